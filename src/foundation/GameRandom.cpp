@@ -1,0 +1,48 @@
+#include "foundation/GameRandom.h"
+
+#include <atomic>
+
+namespace tdm::foundation {
+
+namespace {
+
+constexpr std::uint32_t kLcgMultiplier = 214013u;
+constexpr std::uint32_t kLcgIncrement = 2531011u;
+
+// Constant-initialised, so a thread's first use already sees 1 and a seed set
+// before the first draw is never overwritten.
+thread_local std::uint32_t t_state = 1u;
+thread_local std::uint64_t t_calls = 0u;
+
+std::atomic<GameRandGenerator> g_generator{&DefaultGameRand};
+
+}  // namespace
+
+int NextLcgRand(std::uint32_t& state) {
+    // Unsigned arithmetic wraps modulo 2^32, which is the step's modulus.
+    state = state * kLcgMultiplier + kLcgIncrement;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
+int DefaultGameRand() {
+    return NextLcgRand(t_state);
+}
+
+int GameRand() {
+    ++t_calls;
+    return g_generator.load(std::memory_order_acquire)();
+}
+
+void GameSrand(std::uint32_t seed) {
+    t_state = seed;
+}
+
+std::uint64_t GameRandCalls() {
+    return t_calls;
+}
+
+void SetGameRandGenerator(GameRandGenerator generator) {
+    g_generator.store(generator != nullptr ? generator : &DefaultGameRand, std::memory_order_release);
+}
+
+}  // namespace tdm::foundation

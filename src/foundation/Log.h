@@ -79,4 +79,8 @@ void ConsolePrint(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // Hands bytes to the write hook when the direct output is open.
 void ConsoleWrite(const char* bytes, std::uint32_t length);
 
+// Logs "process exit" and closes the log file. Registered with the C run-time's
+// exit list by start-up; the direct output stays open for later crash lines.
+void LogProcessExit();
+
 }  // namespace tdm::foundation

@@ -1,0 +1,43 @@
+// The game's random numbers.
+//
+// Every random decision of the simulation draws from GameRand, which returns a
+// number from 0 to 32767. The default generator is the classic linear
+// congruential step on a per-thread 32-bit state, so a run is reproducible
+// from its seed and threads never disturb each other's sequences. The
+// generator behind GameRand can be replaced as a whole (the test harness plays
+// back recorded numbers through it), and every GameRand call is counted per
+// thread.
+//
+// Each thread's state starts at 1 and its call count at 0.
+#pragma once
+
+#include <cstdint>
+
+namespace tdm::foundation {
+
+// A generator returns the next number of its sequence, 0 to 32767.
+using GameRandGenerator = int (*)();
+
+// The next number from the installed generator; adds 1 to the calling
+// thread's call count first. Any thread.
+int GameRand();
+
+// The default generator: one LCG step on the calling thread's state. Not counted.
+int DefaultGameRand();
+
+// One LCG step on a state the caller holds: state = state * 214013 + 2531011
+// (mod 2^32), result bits 16-30 of the new state. Not counted.
+int NextLcgRand(std::uint32_t& state);
+
+// Sets the calling thread's state; later draws on this thread follow the seed.
+void GameSrand(std::uint32_t seed);
+
+// How often the calling thread has called GameRand.
+std::uint64_t GameRandCalls();
+
+// Installs the generator behind GameRand for every thread; null restores
+// DefaultGameRand. The generator must stay callable until it is replaced. The
+// per-thread states are left as they are. Main thread (the test harness).
+void SetGameRandGenerator(GameRandGenerator generator);
+
+}  // namespace tdm::foundation

@@ -1,0 +1,200 @@
+// The game context: the one process-wide record through which every part of
+// the game program reaches the engine's long-lived services.
+//
+// The record owns nothing. Each service stores a pointer to itself in its own
+// slot when it is constructed and puts null back when it is destroyed; every
+// other part reads the slot, usually through one of the typed getters below.
+// A null slot means that the service does not exist at that moment: the world
+// slot is null in the front-end menus, the renderer's in a headless run, and
+// code that can run without a service tests for null. The test harness uses
+// the same slots to swap in a fixture and put the previous pointer back.
+//
+// Besides the pointers the record holds a few values that several subsystems
+// share (counters of guests and staff, script flag blocks, GUI values, the
+// 16-bit pixel format). Before first use every member is zero or null.
+//
+// The record lives on the main thread: the frame loop and start-up read and
+// write it without locks. Only the first call of GameContext::Get is safe to
+// make from several threads at once. Audio callbacks do not use it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+
+// The services registered here; each subsystem defines its own.
+namespace tdm::foundation {
+class Settings;
+}
+namespace tdm::world {
+class World;
+class EventManager;
+class WorldScriptHost;
+}  // namespace tdm::world
+namespace tdm::weather {
+class Weather;
+}
+namespace tdm::object {
+class Manager;
+class Grid;
+class MessageHandler;
+class RouteFinder;
+class PathTiles;
+}  // namespace tdm::object
+namespace tdm::content {
+struct GuestDefinition;
+}
+namespace tdm::ui {
+class Renderer;
+class MapView;
+class SpriteBank;
+class Input;
+class Cursor;
+}  // namespace tdm::ui
+namespace tdm::audio {
+class SoundSystem;
+class LoopSounds;
+struct SoundScript;
+}  // namespace tdm::audio
+
+namespace tdm::game {
+
+class Game;
+struct GameParameterEntry;
+
+// Per-world view values, written as a whole by the world's constructor.
+struct ViewState {
+    ui::Cursor* cursor = nullptr;
+    foundation::Settings* settings = nullptr;
+    // Flags owned by their readers: [0] the input contracts of the test
+    // harness, [1] the guest drawing, [4] worldDarken (the harness's world
+    // commands). All 0 at world construction.
+    std::array<std::uint8_t, 5> flags{};
+    std::int32_t zoom = 0;  // the renderer's zoom level, copied at world construction
+};
+
+// Screen-fade state, all zero unless a fade runs; the renderer's present
+// steps it once per frame.
+struct ScreenFade {
+    std::uint8_t enabled = 0;
+    std::uint8_t phase = 0;
+    std::uint32_t level = 0;
+    std::int32_t timer = 0;
+    std::int32_t steps = 0;
+    std::uint8_t busy = 0;
+};
+
+// Masks and constants of the 16-bit pixel layout and the renderer's world
+// buffer, rewritten by the renderer whenever it (re)creates its buffers.
+struct PixelFormat {
+    std::uint16_t halfMask = 0;     // (c & halfMask) >> 1 halves every channel
+    std::uint16_t quarterMask = 0;  // (c & quarterMask) >> 2 quarters every channel
+    std::uint16_t white = 0;
+    std::uint16_t grey25 = 0;
+    std::uint16_t grey50 = 0;
+    std::uint16_t grey75 = 0;
+    std::uint16_t redMask = 0;
+    std::uint16_t greenMask = 0;
+    std::uint16_t blueMask = 0;
+    std::uint16_t redShift = 0;
+    std::uint16_t greenBits = 0;
+    std::uint8_t greenMax = 0;
+    std::uint32_t is555 = 0;
+    std::uint32_t* frameBuffer = nullptr;  // 32-bit world buffer entries, owned by the renderer
+    std::uint32_t frameWidth = 0;          // in pixels
+};
+
+struct GameContext {
+    // The record; never null. The first call creates it (thread-safe), later
+    // calls only return it. Nothing is ever reset.
+    static GameContext& Get();
+
+    world::World* world = nullptr;  // null outside a game
+    Game* game = nullptr;
+    std::uint8_t gameReady = 0;     // 1 once the game core finished its second construction phase
+    SDL_Window* window = nullptr;   // parent of message boxes and the fatal error box
+    ViewState view;
+    object::Manager* objects = nullptr;
+    object::Grid* grid = nullptr;
+    weather::Weather* weather = nullptr;
+    ui::MapView* mapView = nullptr;
+    ui::SpriteBank* spriteBank = nullptr;
+    audio::SoundSystem* sound = nullptr;
+    // The next sprite the sprite bank's per-frame sweep examines for idle
+    // frames; wraps to 0 at the end of the bank.
+    std::int32_t spriteSweepIndex = 0;
+    ui::Renderer* renderer = nullptr;
+    ui::Input* input = nullptr;
+    ui::Cursor* cursor = nullptr;
+    ScreenFade screenFade;
+    std::uint8_t windowActive = 0;  // the window had input focus at the last event pump
+    // The started flag: 1 once either start-up path (windowed or headless) is
+    // about to create the game core.
+    std::uint8_t windowed = 0;
+    PixelFormat pixelFormat;
+    object::MessageHandler* messages = nullptr;
+    GameParameterEntry** parameters = nullptr;  // address of the table's head pointer
+    object::RouteFinder* routeFinder = nullptr;
+    object::PathTiles* pathTiles = nullptr;
+    world::EventManager* events = nullptr;
+    audio::LoopSounds* loopSounds = nullptr;
+    audio::SoundScript* scriptedSound = nullptr;
+    world::WorldScriptHost* worldScriptHost = nullptr;
+    // Every 20th purchase step of a building draws a random choice; saved and restored.
+    std::int32_t purchaseStepCount = 0;
+    float noPathTickerTime = 0.0f;  // world time the no-path-to-accommodation ticker was last shown
+    std::array<std::uint64_t, 10> objectScriptBlock{};
+    std::uint8_t objectScriptFlag = 0;
+    std::array<std::uint64_t, 10> worldScriptBlock{};
+    std::array<std::int32_t, 7> guiValues{};  // [6]: the chart kind of the statistics widgets
+    struct {
+        std::uint8_t first = 0;
+        std::int32_t value = 0;
+        std::uint8_t last = 0;
+    } guiSavedValue;
+    std::int32_t liveGuests = 0;
+    const content::GuestDefinition* lastGuestType = nullptr;
+    std::int32_t staffOrderValue = 0;
+    // Builders, cleaners, mechanics, lifeguards, reps, security guards.
+    std::array<std::int32_t, 6> staffSerials{};
+    // Indexed by the guest type's class value * 3 + mood band.
+    std::array<std::int32_t, 6> guestCounters{};
+    std::array<std::array<float, 8>, 2> queueOffsets{};
+    std::int32_t weatherDrift = 0;  // kept in -15..15
+    std::string mapName;            // the map the grid loaded last
+    // The game core's options object (Lidoria.ini), registered by the game
+    // core while it owns one.
+    foundation::Settings* settings = nullptr;
+};
+
+// One-line reads of the slots; null when the service does not exist.
+world::World* GetWorld();
+Game* GetGame();
+ui::Renderer* GetRenderer();
+object::Manager* GetObjectManager();
+ui::Input* GetInput();
+ui::Cursor* GetCursor();
+ui::MapView* GetMapView();
+weather::Weather* GetWeather();
+object::MessageHandler* GetMessageHandler();
+
+// The game core's options object; null when no game core is registered.
+foundation::Settings* GetSettings();
+
+// The gameReady byte as a flag.
+bool IsGameReady();
+
+// Stores the window pointer (null to clear it) and returns the record.
+GameContext& SetWindow(SDL_Window* window);
+
+// Rewrites pixelFormat for the 555 or the 565 layout, with the renderer's
+// world buffer and its width. Called by the renderer on the main thread.
+void SetPixelFormat(bool is555, std::uint32_t* frameBuffer, std::uint32_t frameWidth);
+
+// Writes the fixed queue offsets; every building-queue constructor calls it.
+void WriteQueueOffsets();
+
+}  // namespace tdm::game
