@@ -6,6 +6,7 @@
 
 #include "foundation/FileReplace.h"
 #include "foundation/IniFile_internal.h"
+#include "foundation/NumberText.h"
 
 namespace tdm::foundation {
 
@@ -45,17 +46,6 @@ int DecimalDigit(char c) {
     return (c >= '0' && c <= '9') ? c - '0' : -1;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    const char lower = LowerAscii(c);
-    if (lower >= 'a' && lower <= 'f') {
-        return lower - 'a' + 10;
-    }
-    return -1;
-}
-
 // Digits up to the first other character; the sum wraps like the 32-bit
 // arithmetic the settings files were written for.
 std::int32_t ParseIniInt(std::string_view value) {
@@ -72,7 +62,7 @@ std::int32_t ParseIniInt(std::string_view value) {
     }
     std::uint32_t number = 0;
     for (; pos < value.size(); ++pos) {
-        const int digit = base == 16 ? HexDigit(value[pos]) : DecimalDigit(value[pos]);
+        const int digit = base == 16 ? HexDigitValue(value[pos]) : DecimalDigit(value[pos]);
         if (digit < 0) {
             break;
         }

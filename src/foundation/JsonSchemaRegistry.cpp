@@ -12,6 +12,7 @@
 #include "foundation/JsonSchemaEquality.h"
 #include "foundation/JsonSchemaPattern.h"
 #include "foundation/JsonSchemaValueText.h"
+#include "foundation/NumberText.h"
 
 namespace tdm::json_schema {
 
@@ -364,19 +365,6 @@ bool AnyTypeMatches(const Json& type, const Json& instance) {
                        [&](const Json& t) { return TypeMatches(t.get_ref<const std::string&>(), instance); });
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // A fragment is a URI component, so a pointer token may carry percent escapes
 // ("%25" for "%", "%22" for a quotation mark). A "%" not followed by two hex
 // digits stands for itself.
@@ -384,9 +372,9 @@ std::string PercentDecoded(std::string_view fragment) {
     std::string out;
     out.reserve(fragment.size());
     for (std::size_t i = 0; i < fragment.size(); ++i) {
-        if (fragment[i] == '%' && i + 2 < fragment.size() && HexDigit(fragment[i + 1]) >= 0 &&
-            HexDigit(fragment[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(fragment[i + 1]) * 16 + HexDigit(fragment[i + 2]));
+        if (fragment[i] == '%' && i + 2 < fragment.size() && foundation::HexDigitValue(fragment[i + 1]) >= 0 &&
+            foundation::HexDigitValue(fragment[i + 2]) >= 0) {
+            out += static_cast<char>(foundation::HexDigitValue(fragment[i + 1]) * 16 + foundation::HexDigitValue(fragment[i + 2]));
             i += 2;
         } else {
             out += fragment[i];

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
+
+#include <locale.h>
 
 namespace tdm::foundation {
 
@@ -32,6 +35,13 @@ bool TakeSign(std::string_view& text) {
         return negative;
     }
     return false;
+}
+
+// Created once and kept to the end of the process: the locale object is what
+// makes strtod independent of the process's locale.
+locale_t CLocale() {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c_locale;
 }
 
 }  // namespace
@@ -64,6 +74,18 @@ std::optional<double> ParseWholeDecimal(std::string_view text) {
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+double StrtodCLocale(const char* text, char** end) {
+    const locale_t c_locale = CLocale();
+    if (c_locale == static_cast<locale_t>(nullptr)) {
+        // Without a locale object nothing can be read safely: report no number.
+        if (end != nullptr) {
+            *end = const_cast<char*>(text);
+        }
+        return 0.0;
+    }
+    return strtod_l(text, end, c_locale);
 }
 
 }  // namespace tdm::foundation

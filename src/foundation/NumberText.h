@@ -1,6 +1,7 @@
 // Numbers read from settings texts and environment values, the way the C
 // run-time's atoi and strtod read them, but without a locale: the decimal
-// point is always '.', and the process's locale is never consulted or set.
+// point is always '.', and the process's locale is never consulted or set
+// (the process never sets one).
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,26 @@ std::int32_t ParseLeadingInt(std::string_view text);
 // ("inf", "nan") or lies beyond the range of double. Hexadecimal forms are not
 // numbers here ("0x2" reads as 0 followed by text). Any thread.
 std::optional<double> ParseWholeDecimal(std::string_view text);
+
+// strtod in the "C" locale: leading white space, then the longest decimal,
+// hexadecimal, infinity or NaN form; `end` (when not null) receives the first
+// character after it, or `text` when no number starts it. Out-of-range values
+// give HUGE_VAL or a value near 0 as strtod does. `text` must not be null. Any
+// thread.
+double StrtodCLocale(const char* text, char** end);
+
+// The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
+constexpr int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
 
 }  // namespace tdm::foundation

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "foundation/CLocaleNumber.h"
+#include "foundation/NumberText.h"
 #include "foundation/FileReplace.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"

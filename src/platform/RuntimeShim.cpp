@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "foundation/CLocaleNumber.h"
+#include "foundation/NumberText.h"
 #include "platform/WideFormat.h"
 
 namespace tdm::platform {
@@ -79,10 +79,6 @@ int LegacySwprintf(char16_t* buffer, std::size_t capacity, const char16_t* forma
     const int result = FormatWideV(buffer, capacity, format, args);
     va_end(args);
     return result;
-}
-
-void ExitNow(int code) {
-    std::exit(code);
 }
 
 }  // namespace tdm::platform

@@ -51,7 +51,4 @@ int LegacyVsprintf(char* buffer, std::size_t capacity, const char* format, va_li
 int LegacySwprintf(char16_t* buffer, std::size_t capacity, const char16_t* format, ...);
 int LegacyVswprintf(char16_t* buffer, std::size_t capacity, const char16_t* format, va_list args);
 
-// Ends the process through the C library's exit: the exit handlers run.
-[[noreturn]] void ExitNow(int code);
-
 }  // namespace tdm::platform

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/NumberText.h"
+
 namespace tdm::save {
 
 namespace {
@@ -45,19 +47,6 @@ std::optional<float> FromNumber(const nlohmann::json& value) {
 
 bool HasTextPrefix(const std::string& text) {
     return text.size() == kTextLength && std::string_view(text).substr(0, kTextPrefix.size()) == kTextPrefix;
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -105,7 +94,7 @@ std::optional<float> FloatFromJson(const nlohmann::json& value) {
     }
     std::uint32_t bits = 0;
     for (std::size_t i = kTextPrefix.size(); i < kTextLength; ++i) {
-        const int digit = HexDigitValue(text[i]);
+        const int digit = foundation::HexDigitValue(text[i]);
         if (digit < 0) {
             return std::nullopt;
         }

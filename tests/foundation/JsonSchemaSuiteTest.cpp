@@ -95,12 +95,22 @@ void RunGroup(const std::string& file, std::size_t index, const Json& group, Cou
 
 }  // namespace
 
+// The exit code CTest counts as a skipped test (SKIP_RETURN_CODE).
+constexpr int kSkipped = 77;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <draft2020-12 suite directory>\n", argv[0]);
         return 2;
     }
     const std::filesystem::path directory = argv[1];
+    std::error_code status_error;
+    if (!std::filesystem::is_directory(directory, status_error)) {
+        // The suite is public material kept beside the repository, not in it; a checkout without it has
+        // nothing to run, which CTest reports as skipped rather than passed.
+        std::printf("suite not found at %s: skipped\n", directory.string().c_str());
+        return kSkipped;
+    }
     Counts counts;
     for (const char* name : kKeywordFiles) {
         const std::filesystem::path path = directory / (std::string(name) + ".json");

@@ -152,18 +152,5 @@ TEST(RuntimeShimTest, LocaltimeBreaksDownTheSeconds) {
     EXPECT_EQ(before_epoch.day_of_year, 364);
 }
 
-void SayExitHandlerRan() {
-    std::fputs("exit handler ran\n", stderr);
-}
-
-TEST(RuntimeShimDeathTest, ExitNowRunsTheExitHandlers) {
-    EXPECT_EXIT(
-        {
-            std::atexit(&SayExitHandlerRan);
-            ExitNow(3);
-        },
-        ::testing::ExitedWithCode(3), "exit handler ran");
-}
-
 }  // namespace
 }  // namespace tdm::platform
