@@ -11,14 +11,15 @@ function(tdm_add_library name)
 endfunction()
 
 # tdm_add_test(<subsystem> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
-# One GoogleTest binary per subsystem, each test registered with CTest.
+# One GoogleTest binary per subsystem, each test registered with CTest; every
+# binary links the shared helpers of tests/support (tdm_test_support).
 # The label "unit" marks the tests that also run under the sanitizers in CI.
 function(tdm_add_test subsystem)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   set(target tdm_${subsystem}_tests)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} tdm_test_support GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()

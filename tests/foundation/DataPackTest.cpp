@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -18,33 +17,16 @@ namespace fs = std::filesystem;
 // Each test gets a fresh game directory and its own TDM_PACK, restored after.
 class DataPackTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        game_ = fs::temp_directory_path() / ("tdm-datapack-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(game_);
-        fs::create_directories(game_);
-        if (const char* saved = std::getenv("TDM_PACK")) {
-            saved_pack_ = saved;
-        }
-        ::unsetenv("TDM_PACK");
-    }
-    void TearDown() override {
-        if (saved_pack_) {
-            ::setenv("TDM_PACK", saved_pack_->c_str(), 1);
-        } else {
-            ::unsetenv("TDM_PACK");
-        }
-        std::error_code ec;
-        fs::remove_all(game_, ec);
-    }
+    void SetUp() override { pack_.Unset(); }
 
     void Touch(const fs::path& relative) {
         fs::create_directories((game_ / relative).parent_path());
-        std::ofstream(game_ / relative, std::ios::binary) << "{}";
+        test::WriteFileBytes(game_ / relative, "{}");
     }
 
-    fs::path game_;
-    std::optional<std::string> saved_pack_;
+    test::ScratchDirectory scratch_{"datapack"};
+    const fs::path game_ = scratch_.path();
+    test::ScopedEnv pack_{"TDM_PACK"};
 };
 
 TEST_F(DataPackTest, ActivePackFollowsTdmPack) {
@@ -61,9 +43,9 @@ TEST_F(DataPackTest, ActivePackFollowsTdmPack) {
     };
     for (const Case& c : cases) {
         if (c.value) {
-            ::setenv("TDM_PACK", c.value, 1);
+            pack_.Set(c.value);
         } else {
-            ::unsetenv("TDM_PACK");
+            pack_.Unset();
         }
         SCOPED_TRACE(c.value ? c.value : "(unset)");
         EXPECT_EQ(ActivePackId(), c.id);
@@ -83,14 +65,14 @@ TEST_F(DataPackTest, PackIdsAreLowerCaseLettersDigitsUnderscoresAndHyphens) {
 TEST_F(DataPackTest, DefaultPackIsNotLookedForOnDisk) {
     std::string error = "untouched";
     EXPECT_TRUE(ValidatePack(game_, error));
-    ::setenv("TDM_PACK", "", 1);
+    pack_.Set("");
     EXPECT_TRUE(ValidatePack(game_, error));
     EXPECT_EQ(error, "untouched");
 }
 
 TEST_F(DataPackTest, InvalidPackIdIsRefusedWithItsText) {
     for (const char* id : {"Base", "a.b", "a/b"}) {
-        ::setenv("TDM_PACK", id, 1);
+        pack_.Set(id);
         std::string error;
         EXPECT_FALSE(ValidatePack(game_, error));
         EXPECT_EQ(error, std::string("TDM_PACK \"") + id + "\" is not a pack id (lowercase letters, digits, _ and -)");
@@ -98,7 +80,7 @@ TEST_F(DataPackTest, InvalidPackIdIsRefusedWithItsText) {
 }
 
 TEST_F(DataPackTest, NamedPackNeedsPackJsonAsRegularFile) {
-    ::setenv("TDM_PACK", "demo", 1);
+    pack_.Set("demo");
     const std::string expected = "no pack.json in " + game_.generic_string() + "/packs/demo";
 
     std::string error;

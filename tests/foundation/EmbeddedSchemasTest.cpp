@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/JsonSchemaRegistry.h"
+#include "support/TestSupport.h"
 
 namespace tdm::json_schema {
 namespace {
@@ -33,8 +33,7 @@ TEST(EmbeddedSchemasTest, TextsAreTheSchemaFilesByteForByte) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(SchemaSourceDirectory())) {
         const std::string name = entry.path().filename().string();
-        std::ifstream stream(entry.path(), std::ios::binary);
-        files[name] = std::string(std::istreambuf_iterator<char>(stream), {});
+        files[name] = test::ReadFileBytes(entry.path());
     }
     ASSERT_EQ(files.size(), kEmbeddedSchemaCount);
     for (const char* text : EmbeddedSchemaTexts) {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -26,29 +26,14 @@ namespace fs = std::filesystem;
 using ::testing::ExitedWithCode;
 using ::testing::KilledBySignal;
 
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Each fatal path runs in a child process (a death test) that opens its own
 // log in the test's directory and registers the log's exit-list entry as
 // start-up does, so the log shows whether the exit list ran.
 class FatalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("tdm-fatal-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
     void TearDown() override {
         SetMessageBoxBackend(nullptr);
         SetMessageBoxesHidden(false);
-        fs::remove_all(dir_);
     }
 
     // Runs first inside the child.
@@ -68,7 +53,7 @@ protected:
     // The log's messages without their time and thread prefix.
     std::vector<std::string> LogMessages() const {
         std::vector<std::string> messages;
-        std::istringstream lines(ReadWholeFile(dir_ / "tidemoor.log"));
+        std::istringstream lines(test::ReadFileBytes(dir_ / "tidemoor.log"));
         for (std::string line; std::getline(lines, line);) {
             const std::size_t end_of_prefix = line.find("] ", line.find("]["));
             messages.push_back(end_of_prefix == std::string::npos ? line : line.substr(end_of_prefix + 2));
@@ -76,7 +61,8 @@ protected:
         return messages;
     }
 
-    fs::path dir_;
+    test::ScratchDirectory scratch_{"fatal"};
+    const fs::path dir_ = scratch_.path();
 };
 
 using Lines = std::vector<std::string>;
@@ -90,7 +76,7 @@ TEST_F(FatalTest, FatalErrorInHeadlessRunPrintsItsFailureLineAndExitsWithFive) {
         ExitedWithCode(5), "");
     EXPECT_EQ(LogMessages(), (Lines{"FatalError: pack base has 7 holes",
                                     "tdm-sim: FAILED fatal-error pack base has 7 holes", "process exit"}));
-    EXPECT_EQ(ReadWholeFile(StdoutPath()), "tdm-sim: FAILED fatal-error pack base has 7 holes\n");
+    EXPECT_EQ(test::ReadFileBytes(StdoutPath()), "tdm-sim: FAILED fatal-error pack base has 7 holes\n");
 }
 
 TEST_F(FatalTest, FatalErrorInWindowedRunEndsThroughGameExitWithFiveAndCutsTheMessage) {
@@ -103,7 +89,7 @@ TEST_F(FatalTest, FatalErrorInWindowedRunEndsThroughGameExitWithFiveAndCutsTheMe
         ExitedWithCode(5), "");
     EXPECT_EQ(LogMessages(), (Lines{"FatalError: " + std::string(511, 'x'),
                                     "game exit: code 5 (C++ FatalError)", "process exit"}));
-    EXPECT_EQ(ReadWholeFile(StdoutPath()), "");
+    EXPECT_EQ(test::ReadFileBytes(StdoutPath()), "");
 }
 
 TEST_F(FatalTest, ExitGameForANormalEndExitsWithZeroThroughTheExitList) {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
+
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -18,24 +17,6 @@ namespace fs = std::filesystem;
 
 class FileReplaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("tdm-replace-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    static void Write(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(root_)) {
@@ -45,7 +26,8 @@ protected:
         return names;
     }
 
-    fs::path root_;
+    test::ScratchDirectory scratch_{"replace"};
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(FileReplaceTest, CreatesAndReplacesWithExactBytes) {
@@ -53,10 +35,10 @@ TEST_F(FileReplaceTest, CreatesAndReplacesWithExactBytes) {
     std::string error;
     const std::string binary("a\r\n\0\xff\rz", 7);
     ASSERT_TRUE(ReplaceFileContents(path, binary, error)) << error;
-    EXPECT_EQ(Read(path), binary);
+    EXPECT_EQ(test::ReadFileBytes(path), binary);
 
     ASSERT_TRUE(ReplaceFileContents(path, "shorter", error)) << error;
-    EXPECT_EQ(Read(path), "shorter");
+    EXPECT_EQ(test::ReadFileBytes(path), "shorter");
     ASSERT_TRUE(ReplaceFileContents(path, "", error)) << error;
     EXPECT_EQ(fs::file_size(path), 0u);
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"progress.json"});
@@ -64,7 +46,7 @@ TEST_F(FileReplaceTest, CreatesAndReplacesWithExactBytes) {
 
 TEST_F(FileReplaceTest, KeepsThePermissionBitsOfTheReplacedFile) {
     const fs::path path = root_ / "settings.ini";
-    Write(path, "old");
+    test::WriteFileBytes(path, "old");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     std::string error;
     ASSERT_TRUE(ReplaceFileContents(path, "new", error)) << error;
@@ -74,14 +56,14 @@ TEST_F(FileReplaceTest, KeepsThePermissionBitsOfTheReplacedFile) {
 TEST_F(FileReplaceTest, WritesThroughASymbolicLinkAndKeepsTheLink) {
     fs::create_directory(root_ / "real");
     const fs::path target = root_ / "real" / "pack.json";
-    Write(target, "old");
+    test::WriteFileBytes(target, "old");
     const fs::path link = root_ / "pack.json";
     fs::create_symlink(target, link);
 
     std::string error;
     ASSERT_TRUE(ReplaceFileContents(link, "new", error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(test::ReadFileBytes(target), "new");
 }
 
 TEST_F(FileReplaceTest, FailsCleanlyWhenTheFolderIsMissing) {
@@ -96,11 +78,11 @@ TEST_F(FileReplaceTest, FailsCleanlyWhenTheFolderIsMissing) {
 TEST_F(FileReplaceTest, FailsCleanlyWhenTheTargetIsADirectory) {
     const fs::path path = root_ / "save.json";
     fs::create_directory(path);
-    Write(path / "inside", "kept");
+    test::WriteFileBytes(path / "inside", "kept");
     std::string error;
     EXPECT_FALSE(ReplaceFileContents(path, "data", error));
     EXPECT_NE(error.find("save.json"), std::string::npos) << error;
-    EXPECT_EQ(Read(path / "inside"), "kept");
+    EXPECT_EQ(test::ReadFileBytes(path / "inside"), "kept");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"save.json"});
 
     EXPECT_FALSE(ReplaceFileContents(root_ / "", "data", error));
@@ -111,7 +93,7 @@ TEST_F(FileReplaceTest, FailsCleanlyWhenTheTargetIsADirectory) {
 // old file whole and take the partial temporary file away.
 TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFileWhole) {
     const fs::path path = root_ / "Lidoria.ini";
-    Write(path, "[Old]\r\nKey=1\r\n");
+    test::WriteFileBytes(path, "[Old]\r\nKey=1\r\n");
 
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -128,7 +110,7 @@ TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFileWhole) {
 
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    EXPECT_EQ(Read(path), "[Old]\r\nKey=1\r\n");
+    EXPECT_EQ(test::ReadFileBytes(path), "[Old]\r\nKey=1\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"Lidoria.ini"});
 }
 

@@ -1,13 +1,12 @@
 #include "foundation/IniFile.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "foundation/IniFile_internal.h"
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -16,21 +15,6 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("tdm-ini-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    void Write(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
     std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(root_)) {
@@ -39,7 +23,8 @@ protected:
         return names;
     }
 
-    fs::path root_;
+    test::ScratchDirectory scratch_{"ini"};
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(IniFileTest, SplitLinesEndsLinesAtCrLfLfAndLoneCr) {
@@ -234,7 +219,7 @@ TEST_F(IniFileTest, PathFunctionsReadTheFileAnewOnEveryCall) {
     EXPECT_EQ(ReadTextFile(path), std::optional<std::string>("[Display]\r\nMaxFps=0x1E\r\n"));
     EXPECT_EQ(IniGetInt(path, "Display", "MaxFps", 60), 30);
 
-    Write(path, "[Display]\nScale=2.5\n");
+    test::WriteFileBytes(path, "[Display]\nScale=2.5\n");
     EXPECT_EQ(IniGetString(path, "Display", "Scale", "1", 64), "2.5");
     EXPECT_EQ(IniGetInt(path, "Display", "MaxFps", 60), 60);
 }
@@ -242,7 +227,7 @@ TEST_F(IniFileTest, PathFunctionsReadTheFileAnewOnEveryCall) {
 TEST_F(IniFileTest, ReadTextFileKeepsRawBytes) {
     const fs::path path = root_ / "raw.ini";
     const std::string bytes("a\r\nb\rc\0d\x9f\n", 11);
-    Write(path, bytes);
+    test::WriteFileBytes(path, bytes);
     EXPECT_EQ(ReadTextFile(path), bytes);
     EXPECT_FALSE(ReadTextFile(root_ / "missing.ini").has_value());
     EXPECT_FALSE(ReadTextFile(root_).has_value());
@@ -250,7 +235,7 @@ TEST_F(IniFileTest, ReadTextFileKeepsRawBytes) {
 
 TEST_F(IniFileTest, SetStringKeepsUntouchedBytesOfTheFile) {
     const fs::path path = root_ / "Lidoria.ini";
-    Write(path, "[Language]\r\nLanguage=1\r\n;c\n[Mouse]\rSystemCursor = 0\r");
+    test::WriteFileBytes(path, "[Language]\r\nLanguage=1\r\n;c\n[Mouse]\rSystemCursor = 0\r");
     ASSERT_TRUE(IniSetString(path, "mouse", "SystemCursor", "1"));
     EXPECT_EQ(ReadTextFile(path),
               std::optional<std::string>("[Language]\r\nLanguage=1\r\n;c\n[Mouse]\rSystemCursor =1\r"));
@@ -261,7 +246,7 @@ TEST_F(IniFileTest, SetStringFailsCleanlyWhenTheFileCannotBeReplaced) {
     // The target is a directory: nothing can be read from it or renamed over it.
     const fs::path as_directory = root_ / "tidemoor.ini";
     fs::create_directory(as_directory);
-    Write(as_directory / "inside", "kept");
+    test::WriteFileBytes(as_directory / "inside", "kept");
     EXPECT_FALSE(IniSetString(as_directory, "Display", "Windowed", "0"));
     EXPECT_TRUE(fs::is_directory(as_directory));
     EXPECT_EQ(ReadTextFile(as_directory / "inside"), std::optional<std::string>("kept"));
@@ -284,7 +269,7 @@ TEST_F(IniFileTest, SetStringDoesNotOverwriteAFileItCannotRead) {
 TEST_F(IniFileTest, SetStringRefusesLineBreaksThatWouldSplitTheKeyLine) {
     const fs::path path = root_ / "Lidoria.ini";
     const std::string original = "[Sound]\r\nTrack0=a.mp3\r\n";
-    Write(path, original);
+    test::WriteFileBytes(path, original);
     EXPECT_FALSE(IniSetString(path, "Sound", "Track0", "b.mp3\r\n[Video]\r\nGamma=9"));
     EXPECT_FALSE(IniSetString(path, "Sound", "Track\n0", "x"));
     EXPECT_FALSE(IniSetString(path, "So\rund", "Track0", "x"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Log.h"
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -22,30 +23,18 @@ namespace fs = std::filesystem;
 class InstanceLockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("tdm-lock-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (const char* old = std::getenv("TMPDIR")) {
-            old_tmpdir_ = old;
-        }
-        ::setenv("TMPDIR", dir_.c_str(), 1);
+        tmpdir_.Set(dir_.string());
         SetLogRawHook([this](const char* message) { messages_.emplace_back(message); });
     }
     void TearDown() override {
         ReleaseInstanceLock();
         SetLogRawHook({});
-        if (old_tmpdir_.empty()) {
-            ::unsetenv("TMPDIR");
-        } else {
-            ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
-        }
-        fs::remove_all(dir_);
     }
 
-    fs::path dir_;
-    std::string old_tmpdir_;
+    // Made before TMPDIR names it, removed after TMPDIR is put back.
+    test::ScratchDirectory scratch_{"lock"};
+    const fs::path dir_ = scratch_.path();
+    test::ScopedEnv tmpdir_{"TMPDIR"};
     std::vector<std::string> messages_;
 };
 
@@ -69,7 +58,7 @@ TEST_F(InstanceLockTest, PathLiesInTheTemporaryDirectoryOrBareWithoutOne) {
     EXPECT_EQ(InstanceLockPath(), expected);
     EXPECT_EQ(messages_, (std::vector<std::string>{"instance lock: '" + expected.string() + "'"}));
 
-    ::setenv("TMPDIR", (dir_ / "missing").c_str(), 1);
+    tmpdir_.Set((dir_ / "missing").string());
     InitInstanceLockPath(u"/games/lidoria/");
     EXPECT_EQ(InstanceLockPath(), fs::path(InstanceLockFileName(u"/games/lidoria/")));
 }

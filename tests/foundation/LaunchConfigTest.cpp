@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -24,16 +24,6 @@ namespace fs = std::filesystem;
 constexpr const char* kVariables[] = {"TDM_SCRIPT",   "TDM_HEADLESS",  "TDM_SCALE",       "TDM_WINDOWED",
                                       "TDM_MAXFPS",   "TDM_PLAYMOVIE", "TDM_CONFINEMOUSE"};
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 // Gives every test a fresh launch-options record, an environment without the
 // launcher's variables, an empty game directory and the "config: " log lines;
 // everything is put back afterwards.
@@ -42,11 +32,8 @@ protected:
     void SetUp() override {
         saved_options_ = GetLaunchOptions();
         for (const char* name : kVariables) {
-            const char* value = std::getenv(name);
-            saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            saved_env_.emplace_back(name);
         }
-        dir_ = fs::path(::testing::TempDir()) /
-               ("tdm-launch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         SetLogRawHook([this](const char* message) {
             const std::string text(message);
             if (text.rfind("config: ", 0) == 0) {
@@ -59,23 +46,16 @@ protected:
 
     void TearDown() override {
         SetLogRawHook({});
-        for (const auto& [name, value] : saved_env_) {
-            if (value) {
-                ::setenv(name, value->c_str(), 1);
-            } else {
-                ::unsetenv(name);
-            }
-        }
+        saved_env_.clear();
         GetLaunchOptions() = saved_options_;
-        fs::remove_all(dir_);
     }
 
     // The state before start-up: initial options, no launcher variables, an
     // empty game directory, no lines.
     void Reset() {
         GetLaunchOptions() = LaunchOptions{};
-        for (const char* name : kVariables) {
-            ::unsetenv(name);
+        for (test::ScopedEnv& variable : saved_env_) {
+            variable.Unset();
         }
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -101,11 +81,13 @@ protected:
 
     fs::path ini() const { return dir_ / "tidemoor.ini"; }
 
-    fs::path dir_;
+    test::ScratchDirectory scratch_{"launch"};
+    const fs::path dir_ = scratch_.path();
 
 private:
     LaunchOptions saved_options_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_env_;
+    // One per launcher variable, put back when cleared.
+    std::deque<test::ScopedEnv> saved_env_;
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };
@@ -162,7 +144,7 @@ TEST_F(LaunchConfigTest, SummaryLineReflectsFileEnvironmentAndRunMode) {
         SCOPED_TRACE(c.name);
         Reset();
         if (c.ini) {
-            WriteAll(ini(), *c.ini);
+            test::WriteFileBytes(ini(), *c.ini);
         }
         SetEnv(c.env);
 
@@ -198,7 +180,7 @@ TEST_F(LaunchConfigTest, ScaleAcceptsOnlyWholeFiniteNumbersFromOneToFour) {
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE("file '" + c.file_value + "' env '" + c.env.value_or("(unset)") + "'");
         Reset();
-        WriteAll(ini(), "[Display]\r\nScale=" + c.file_value + "\r\n");
+        test::WriteFileBytes(ini(), "[Display]\r\nScale=" + c.file_value + "\r\n");
         if (c.env) {
             SetEnv({{"TDM_SCALE", *c.env}});
         }
@@ -242,7 +224,7 @@ TEST_F(LaunchConfigTest, UnreadableSettingsGiveDefaultsAndAreNotReplaced) {
 
 TEST_F(LaunchConfigTest, StoreWindowedRewritesOnlyTheWindowedLine) {
     LoadProgramConfig(dir_);
-    std::string expected = ReadAll(ini());
+    std::string expected = test::ReadFileBytes(ini());
     const std::size_t at = expected.find("Windowed=1\r\n");
     ASSERT_NE(at, std::string::npos);
     expected.replace(at, 10, "Windowed=0");
@@ -250,20 +232,20 @@ TEST_F(LaunchConfigTest, StoreWindowedRewritesOnlyTheWindowedLine) {
     StoreWindowedSetting(false);
 
     EXPECT_FALSE(GetLaunchOptions().Windowed);
-    EXPECT_EQ(ReadAll(ini()), expected);
+    EXPECT_EQ(test::ReadFileBytes(ini()), expected);
     EXPECT_FALSE(Logged("config: could not store Windowed"));
 }
 
 TEST_F(LaunchConfigTest, StoreWindowedInScriptedRunLeavesFileUntouched) {
     SetEnv({{"TDM_SCRIPT", "tests/a.script"}});
     LoadProgramConfig(dir_);
-    const std::string before = ReadAll(ini());
+    const std::string before = test::ReadFileBytes(ini());
     ASSERT_TRUE(GetLaunchOptions().Windowed);
 
     StoreWindowedSetting(false);
 
     EXPECT_FALSE(GetLaunchOptions().Windowed);
-    EXPECT_EQ(ReadAll(ini()), before);
+    EXPECT_EQ(test::ReadFileBytes(ini()), before);
 }
 
 TEST_F(LaunchConfigTest, StoreWindowedLogsAFailedWrite) {

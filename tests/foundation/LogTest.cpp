@@ -8,15 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/Log_internal.h"
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -26,13 +25,6 @@ namespace fs = std::filesystem;
 // Every log line: time of day with milliseconds, the thread id right-aligned
 // in at least five columns, one blank, the message.
 const std::regex kLinePattern(R"(\[([01]\d|2[0-3]):[0-5]\d:[0-5]\d\.\d{3}\]\[( {4}\d| {3}\d\d| {2}\d{3}| \d{4}|\d{5,})\] .*)");
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -74,22 +66,16 @@ int FixedPrefix(char* buffer, std::size_t capacity) {
 // The log is process-wide: every test leaves it with no file and no hooks.
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tdm-log-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        log_path_ = dir_ / "tidemoor.log";
-    }
     void TearDown() override {
         CloseLogFile();
         SetLogRawHook({});
         SetLogLineHook({});
         SetLogConsoleHooks({});
-        fs::remove_all(dir_);
     }
 
-    fs::path dir_;
-    fs::path log_path_;
+    test::ScratchDirectory scratch_{"log-test"};
+    const fs::path dir_ = scratch_.path();
+    const fs::path log_path_ = dir_ / "tidemoor.log";
 };
 
 TEST(LogLineFormatTest, LaysOutTimeIdAndMessage) {
@@ -170,7 +156,7 @@ TEST_F(LogTest, LongMessageIsCutTo2047Bytes) {
 }
 
 TEST_F(LogTest, FileIsAppendedToAndKeptAcrossASecondOpen) {
-    { std::ofstream(log_path_, std::ios::binary) << "earlier run\n"; }
+    test::WriteFileBytes(log_path_, "earlier run\n");
     const fs::path other = dir_ / "other.log";
 
     OpenLogFile(log_path_);
@@ -183,7 +169,7 @@ TEST_F(LogTest, FileIsAppendedToAndKeptAcrossASecondOpen) {
     LogPrint("after close");
 
     EXPECT_FALSE(fs::exists(other));
-    const std::vector<std::string> lines = SplitLines(ReadWholeFile(log_path_));
+    const std::vector<std::string> lines = SplitLines(test::ReadFileBytes(log_path_));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "earlier run");
     EXPECT_EQ(MessageOf(lines[1]), "first 1");
@@ -209,7 +195,7 @@ TEST_F(LogTest, ThrowingHookLosesOnlyItsOwnOutput) {
     CloseLogFile();
 
     EXPECT_EQ(MessageOf(line.substr(0, line.size() - 1)), "survives");
-    const std::vector<std::string> lines = SplitLines(ReadWholeFile(log_path_));
+    const std::vector<std::string> lines = SplitLines(test::ReadFileBytes(log_path_));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(MessageOf(lines[0]), "survives");
 }
@@ -222,7 +208,7 @@ TEST_F(LogTest, HookThatLogsHasItsNestedLineDroppedInsteadOfDeadlocking) {
     LogPrint("next");
     CloseLogFile();
 
-    const std::vector<std::string> lines = SplitLines(ReadWholeFile(log_path_));
+    const std::vector<std::string> lines = SplitLines(test::ReadFileBytes(log_path_));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(MessageOf(lines[0]), "outer");
     EXPECT_EQ(MessageOf(lines[1]), "next");
@@ -233,7 +219,7 @@ TEST_F(LogTest, ProcessExitLogsItsLineAndClosesTheFile) {
     LogProcessExit();
     LogPrint("too late");
 
-    const std::vector<std::string> lines = SplitLines(ReadWholeFile(log_path_));
+    const std::vector<std::string> lines = SplitLines(test::ReadFileBytes(log_path_));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(MessageOf(lines[0]), "process exit");
 }
@@ -257,7 +243,7 @@ TEST_F(LogTest, ConcurrentLinesStayWholeAndInOrderPerThread) {
     }
     CloseLogFile();
 
-    const std::string text = ReadWholeFile(log_path_);
+    const std::string text = test::ReadFileBytes(log_path_);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
     const std::regex message_pattern(R"(worker (\d) line (\d+) ([a-h]*))");

@@ -2,12 +2,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -16,21 +17,9 @@ namespace fs = std::filesystem;
 
 class PlatformServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("tdm-platform-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
     void Touch(const fs::path& relative, const std::string& content = "x") {
         fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << content;
+        test::WriteFileBytes(root_ / relative, content);
     }
 
     static std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
@@ -41,22 +30,24 @@ protected:
         return names;
     }
 
-    fs::path root_;
+    test::ScratchDirectory scratch_{"platform"};
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(PlatformServicesTest, GetEnvUtf8TellsEmptyFromUnset) {
     const char* name = "TDM_PLATFORM_SERVICES_TEST_VAR";
-    ::unsetenv(name);
+    test::ScopedEnv variable(name);
+    variable.Unset();
     EXPECT_FALSE(GetEnvUtf8(name).has_value());
 
-    ::setenv(name, "", 1);
+    variable.Set("");
     const std::optional<std::string> empty = GetEnvUtf8(name);
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(*empty, "");
 
-    ::setenv(name, "Pl\xC3\xA4ge", 1);
+    variable.Set("Pl\xC3\xA4ge");
     EXPECT_EQ(GetEnvUtf8(name), std::optional<std::string>("Pl\xC3\xA4ge"));
-    ::unsetenv(name);
+    variable.Unset();
     EXPECT_FALSE(GetEnvUtf8(nullptr).has_value());
 }
 
@@ -190,8 +181,7 @@ TEST_F(PlatformServicesTest, EnsureDirectoryCreatesOnlyWhereNothingExists) {
     Touch("SaveGames", "keep");
     EnsureDirectory((root_ / "SaveGames").string());
     EXPECT_TRUE(fs::is_regular_file(root_ / "SaveGames"));
-    std::ifstream in(root_ / "SaveGames");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_EQ(test::ReadFileBytes(root_ / "SaveGames"), "keep");
 
     // One level only: a missing parent is not created.
     EnsureDirectory((root_ / "a" / "b").string());

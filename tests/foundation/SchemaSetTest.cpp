@@ -1,7 +1,6 @@
 #include "foundation/SchemaSet.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -9,9 +8,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "foundation/EmbeddedSchemas.h"
+#include "support/TestSupport.h"
 
 namespace tdm::json_schema {
 namespace {
@@ -20,23 +19,13 @@ namespace fs = std::filesystem;
 
 class SchemaSetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("tdm-schemaset-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
     void Write(const fs::path& relative, const std::string& content) {
         fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << content;
+        test::WriteFileBytes(root_ / relative, content);
     }
 
-    fs::path root_;
+    test::ScratchDirectory scratch_{"schemaset"};
+    const fs::path root_ = scratch_.path();
 };
 
 // A manifest as the importer writes it: members in writing order.

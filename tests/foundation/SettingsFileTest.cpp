@@ -3,29 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 // The default text, typed in by hand; the test source sits in tests/foundation.
 std::string GoldenDefaultText() {
-    return ReadAll(fs::path(__FILE__).parent_path().parent_path() / "golden" / "tidemoor.ini");
+    return test::ReadFileBytes(fs::path(__FILE__).parent_path().parent_path() / "golden" / "tidemoor.ini");
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -38,13 +28,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("tdm-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        Reset();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
+    // Empties the test's directory.
     void Reset() {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -52,7 +36,8 @@ protected:
 
     fs::path ini() const { return dir_ / "tidemoor.ini"; }
 
-    fs::path dir_;
+    test::ScratchDirectory scratch_{"settings-file"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SettingsFileTest, DefaultFileMatchesTheGoldenTextAndIsWrittenOnlyOnce) {
@@ -60,11 +45,11 @@ TEST_F(SettingsFileTest, DefaultFileMatchesTheGoldenTextAndIsWrittenOnlyOnce) {
     ASSERT_EQ(golden.size(), 853u);
 
     ASSERT_TRUE(WriteDefaultSettingsFile(ini()));
-    EXPECT_EQ(ReadAll(ini()), golden);
+    EXPECT_EQ(test::ReadFileBytes(ini()), golden);
 
-    WriteAll(ini(), "[Display]\r\nWindowed=0\r\n");
+    test::WriteFileBytes(ini(), "[Display]\r\nWindowed=0\r\n");
     EXPECT_TRUE(WriteDefaultSettingsFile(ini()));
-    EXPECT_EQ(ReadAll(ini()), "[Display]\r\nWindowed=0\r\n");
+    EXPECT_EQ(test::ReadFileBytes(ini()), "[Display]\r\nWindowed=0\r\n");
 }
 
 TEST_F(SettingsFileTest, DefaultFileFailureLeavesNothingBehind) {
@@ -95,7 +80,7 @@ TEST_F(SettingsFileTest, LoadReadsTheFileKeysLikeTheIniReader) {
     EXPECT_EQ(defaults.scale, 1.0);
     EXPECT_EQ(defaults.max_fps, 60);
 
-    WriteAll(ini(),
+    test::WriteFileBytes(ini(),
              "; hand-made\r\n[display]\r\nWindowed=yes\r\nScale=\"2\"\r\nMaxFps=0x3C\r\n[Launcher]\r\n"
              "ShowSettings=0\r\n[Display]\r\nConfineMouse=0\r\nPlayMovie=0\r\n");
     const LauncherSettings read = LoadSettings(dir_);
@@ -106,7 +91,7 @@ TEST_F(SettingsFileTest, LoadReadsTheFileKeysLikeTheIniReader) {
     EXPECT_TRUE(read.confine_mouse);  // the second [Display] is never read
     EXPECT_TRUE(read.play_movie);     // not in [Intro]
 
-    WriteAll(ini(), "[Display]\nMaxFps=60abc\nScale=\"2 \"\n");
+    test::WriteFileBytes(ini(), "[Display]\nMaxFps=60abc\nScale=\"2 \"\n");
     const LauncherSettings odd = LoadSettings(dir_);
     EXPECT_EQ(odd.max_fps, 60);
     EXPECT_EQ(odd.scale, 1.0);
@@ -131,7 +116,8 @@ TEST_F(SettingsFileTest, InstalledLanguageNeedsVersionOneAndARangeCheckedIndex) 
         SCOPED_TRACE(c.text.value_or("(no file)"));
         Reset();
         if (c.text) {
-            WriteAll(dir_ / "LIDORIA.INI", *c.text);  // the original game's files are found in any case
+            // The original game's files are found in any case.
+            test::WriteFileBytes(dir_ / "LIDORIA.INI", *c.text);
         }
         EXPECT_EQ(LoadSettings(dir_).language, c.expected);
     }
@@ -152,14 +138,14 @@ TEST_F(SettingsFileTest, StoreIntoMissingFileStartsFromTheDefaultText) {
 
     ASSERT_TRUE(StoreSettings(dir_, old_settings, new_settings));
 
-    EXPECT_EQ(ReadAll(ini()), Replaced(GoldenDefaultText(), "MaxFps=60\r\n", "MaxFps=90\r\n"));
+    EXPECT_EQ(test::ReadFileBytes(ini()), Replaced(GoldenDefaultText(), "MaxFps=60\r\n", "MaxFps=90\r\n"));
     EXPECT_FALSE(fs::exists(dir_ / "Lidoria.ini"));
 }
 
 TEST_F(SettingsFileTest, StoreRewritesOnlyChangedKeysOfAHandEditedFile) {
     const std::string hand_made =
         "# not a comment\r\n[Display]\r\n; my scale\r\nScale = 2\r\nWindowed=1\r\n\r\n[Extra]\r\nKeep=me";
-    WriteAll(ini(), hand_made);
+    test::WriteFileBytes(ini(), hand_made);
     const LauncherSettings old_settings = LoadSettings(dir_);
     LauncherSettings new_settings = old_settings;
     new_settings.scale = 1.75;
@@ -168,7 +154,7 @@ TEST_F(SettingsFileTest, StoreRewritesOnlyChangedKeysOfAHandEditedFile) {
 
     ASSERT_TRUE(StoreSettings(dir_, old_settings, new_settings));
 
-    EXPECT_EQ(ReadAll(ini()),
+    EXPECT_EQ(test::ReadFileBytes(ini()),
               "# not a comment\r\n[Display]\r\n; my scale\r\nScale =1.75\r\nWindowed=0\r\n\r\n[Extra]\r\nKeep=me\r\n"
               "[Launcher]\r\nShowSettings=0\r\n");
     const LauncherSettings reread = LoadSettings(dir_);
@@ -178,25 +164,25 @@ TEST_F(SettingsFileTest, StoreRewritesOnlyChangedKeysOfAHandEditedFile) {
 }
 
 TEST_F(SettingsFileTest, StoreAppendsAMissingDisplaySection) {
-    WriteAll(ini(), "[Intro]\r\nPlayMovie=0\r\n");
+    test::WriteFileBytes(ini(), "[Intro]\r\nPlayMovie=0\r\n");
     LauncherSettings old_settings;
     LauncherSettings new_settings;
     new_settings.max_fps = 144;
 
     ASSERT_TRUE(StoreSettings(dir_, old_settings, new_settings));
 
-    EXPECT_EQ(ReadAll(ini()), "[Intro]\r\nPlayMovie=0\r\n[Display]\r\nMaxFps=144\r\n");
+    EXPECT_EQ(test::ReadFileBytes(ini()), "[Intro]\r\nPlayMovie=0\r\n[Display]\r\nMaxFps=144\r\n");
 }
 
 TEST_F(SettingsFileTest, StoreLanguageMarksTheVersionAndKeepsTheOriginalFile) {
-    WriteAll(dir_ / "lidoria.ini", "[Sound]\r\nMusicVolume=50\r\n");
+    test::WriteFileBytes(dir_ / "lidoria.ini", "[Sound]\r\nMusicVolume=50\r\n");
     LauncherSettings old_settings;
     LauncherSettings new_settings;
     new_settings.language = 2;
 
     ASSERT_TRUE(StoreSettings(dir_, old_settings, new_settings));
 
-    EXPECT_EQ(ReadAll(dir_ / "lidoria.ini"),
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "lidoria.ini"),
               "[Sound]\r\nMusicVolume=50\r\n[Lidoria Options]\r\nVersion=1\r\n[Language]\r\nLanguage=2\r\n");
     EXPECT_FALSE(fs::exists(dir_ / "Lidoria.ini"));
     EXPECT_FALSE(fs::exists(ini()));  // no file key changed
@@ -213,7 +199,8 @@ TEST_F(SettingsFileTest, StoreRefusesToRebuildAnUnreadableFileButStillStoresTheL
     EXPECT_FALSE(StoreSettings(dir_, old_settings, new_settings));
 
     EXPECT_TRUE(fs::is_directory(ini()));
-    EXPECT_EQ(ReadAll(dir_ / "Lidoria.ini"), "[Lidoria Options]\r\nVersion=1\r\n[Language]\r\nLanguage=5\r\n");
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "Lidoria.ini"),
+              "[Lidoria Options]\r\nVersion=1\r\n[Language]\r\nLanguage=5\r\n");
 }
 
 }  // namespace

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "foundation/Log.h"
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -32,63 +28,17 @@ std::string CrLf(std::string_view text) {
     return out;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Sets or unsets an environment variable for the life of the guard.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvGuard() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tdm-settings-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        no_script_.Unset();
+        no_headless_.Unset();
         SetLogRawHook([this](const char* message) { log_.emplace_back(message); });
     }
-    void TearDown() override {
-        SetLogRawHook({});
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { SetLogRawHook({}); }
 
     std::unique_ptr<Settings> Load(std::string_view file_text) {
-        WriteFile(dir_ / "Lidoria.ini", file_text);
+        test::WriteFileBytes(dir_ / "Lidoria.ini", file_text);
         return Load();
     }
     std::unique_ptr<Settings> Load() {
@@ -105,11 +55,12 @@ protected:
         return false;
     }
 
-    fs::path dir_;
+    test::ScratchDirectory scratch_{"settings"};
+    const fs::path dir_ = scratch_.path();
     std::vector<std::string> log_;
     // Saves are written for real only outside scripted hosts.
-    EnvGuard no_script_{"TDM_SCRIPT", nullptr};
-    EnvGuard no_headless_{"TDM_HEADLESS", nullptr};
+    test::ScopedEnv no_script_{"TDM_SCRIPT"};
+    test::ScopedEnv no_headless_{"TDM_HEADLESS"};
 };
 
 constexpr std::string_view kDefaultFile = R"([Lidoria Options]
@@ -196,7 +147,7 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndTheFirstSaveWritesEveryKey) {
     EXPECT_EQ(settings->PlayList.back(), (PlayListEntry{"night6.mp3", "packs/base/music/", 1, 458024}));
 
     ASSERT_TRUE(settings->Save());
-    EXPECT_EQ(ReadFile(dir_ / "Lidoria.ini"), CrLf(kDefaultFile));
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "Lidoria.ini"), CrLf(kDefaultFile));
     EXPECT_TRUE(Logged("Settings: save " + (dir_ / "Lidoria.ini").string() + " Language.Language=0"));
 
     // Whatever it wrote reads back as loaded.
@@ -220,7 +171,7 @@ TEST_F(SettingsTest, SaveKeepsForeignSectionsAndKeysByteForByte) {
     settings->Keyline = 1;
     ASSERT_TRUE(settings->Save());
 
-    const std::string saved = ReadFile(dir_ / "Lidoria.ini");
+    const std::string saved = test::ReadFileBytes(dir_ / "Lidoria.ini");
     EXPECT_EQ(saved.substr(0, foreign_head.size()), foreign_head);
     EXPECT_NE(saved.find(foreign_tail), std::string::npos);
     EXPECT_NE(saved.find("Mine=yes\r\n"), std::string::npos);
@@ -238,7 +189,7 @@ TEST_F(SettingsTest, SaveKeepsForeignSectionsAndKeysByteForByte) {
 
     // A second save of unchanged settings changes nothing.
     ASSERT_TRUE(again->Save());
-    EXPECT_EQ(ReadFile(dir_ / "Lidoria.ini"), saved);
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "Lidoria.ini"), saved);
 }
 
 TEST_F(SettingsTest, NothingIsReadWithoutTheVersionMarker) {
@@ -347,7 +298,7 @@ TEST_F(SettingsTest, PositionsSavedForAnotherScreenMoveOnceToStayCentred) {
     EXPECT_EQ(x, 388) << "the shift happens once per run";
 
     ASSERT_TRUE(settings->Save());
-    const std::string saved = ReadFile(dir_ / "Lidoria.ini");
+    const std::string saved = test::ReadFileBytes(dir_ / "Lidoria.ini");
     EXPECT_NE(saved.find("DialogXPos1=388\r\nDialogYPos1=316\r\n"), std::string::npos);
     EXPECT_NE(saved.find("DialogScreen=800x600\r\n"), std::string::npos);
 
@@ -373,7 +324,7 @@ TEST_F(SettingsTest, SaveDropsItsOwnLeftoverEntries) {
     settings->SetDialogPosition(50, 60, 9);
     ASSERT_TRUE(settings->Save());
 
-    const std::string saved = ReadFile(dir_ / "Lidoria.ini");
+    const std::string saved = test::ReadFileBytes(dir_ / "Lidoria.ini");
     for (const char* gone : {"PlayListTrack1", "PlayListTrack2", "PlayListTime2", "DialogXPos3", "DialogYPos8"}) {
         EXPECT_EQ(saved.find(gone), std::string::npos) << gone;
     }
@@ -410,7 +361,8 @@ TEST_F(SettingsTest, DialogPositionOperations) {
 
 TEST_F(SettingsTest, ScriptedHostsNeverWriteTheFile) {
     for (const char* variable : {"TDM_SCRIPT", "TDM_HEADLESS"}) {
-        const EnvGuard scripted(variable, "");
+        test::ScopedEnv scripted(variable);
+        scripted.Set("");
         log_.clear();
         const std::unique_ptr<Settings> settings = Load();
         EXPECT_TRUE(settings->Save()) << variable;
@@ -420,7 +372,8 @@ TEST_F(SettingsTest, ScriptedHostsNeverWriteTheFile) {
 }
 
 TEST_F(SettingsTest, ExistingFileIsFoundWhateverItsCase) {
-    WriteFile(dir_ / "LIDORIA.INI", CrLf("[Lidoria Options]\nVersion=1\n[Language]\nLanguage=2\n"));
+    test::WriteFileBytes(dir_ / "LIDORIA.INI",
+                         CrLf("[Lidoria Options]\nVersion=1\n[Language]\nLanguage=2\n"));
     std::unique_ptr<Settings> settings = Load();
     ASSERT_TRUE(settings->Loaded);
     EXPECT_EQ(settings->StoredLanguage, 2);

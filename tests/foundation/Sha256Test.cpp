@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/TestSupport.h"
 
 namespace tdm::foundation {
 namespace {
@@ -64,14 +63,8 @@ TEST(Sha256Test, FinishLeavesTheHashOpenForMoreBytes) {
 
 class Sha256FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tdm-sha256-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
+    test::ScratchDirectory scratch_{"sha256-test"};
+    const fs::path dir_ = scratch_.path();
 };
 
 // The system's own sha256sum on a file this test created.
@@ -96,7 +89,7 @@ TEST_F(Sha256FileTest, AgreesWithSha256sumAroundBlockAndChunkSizes) {
             byte = static_cast<char>(random());
         }
         const fs::path path = dir_ / ("data-" + std::to_string(size) + ".bin");
-        { std::ofstream(path, std::ios::binary) << bytes; }
+        test::WriteFileBytes(path, bytes);
         ASSERT_EQ(fs::file_size(path), size);
 
         const std::optional<std::string> digest = Sha256File(path);

@@ -6,14 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "foundation/FatalInvariant.h"
 #include "foundation/Log.h"
 #include "platform/LogSink.h"
+#include "support/TestSupport.h"
 
 namespace tdm::platform {
 
@@ -26,13 +25,6 @@ namespace fs = std::filesystem;
 using ::testing::ExitedWithCode;
 
 constexpr const char* kDirVariable = "TDM_INVARIANT_HOOK_TEST_DIR";
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The stop writes through the log's direct output, which a process opens only
 // once. So the children are fresh executions of this binary ("threadsafe"
@@ -84,7 +76,7 @@ TEST_F(InvariantHookTest, BrokenInvariantStopsWithItsCodeAndLineWithoutTheExitLi
                 }
             },
             ExitedWithCode(kSeenByParent), "");
-        const std::string log = ReadWholeFile(dir_ / "tidemoor.log");
+        const std::string log = test::ReadFileBytes(dir_ / "tidemoor.log");
         EXPECT_NE(log.find("] autotest: FAILED unsupported input reached: world.script-find-state "
                            "(the script has no states)\n"),
                   std::string::npos)

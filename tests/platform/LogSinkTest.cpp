@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -17,6 +16,7 @@
 
 #include "foundation/Log.h"
 #include "platform/os/FileHandle.h"
+#include "support/TestSupport.h"
 
 namespace tdm::platform {
 namespace {
@@ -33,25 +33,13 @@ const std::regex kLinePattern(R"(\[([01]\d|2[0-3]):[0-5]\d:[0-5]\d\.\d{3}\]\[ *(
 
 class LogSinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tdm-log-sink-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
     void TearDown() override {
         CloseLogFile();
         SetLogConsoleHooks({});
-        fs::remove_all(dir_);
     }
 
-    static std::string ReadWholeFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path dir_;
+    test::ScratchDirectory scratch_{"log-sink-test"};
+    const fs::path dir_ = scratch_.path();
 };
 
 // The direct output is opened once per process and then stays, so everything
@@ -84,7 +72,7 @@ TEST_F(LogSinkTest, ConsoleLinesShareTheLogFileWholeAndOutliveItsClosing) {
     ConsolePrint("after close %d", 1);
     LogPrint("not in the file");
 
-    std::istringstream text(ReadWholeFile(log_path));
+    std::istringstream text(test::ReadFileBytes(log_path));
     std::string line;
     std::map<std::string, int> per_thread;
     int malformed = 0;
@@ -122,12 +110,12 @@ TEST_F(LogSinkTest, ConsoleLinesShareTheLogFileWholeAndOutliveItsClosing) {
         EXPECT_EQ(per_thread["log " + std::to_string(t)], kLinesPerThread / 2) << t;
         EXPECT_EQ(per_thread["console " + std::to_string(t)], kLinesPerThread / 2) << t;
     }
-    EXPECT_EQ(ReadWholeFile(log_path).find("not in the file"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(log_path).find("not in the file"), std::string::npos);
 }
 
 TEST_F(LogSinkTest, DuplicatedHandleAppendsAndIsNotInherited) {
     const fs::path path = dir_ / "file.log";
-    { std::ofstream(path, std::ios::binary) << "start\n"; }
+    test::WriteFileBytes(path, "start\n");
     std::FILE* stream = std::fopen(path.c_str(), "ab");
     ASSERT_NE(stream, nullptr);
     const std::intptr_t handle = tdm::os::DuplicateStreamHandle(stream);
@@ -137,7 +125,7 @@ TEST_F(LogSinkTest, DuplicatedHandleAppendsAndIsNotInherited) {
     EXPECT_NE(::fcntl(static_cast<int>(handle), F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_EQ(tdm::os::WriteHandle(handle, "more\n", 5), 5);
     tdm::os::CloseHandle(handle);
-    EXPECT_EQ(ReadWholeFile(path), "start\nmore\n");
+    EXPECT_EQ(test::ReadFileBytes(path), "start\nmore\n");
 }
 
 TEST_F(LogSinkTest, InvalidHandlesAndStreamsAreRefused) {

@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
+
+#include "support/TestSupport.h"
 
 namespace tdm::platform {
 namespace {
@@ -119,18 +120,14 @@ TEST(RuntimeShimTest, WidetodReadsTheLongestNumberInTheCLocale) {
 }
 
 TEST(RuntimeShimTest, LocaltimeBreaksDownTheSeconds) {
-    std::optional<std::string> old_tz;
-    if (const char* tz = std::getenv("TZ")) {
-        old_tz = tz;
-    }
-    setenv("TZ", "UTC0", 1);
-    tzset();
-    const CrtTime millennium = CrtLocaltime(1000000000);  // 2001-09-09 01:46:40, a Sunday
-    const CrtTime before_epoch = CrtLocaltime(-1);        // 1969-12-31 23:59:59, a Wednesday
-    if (old_tz) {
-        setenv("TZ", old_tz->c_str(), 1);
-    } else {
-        unsetenv("TZ");
+    CrtTime millennium;
+    CrtTime before_epoch;
+    {
+        test::ScopedEnv tz("TZ");
+        tz.Set("UTC0");
+        tzset();
+        millennium = CrtLocaltime(1000000000);  // 2001-09-09 01:46:40, a Sunday
+        before_epoch = CrtLocaltime(-1);        // 1969-12-31 23:59:59, a Wednesday
     }
     tzset();
 

@@ -2,50 +2,39 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "foundation/LaunchOptions.h"
 #include "foundation/MessageBox.h"
+#include "support/TestSupport.h"
 
 namespace tdm::platform {
 namespace {
 
-// Sets or clears an environment variable for one test and restores it afterwards.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        Set(value);
+// Sets `variable` to `value`, or unsets it when `value` is null.
+void SetOrUnset(test::ScopedEnv& variable, const char* value) {
+    if (value != nullptr) {
+        variable.Set(value);
+    } else {
+        variable.Unset();
     }
-    ~ScopedVariable() { Set(old_ ? old_->c_str() : nullptr); }
-    void Set(const char* value) const {
-        if (value != nullptr) {
-            ::setenv(name_, value, 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+}
 
 // SDL's video is never started here, so availability comes from the run mode
 // and the environment.
 class SdlMessageBoxTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        display_.Unset();
+        wayland_.Unset();
+    }
     void TearDown() override {
         foundation::GetLaunchOptions().Headless = false;
         foundation::SetMessageBoxesHidden(false);
         foundation::SetMessageBoxBackend(nullptr);
     }
-    ScopedVariable display_{"DISPLAY", nullptr};
-    ScopedVariable wayland_{"WAYLAND_DISPLAY", nullptr};
+    test::ScopedEnv display_{"DISPLAY"};
+    test::ScopedEnv wayland_{"WAYLAND_DISPLAY"};
 };
 
 TEST_F(SdlMessageBoxTest, DisplayIsAvailableOnlyWhenNamedAndNotHeadless) {
@@ -59,8 +48,8 @@ TEST_F(SdlMessageBoxTest, DisplayIsAvailableOnlyWhenNamedAndNotHeadless) {
         {nullptr, "wayland-0", false, true}, {":0", "wayland-0", true, false},
     };
     for (const auto& c : cases) {
-        display_.Set(c.display);
-        wayland_.Set(c.wayland);
+        SetOrUnset(display_, c.display);
+        SetOrUnset(wayland_, c.wayland);
         foundation::GetLaunchOptions().Headless = c.headless;
         EXPECT_EQ(MessageBoxDisplayAvailable(), c.available)
             << (c.display ? c.display : "-") << ' ' << (c.wayland ? c.wayland : "-") << ' ' << c.headless;

@@ -1,0 +1,88 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+namespace tdm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `name` with everything but ASCII letters, digits, '-' and '_' made '_', so
+// that it stays one path component (parameterised names hold '/').
+std::string PathComponent(const char* name) {
+    std::string out = name != nullptr ? name : "none";
+    for (char& c : out) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_';
+        if (!kept) {
+            c = '_';
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ScratchDirectory::ScratchDirectory(std::string_view prefix) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string suite = PathComponent(info != nullptr ? info->test_suite_name() : nullptr);
+    const std::string test = PathComponent(info != nullptr ? info->name() : nullptr);
+    path_ = fs::temp_directory_path() /
+            ("tdm-" + std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + suite + "-" + test);
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        ADD_FAILURE() << "cannot write " << path.string();
+    }
+}
+
+ScopedEnv::ScopedEnv(std::string name) : name_(std::move(name)) {
+    if (const char* value = std::getenv(name_.c_str())) {
+        saved_ = value;
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (saved_) {
+        ::setenv(name_.c_str(), saved_->c_str(), 1);
+    } else {
+        ::unsetenv(name_.c_str());
+    }
+}
+
+void ScopedEnv::Set(std::string_view value) {
+    ::setenv(name_.c_str(), std::string(value).c_str(), 1);
+}
+
+void ScopedEnv::Unset() {
+    ::unsetenv(name_.c_str());
+}
+
+}  // namespace tdm::test
