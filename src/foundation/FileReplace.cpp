@@ -3,11 +3,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "foundation/IniFile.h"
 
 namespace tdm::foundation {
 
@@ -157,6 +161,19 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         return false;
     }
     SyncFolder(target);
+    return true;
+}
+
+bool ReadFileForReplace(const std::filesystem::path& path, std::string_view missing_text, std::string& text) {
+    if (std::optional<std::string> content = ReadTextFile(path)) {
+        text = std::move(*content);
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+        return false;
+    }
+    text = missing_text;
     return true;
 }
 

@@ -17,4 +17,11 @@ namespace tdm::foundation {
 [[nodiscard]] bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
                                        std::string& error);
 
+// The current content of a file about to be replaced: its bytes, or
+// `missing_text` when nothing is at the path (a link, even a dangling one,
+// counts as something). False when something is there that cannot be read:
+// rewriting it from nothing would throw away everything it holds.
+[[nodiscard]] bool ReadFileForReplace(const std::filesystem::path& path, std::string_view missing_text,
+                                      std::string& text);
+
 }  // namespace tdm::foundation

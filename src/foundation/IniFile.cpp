@@ -74,17 +74,6 @@ std::int32_t ParseIniInt(std::string_view value) {
 // The file's old content for an update. Only a file that is not there counts
 // as empty: one that exists but cannot be read must not be overwritten with a
 // text that lacks everything it held.
-bool ReadForUpdate(const std::filesystem::path& path, std::string& text) {
-    if (std::optional<std::string> content = ReadTextFile(path)) {
-        text = std::move(*content);
-        return true;
-    }
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    text.clear();
-    return status.type() == std::filesystem::file_type::not_found;
-}
-
 }  // namespace
 
 std::vector<IniLineSpan> IniSplitLines(std::string_view text) {
@@ -299,7 +288,7 @@ bool IniSetString(const std::filesystem::path& path, std::string_view section, s
         return false;
     }
     std::string text;
-    if (!ReadForUpdate(path, text)) {
+    if (!ReadFileForReplace(path, {}, text)) {
         return false;
     }
     std::string error;

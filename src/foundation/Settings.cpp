@@ -303,20 +303,6 @@ private:
 // The file's current bytes; a missing file counts as empty. False when a file
 // is there but cannot be read, so that a save never replaces what it could not
 // keep.
-bool ReadForSave(const std::filesystem::path& path, std::string& text, std::string& error) {
-    if (std::optional<std::string> bytes = ReadTextFile(path)) {
-        text = std::move(*bytes);
-        return true;
-    }
-    std::error_code ec;
-    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
-        text.clear();
-        return true;
-    }
-    error = "cannot read the file";
-    return false;
-}
-
 bool IsScriptedHost() {
     return GetEnvUtf8("TDM_SCRIPT").has_value() || GetEnvUtf8("TDM_HEADLESS").has_value();
 }
@@ -333,8 +319,7 @@ void Settings::Construct(std::unique_ptr<Settings>& slot) {
 
 void Settings::Construct(std::unique_ptr<Settings>& slot, const std::filesystem::path& game_directory) {
     auto settings = std::make_unique<Settings>();
-    const std::optional<std::filesystem::path> existing = FindPathNoCase(game_directory, kFileName);
-    settings->Path = existing ? *existing : game_directory / kFileName;
+    settings->Path = OriginalSettingsPath(game_directory);
     settings->Loaded = settings->Read();
     slot = std::move(settings);
 }
@@ -430,9 +415,8 @@ bool Settings::Save() {
     LogPrint("Settings: save %s Language.Language=%d", path_text.c_str(), StoredLanguage);
 
     std::string text;
-    std::string error;
-    if (!ReadForSave(Path, text, error)) {
-        LogPrint("Settings: cannot save %s: %s", path_text.c_str(), error.c_str());
+    if (!ReadFileForReplace(Path, {}, text)) {
+        LogPrint("Settings: cannot save %s: %s", path_text.c_str(), "cannot read the file");
         return false;
     }
     SettingsWriter writer(text);
@@ -484,6 +468,7 @@ bool Settings::Save() {
     }
     writer.Set(kMouseSection, "SystemCursor", Decimal(SystemCursor));
 
+    std::string error;
     if (!ReplaceFileContents(Path, text, error)) {
         LogPrint("Settings: cannot save %s: %s", path_text.c_str(), error.c_str());
         return false;
@@ -544,6 +529,10 @@ void Settings::SetDefaultPlaylist() {
 void Settings::ResetPlaylist() {
     PlayList.clear();
     SetDefaultPlaylist();
+}
+
+std::filesystem::path OriginalSettingsPath(const std::filesystem::path& game_directory) {
+    return FindPathNoCase(game_directory, Settings::kFileName).value_or(game_directory / Settings::kFileName);
 }
 
 }  // namespace tdm::foundation

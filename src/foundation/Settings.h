@@ -127,4 +127,8 @@ private:
     bool recentred_ = true;
 };
 
+// Where the original game's settings file of a game directory is: the existing
+// file whatever the case of its name, else "Lidoria.ini" in that directory.
+std::filesystem::path OriginalSettingsPath(const std::filesystem::path& game_directory);
+
 }  // namespace tdm::foundation

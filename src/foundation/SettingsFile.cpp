@@ -8,6 +8,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/NumberText.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/Settings.h"
 
 namespace tdm::foundation {
 
@@ -95,31 +96,6 @@ std::string FieldText(FileKey key, const LauncherSettings& settings) {
     return {};
 }
 
-bool PathIsMissing(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found;
-}
-
-// The old content of a file about to be rewritten; `missing_text` when there
-// is no file. A file that exists but cannot be read gives false: rewriting it
-// from nothing would throw away every key it holds.
-bool ReadForUpdate(const std::filesystem::path& path, std::string_view missing_text, std::string& text) {
-    if (std::optional<std::string> content = ReadTextFile(path)) {
-        text = std::move(*content);
-        return true;
-    }
-    if (!PathIsMissing(path)) {
-        return false;
-    }
-    text = missing_text;
-    return true;
-}
-
-std::filesystem::path OriginalSettingsPath(const std::filesystem::path& game_directory) {
-    return FindPathNoCase(game_directory, kOriginalSettingsFileName)
-        .value_or(game_directory / kOriginalSettingsFileName);
-}
-
 bool OriginalVersionIsCurrent(const std::optional<std::string>& text) {
     return IniTextGetString(text, "Lidoria Options", "Version", "default", kOriginalTextCapacity) == "1";
 }
@@ -127,7 +103,7 @@ bool OriginalVersionIsCurrent(const std::optional<std::string>& text) {
 bool StoreFileKeys(const std::filesystem::path& path, const LauncherSettings& old_settings,
                    const LauncherSettings& new_settings) {
     std::string text;
-    if (!ReadForUpdate(path, kDefaultSettingsText, text)) {
+    if (!ReadFileForReplace(path, kDefaultSettingsText, text)) {
         return false;
     }
     for (const FileKeyInfo& info : kFileKeys) {
@@ -142,7 +118,7 @@ bool StoreFileKeys(const std::filesystem::path& path, const LauncherSettings& ol
 bool StoreLanguage(const std::filesystem::path& game_directory, std::int32_t language) {
     const std::filesystem::path path = OriginalSettingsPath(game_directory);
     std::string text;
-    if (!ReadForUpdate(path, {}, text)) {
+    if (!ReadFileForReplace(path, {}, text)) {
         return false;
     }
     // The game ignores the language of a file without the current version mark.

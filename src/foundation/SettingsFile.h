@@ -26,8 +26,6 @@
 namespace tdm::foundation {
 
 inline constexpr std::string_view kSettingsFileName = "tidemoor.ini";
-// The spelling a new file gets; an existing one is found without regard to case.
-inline constexpr std::string_view kOriginalSettingsFileName = "Lidoria.ini";
 // The Scale text is read into a buffer of this size (at most 63 characters).
 inline constexpr std::size_t kScaleTextCapacity = 64;
 
