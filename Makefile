@@ -23,7 +23,7 @@ asan:
 
 bench:
 	@bash scripts/build.sh release
-	@./build/release/bench/tdm_bench
+	@for b in build/release/bench/tdm_bench*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 clean:
 	rm -rf build

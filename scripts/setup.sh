@@ -18,6 +18,8 @@ PACKAGES=(
   nlohmann-json3-dev zlib1g-dev libstb-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libpcre2-dev
+  # Tools the tests use to make and check fixtures.
+  imagemagick unshield
   # What SDL3 is built against: X11 video, ALSA and PulseAudio sound.
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxi-dev
   libxss-dev libxtst-dev libasound2-dev libpulse-dev
