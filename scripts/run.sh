@@ -1,7 +1,51 @@
 #!/usr/bin/env bash
-# Shows what the release build can do today.
+# Shows the importer at work on the project's own fixture installation: writes
+# it into the release build tree, identifies it, and writes pack.json for a
+# pack directory. Run after a release build (make run builds first);
+# TDM_BUILD_DIR names another build tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-echo "Tidemoor: the runtime foundation libraries are built in build/release."
-echo "Neither program (tdm-convert, Tidemoor) exists yet; see the README for what works."
-echo "Foundation benchmarks: make bench"
+build=${TDM_BUILD_DIR:-build/release}
+importer=$build/apps/tdm-convert/tdm-convert
+work=$build/run
+if [ ! -x "$importer" ]; then
+  echo "run.sh: $importer is missing; build the release preset first (make run does)" >&2
+  exit 1
+fi
+rm -rf "$work"
+mkdir -p "$work"
+
+# Prints a command, runs it and shows its exit code.
+show() {
+  echo "\$ $*"
+  local code=0
+  "$@" 2>&1 || code=$?
+  echo "(exit code $code)"
+  echo
+}
+
+echo "== The fixture installation (tests/fixtures/installation.py) goes to $work/installation"
+python3 tests/fixtures/installation.py "$work/installation"
+(cd "$work/installation" && find . -type f | sort | sed 's|^\./|   |')
+echo
+
+echo "== identify refuses an executable that is not registered"
+show "$importer" identify "$work/installation"
+
+exe_hash=$(sha256sum "$work/installation/Lidoria.exe" | cut -d' ' -f1)
+export TDM_KNOWN_EXECUTABLES="$exe_hash=1"
+echo "== Registering the stand-in executable: TDM_KNOWN_EXECUTABLES=$TDM_KNOWN_EXECUTABLES"
+show "$importer" identify "$work/installation"
+
+echo "== The conversion steps are not available yet, so $work/pack receives stand-in converted files"
+python3 tests/fixtures/installation.py --pack-sample "$work/pack"
+show "$importer" pack "$work/installation" "$work/pack"
+
+echo "== The hashes of pack.json, checked with sha256sum -c in the pack directory"
+python3 -c '
+import json, sys
+files = json.load(open(sys.argv[1]))["files"]
+sys.stdout.write("".join("%s  %s\n" % (entry["sha256"], path) for path, entry in files.items()))
+' "$work/pack/pack.json" | (cd "$work/pack" && sha256sum -c -)
+echo
+echo "pack.json is in $work/pack; the other commands answer \"not available yet\" until they are built."

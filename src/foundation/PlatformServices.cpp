@@ -37,17 +37,15 @@ bool ListingOrder(const DirEntry& a, const DirEntry& b) {
     return a.name < b.name;
 }
 
-std::vector<DirEntry> ListDirectoryPath(const std::filesystem::path& directory) {
-    std::vector<DirEntry> entries;
+// Collects the entries, sorted; false when the directory cannot be opened or
+// stepping fails (the entries read before a failure are kept).
+bool CollectDirectoryEntries(const std::filesystem::path& directory, std::vector<DirEntry>& entries) {
     std::error_code ec;
     std::filesystem::directory_iterator it(directory, ec);
     if (ec) {
-        return entries;
+        return false;
     }
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) {
-            break;
-        }
         std::string name = it->path().filename().string();
         if (name.empty() || name == "." || name == "..") {
             continue;
@@ -57,6 +55,13 @@ std::vector<DirEntry> ListDirectoryPath(const std::filesystem::path& directory) 
         entries.push_back(DirEntry{std::move(name), is_directory && !status_ec});
     }
     std::sort(entries.begin(), entries.end(), ListingOrder);
+    // A failed increment() sets ec and leaves the iterator at its end.
+    return !ec;
+}
+
+std::vector<DirEntry> ListDirectoryPath(const std::filesystem::path& directory) {
+    std::vector<DirEntry> entries;
+    CollectDirectoryEntries(directory, entries);
     return entries;
 }
 
@@ -109,6 +114,14 @@ std::int64_t SteadyMillis() {
 
 std::vector<DirEntry> ListDirectorySorted(std::string_view directory) {
     return ListDirectoryPath(directory.empty() ? std::filesystem::path(".") : PathFromString(directory));
+}
+
+std::optional<std::vector<DirEntry>> ListDirectoryChecked(const std::filesystem::path& directory) {
+    std::vector<DirEntry> entries;
+    if (!CollectDirectoryEntries(directory, entries)) {
+        return std::nullopt;
+    }
+    return entries;
 }
 
 bool CompareNamesNoCase(std::string_view a, std::string_view b) {

@@ -41,6 +41,11 @@ std::int64_t SteadyMillis();
 // that cannot be opened gives an empty list.
 std::vector<DirEntry> ListDirectorySorted(std::string_view directory);
 
+// The same listing of a directory path for callers that must tell an empty
+// directory from a failure: none when the directory cannot be opened or when
+// stepping through it fails part-way.
+std::optional<std::vector<DirEntry>> ListDirectoryChecked(const std::filesystem::path& directory);
+
 // Less-than on names: bytes compared as unsigned after mapping a-z to A-Z; a
 // prefix sorts first (so "_" comes after every letter).
 bool CompareNamesNoCase(std::string_view a, std::string_view b);

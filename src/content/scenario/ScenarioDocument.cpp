@@ -1,0 +1,137 @@
+#include "content/scenario/ScenarioDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "content/scenario/LegacyScenarioPaths.h"
+#include "content/scenario/ValidatedDocument.h"
+#include "foundation/DataPack.h"
+
+namespace tdm::content {
+
+namespace {
+
+// The "key" form of the shared schema definitions: ^[a-z0-9_]+$.
+bool IsContentKey(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// A number (or boolean) truncated toward zero into 32 bits; a value that does
+// not fit is refused rather than cast.
+std::int32_t TruncatedInt32(const nlohmann::json& value) {
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1 : 0;
+    }
+    const double number = std::trunc(value.get<double>());
+    if (!(number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())) {
+        throw std::runtime_error("number outside engine range: " + value.dump());
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+std::vector<std::string> Texts(const nlohmann::json& list) {
+    std::vector<std::string> texts;
+    for (const nlohmann::json& element : list) {
+        texts.push_back(element.get<std::string>());
+    }
+    return texts;
+}
+
+}  // namespace
+
+bool ReadScenario(const std::filesystem::path& pack_root, std::string_view name, ScenarioData& scenario,
+                  std::string& error) {
+    error.clear();
+    if (!IsContentKey(name)) {
+        error = "scenario name " + nlohmann::json(std::string(name)).dump() + " is not a content key";
+        return false;
+    }
+    const std::string relative = "scenarios/" + std::string(name) + "/scenario.json";
+    const std::filesystem::path path = foundation::ResolvePackPath(pack_root, relative);
+    try {
+        const json_schema::Registry registry = BuildCatalogSchemaRegistry();
+        const nlohmann::json document = OpenValidatedDocument(path, registry, "tdm.scenario");
+        // The schema holds "map" to the key form, so it names one directory under maps/.
+        const std::string map_key = document.at("map").get<std::string>();
+        const std::filesystem::path map_path =
+            foundation::ResolvePackPath(pack_root, std::filesystem::path("maps") / map_key / "map.json");
+        const nlohmann::json map = OpenValidatedDocument(map_path, registry, "tdm.map");
+        ScenarioData read = ConvertScenarioDocuments(document, map, name);
+        scenario = std::move(read);
+        return true;
+    } catch (const std::exception& e) {
+        error = path.string() + ": " + e.what();
+        return false;
+    }
+}
+
+ScenarioData ConvertScenarioDocuments(const nlohmann::json& s, const nlohmann::json& m, std::string_view name) {
+    ScenarioData data;
+    data.name = std::string(name);
+    data.title = s.at("title").get<std::string>();
+    data.description = s.value("description", std::string());
+    data.objectives_title = s.value("objectives_title", std::string());
+    if (s.contains("status_texts")) {
+        const nlohmann::json& status = s.at("status_texts");
+        data.status_title = OptionalTextMember(status, "title");
+        data.status_area = OptionalTextMember(status, "area");
+        data.status_temperature = OptionalTextMember(status, "temperature");
+        data.status_weather = OptionalTextMember(status, "weather");
+        data.status_hazards = OptionalTextMember(status, "hazards");
+    }
+    if (s.contains("objectives")) {
+        for (const nlohmann::json& objective : s.at("objectives")) {
+            data.objective_texts.push_back(objective.at("text").get<std::string>());
+        }
+    }
+    if (s.contains("messages")) {
+        data.suppressed_messages = Texts(s.at("messages"));
+    }
+    data.available_buildings = Texts(s.at("available_buildings"));
+
+    data.map = s.at("map").get<std::string>();
+    data.legacy_map_table_path = LegacyMapFilePath(data.map, ".biz");
+    data.legacy_script_path = LegacyScriptPath(name);
+    data.legacy_height_path = LegacyMapFilePath(data.map, "height.tga");
+    data.legacy_grid_path = LegacyMapFilePath(data.map, "grid.dat");
+    data.legacy_water_anim_path = LegacyWaterAnimPath(m.at("water_anim").get<std::string>());
+    data.height_scale = m.at("height_scale").get<float>();
+    data.depth_plane_offset = TruncatedInt32(m.at("depth_plane_offset"));
+    data.depth_slant_offset = TruncatedInt32(m.at("depth_slant_offset"));
+
+    const nlohmann::json& start_view = s.at("start_view");
+    data.start_view_x = TruncatedInt32(start_view.at(0));
+    data.start_view_y = TruncatedInt32(start_view.at(1));
+    data.guests = s.at("guests").get<std::string>();
+    if (s.contains("tilesets")) {
+        const nlohmann::json& tilesets = s.at("tilesets");
+        data.pavement_tileset = OptionalTextMember(tilesets, "pavement");
+        data.beach_edge_tileset = OptionalTextMember(tilesets, "beach_edge");
+    }
+    if (s.is_object() && s.contains("radar")) {
+        const nlohmann::json& radar = s.at("radar");
+        ScenarioRadar record;
+        record.image = radar.at("image").get<std::string>();
+        const nlohmann::json& pos = radar.at("pos");
+        record.x = TruncatedInt32(pos.at(0));
+        record.y = TruncatedInt32(pos.at(1));
+        data.radar = std::move(record);
+    }
+    data.progress_dialog = OptionalTextMember(s, "progress_dialog");
+    return data;
+}
+
+std::optional<std::string> OptionalTextMember(const nlohmann::json& value, const char* member) {
+    if (!value.is_object() || !value.contains(member)) {
+        return std::nullopt;
+    }
+    return value.at(member).get<std::string>();
+}
+
+}  // namespace tdm::content

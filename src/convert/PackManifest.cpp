@@ -1,0 +1,197 @@
+#include "convert/PackManifest.h"
+
+#include <algorithm>
+#include <array>
+
+#include "foundation/SchemaSet.h"
+#include "foundation/Sha256.h"
+
+namespace tdm::convert {
+
+namespace {
+
+constexpr std::string_view kManifestPath = "pack.json";
+constexpr std::int64_t kProgressInterval = 50;
+// The languages a pack without a given language prefers, in this order.
+constexpr std::array<std::string_view, 6> kPreferredLanguages = {"en", "fr", "it", "de", "es", "pl"};
+constexpr std::array<std::string_view, 5> kMediaSuffixes = {".png", ".wav", ".mp3", ".mpg", ".ogg"};
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool IsPackPathCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+}
+
+// The language of a text table path: text/<language>.json directly in text/.
+std::optional<std::string_view> TextTableLanguage(std::string_view path) {
+    constexpr std::string_view kPrefix = "text/";
+    constexpr std::string_view kSuffix = ".json";
+    if (path.size() < kPrefix.size() + kSuffix.size() || !path.starts_with(kPrefix) || !EndsWith(path, kSuffix) ||
+        path.find('/', kPrefix.size()) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return path.substr(kPrefix.size(), path.size() - kPrefix.size() - kSuffix.size());
+}
+
+bool ChooseLanguage(const std::vector<std::string_view>& languages, std::optional<std::string>& language,
+                    std::string& error) {
+    if (language) {
+        if (std::find(languages.begin(), languages.end(), *language) == languages.end()) {
+            error = "language " + *language + ": the pack has no text/" + *language + ".json";
+            return false;
+        }
+        return true;
+    }
+    if (languages.empty()) {
+        error = "the pack has no text/<lang>.json; convert the texts first";
+        return false;
+    }
+    std::string_view chosen = languages.front();
+    for (const std::string_view preferred : kPreferredLanguages) {
+        if (std::find(languages.begin(), languages.end(), preferred) != languages.end()) {
+            chosen = preferred;
+            break;
+        }
+    }
+    language = std::string(chosen);
+    return true;
+}
+
+}  // namespace
+
+bool IsValidPackPath(std::string_view path) {
+    // Components of [a-z0-9_.-]+ between single "/" (what the schema's path
+    // rule says), checked by hand: a regular expression engine would recurse
+    // per character on long paths.
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        const std::string_view component = path.substr(start, end - start);
+        if (component.empty() || component == "." || component == ".." ||
+            !std::all_of(component.begin(), component.end(), IsPackPathCharacter)) {
+            return false;
+        }
+        if (end == path.size()) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+int PackFileTier(std::string_view path) {
+    if (path.starts_with("maps/") && (EndsWith(path, "/terrain.png") || EndsWith(path, "/height.png"))) {
+        return 1;
+    }
+    for (const std::string_view suffix : kMediaSuffixes) {
+        if (EndsWith(path, suffix)) {
+            return 2;
+        }
+    }
+    return 1;
+}
+
+std::string ImportReference(const InstallationIdentity& identity) {
+    std::vector<std::string> hashes;
+    for (const auto& [path, hash] : identity.file_hashes) {
+        hashes.push_back(hash);
+    }
+    std::sort(hashes.begin(), hashes.end());
+    std::string text;
+    for (const std::string& hash : hashes) {
+        text += hash;
+        text += '\n';
+    }
+    return foundation::Sha256Hex(text);
+}
+
+bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity, std::optional<std::string>& language,
+                       nlohmann::ordered_json& document, std::string& error, const ManifestProgress& progress) {
+    std::vector<std::string> listed;
+    if (!sink.ListFiles(listed, error)) {
+        return false;
+    }
+    std::vector<std::string> paths;
+    for (std::string& path : listed) {
+        if (path == kManifestPath) {
+            continue;
+        }
+        if (!IsValidPackPath(path)) {
+            error = path + ": not a valid pack path (lowercase [a-z0-9_.-], '/' separators)";
+            return false;
+        }
+        paths.push_back(std::move(path));
+    }
+    std::sort(paths.begin(), paths.end());
+
+    std::vector<std::string_view> languages;
+    for (const std::string& path : paths) {
+        if (const std::optional<std::string_view> tag = TextTableLanguage(path)) {
+            languages.push_back(*tag);
+        }
+    }
+    if (!ChooseLanguage(languages, language, error)) {
+        return false;
+    }
+
+    nlohmann::ordered_json files = nlohmann::ordered_json::object();
+    const auto total = static_cast<std::int64_t>(paths.size());
+    for (std::int64_t index = 0; index < total; ++index) {
+        if (progress && index % kProgressInterval == 0) {
+            progress(index, total);
+        }
+        const std::string& path = paths[static_cast<std::size_t>(index)];
+        const std::optional<std::vector<std::uint8_t>> bytes = sink.ReadFile(path);
+        if (!bytes) {
+            error = path + ": cannot read";
+            return false;
+        }
+        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+        entry["sha256"] = foundation::Sha256Hex(*bytes);
+        entry["tier"] = PackFileTier(path);
+        files[path] = std::move(entry);
+    }
+    if (progress) {
+        progress(total, total);
+    }
+
+    document = nlohmann::ordered_json::object();
+    document["format"] = "tdm.pack";
+    document["version"] = 2;
+    document["id"] = "lidoria-2002";
+    document["title"] = "Lidoria (converted)";
+    document["content_version"] = "1.0.0";
+    document["language"] = *language;
+    document["provenance"] = "converted";
+    document["import"] = nlohmann::ordered_json{{"reference", ImportReference(identity)}};
+    document["converter"] = "tdm-convert 1";
+    document["files"] = std::move(files);
+    return true;
+}
+
+bool WritePackManifest(PackSink& sink, const InstallationIdentity& identity, std::optional<std::string> language,
+                       const json_schema::Registry& registry, std::uint32_t& file_count, std::string& error,
+                       const ManifestProgress& progress) {
+    nlohmann::ordered_json document;
+    if (!BuildPackManifest(sink, identity, language, document, error, progress)) {
+        return false;
+    }
+    std::string validation;
+    if (!json_schema::ValidateAgainstSchema(registry, "tdm.pack", document, validation)) {
+        error = "pack.json: " + validation;
+        return false;
+    }
+    const std::string text = document.dump(2) + "\n";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!sink.ReplaceFile(kManifestPath, bytes, error)) {
+        return false;
+    }
+    file_count = static_cast<std::uint32_t>(document["files"].size());
+    return true;
+}
+
+}  // namespace tdm::convert

@@ -1,0 +1,203 @@
+#include "convert/PackSink.h"
+
+#include <fstream>
+#include <mutex>
+#include <system_error>
+#include <unordered_map>
+
+#include "foundation/FileReplace.h"
+
+namespace tdm::convert {
+
+namespace {
+
+// Whether a pack path may be joined to the pack root: not empty, no NUL, no
+// leading separator, and no empty, "." or ".." component, with "/" and "\"
+// both separating (a "\" is a separator in stored paths).
+bool IsSafePackPath(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        const std::string_view component = path.substr(start, end - start);
+        if (component.empty() || component == "." || component == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+class DirectorySink final : public PackSink {
+public:
+    explicit DirectorySink(std::filesystem::path root) : root_(std::move(root)) {}
+
+    bool WriteFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string& error) override {
+        if (!Admit(path, error)) {
+            return false;
+        }
+        const std::filesystem::path target = Map(path);
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        std::ofstream file(target, std::ios::binary | std::ios::trunc);
+        if (file.is_open()) {
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            file.close();
+        }
+        if (!file) {
+            error = NativePath(path) + ": cannot write";
+            return false;
+        }
+        return true;
+    }
+
+    bool ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string& error) override {
+        if (!Admit(path, error)) {
+            return false;
+        }
+        const std::filesystem::path target = Map(path);
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        std::string reason;
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!foundation::ReplaceFileContents(target, text, reason)) {
+            error = NativePath(path) + ": cannot write (" + reason + ")";
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path) override {
+        if (!IsSafePackPath(path)) {
+            return std::nullopt;
+        }
+        const std::filesystem::path source = Map(path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::status(source, ec)) || ec) {
+            return std::nullopt;
+        }
+        std::ifstream file(source, std::ios::binary);
+        if (!file.is_open()) {
+            return std::nullopt;
+        }
+        std::vector<std::uint8_t> bytes;
+        char buffer[1 << 16];
+        while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+            bytes.insert(bytes.end(), buffer, buffer + file.gcount());
+        }
+        if (file.bad()) {
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    bool RemoveFile(std::string_view path) override {
+        if (!IsSafePackPath(path)) {
+            return false;
+        }
+        std::error_code ec;
+        std::filesystem::remove(Map(path), ec);
+        return !ec;
+    }
+
+    bool ListFiles(std::vector<std::string>& paths, std::string& error) override {
+        paths.clear();
+        std::error_code ec;
+        if (std::filesystem::status(root_, ec).type() == std::filesystem::file_type::not_found) {
+            return true;
+        }
+        std::filesystem::recursive_directory_iterator it(root_, ec);
+        if (ec) {
+            error = NativePath("") + ": cannot list (" + ec.message() + ")";
+            return false;
+        }
+        for (const std::filesystem::recursive_directory_iterator end; it != end; it.increment(ec)) {
+            std::error_code status_ec;
+            const std::filesystem::file_status status = it->status(status_ec);
+            // A dangling link is no file; any other unreadable entry could be
+            // one, and a manifest without it would be wrong.
+            if (status_ec && status.type() != std::filesystem::file_type::not_found) {
+                error = it->path().string() + ": cannot list (" + status_ec.message() + ")";
+                return false;
+            }
+            if (!std::filesystem::is_regular_file(status)) {
+                continue;
+            }
+            std::string relative = it->path().lexically_relative(root_).generic_string();
+            for (char& c : relative) {
+                if (c == '\\') {
+                    c = '/';
+                }
+            }
+            paths.push_back(std::move(relative));
+        }
+        if (ec) {
+            error = NativePath("") + ": cannot list (" + ec.message() + ")";
+            return false;
+        }
+        return true;
+    }
+
+    std::string NativePath(std::string_view path) const override { return Map(path).string(); }
+
+private:
+    std::filesystem::path Map(std::string_view path) const {
+        return path.empty() ? root_ : root_ / std::filesystem::path(std::string(path));
+    }
+
+    // Refuses unsafe paths and a spelling that differs only in case from one
+    // written before; remembers the spelling of an admitted path.
+    bool Admit(std::string_view path, std::string& error) {
+        if (!IsSafePackPath(path)) {
+            error = std::string(path) + ": not a relative path inside the pack";
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto [it, inserted] = written_.try_emplace(LowerAscii(path), path);
+        if (!inserted && it->second != path) {
+            error = NativePath(path) + ": differs only in letter case from " + it->second + ", written before";
+            return false;
+        }
+        return true;
+    }
+
+    const std::filesystem::path root_;
+    std::mutex mutex_;
+    // Every path written so far by its lower-case form, with its spelling.
+    std::unordered_map<std::string, std::string> written_;
+};
+
+}  // namespace
+
+std::string PackSink::NativePath(std::string_view path) const {
+    return std::string(path);
+}
+
+bool PackSink::ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string& error) {
+    return WriteFile(path, bytes, error);
+}
+
+bool PackSink::Write(std::string_view path, std::span<const std::uint8_t> bytes, std::string& error) {
+    return WriteFile(path, bytes, error);
+}
+
+std::unique_ptr<PackSink> OpenDirectorySink(const std::filesystem::path& root) {
+    return std::make_unique<DirectorySink>(root);
+}
+
+}  // namespace tdm::convert

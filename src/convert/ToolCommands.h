@@ -1,0 +1,36 @@
+// The entry points of the importer's tool commands that exist so far, and the
+// stand-in of every command whose conversion is not available yet. All follow
+// ToolCommandHandler (ToolCommand.h).
+#pragma once
+
+#include "convert/ToolCommand.h"
+
+namespace tdm::convert {
+
+// identify <installation directory or CD root>: prints the executable's
+// build, the data revision and one "sha256 <hash> <path>" line per identified
+// file.
+int IdentifyCommand(CommandWords words, std::ostream& out, std::ostream& err);
+
+// pack <installation directory> <pack directory> [--language <lang>]
+// [--schemas <dir>]: identifies the installation and writes pack.json for the
+// files already in the pack directory (which must exist).
+int PackCommand(CommandWords words, std::ostream& out, std::ostream& err);
+
+// Stand-ins for the commands that are recognised but not built yet. Each
+// first checks its command line as the finished command will (a malformed one
+// prints the usage and gives 2), then prints "error: <command> is not
+// available yet" and gives 1. Nothing is read or written.
+//
+// The conversion steps (sprites, images, ...): options --schemas, --jobs for
+// sprites and maps, --filter for sprites.
+int UnavailableStepCommand(CommandWords words, std::ostream& out, std::ostream& err);
+// import: options --language, --prefer-language and --jobs.
+int UnavailableImportCommand(CommandWords words, std::ostream& out, std::ostream& err);
+// save: three words after the command, or five with "--schemas" fourth.
+int UnavailableSaveCommand(CommandWords words, std::ostream& out, std::ostream& err);
+// Commands whose whole shape the dispatcher checks (footprints, gui-tables,
+// cabinet, save-info).
+int UnavailableCommand(CommandWords words, std::ostream& out, std::ostream& err);
+
+}  // namespace tdm::convert

@@ -1,0 +1,60 @@
+#include <array>
+
+#include "convert/CommandLine.h"
+#include "convert/ToolCommands.h"
+
+namespace tdm::convert {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kSpriteOptions = {"--filter", "--jobs", "--schemas"};
+constexpr std::array<std::string_view, 2> kMapOptions = {"--jobs", "--schemas"};
+constexpr std::array<std::string_view, 1> kStepOptions = {"--schemas"};
+constexpr std::array<std::string_view, 3> kImportOptions = {"--language", "--prefer-language", "--jobs"};
+
+int NotAvailable(CommandWords words, std::ostream& err) {
+    err << "error: " << words[0];
+    // "cabinet list" and the like are named with their action.
+    if (words[0] == "cabinet") {
+        err << ' ' << words[1];
+    }
+    err << " is not available yet\n";
+    return 1;
+}
+
+}  // namespace
+
+int UnavailableStepCommand(CommandWords words, std::ostream&, std::ostream& err) {
+    std::span<const std::string_view> accepted = kStepOptions;
+    if (words[0] == "sprites") {
+        accepted = kSpriteOptions;
+    } else if (words[0] == "maps") {
+        accepted = kMapOptions;
+    }
+    OptionValues options;
+    if (!ReadOptionPairs(words, accepted, options)) {
+        return PrintImporterUsage(err);
+    }
+    return NotAvailable(words, err);
+}
+
+int UnavailableImportCommand(CommandWords words, std::ostream&, std::ostream& err) {
+    OptionValues options;
+    if (!ReadOptionPairs(words, kImportOptions, options)) {
+        return PrintImporterUsage(err);
+    }
+    return NotAvailable(words, err);
+}
+
+int UnavailableSaveCommand(CommandWords words, std::ostream&, std::ostream& err) {
+    if (words.size() != 4 && !(words.size() == 6 && words[4] == "--schemas")) {
+        return PrintImporterUsage(err);
+    }
+    return NotAvailable(words, err);
+}
+
+int UnavailableCommand(CommandWords words, std::ostream&, std::ostream& err) {
+    return NotAvailable(words, err);
+}
+
+}  // namespace tdm::convert

@@ -1,0 +1,161 @@
+// Case-insensitive resolution and whole-file reads over any source, and the
+// directory source over the file system.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+#include "convert/MemorySource.h"
+#include "convert/source/ByteSource.h"
+#include "convert/source/DirectorySource.h"
+
+namespace tdm::convert {
+namespace {
+
+using test::MemorySource;
+
+struct ResolveCase {
+    const char* request;
+    std::optional<std::string> expected;
+};
+
+TEST(ResolveInstallPathTest, FollowsTheListingOrderAndPrefersExactNames) {
+    // "data" is listed before "DATA" and "Data"; a file sits at "Lidoria.exe".
+    const MemorySource source({
+        {"data/x", "1"},
+        {"DATA/x", "2"},
+        {"Data/Maps/m.biz", "3"},
+        {"Lidoria.exe", "exe"},
+        {"\xC3\x89t\xC3\xA9/a", "4"},  // "Été/a": the accented capital folds to nothing
+    });
+    const std::vector<ResolveCase> cases = {
+        {"DATA/x", "DATA/x"},             // exact wins although "data" is listed first
+        {"dAtA/x", "data/x"},             // first case-insensitive match in listing order
+        {"data/maps/M.BIZ", std::nullopt},  // "data" matched first has no "maps": no second try
+        {"Data/Maps/", "Data/Maps"},      // one trailing slash is ignored
+        {"Data//Maps", std::nullopt},     // an empty component never matches
+        {"/Data", std::nullopt},
+        {"LIDORIA.EXE", "Lidoria.exe"},
+        {"Lidoria.exe/x", std::nullopt},  // below a file: listing the file fails
+        {"\xC3\x89t\xC3\xA9/a", "\xC3\x89t\xC3\xA9/a"},
+        {"\xC3\xA9t\xC3\xA9/a", std::nullopt},
+        {"missing", std::nullopt},
+    };
+    for (const ResolveCase& c : cases) {
+        EXPECT_EQ(ResolveInstallPath(source, c.request), c.expected) << c.request;
+    }
+}
+
+TEST(ResolveInstallPathTest, EmptyPathResolvesWithoutListing) {
+    const MemorySource source(std::vector<MemorySource::File>{{"a", "1"}});
+    EXPECT_EQ(ResolveInstallPath(source, ""), std::optional<std::string>(""));
+    EXPECT_EQ(source.ListCount(), 0);
+}
+
+TEST(ReadSourceFileTest, ReadsWholeFilesAndFailsForDirectories) {
+    const MemorySource source({{"empty", ""}, {"dir/file", "abc"}});
+    EXPECT_EQ(ReadSourceFile(source, "dir/file"), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+    const std::optional<std::vector<std::uint8_t>> empty = ReadSourceFile(source, "empty");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+    EXPECT_FALSE(ReadSourceFile(source, "dir").has_value());
+    EXPECT_FALSE(ReadSourceFile(source, "nothing").has_value());
+}
+
+TEST(AsciiCaseTest, FoldsOnlyAsciiCapitals) {
+    EXPECT_TRUE(EqualsIgnoringAsciiCase("LDSprite.HDR", "ldsprite.hdr"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("ab", "abc"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("[", "{"));  // 0x5B and 0x7B are 0x20 apart but no letters
+    EXPECT_EQ(AsciiLower('Q'), 'q');
+    EXPECT_EQ(AsciiLower('@'), '@');
+    EXPECT_EQ(AsciiLower(static_cast<char>(0xC9)), static_cast<char>(0xC9));
+}
+
+class DirectorySourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = scratch_.path() / "install";
+        std::filesystem::create_directories(root_ / "Data" / "Empty");
+        test::WriteFileBytes(root_ / "Data" / "a.bin", "0123456789");
+        test::WriteFileBytes(root_ / "Data" / "b.bin", "bb");
+        test::WriteFileBytes(scratch_.path() / "outside.txt", "secret");
+        source_ = OpenDirectorySource(root_);
+    }
+
+    test::ScratchDirectory scratch_{"convert-source"};
+    std::filesystem::path root_;
+    std::unique_ptr<ByteSource> source_;
+};
+
+TEST_F(DirectorySourceTest, ListsTellEmptyFromMissing) {
+    const std::optional<std::vector<ByteSource::Entry>> data = source_->List("Data");
+    ASSERT_TRUE(data.has_value());
+    ASSERT_EQ(data->size(), 3u);
+    EXPECT_EQ((*data)[0].name, "a.bin");
+    EXPECT_FALSE((*data)[0].is_directory);
+    EXPECT_EQ((*data)[2].name, "Empty");
+    EXPECT_TRUE((*data)[2].is_directory);
+
+    const std::optional<std::vector<ByteSource::Entry>> empty = source_->List("Data/Empty");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+    EXPECT_FALSE(source_->List("Missing").has_value());
+    EXPECT_FALSE(source_->List("Data/a.bin").has_value());
+}
+
+TEST_F(DirectorySourceTest, StatGivesSizesOfRegularFilesOnly) {
+    EXPECT_EQ(source_->Stat("Data/a.bin"), std::optional<std::uint64_t>(10));
+    EXPECT_FALSE(source_->Stat("Data").has_value());
+    EXPECT_FALSE(source_->Stat("Data/none").has_value());
+}
+
+TEST_F(DirectorySourceTest, ReadsExactRangesOnly) {
+    std::vector<std::uint8_t> four(4);
+    ASSERT_TRUE(source_->Read("Data/a.bin", 6, four));
+    EXPECT_EQ(std::string(four.begin(), four.end()), "6789");
+    EXPECT_FALSE(source_->Read("Data/a.bin", 7, four));  // three bytes left: a short read fails
+    std::vector<std::uint8_t> none;
+    EXPECT_TRUE(source_->Read("Data/a.bin", 10, none));   // an empty span at the end
+    EXPECT_FALSE(source_->Read("Data/a.bin", 11, none));  // past the end
+    ASSERT_TRUE(source_->Read("Data/a.bin", 0, four));    // the failed read left nothing stuck
+    EXPECT_EQ(std::string(four.begin(), four.end()), "0123");
+    EXPECT_FALSE(source_->Read("Data/none", 0, none));
+    EXPECT_FALSE(source_->Read("Data", 0, none));
+}
+
+TEST_F(DirectorySourceTest, KeepsTheLastFileOpenUntilAnotherIsRead) {
+    std::vector<std::uint8_t> two(2);
+    ASSERT_TRUE(source_->Read("Data/a.bin", 0, two));
+    // The open stream outlives the name: the same path reads on from it...
+    std::filesystem::remove(root_ / "Data" / "a.bin");
+    EXPECT_TRUE(source_->Read("Data/a.bin", 2, two));
+    EXPECT_EQ(std::string(two.begin(), two.end()), "23");
+    // ...until another file replaces it, after which the path must be reopened.
+    ASSERT_TRUE(source_->Read("Data/b.bin", 0, two));
+    EXPECT_FALSE(source_->Read("Data/a.bin", 0, two));
+}
+
+TEST_F(DirectorySourceTest, RefusesPathsLeavingTheRoot) {
+    std::vector<std::uint8_t> bytes(6);
+    for (const char* path : {"../outside.txt", "Data/../../outside.txt", "./Data/a.bin", "Data//a.bin"}) {
+        EXPECT_FALSE(source_->Stat(path).has_value()) << path;
+        EXPECT_FALSE(source_->Read(path, 0, bytes)) << path;
+        EXPECT_FALSE(source_->List(path).has_value()) << path;
+    }
+    const std::string absolute = (scratch_.path() / "outside.txt").string();
+    EXPECT_FALSE(source_->Stat(absolute).has_value());
+    EXPECT_TRUE(source_->List("Data/").has_value());
+}
+
+TEST_F(DirectorySourceTest, NamesFilesByTheirMappedPath) {
+    EXPECT_EQ(source_->NativePath(""), root_.string());
+    EXPECT_EQ(source_->NativePath("Data/a.bin"), (root_ / "Data/a.bin").string());
+    const std::unique_ptr<ByteSource> missing = OpenDirectorySource(scratch_.path() / "none");
+    EXPECT_FALSE(ResolveInstallPath(*missing, "Lidoria.exe").has_value());
+}
+
+}  // namespace
+}  // namespace tdm::convert

@@ -1,0 +1,126 @@
+// The importer's command line: job counts, option pairs, the spool directory,
+// and which command lines the dispatcher accepts.
+#include <array>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "convert/CommandLine.h"
+#include "convert/CommandTable.h"
+
+namespace tdm::convert {
+namespace {
+
+TEST(ParseJobCountTest, AcceptsOneToFourDigitsOfAtLeastOne) {
+    const std::vector<std::pair<const char*, std::optional<int>>> cases = {
+        {"1", 1},     {"0004", 4}, {"9999", 9999}, {"12", 12},
+        {"0", {}},    {"0000", {}}, {"", {}},      {"10000", {}}, {"00001", {}},
+        {"+4", {}},   {"-1", {}},   {" 4", {}},    {"4 ", {}},    {"4x", {}}, {"\xD9\xA4", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(ParseJobCount(text), expected) << '"' << text << '"';
+    }
+}
+
+TEST(DefaultJobCountTest, IsAtLeastOne) {
+    EXPECT_GE(DefaultJobCount(), 1);
+}
+
+TEST(ReadOptionPairsTest, ReadsPairsAfterTwoPositionalWords) {
+    constexpr std::array<std::string_view, 2> accepted = {"--jobs", "--schemas"};
+    const std::vector<std::string> words = {"maps", "in", "out", "--jobs", "3", "--schemas", "s", "--jobs", "0007"};
+    OptionValues values;
+    ASSERT_TRUE(ReadOptionPairs(words, accepted, values));
+    EXPECT_EQ(values, (OptionValues{{"--jobs", "0007"}, {"--schemas", "s"}}));  // the last value wins
+
+    const std::vector<std::vector<std::string>> malformed = {
+        {"maps", "in", "out", "--jobs"},           // no value
+        {"maps", "in", "out", "--Jobs", "2"},      // option words are case-sensitive
+        {"maps", "in", "out", "--filter", "x"},    // not accepted here
+        {"maps", "in", "out", "--jobs", "0"},
+        {"maps", "in", "out", "--schemas", "s", "extra"},
+    };
+    for (const std::vector<std::string>& line : malformed) {
+        EXPECT_FALSE(ReadOptionPairs(line, accepted, values)) << line.back();
+    }
+}
+
+TEST(SpoolDirectoryForTest, IsASiblingNamedAfterTheOutput) {
+    const std::filesystem::path current = std::filesystem::current_path();
+    EXPECT_EQ(SpoolDirectoryFor("out"), current / "out.spool");
+    EXPECT_EQ(SpoolDirectoryFor("/w/pack"), std::filesystem::path("/w/pack.spool"));
+    EXPECT_EQ(SpoolDirectoryFor("/w/pack/"), std::filesystem::path("/w/pack.spool"));
+    EXPECT_FALSE(SpoolDirectoryFor("/").has_value());
+    EXPECT_FALSE(SpoolDirectoryFor("").has_value());
+}
+
+TEST(ImporterUsageTest, IsFiftyFiveLinesEndedByLineFeeds) {
+    const std::string_view usage = ImporterUsageText();
+    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 55);
+    EXPECT_EQ(usage.back(), '\n');
+    EXPECT_EQ(usage.find('%'), std::string_view::npos);  // written verbatim, never as a format
+    std::ostringstream err;
+    EXPECT_EQ(PrintImporterUsage(err), 2);
+    EXPECT_EQ(err.str(), usage);
+}
+
+struct DispatchCase {
+    std::vector<std::string> words;
+    int exit_code;
+    std::string error;  // the whole standard error; "usage" stands for the usage text
+};
+
+TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
+    const std::vector<DispatchCase> cases = {
+        {{}, 2, "usage"},
+        {{"import"}, 2, "usage"},
+        {{"sprites"}, 2, "usage"},
+        {{"sprites", "in"}, 2, "usage"},
+        {{"Identify", "in"}, 2, "usage"},
+        {{"identify", "a", "b"}, 2, "usage"},
+        {{"footprints", "a", "b"}, 2, "usage"},
+        {{"gui-tables", "a", "b", "c"}, 2, "usage"},
+        {{"cabinet", "list", "h", "x"}, 2, "usage"},
+        {{"cabinet", "extract", "h", "group"}, 2, "usage"},
+        {{"cabinet", "show", "h"}, 2, "usage"},
+        {{"save-info", "s", "--object"}, 2, "usage"},
+        {{"save", "s", "p"}, 2, "usage"},
+        {{"save", "s", "p", "o", "--schema", "d"}, 2, "usage"},
+        {{"save", "s", "p", "o", "--schemas"}, 2, "usage"},
+        {{"maps", "in", "out", "--jobs"}, 2, "usage"},
+        {{"maps", "in", "out", "--filter", "x"}, 2, "usage"},
+        {{"images", "in", "out", "--jobs", "4"}, 2, "usage"},
+        {{"import", "in", "out", "--jobs", "0"}, 2, "usage"},
+        {{"import", "in", "out", "--Jobs", "4"}, 2, "usage"},
+        {{"import", "in", "out", "--schemas", "d"}, 2, "usage"},
+        {{"pack", "in", "out", "--jobs", "4"}, 2, "usage"},
+        {{"import", "in", "out", "--jobs", "0004", "--prefer-language", "fr"}, 1,
+         "error: import is not available yet\n"},
+        {{"sprites", "in", "out", "--filter", "x", "--jobs", "2"}, 1, "error: sprites is not available yet\n"},
+        {{"media", "in", "out", "--schemas", "d"}, 1, "error: media is not available yet\n"},
+        {{"footprints", "in"}, 1, "error: footprints is not available yet\n"},
+        {{"gui-tables", "exe", "out"}, 1, "error: gui-tables is not available yet\n"},
+        // The cabinet commands run: a missing header is their own error line.
+        {{"cabinet", "verify", "h"}, 1, "error: cannot read ./h\n"},
+        {{"cabinet", "extract", "h", "g", "o"}, 1, "error: cannot read ./h\n"},
+        {{"save", "s", "p", "o"}, 1, "error: save is not available yet\n"},
+        {{"save", "s", "p", "o", "--schemas", "d"}, 1, "error: save is not available yet\n"},
+        {{"save-info", "s"}, 1, "error: save-info is not available yet\n"},
+        {{"save-info", "s", "--objects"}, 1, "error: save-info is not available yet\n"},
+    };
+    for (const DispatchCase& c : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = DispatchCommand(c.words, out, err);
+        const std::string label = c.words.empty() ? "(none)" : c.words[0] + " ... (" + std::to_string(c.words.size()) + ")";
+        EXPECT_EQ(code, c.exit_code) << label;
+        EXPECT_EQ(err.str(), c.error == "usage" ? std::string(ImporterUsageText()) : c.error) << label;
+        EXPECT_EQ(out.str(), "") << label;
+    }
+}
+
+}  // namespace
+}  // namespace tdm::convert

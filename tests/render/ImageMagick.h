@@ -1,0 +1,20 @@
+#pragma once
+
+// Running ImageMagick's `convert` from tests: the independent encoder and
+// decoder the image readers are checked against. Tests that need it skip when
+// it is not installed.
+
+#include <string>
+#include <vector>
+
+namespace tdm::test {
+
+// True when an executable `convert` is found on PATH.
+bool HaveImageMagick();
+
+// Runs `convert` with the arguments (no shell) and collects its standard
+// output. False when it cannot be started or exits with a non-zero status;
+// `output` then holds what it wrote.
+bool RunConvert(const std::vector<std::string>& arguments, std::string& output);
+
+}  // namespace tdm::test
