@@ -5,43 +5,13 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/FileReplace.h"
+#include "foundation/SafeRelativePath.h"
 
 namespace tdm::convert {
 
 namespace {
-
-// Whether a pack path may be joined to the pack root: not empty, no NUL, no
-// leading separator, and no empty, "." or ".." component, with "/" and "\"
-// both separating (a "\" is a separator in stored paths).
-bool IsSafePackPath(std::string_view path) {
-    if (path.empty() || path.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", start);
-        if (end == std::string_view::npos) {
-            end = path.size();
-        }
-        const std::string_view component = path.substr(start, end - start);
-        if (component.empty() || component == "." || component == "..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 class DirectorySink final : public PackSink {
 public:
@@ -83,7 +53,7 @@ public:
     }
 
     std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path) override {
-        if (!IsSafePackPath(path)) {
+        if (!foundation::IsSafeRelativePath(path)) {
             return std::nullopt;
         }
         const std::filesystem::path source = Map(path);
@@ -107,7 +77,7 @@ public:
     }
 
     bool RemoveFile(std::string_view path) override {
-        if (!IsSafePackPath(path)) {
+        if (!foundation::IsSafeRelativePath(path)) {
             return false;
         }
         std::error_code ec;
@@ -163,12 +133,12 @@ private:
     // Refuses unsafe paths and a spelling that differs only in case from one
     // written before; remembers the spelling of an admitted path.
     bool Admit(std::string_view path, std::string& error) {
-        if (!IsSafePackPath(path)) {
+        if (!foundation::IsSafeRelativePath(path)) {
             error = std::string(path) + ": not a relative path inside the pack";
             return false;
         }
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto [it, inserted] = written_.try_emplace(LowerAscii(path), path);
+        const auto [it, inserted] = written_.try_emplace(foundation::AsciiLowerText(path), path);
         if (!inserted && it->second != path) {
             error = NativePath(path) + ": differs only in letter case from " + it->second + ", written before";
             return false;

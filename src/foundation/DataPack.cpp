@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "foundation/PlatformServices.h"
+#include "foundation/SafeRelativePath.h"
 
 namespace tdm::foundation {
 
@@ -107,23 +108,7 @@ std::filesystem::path ModOverlayRoot(const std::filesystem::path& pack_root) {
 }
 
 bool IsPackRelativePath(const std::filesystem::path& relative) {
-    const std::string text = relative.generic_string();
-    if (text.empty() || relative.has_root_path() || text.front() == '/' || text.front() == '\\') {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("/\\", start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::string_view component(text.data() + start, end - start);
-        if (component == "." || component == "..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
+    return !relative.has_root_path() && IsSafeRelativePath(relative.generic_string());
 }
 
 bool CheckPackRelativePath(const std::filesystem::path& relative, std::string& error) {

@@ -44,9 +44,9 @@ std::filesystem::path ActivePackRoot();
 // (packs/base gives mod). A trailing separator of the root is ignored.
 std::filesystem::path ModOverlayRoot(const std::filesystem::path& pack_root);
 
-// Whether a path taken from outside data may be joined to a pack root: not
-// empty, not absolute (no leading '/' or '\'), and no "." or ".." component
-// when both '/' and '\' count as separators.
+// Whether a path taken from outside data may be joined to a pack root:
+// IsSafeRelativePath of its generic form (not empty, not absolute, no drive,
+// no empty, "." or ".." component, '/' and '\' both separating).
 bool IsPackRelativePath(const std::filesystem::path& relative);
 
 // IsPackRelativePath with a message: false with "<path>: not a relative path

@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/FileReplace.h"
 #include "foundation/IniFile_internal.h"
 #include "foundation/NumberText.h"
@@ -14,10 +15,6 @@ namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::string_view TrimRight(std::string_view text) {
@@ -136,7 +133,7 @@ bool IniSectionNameEquals(std::string_view a, std::string_view b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
             return false;
         }
     }

@@ -6,10 +6,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "foundation/NumberText.h"
+#include "foundation/AsciiCase.h"
 #include "foundation/FileReplace.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
+#include "foundation/NumberText.h"
 #include "foundation/NumberText.h"
 #include "foundation/PlatformServices.h"
 
@@ -81,13 +82,9 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -65,15 +65,6 @@ TEST(ReadSourceFileTest, ReadsWholeFilesAndFailsForDirectories) {
     EXPECT_FALSE(ReadSourceFile(source, "nothing").has_value());
 }
 
-TEST(AsciiCaseTest, FoldsOnlyAsciiCapitals) {
-    EXPECT_TRUE(EqualsIgnoringAsciiCase("LDSprite.HDR", "ldsprite.hdr"));
-    EXPECT_FALSE(EqualsIgnoringAsciiCase("ab", "abc"));
-    EXPECT_FALSE(EqualsIgnoringAsciiCase("[", "{"));  // 0x5B and 0x7B are 0x20 apart but no letters
-    EXPECT_EQ(AsciiLower('Q'), 'q');
-    EXPECT_EQ(AsciiLower('@'), '@');
-    EXPECT_EQ(AsciiLower(static_cast<char>(0xC9)), static_cast<char>(0xC9));
-}
-
 class DirectorySourceTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/DataPack.h"
 #include "render/image/PngReader.h"
 
@@ -22,10 +23,6 @@ using nlohmann::json;
 
 constexpr std::uint8_t kQuestionMark = 63;
 constexpr char32_t kUnassigned = U'\uFFFD';
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsFontNameChar(char c) {
     return (c >= '0' && c <= '9') || c == '_' || (c >= 'a' && c <= 'z');
@@ -214,7 +211,7 @@ void ReadAtlas(const std::vector<std::uint8_t>& bytes, FontDescription& font) {
 foundation::CodePage FontCodePageOfName(std::string_view name) {
     std::string lower(name);
     for (char& c : lower) {
-        c = AsciiLower(c);
+        c = foundation::AsciiLower(c);
     }
     return lower.find("pol") != std::string::npos ? CodePage::Windows1250 : CodePage::Windows1252;
 }
@@ -223,7 +220,7 @@ bool LoadFont(const std::filesystem::path& packRoot, std::string_view name, Font
               std::string& error) {
     std::string lower(name);
     for (char& c : lower) {
-        c = AsciiLower(c);
+        c = foundation::AsciiLower(c);
         if (!IsFontNameChar(c)) {
             error = "invalid font name";
             return false;

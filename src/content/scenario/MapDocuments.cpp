@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/DataPack.h"
 #include "render/image/PngReader.h"
 
@@ -105,8 +106,7 @@ void SetPackRootDirectory(const std::filesystem::path& game_dir) {
 std::string MapKeyFromPath(std::string_view path, std::string_view suffix) {
     const std::size_t separator = path.find_last_of("/\\");
     std::string key(separator == std::string_view::npos ? path : path.substr(separator + 1));
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    key = foundation::AsciiLowerText(key);
     if (key.size() <= suffix.size() || !std::string_view(key).ends_with(suffix)) {
         return {};
     }

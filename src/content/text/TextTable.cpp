@@ -10,6 +10,7 @@
 #include "content/text/Language.h"
 #include "content/text/TextCounters.h"
 #include "content/text/TextDocument.h"
+#include "foundation/AsciiCase.h"
 #include "foundation/Counter.h"
 #include "foundation/DataPack.h"
 #include "foundation/Fatal.h"
@@ -57,15 +58,13 @@ std::vector<TextEntry>& BuiltInTextList() {
     return list;
 }
 
-char FoldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Equal lengths and equal bytes after folding ASCII upper case to lower case.
 bool KeysEqual(const char* key, std::size_t length, const std::string& stored) {
     if (stored.size() != length) {
         return false;
     }
     for (std::size_t i = 0; i < length; ++i) {
-        if (FoldAsciiCase(key[i]) != FoldAsciiCase(stored[i])) {
+        if (foundation::AsciiLower(key[i]) != foundation::AsciiLower(stored[i])) {
             return false;
         }
     }
@@ -88,7 +87,7 @@ std::uint32_t KeyHash(const char* key, std::size_t length) {
 std::uint32_t FoldedKeyHash(const char* key, std::size_t length) {
     std::uint32_t hash = 2166136261u;
     for (std::size_t i = 0; i < length; ++i) {
-        hash = (hash ^ static_cast<unsigned char>(FoldAsciiCase(key[i]))) * 16777619u;
+        hash = (hash ^ static_cast<unsigned char>(foundation::AsciiLower(key[i]))) * 16777619u;
     }
     return hash;
 }

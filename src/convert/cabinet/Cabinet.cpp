@@ -5,6 +5,7 @@
 
 #include "convert/source/ByteSource.h"
 #include "convert/source/DirectorySource.h"
+#include "foundation/AsciiCase.h"
 #include "foundation/TextConversion.h"
 
 namespace tdm::convert {
@@ -282,7 +283,7 @@ Cabinet::~Cabinet() = default;
 const CabinetFile* Cabinet::Find(std::string_view path, std::string& error) const {
     const CabinetFile* found = nullptr;
     for (const CabinetFile& file : files_) {
-        if (!EqualsIgnoringAsciiCase(file.path, path)) {
+        if (!foundation::EqualsIgnoringAsciiCase(file.path, path)) {
             continue;
         }
         if (found != nullptr) {

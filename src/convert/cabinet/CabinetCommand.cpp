@@ -8,6 +8,7 @@
 #include "convert/cabinet/Cabinet.h"
 #include "foundation/FatalInvariant.h"
 #include "foundation/PlatformServices.h"
+#include "foundation/SafeRelativePath.h"
 
 namespace tdm::convert {
 
@@ -121,7 +122,7 @@ int ExtractGroup(const Cabinet& cabinet, const std::string& group, const std::fi
         if (!IsStoredInCabinet(file) || file.group != group) {
             continue;
         }
-        if (!IsSafeRelativePath(file.path)) {
+        if (!foundation::IsSafeRelativePath(file.path)) {
             err << "error: unsafe path in the cabinet: " << file.path << '\n';
             return 1;
         }
@@ -139,26 +140,6 @@ int ExtractGroup(const Cabinet& cabinet, const std::string& group, const std::fi
 }
 
 }  // namespace
-
-bool IsSafeRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\') {
-        return false;
-    }
-    // A drive ("C:", "C:name") is a root name on Windows.
-    const bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
-    if (path.size() >= 2 && letter && path[1] == ':') {
-        return false;
-    }
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find_first_of("/\\", start), path.size());
-        const std::string_view element = path.substr(start, end - start);
-        if (element == "." || element == "..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 int CabinetCommand(CommandWords words, std::ostream& out, std::ostream& err) {
     const bool inspect = words.size() == 3 && (words[1] == "list" || words[1] == "verify");

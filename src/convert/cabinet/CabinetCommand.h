@@ -23,9 +23,4 @@ namespace tdm::convert {
 // written for that file; files extracted before a failure stay.
 int CabinetCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
-// True for a path from the cabinet that names a place inside whatever root it
-// is joined to: not empty, no drive or share, no leading separator, and no
-// "." or ".." element ("/" and "\" both separate elements).
-bool IsSafeRelativePath(std::string_view path);
-
 }  // namespace tdm::convert

@@ -1,25 +1,11 @@
 #include "convert/source/ByteSource.h"
 
+#include "foundation/AsciiCase.h"
+
 namespace tdm::convert {
 
 std::string ByteSource::NativePath(std::string_view path) const {
     return std::string(path);
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::optional<std::string> ResolveInstallPath(const ByteSource& source, std::string_view path) {
@@ -40,7 +26,7 @@ std::optional<std::string> ResolveInstallPath(const ByteSource& source, std::str
                 match = &entry;
                 break;
             }
-            if (match == nullptr && EqualsIgnoringAsciiCase(entry.name, component)) {
+            if (match == nullptr && foundation::EqualsIgnoringAsciiCase(entry.name, component)) {
                 match = &entry;
             }
         }

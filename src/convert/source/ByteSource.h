@@ -70,9 +70,4 @@ std::optional<std::string> ResolveInstallPath(const ByteSource& source, std::str
 // vector. No size limit.
 std::optional<std::vector<std::uint8_t>> ReadSourceFile(const ByteSource& source, std::string_view path);
 
-// The case rule of installation names: A-Z fold to a-z, every other byte value
-// (accented letters included) only matches itself.
-char AsciiLower(char c);
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 }  // namespace tdm::convert

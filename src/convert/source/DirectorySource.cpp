@@ -5,37 +5,23 @@
 #include <system_error>
 
 #include "foundation/PlatformServices.h"
+#include "foundation/SafeRelativePath.h"
 
 namespace tdm::convert {
 
 namespace {
 
-// Whether an installation path may be joined to the root: relative, no NUL,
-// and no empty, "." or ".." component. A single trailing "/" is allowed, as
-// in "Data/Maps/".
+// Whether an installation path may be joined to the root: the empty path (the
+// root itself), or a safe relative path, which may end in a single "/", as in
+// "Data/Maps/".
 bool IsInsideRoot(std::string_view path) {
     if (path.empty()) {
         return true;
     }
-    if (path.front() == '/' || path.find('\0') != std::string_view::npos) {
-        return false;
-    }
     if (path.back() == '/') {
         path.remove_suffix(1);
     }
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) {
-            end = path.size();
-        }
-        const std::string_view component = path.substr(start, end - start);
-        if (component.empty() || component == "." || component == "..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
+    return foundation::IsSafeRelativePath(path);
 }
 
 class DirectorySource final : public ByteSource {

@@ -62,22 +62,6 @@ std::string Padded(std::string text, std::size_t width, bool left) {
     return left ? text + fill : fill + text;
 }
 
-TEST(CabinetCommand, SafeRelativePaths) {
-    struct Case {
-        std::string_view path;
-        bool safe;
-    };
-    constexpr Case kCases[] = {
-        {"Data/Sprites/LDSprite.hdr", true}, {"a", true},       {"a..b/c.", true},     {"...", true},
-        {"", false},                         {"/etc/passwd", false}, {"\\share\\x", false}, {"C:/x", false},
-        {"c:x", false},                      {"..", false},     {"a/../b", false},     {"a\\..\\b", false},
-        {"./a", false},                      {"a/.", false},    {"a/..", false},
-    };
-    for (const Case& c : kCases) {
-        EXPECT_EQ(IsSafeRelativePath(c.path), c.safe) << '"' << c.path << '"';
-    }
-}
-
 TEST(CabinetCommand, ListPrintsEveryEntryWithGroupSizeAndPath) {
     const Outcome run = Cabinet({"list", Header("cd")});
     EXPECT_EQ(run.code, 0) << run.err;
