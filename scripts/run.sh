@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows the importer at work on the project's own fixture installation: writes
-# it into the release build tree, identifies it, and writes pack.json for a
-# pack directory. Run after a release build (make run builds first);
+# it into the release build tree, identifies it, writes pack.json for a pack
+# directory, and reads the same files from a fixture CD root's cabinet. Run after a release build (make run builds first);
 # TDM_BUILD_DIR names another build tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,5 +47,12 @@ import json, sys
 files = json.load(open(sys.argv[1]))["files"]
 sys.stdout.write("".join("%s  %s\n" % (entry["sha256"], path) for path, entry in files.items()))
 ' "$work/pack/pack.json" | (cd "$work/pack" && sha256sum -c -)
+echo
+
+echo "== The root of the original CDs (tests/fixtures/cdroot.py): the same files inside an InstallShield cabinet"
+python3 tests/fixtures/cdroot.py "$work/cdroot" >/dev/null
+show "$importer" cabinet list "$work/cdroot/cd/data1.hdr"
+show "$importer" cabinet verify "$work/cdroot/cd/data1.hdr"
+show "$importer" identify "$work/cdroot/cd"
 echo
 echo "pack.json is in $work/pack; the other commands answer \"not available yet\" until they are built."

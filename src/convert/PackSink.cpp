@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/FileRead.h"
 #include "foundation/FileReplace.h"
 #include "foundation/SafeRelativePath.h"
 
@@ -61,19 +62,7 @@ public:
         if (!std::filesystem::is_regular_file(std::filesystem::status(source, ec)) || ec) {
             return std::nullopt;
         }
-        std::ifstream file(source, std::ios::binary);
-        if (!file.is_open()) {
-            return std::nullopt;
-        }
-        std::vector<std::uint8_t> bytes;
-        char buffer[1 << 16];
-        while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-            bytes.insert(bytes.end(), buffer, buffer + file.gcount());
-        }
-        if (file.bad()) {
-            return std::nullopt;
-        }
-        return bytes;
+        return foundation::ReadBinaryFile(source);
     }
 
     bool RemoveFile(std::string_view path) override {

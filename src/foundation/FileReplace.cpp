@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/FileRead.h"
 #include "foundation/IniFile.h"
 
 namespace tdm::foundation {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/FileRead.h"
 #include "foundation/FileReplace.h"
 #include "foundation/IniFile_internal.h"
 #include "foundation/NumberText.h"
@@ -165,23 +166,6 @@ IniKeyLocation IniLocateKey(std::string_view text, const std::vector<IniLineSpan
         }
     }
     return location;
-}
-
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[8192];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, count);
-    }
-    if (std::ferror(file.get())) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 std::optional<std::string> IniFindValue(std::string_view text, std::string_view section, std::string_view key) {

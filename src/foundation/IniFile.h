@@ -32,9 +32,6 @@ struct IniLineSpan {
     std::size_t next = 0;
 };
 
-// The file's bytes; absent when it cannot be opened or read.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
-
 // The trimmed value of the key, with one pair of matching quotes removed.
 std::optional<std::string> IniFindValue(std::string_view text, std::string_view section, std::string_view key);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "foundation/FileRead.h"
 #include "foundation/IniFile.h"
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"

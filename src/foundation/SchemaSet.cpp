@@ -1,12 +1,12 @@
 #include "foundation/SchemaSet.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "foundation/EmbeddedSchemas.h"
+#include "foundation/FileRead.h"
 
 namespace tdm::json_schema {
 
@@ -58,11 +58,11 @@ std::vector<std::filesystem::path> ListSchemaFiles(const std::filesystem::path& 
 }
 
 std::optional<nlohmann::json> ParseSchemaFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    const std::optional<std::string> text = foundation::ReadTextFile(path);
+    if (!text) {
         return std::nullopt;
     }
-    nlohmann::json value = nlohmann::json::parse(stream, nullptr, false, false);
+    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false, false);
     if (value.is_discarded()) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/FileRead.h"
 #include "foundation/FileReplace.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"

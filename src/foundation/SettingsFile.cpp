@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "foundation/FileRead.h"
 #include "foundation/FileReplace.h"
 #include "foundation/IniFile.h"
 #include "foundation/NumberText.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/FileRead.h"
 #include "foundation/IniFile_internal.h"
 #include "support/TestSupport.h"
 
@@ -222,15 +223,6 @@ TEST_F(IniFileTest, PathFunctionsReadTheFileAnewOnEveryCall) {
     test::WriteFileBytes(path, "[Display]\nScale=2.5\n");
     EXPECT_EQ(IniGetString(path, "Display", "Scale", "1", 64), "2.5");
     EXPECT_EQ(IniGetInt(path, "Display", "MaxFps", 60), 60);
-}
-
-TEST_F(IniFileTest, ReadTextFileKeepsRawBytes) {
-    const fs::path path = root_ / "raw.ini";
-    const std::string bytes("a\r\nb\rc\0d\x9f\n", 11);
-    test::WriteFileBytes(path, bytes);
-    EXPECT_EQ(ReadTextFile(path), bytes);
-    EXPECT_FALSE(ReadTextFile(root_ / "missing.ini").has_value());
-    EXPECT_FALSE(ReadTextFile(root_).has_value());
 }
 
 TEST_F(IniFileTest, SetStringKeepsUntouchedBytesOfTheFile) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/DataPack.h"
+#include "foundation/FileRead.h"
 #include "render/image/PngReader.h"
 
 namespace tdm::content {
@@ -29,19 +29,11 @@ bool IsFontNameChar(char c) {
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code status;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(path, status)) {
-        file.open(path, std::ios::binary);
-    }
-    if (!file.is_open()) {
+    std::optional<std::vector<std::uint8_t>> bytes = foundation::ReadBinaryFile(path);
+    if (!bytes) {
         throw std::runtime_error("cannot open (Import the game data again)");
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        throw std::runtime_error("cannot open (Import the game data again)");
-    }
-    return bytes;
+    return std::move(*bytes);
 }
 
 // The JSON library's own error for a value that should have been a number.

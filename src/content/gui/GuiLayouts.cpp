@@ -10,6 +10,7 @@
 #include "foundation/DataPack.h"
 #include "foundation/EmbeddedSchemas.h"
 #include "foundation/Fatal.h"
+#include "foundation/FileRead.h"
 #include "foundation/IniFile.h"
 #include "foundation/JsonSchemaRegistry.h"
 #include "foundation/Log.h"

@@ -7,6 +7,7 @@
 #include "content/gui/ObjectBrowserFilter.h"
 #include "foundation/DataPack.h"
 #include "foundation/EmbeddedSchemas.h"
+#include "foundation/FileRead.h"
 #include "foundation/IniFile.h"
 #include "foundation/JsonSchemaRegistry.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "content/scenario/ValidatedDocument.h"
+#include "content/CatalogReader.h"
 #include "foundation/DataPack.h"
 
 namespace tdm::content {
@@ -28,7 +28,7 @@ bool ReadCampaign(const std::filesystem::path& pack_root, CampaignData& campaign
     const std::filesystem::path path = foundation::ResolvePackPath(pack_root, "scenarios/campaign.json");
     try {
         const json_schema::Registry registry = BuildCatalogSchemaRegistry();
-        CampaignData read = ConvertCampaignDocument(OpenValidatedDocument(path, registry, "tdm.campaign"));
+        CampaignData read = ConvertCampaignDocument(ReadCatalogDocument(path, "tdm.campaign", registry));
         campaign = std::move(read);
         return true;
     } catch (const std::exception& e) {

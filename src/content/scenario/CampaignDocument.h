@@ -33,7 +33,7 @@ struct CampaignData {
 // validates it against "tdm.campaign" and converts it. `error` is cleared on
 // entry. True: the four lists of `campaign` are replaced. False: `campaign` is
 // untouched and `error` is "<document path>: <message>", the message one of
-// OpenValidatedDocument's or ConvertCampaignDocument's.
+// ReadCatalogDocument's or ConvertCampaignDocument's.
 [[nodiscard]] bool ReadCampaign(const std::filesystem::path& pack_root, CampaignData& campaign, std::string& error);
 
 // The conversion of a validated document. Throws std::runtime_error with "the

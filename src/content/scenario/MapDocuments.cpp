@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/DataPack.h"
+#include "foundation/FileRead.h"
 #include "render/image/PngReader.h"
 
 namespace tdm::content {
@@ -133,16 +133,12 @@ bool MapGridPath(const std::filesystem::path& pack_root, std::string_view grid_p
 }
 
 bool ReadPackFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    std::optional<std::vector<std::uint8_t>> bytes = foundation::ReadBinaryFile(path);
+    if (!bytes) {
         error = path.string() + ": cannot open" + kImportAgain;
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        error = path.string() + ": cannot open" + kImportAgain;
-        return false;
-    }
+    out = std::move(*bytes);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "content/scenario/LegacyScenarioPaths.h"
-#include "content/scenario/ValidatedDocument.h"
+#include "content/CatalogReader.h"
 #include "foundation/DataPack.h"
 
 namespace tdm::content {
@@ -56,12 +56,12 @@ bool ReadScenario(const std::filesystem::path& pack_root, std::string_view name,
     const std::filesystem::path path = foundation::ResolvePackPath(pack_root, relative);
     try {
         const json_schema::Registry registry = BuildCatalogSchemaRegistry();
-        const nlohmann::json document = OpenValidatedDocument(path, registry, "tdm.scenario");
+        const nlohmann::json document = ReadCatalogDocument(path, "tdm.scenario", registry);
         // The schema holds "map" to the key form, so it names one directory under maps/.
         const std::string map_key = document.at("map").get<std::string>();
         const std::filesystem::path map_path =
             foundation::ResolvePackPath(pack_root, std::filesystem::path("maps") / map_key / "map.json");
-        const nlohmann::json map = OpenValidatedDocument(map_path, registry, "tdm.map");
+        const nlohmann::json map = ReadCatalogDocument(map_path, "tdm.map", registry);
         ScenarioData read = ConvertScenarioDocuments(document, map, name);
         scenario = std::move(read);
         return true;

@@ -1,0 +1,211 @@
+#include "content/MapCellState.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tdm::content {
+namespace {
+
+constexpr std::array<CellStateLayer, 17> kLayers = {{
+    {"terrain", 0x0000000Fu},
+    {"building", 0x00000010u},
+    {"border", 0x00000020u},
+    {"border_blocked", 0x00000040u},
+    {"around_building", 0x00000080u},
+    {"beach", 0x00000100u},
+    {"margin", 0x00000200u},
+    {"unnamed", 0x00000400u},
+    {"built", 0x00000800u},
+    {"grass", 0x00007000u},
+    {"blocked", 0x00008000u},
+    {"neighbours", 0x00FF0000u},
+    {"surface", 0x0F000000u},
+    {"path", 0x10000000u},
+    {"free_deep", 0x20000000u},
+    {"free_shallow", 0x40000000u},
+    {"free_land", 0x80000000u},
+}};
+
+constexpr bool LayersTileTheWord() {
+    std::uint32_t seen = 0;
+    for (const CellStateLayer& layer : kLayers) {
+        if ((seen & layer.mask) != 0) {
+            return false;
+        }
+        seen |= layer.mask;
+    }
+    return seen == 0xFFFFFFFFu;
+}
+static_assert(LayersTileTheWord(), "the layer masks must not overlap and must cover the word");
+
+const CellStateLayer* FindLayer(std::string_view name) {
+    for (const CellStateLayer& layer : kLayers) {
+        if (layer.name == name) {
+            return &layer;
+        }
+    }
+    return nullptr;
+}
+
+// The cell runs of one layer over the list of flag words.
+nlohmann::ordered_json RunsOfLayer(const std::vector<std::uint32_t>& words, const CellStateLayer& layer) {
+    nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+    std::uint32_t current = 0;
+    std::uint64_t length = 0;
+    for (const std::uint32_t word : words) {
+        const std::uint32_t value = ExtractCellLayer(word, layer);
+        if (length != 0 && value != current) {
+            runs.push_back({length, current});
+            length = 0;
+        }
+        current = value;
+        ++length;
+    }
+    if (length != 0) {
+        runs.push_back({length, current});
+    }
+    return runs;
+}
+
+std::string CoverageError(const CellStateLayer& layer) {
+    return "cell_state " + std::string(layer.name) + ": runs cover more than " + std::to_string(kMaxCellStateCells) +
+           " cells";
+}
+
+// A run's cell count: a non-negative number, a fraction cut toward zero. A
+// negative count could only come from a corrupt document; it is refused like
+// a count beyond the bound rather than wrapped around.
+std::uint64_t RunCount(const nlohmann::json& value, const CellStateLayer& layer) {
+    switch (value.type()) {
+    case nlohmann::json::value_t::number_integer:
+        if (value.get<std::int64_t>() < 0) {
+            throw std::runtime_error(CoverageError(layer));
+        }
+        return value.get<std::uint64_t>();
+    case nlohmann::json::value_t::number_float: {
+        const double truncated = std::trunc(value.get<double>());
+        if (!(truncated >= 0.0 && truncated <= static_cast<double>(kMaxCellStateCells))) {
+            throw std::runtime_error(CoverageError(layer));
+        }
+        return static_cast<std::uint64_t>(truncated);
+    }
+    default:
+        // Unsigned integers; booleans count 0 or 1; anything else fails with
+        // the library's own type error.
+        return value.get<std::uint64_t>();
+    }
+}
+
+}  // namespace
+
+std::span<const CellStateLayer> CellStateLayerNames() {
+    return kLayers;
+}
+
+std::uint32_t ExtractCellLayer(std::uint32_t word, const CellStateLayer& layer) {
+    return (word & layer.mask) >> std::countr_zero(layer.mask);
+}
+
+std::uint32_t InsertCellLayer(std::uint32_t value, const CellStateLayer& layer) {
+    return (value << std::countr_zero(layer.mask)) & layer.mask;
+}
+
+std::uint32_t CellWordFromJsonNumber(const nlohmann::json& value) {
+    switch (value.type()) {
+    case nlohmann::json::value_t::number_unsigned:
+        return static_cast<std::uint32_t>(value.get<std::uint64_t>());
+    case nlohmann::json::value_t::number_integer:
+        return static_cast<std::uint32_t>(value.get<std::int64_t>());
+    case nlohmann::json::value_t::boolean:
+        return value.get<bool>() ? 1u : 0u;
+    case nlohmann::json::value_t::number_float: {
+        const double truncated = std::trunc(value.get<double>());
+        if (!std::isfinite(truncated)) {
+            return 0;
+        }
+        // The low 32 bits of the two's complement form of the integer part.
+        double low = std::fmod(truncated, 4294967296.0);
+        if (low < 0) {
+            low += 4294967296.0;
+        }
+        return static_cast<std::uint32_t>(low);
+    }
+    default:
+        // The library's own "type must be number, but is ..." error.
+        return static_cast<std::uint32_t>(value.get<std::uint64_t>());
+    }
+}
+
+nlohmann::ordered_json FlagsToCellState(const nlohmann::json& flags) {
+    std::vector<std::uint32_t> words;
+    words.reserve(flags.size());
+    for (const nlohmann::json& element : flags) {
+        words.push_back(CellWordFromJsonNumber(element));
+    }
+    nlohmann::ordered_json cell_state = nlohmann::ordered_json::object();
+    for (const CellStateLayer& layer : kLayers) {
+        cell_state[std::string(layer.name)] = RunsOfLayer(words, layer);
+    }
+    return cell_state;
+}
+
+nlohmann::json CellStateToFlags(const nlohmann::json& cell_state) {
+    std::vector<std::uint32_t> words;
+    for (const CellStateLayer& layer : kLayers) {
+        const auto member = cell_state.find(layer.name);
+        if (member == cell_state.end()) {
+            continue;
+        }
+        std::uint64_t position = 0;
+        for (const nlohmann::json& run : *member) {
+            const std::uint64_t count = RunCount(run.at(0), layer);
+            const std::uint32_t bits = InsertCellLayer(CellWordFromJsonNumber(run.at(1)), layer);
+            if (count > kMaxCellStateCells - position) {
+                throw std::runtime_error(CoverageError(layer));
+            }
+            if (position + count > words.size()) {
+                words.resize(position + count, 0);
+            }
+            for (std::uint64_t i = position; i < position + count; ++i) {
+                words[i] |= bits;
+            }
+            position += count;
+        }
+    }
+    nlohmann::json list = nlohmann::json::array();
+    for (const std::uint32_t word : words) {
+        list.push_back(word);
+    }
+    return list;
+}
+
+std::uint32_t CellFlagsFromJson(const nlohmann::json& cell) {
+    if (!cell.is_object()) {
+        // The library's own "cannot use value() with ..." error.
+        return cell.value("terrain", 0u);
+    }
+    std::uint32_t word = 0;
+    for (const auto& [name, value] : cell.items()) {
+        if (const CellStateLayer* layer = FindLayer(name)) {
+            word |= InsertCellLayer(CellWordFromJsonNumber(value), *layer);
+        }
+    }
+    return word;
+}
+
+nlohmann::ordered_json CellFlagsToJson(std::uint32_t word) {
+    nlohmann::ordered_json cell = nlohmann::ordered_json::object();
+    for (const CellStateLayer& layer : kLayers) {
+        const std::uint32_t value = ExtractCellLayer(word, layer);
+        if (value != 0) {
+            cell[std::string(layer.name)] = value;
+        }
+    }
+    return cell;
+}
+
+}  // namespace tdm::content
