@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path PackRoot(const char* pack) {
-    return fs::path(TDM_BUILDING_FIXTURES) / pack / "packs" / "base";
+    return fs::path(TDM_CATALOG_FIXTURES) / pack / "packs" / "base";
 }
 
 // The widest pack: every kind at its capacity, every footprint 23 x 23. The

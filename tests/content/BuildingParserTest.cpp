@@ -9,6 +9,7 @@
 
 #include "content/CatalogReader.h"
 #include "foundation/JsonSchemaRegistry.h"
+#include "support/JsonEdit.h"
 
 namespace tdm::content {
 namespace {
@@ -248,12 +249,7 @@ TEST_F(BuildingParserTest, LimitsAndErrorsGiveTheirExactMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pointer) + " = " + c.value.dump());
         Json entry = Json::parse(kCafe);
-        const Json::json_pointer pointer(c.pointer);
-        if (c.value.is_null()) {
-            entry[pointer.parent_pointer()].erase(pointer.back());
-        } else {
-            entry[pointer] = c.value;
-        }
+        test::SetOrErase(entry, c.pointer, c.value);
         EXPECT_EQ(SchemaErrors(entry).empty(), !c.schema_refuses);
         std::string error;
         (void)Parse(entry, error);

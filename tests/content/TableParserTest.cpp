@@ -10,6 +10,7 @@
 
 #include "content/CatalogReader.h"
 #include "foundation/JsonSchemaRegistry.h"
+#include "support/JsonEdit.h"
 
 namespace tdm::content {
 namespace {
@@ -144,12 +145,7 @@ TEST(TableParserTest, BrokenChairsGiveTheirExactMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pointer) + " = " + c.value.dump());
         Json entry = Json::parse(kBarTable);
-        const Json::json_pointer pointer(c.pointer);
-        if (c.value.is_null()) {
-            entry[pointer.parent_pointer()].erase(pointer.back());
-        } else {
-            entry[pointer] = c.value;
-        }
+        test::SetOrErase(entry, c.pointer, c.value);
         EXPECT_EQ(SchemaErrors(entry).empty(), !c.schema_refuses);
         TableDefinition record;
         EXPECT_EQ(Parse(entry, record), c.message);

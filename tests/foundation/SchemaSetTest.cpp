@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/EmbeddedSchemas.h"
+#include "support/JsonEdit.h"
 #include "support/TestSupport.h"
 
 namespace tdm::json_schema {
@@ -93,12 +94,7 @@ TEST_F(SchemaSetTest, PackManifestFixturesValidateOrFailWithExactTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
         nlohmann::ordered_json manifest = ValidManifest();
-        const nlohmann::ordered_json::json_pointer pointer(c.pointer);
-        if (c.value.is_null()) {
-            manifest[pointer.parent_pointer()].erase(pointer.back());
-        } else {
-            manifest[pointer] = c.value;
-        }
+        test::SetOrErase(manifest, c.pointer, c.value);
         error.clear();
         EXPECT_FALSE(ValidateAgainstSchema(Embedded(), "tdm.pack", manifest, error));
         EXPECT_EQ(error, "tdm.pack schema:\n  " + c.message);
