@@ -1,14 +1,13 @@
 #include "content/scenario/ScenarioDocument.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "content/scenario/LegacyScenarioPaths.h"
 #include "content/CatalogReader.h"
+#include "content/EngineNumbers.h"
 #include "foundation/DataPack.h"
 
 namespace tdm::content {
@@ -20,19 +19,6 @@ bool IsContentKey(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     });
-}
-
-// A number (or boolean) truncated toward zero into 32 bits; a value that does
-// not fit is refused rather than cast.
-std::int32_t TruncatedInt32(const nlohmann::json& value) {
-    if (value.is_boolean()) {
-        return value.get<bool>() ? 1 : 0;
-    }
-    const double number = std::trunc(value.get<double>());
-    if (!(number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())) {
-        throw std::runtime_error("number outside engine range: " + value.dump());
-    }
-    return static_cast<std::int32_t>(number);
 }
 
 std::vector<std::string> Texts(const nlohmann::json& list) {
@@ -102,12 +88,12 @@ ScenarioData ConvertScenarioDocuments(const nlohmann::json& s, const nlohmann::j
     data.legacy_grid_path = LegacyMapFilePath(data.map, "grid.dat");
     data.legacy_water_anim_path = LegacyWaterAnimPath(m.at("water_anim").get<std::string>());
     data.height_scale = m.at("height_scale").get<float>();
-    data.depth_plane_offset = TruncatedInt32(m.at("depth_plane_offset"));
-    data.depth_slant_offset = TruncatedInt32(m.at("depth_slant_offset"));
+    ReadEngineInt32(data.depth_plane_offset, m.at("depth_plane_offset"));
+    ReadEngineInt32(data.depth_slant_offset, m.at("depth_slant_offset"));
 
     const nlohmann::json& start_view = s.at("start_view");
-    data.start_view_x = TruncatedInt32(start_view.at(0));
-    data.start_view_y = TruncatedInt32(start_view.at(1));
+    ReadEngineInt32(data.start_view_x, start_view.at(0));
+    ReadEngineInt32(data.start_view_y, start_view.at(1));
     data.guests = s.at("guests").get<std::string>();
     if (s.contains("tilesets")) {
         const nlohmann::json& tilesets = s.at("tilesets");
@@ -119,8 +105,8 @@ ScenarioData ConvertScenarioDocuments(const nlohmann::json& s, const nlohmann::j
         ScenarioRadar record;
         record.image = radar.at("image").get<std::string>();
         const nlohmann::json& pos = radar.at("pos");
-        record.x = TruncatedInt32(pos.at(0));
-        record.y = TruncatedInt32(pos.at(1));
+        ReadEngineInt32(record.x, pos.at(0));
+        ReadEngineInt32(record.y, pos.at(1));
         data.radar = std::move(record);
     }
     data.progress_dialog = OptionalTextMember(s, "progress_dialog");
