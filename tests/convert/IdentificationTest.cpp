@@ -49,25 +49,25 @@ struct FailureCase {
 TEST(IdentifyInstallationTest, FailuresGiveOneMessageAndAResetIdentity) {
     const std::string hash = foundation::Sha256Hex(kExe);
     const std::vector<FailureCase> cases = {
-        {"no executable", {{"Data/Sprites/LDSprite.hdr", Header(kStamp0)}}, "Lidoria.exe not found under mem:/"},
+        {"no executable", {{"Data/Sprites/LDSprite.hdr", Header(kStamp0)}}, "Lidoria.exe not found under mem:"},
         {"unknown executable",
          {{"Lidoria.exe", "other"}, {"Data/Sprites/LDSprite.hdr", Header(kStamp0)}},
-         "mem:/Lidoria.exe is not a supported Lidoria.exe (sha256 " +
+         "mem:Lidoria.exe is not a supported Lidoria.exe (sha256 " +
              foundation::Sha256Hex(std::string_view("other")) + ")"},
         {"no header", {{"Lidoria.exe", kExe}},
-         "Data/Sprites/LDSprite.hdr (or a CD's data1.hdr) not found under mem:/"},
+         "Data/Sprites/LDSprite.hdr (or a CD's data1.hdr) not found under mem:"},
         {"unknown stamp",
          {{"Lidoria.exe", kExe}, {"Data/Sprites/LDSprite.hdr", Header("2002:08:20 14:19:22")}},
-         "mem:/Data/Sprites/LDSprite.hdr has an unrecognized build stamp"},
+         "mem:Data/Sprites/LDSprite.hdr has an unrecognized build stamp"},
         {"19 bytes", {{"Lidoria.exe", kExe}, {"Data/Sprites/LDSprite.hdr", kStamp0}},
-         "mem:/Data/Sprites/LDSprite.hdr has an unrecognized build stamp"},
+         "mem:Data/Sprites/LDSprite.hdr has an unrecognized build stamp"},
         {"byte 19 not 0", {{"Lidoria.exe", kExe}, {"Data/Sprites/LDSprite.hdr", kStamp0 + "X"}},
-         "mem:/Data/Sprites/LDSprite.hdr has an unrecognized build stamp"},
+         "mem:Data/Sprites/LDSprite.hdr has an unrecognized build stamp"},
         {"short stamp",
          {{"Lidoria.exe", kExe}, {"Data/Sprites/LDSprite.hdr", std::string("2002:08\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 21)}},
-         "mem:/Data/Sprites/LDSprite.hdr has an unrecognized build stamp"},
+         "mem:Data/Sprites/LDSprite.hdr has an unrecognized build stamp"},
         // A damaged cabinet header reports the cabinet's own message.
-        {"bad cabinet", {{"Lidoria.exe", kExe}, {"data1.hdr", "not a cabinet"}}, "mem:/data1.hdr"},
+        {"bad cabinet", {{"Lidoria.exe", kExe}, {"data1.hdr", "not a cabinet"}}, "mem:data1.hdr"},
     };
     for (const FailureCase& c : cases) {
         const MemorySource source(c.files);

@@ -1,15 +1,21 @@
+// An installation source held in memory for the importer's tests.
+//
+// Files are kept in the order they were given (a later Put of the same path
+// replaces the bytes in place), and each directory lists its entries in the
+// order they first appear, so a test sets the listing order that
+// case-insensitive lookup depends on. Directories are implied by the paths.
+// The source counts its listings and its reads per path, so tests can see
+// what a reader fetched. NativePath is "mem:" and the path.
 #pragma once
 
-// An installation source held in memory for the importer's tests: files are
-// given in order, and each directory lists its entries in the order they first
-// appear, so tests can set the listing order that case-insensitive lookup
-// depends on. Counts its listings.
-
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "convert/source/ByteSource.h"
@@ -18,72 +24,42 @@ namespace tdm::test {
 
 class MemorySource final : public convert::ByteSource {
 public:
+    using Bytes = std::vector<std::uint8_t>;
+
     struct File {
+        File(std::string path, std::string_view text) : path(std::move(path)), bytes(text.begin(), text.end()) {}
+        File(std::string path, Bytes bytes) : path(std::move(path)), bytes(std::move(bytes)) {}
+
         std::string path;
-        std::string bytes;
+        Bytes bytes;
     };
 
+    MemorySource() = default;
     explicit MemorySource(std::vector<File> files) : files_(std::move(files)) {}
 
-    std::optional<std::vector<Entry>> List(std::string_view path) const override {
-        ++lists_;
-        if (!path.empty() && !IsDirectory(path)) {
-            return std::nullopt;
-        }
-        const std::string prefix = path.empty() ? std::string() : std::string(path) + "/";
-        std::vector<Entry> entries;
-        for (const File& file : files_) {
-            if (file.path.compare(0, prefix.size(), prefix) != 0) {
-                continue;
-            }
-            const std::string rest = file.path.substr(prefix.size());
-            const std::size_t slash = rest.find('/');
-            Entry entry{rest.substr(0, slash), slash != std::string::npos};
-            const bool listed = std::any_of(entries.begin(), entries.end(),
-                                            [&](const Entry& other) { return other.name == entry.name; });
-            if (!listed) {
-                entries.push_back(std::move(entry));
-            }
-        }
-        return entries;
-    }
+    // Adds the file at the end, or replaces the bytes of the file at `path`.
+    void Put(const std::string& path, Bytes bytes);
+    void Erase(const std::string& path);
+    // The bytes of the file at `path`, for a test to damage; throws
+    // std::out_of_range when there is none.
+    Bytes& At(const std::string& path);
 
-    std::optional<std::uint64_t> Stat(std::string_view path) const override {
-        const File* file = Find(path);
-        return file ? std::optional<std::uint64_t>(file->bytes.size()) : std::nullopt;
-    }
-
-    bool Read(std::string_view path, std::uint64_t offset, std::span<std::uint8_t> bytes) const override {
-        const File* file = Find(path);
-        if (file == nullptr || offset > file->bytes.size() || bytes.size() > file->bytes.size() - offset) {
-            return false;
-        }
-        std::copy_n(file->bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(), bytes.begin());
-        return true;
-    }
-
-    std::string NativePath(std::string_view path) const override { return "mem:/" + std::string(path); }
-
+    // The number of List calls so far, and of Read calls for one path.
     int ListCount() const { return lists_; }
+    int Reads(const std::string& path) const;
+
+    std::optional<std::vector<Entry>> List(std::string_view path) const override;
+    std::optional<std::uint64_t> Stat(std::string_view path) const override;
+    bool Read(std::string_view path, std::uint64_t offset, std::span<std::uint8_t> bytes) const override;
+    std::string NativePath(std::string_view path) const override;
 
 private:
-    const File* Find(std::string_view path) const {
-        for (const File& file : files_) {
-            if (file.path == path) {
-                return &file;
-            }
-        }
-        return nullptr;
-    }
-
-    bool IsDirectory(std::string_view path) const {
-        const std::string prefix = std::string(path) + "/";
-        return std::any_of(files_.begin(), files_.end(),
-                           [&](const File& file) { return file.path.compare(0, prefix.size(), prefix) == 0; });
-    }
+    const File* Find(std::string_view path) const;
 
     std::vector<File> files_;
     mutable std::atomic<int> lists_{0};
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, int, std::less<>> reads_;
 };
 
 }  // namespace tdm::test

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -45,72 +44,6 @@ std::uint32_t AddString(Bytes& area, std::uint64_t base, const std::string& text
 
 Bytes ToBytes(std::string_view text) {
     return Bytes(text.begin(), text.end());
-}
-
-void MemorySource::Put(const std::string& path, Bytes bytes) {
-    files_[path] = std::move(bytes);
-}
-
-void MemorySource::Erase(const std::string& path) {
-    files_.erase(path);
-}
-
-Bytes& MemorySource::At(const std::string& path) {
-    return files_.at(path);
-}
-
-int MemorySource::Reads(const std::string& path) const {
-    std::lock_guard lock(mutex_);
-    const auto found = reads_.find(path);
-    return found == reads_.end() ? 0 : found->second;
-}
-
-std::optional<std::vector<ByteSource::Entry>> MemorySource::List(std::string_view path) const {
-    const std::string prefix = path.empty() ? std::string() : std::string(path) + "/";
-    std::vector<Entry> entries;
-    std::set<std::string> seen;
-    bool exists = path.empty();
-    for (const auto& [name, bytes] : files_) {
-        if (name.compare(0, prefix.size(), prefix) != 0) {
-            continue;
-        }
-        exists = true;
-        const std::string rest = name.substr(prefix.size());
-        const std::size_t slash = rest.find('/');
-        const std::string component = rest.substr(0, slash);
-        if (seen.insert(component).second) {
-            entries.push_back(Entry{component, slash != std::string::npos});
-        }
-    }
-    if (!exists) {
-        return std::nullopt;
-    }
-    return entries;
-}
-
-std::optional<std::uint64_t> MemorySource::Stat(std::string_view path) const {
-    const auto found = files_.find(path);
-    if (found == files_.end()) {
-        return std::nullopt;
-    }
-    return found->second.size();
-}
-
-bool MemorySource::Read(std::string_view path, std::uint64_t offset, std::span<std::uint8_t> bytes) const {
-    {
-        std::lock_guard lock(mutex_);
-        ++reads_[std::string(path)];
-    }
-    const auto found = files_.find(path);
-    if (found == files_.end() || offset > found->second.size() || found->second.size() - offset < bytes.size()) {
-        return false;
-    }
-    std::copy_n(found->second.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(), bytes.begin());
-    return true;
-}
-
-std::string MemorySource::NativePath(std::string_view path) const {
-    return "mem:" + std::string(path);
 }
 
 void TestCabinet::PutInto(MemorySource& source, const std::string& directory) const {

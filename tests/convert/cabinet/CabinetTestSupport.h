@@ -1,18 +1,18 @@
-// Helpers of the cabinet tests: an in-memory installation source that counts
-// its reads, and a small writer of cabinet headers and volumes whose every
-// field a test can set or damage.
+// Helpers of the cabinet tests: a small writer of cabinet headers and volumes
+// whose every field a test can set or damage, and the in-memory installation
+// source they are put into.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "convert/MemorySource.h"
 #include "convert/source/ByteSource.h"
 
 namespace tdm::convert::test {
@@ -21,26 +21,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes ToBytes(std::string_view text);
 
-// Files in memory by installation path; directories are implied by the paths.
-// Listings come in path order. NativePath is "mem:" and the path.
-class MemorySource : public ByteSource {
-public:
-    void Put(const std::string& path, Bytes bytes);
-    void Erase(const std::string& path);
-    Bytes& At(const std::string& path);
-    // The number of Read calls made for that path so far.
-    int Reads(const std::string& path) const;
-
-    std::optional<std::vector<Entry>> List(std::string_view path) const override;
-    std::optional<std::uint64_t> Stat(std::string_view path) const override;
-    bool Read(std::string_view path, std::uint64_t offset, std::span<std::uint8_t> bytes) const override;
-    std::string NativePath(std::string_view path) const override;
-
-private:
-    std::map<std::string, Bytes, std::less<>> files_;
-    mutable std::mutex mutex_;
-    mutable std::map<std::string, int, std::less<>> reads_;
-};
+// The importer tests' in-memory installation source.
+using tdm::test::MemorySource;
 
 // One file of a test cabinet. The stored bytes are the content, or its chunks
 // when `compress` is set, unless `stored` is given; sizes, offset and digest
