@@ -57,7 +57,7 @@ bool ReadBuildingCatalog(const std::filesystem::path& pack_root, WorldParams& de
 }
 
 void ReadCatalogIndex(CatalogReader& reader, WorldParams& destination) {
-    const json_schema::Registry registry = BuildCatalogSchemaRegistry();
+    const json_schema::Registry registry = json_schema::BuildCatalogSchemaRegistry();
     const std::filesystem::path index_path =
         foundation::ResolvePackPath(reader.pack_root, std::filesystem::path("catalog") / "index.json");
     reader.current_file = index_path.string();
@@ -67,15 +67,6 @@ void ReadCatalogIndex(CatalogReader& reader, WorldParams& destination) {
     }
     ReadCatalogKinds(reader);
     destination = std::move(*reader.tables);
-}
-
-json_schema::Registry BuildCatalogSchemaRegistry() {
-    json_schema::Registry registry;
-    std::string error;
-    if (!json_schema::AddSchemaTexts(registry, json_schema::CatalogSchemaTexts, error)) {
-        throw std::runtime_error(error);
-    }
-    return registry;
 }
 
 nlohmann::json ReadCatalogDocument(const std::filesystem::path& path, std::string_view schema_id,

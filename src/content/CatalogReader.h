@@ -85,12 +85,6 @@ inline constexpr std::array<CatalogKind, kCatalogKindCount> kCatalogKinds = {{
 // loaders, commit into `destination`. Throws on failure.
 void ReadCatalogIndex(CatalogReader& reader, WorldParams& destination);
 
-// A registry holding the catalogue subset of the embedded schema texts, in
-// their table order; every reader of catalogue-set documents builds one per
-// read. Throws std::runtime_error with the registry's message when a text is
-// refused (only a corrupted program text gets there).
-[[nodiscard]] json_schema::Registry BuildCatalogSchemaRegistry();
-
 // The parsed JSON document at `path` (exactly one JSON value, no comments),
 // validated against `schema_id`. Throws std::runtime_error "cannot open <path>"
 // (a directory included), "<path>: invalid JSON" or "<path>: <first schema

@@ -13,6 +13,7 @@
 #include "foundation/DataPack.h"
 #include "foundation/EmbeddedSchemas.h"
 #include "foundation/FatalInvariant.h"
+#include "foundation/SchemaSet.h"
 
 namespace tdm::content {
 namespace {
@@ -131,7 +132,7 @@ bool ReadGuestSet(const std::filesystem::path& pack_root, std::string_view key, 
     }
     const std::filesystem::path path = foundation::ResolvePackPath(pack_root, relative);
     try {
-        const json_schema::Registry registry = BuildCatalogSchemaRegistry();
+        const json_schema::Registry registry = json_schema::BuildCatalogSchemaRegistry();
         const nlohmann::json document = ReadCatalogDocument(path, "tdm.guest_set", registry);
         auto staging = std::make_unique<WorldParams>();
         ParseGuestSet(*staging, document);

@@ -1,6 +1,7 @@
 #include "foundation/SchemaSet.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -100,6 +101,15 @@ bool AddSchemaTexts(Registry& registry, std::span<const char* const> texts, std:
 
 bool Registry::AddEmbeddedSchemas(std::string& error) {
     return AddSchemaTexts(*this, EmbeddedSchemaTexts, error);
+}
+
+Registry BuildCatalogSchemaRegistry() {
+    Registry registry;
+    std::string error;
+    if (!AddSchemaTexts(registry, CatalogSchemaTexts, error)) {
+        throw std::runtime_error(error);
+    }
+    return registry;
 }
 
 bool EmbeddedSchemaRegistry(const Registry*& registry, std::string& error) {

@@ -31,6 +31,12 @@ namespace tdm::json_schema {
 // not added; those before it stay in the registry.
 [[nodiscard]] bool AddSchemaTexts(Registry& registry, std::span<const char* const> texts, std::string& error);
 
+// A fresh registry holding the catalogue subset of the embedded texts
+// (CatalogSchemaTexts) in their table order; the content readers build one for
+// every read. Throws std::runtime_error with the registry's message when a text
+// is refused, which only a corrupted program text can cause.
+[[nodiscard]] Registry BuildCatalogSchemaRegistry();
+
 // The process's shared registry of the embedded set, filled on the first
 // successful call; `registry` is set to it only on success. False with the
 // fill's message; a failed fill is not kept, so the next call starts afresh.

@@ -6,6 +6,7 @@
 
 #include "content/CatalogReader.h"
 #include "foundation/DataPack.h"
+#include "foundation/SchemaSet.h"
 
 namespace tdm::content {
 
@@ -27,7 +28,7 @@ bool ReadCampaign(const std::filesystem::path& pack_root, CampaignData& campaign
     error.clear();
     const std::filesystem::path path = foundation::ResolvePackPath(pack_root, "scenarios/campaign.json");
     try {
-        const json_schema::Registry registry = BuildCatalogSchemaRegistry();
+        const json_schema::Registry registry = json_schema::BuildCatalogSchemaRegistry();
         CampaignData read = ConvertCampaignDocument(ReadCatalogDocument(path, "tdm.campaign", registry));
         campaign = std::move(read);
         return true;

@@ -5,10 +5,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "content/scenario/LegacyScenarioPaths.h"
 #include "content/CatalogReader.h"
 #include "content/EngineNumbers.h"
+#include "content/scenario/LegacyScenarioPaths.h"
 #include "foundation/DataPack.h"
+#include "foundation/SchemaSet.h"
 
 namespace tdm::content {
 
@@ -41,7 +42,7 @@ bool ReadScenario(const std::filesystem::path& pack_root, std::string_view name,
     const std::string relative = "scenarios/" + std::string(name) + "/scenario.json";
     const std::filesystem::path path = foundation::ResolvePackPath(pack_root, relative);
     try {
-        const json_schema::Registry registry = BuildCatalogSchemaRegistry();
+        const json_schema::Registry registry = json_schema::BuildCatalogSchemaRegistry();
         const nlohmann::json document = ReadCatalogDocument(path, "tdm.scenario", registry);
         // The schema holds "map" to the key form, so it names one directory under maps/.
         const std::string map_key = document.at("map").get<std::string>();

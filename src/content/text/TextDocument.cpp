@@ -23,15 +23,6 @@ std::string StatusFailure(const fs::path& path, const std::error_code& ec) {
     return path.string() + ": cannot query the file status (" + ec.message() + ")";
 }
 
-json_schema::Registry BuildCatalogRegistry() {
-    json_schema::Registry registry;
-    std::string error;
-    if (!json_schema::AddSchemaTexts(registry, json_schema::CatalogSchemaTexts, error)) {
-        throw std::runtime_error(error);
-    }
-    return registry;
-}
-
 }  // namespace
 
 TextTableStatus QueryTextTable(const fs::path& pack_root, std::int32_t index, std::string* error) {
@@ -124,7 +115,7 @@ bool ReadTextTable(const fs::path& pack_root, std::string_view code, std::vector
         return true;
     }
     try {
-        const json_schema::Registry registry = BuildCatalogRegistry();
+        const json_schema::Registry registry = json_schema::BuildCatalogSchemaRegistry();
         const nlohmann::json document = OpenTextDocument(path, registry);
         const foundation::CodePage page = LanguageCodePage(code);
         const nlohmann::json& list = document.at("entries");
