@@ -7,7 +7,6 @@
 
 #include "content/CatalogKindLoaders.h"
 #include "foundation/DataPack.h"
-#include "foundation/EmbeddedSchemas.h"
 #include "foundation/FileRead.h"
 #include "foundation/JsonSchemaRegistry.h"
 #include "foundation/SchemaSet.h"

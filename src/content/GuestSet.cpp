@@ -11,7 +11,6 @@
 #include "content/CatalogReader.h"
 #include "content/EngineNumbers.h"
 #include "foundation/DataPack.h"
-#include "foundation/EmbeddedSchemas.h"
 #include "foundation/FatalInvariant.h"
 #include "foundation/SchemaSet.h"
 

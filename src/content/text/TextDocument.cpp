@@ -6,7 +6,6 @@
 
 #include "content/text/Language.h"
 #include "foundation/DataPack.h"
-#include "foundation/EmbeddedSchemas.h"
 #include "foundation/FileRead.h"
 #include "foundation/IniFile.h"
 #include "foundation/SchemaSet.h"
