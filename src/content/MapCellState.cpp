@@ -42,15 +42,6 @@ constexpr bool LayersTileTheWord() {
 }
 static_assert(LayersTileTheWord(), "the layer masks must not overlap and must cover the word");
 
-const CellStateLayer* FindLayer(std::string_view name) {
-    for (const CellStateLayer& layer : kLayers) {
-        if (layer.name == name) {
-            return &layer;
-        }
-    }
-    return nullptr;
-}
-
 // The cell runs of one layer over the list of flag words.
 nlohmann::ordered_json RunsOfLayer(const std::vector<std::uint32_t>& words, const CellStateLayer& layer) {
     nlohmann::ordered_json runs = nlohmann::ordered_json::array();
@@ -188,10 +179,13 @@ std::uint32_t CellFlagsFromJson(const nlohmann::json& cell) {
         // The library's own "cannot use value() with ..." error.
         return cell.value("terrain", 0u);
     }
+    // In layer order, not member order, so that of several bad members the
+    // first layer's decides the error.
     std::uint32_t word = 0;
-    for (const auto& [name, value] : cell.items()) {
-        if (const CellStateLayer* layer = FindLayer(name)) {
-            word |= InsertCellLayer(CellWordFromJsonNumber(value), *layer);
+    for (const CellStateLayer& layer : kLayers) {
+        const auto member = cell.find(layer.name);
+        if (member != cell.end()) {
+            word |= InsertCellLayer(CellWordFromJsonNumber(*member), layer);
         }
     }
     return word;

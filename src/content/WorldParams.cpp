@@ -7,6 +7,7 @@
 #include "content/CatalogReader.h"
 #include "content/ContentCounters.h"
 #include "content/GuestSet.h"
+#include "foundation/AsciiCase.h"
 #include "foundation/Counter.h"
 #include "foundation/DataPack.h"
 #include "foundation/Fatal.h"
@@ -50,16 +51,6 @@ Counter g_get_staff_definition{counters::kGetStaffDefinition};
 Counter g_get_table_definition{counters::kGetTableDefinition};
 Counter g_get_vehicle_definition{counters::kGetVehicleDefinition};
 
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Same length, equal byte by byte after folding ASCII letters; other bytes exactly.
-bool KeysMatch(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
-}
-
 // One table of the block: its list and its count, by member pointer.
 template <auto kList, auto kCount>
 struct Table {
@@ -80,7 +71,7 @@ struct Table {
         const auto& list = block.*kList;
         const std::size_t visible = Visible(block);
         for (std::size_t i = 0; i < visible; ++i) {
-            if (KeysMatch(list[i].key, key)) return list[i].id;
+            if (foundation::EqualsIgnoringAsciiCase(list[i].key, key)) return list[i].id;
         }
         return -1;
     }

@@ -44,10 +44,11 @@ public:
         const std::filesystem::path target = Map(path);
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
+        // The one message of a failed store, whatever the cause.
         std::string reason;
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!foundation::ReplaceFileContents(target, text, reason)) {
-            error = NativePath(path) + ": cannot write (" + reason + ")";
+            error = NativePath(path) + ": cannot write";
             return false;
         }
         return true;

@@ -5,24 +5,14 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "foundation/AsciiCase.h"
+
 namespace tdm::foundation {
 
 namespace {
 
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Names equal without regard to case still need one fixed order, because the
@@ -140,8 +130,8 @@ bool MatchesPrefixSuffixNoCase(std::string_view name, std::string_view prefix, s
     if (name.size() < prefix.size() + suffix.size()) {
         return false;
     }
-    return EqualsNoCase(name.substr(0, prefix.size()), prefix) &&
-           EqualsNoCase(name.substr(name.size() - suffix.size()), suffix);
+    return EqualsIgnoringAsciiCase(name.substr(0, prefix.size()), prefix) &&
+           EqualsIgnoringAsciiCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 std::FILE* OpenFile(std::string_view path, const char* mode) {
@@ -201,7 +191,7 @@ std::optional<std::filesystem::path> FindPathNoCase(const std::filesystem::path&
         }
         const std::vector<DirEntry> entries = ListDirectoryPath(current);
         const auto match = std::find_if(entries.begin(), entries.end(), [&](const DirEntry& entry) {
-            return EqualsNoCase(entry.name, component);
+            return EqualsIgnoringAsciiCase(entry.name, component);
         });
         if (match == entries.end()) {
             return std::nullopt;

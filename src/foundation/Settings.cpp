@@ -83,11 +83,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
@@ -167,7 +162,7 @@ std::string IndexedKey(std::string_view key, std::int64_t index) {
 // zeros (the only form this program writes and reads), else absent.
 std::optional<std::int64_t> IndexAfterPrefix(std::string_view key, std::string_view prefix) {
     if (key.size() <= prefix.size() || key.size() > prefix.size() + 10 ||
-        !EqualsNoCase(key.substr(0, prefix.size()), prefix)) {
+        !EqualsIgnoringAsciiCase(key.substr(0, prefix.size()), prefix)) {
         return std::nullopt;
     }
     const std::string_view number = key.substr(prefix.size());
@@ -209,7 +204,7 @@ std::vector<KeyLine> KeyLinesOfSection(std::string_view text, std::string_view s
             }
             std::string_view name = trimmed.substr(1);
             name = name.substr(0, name.find(']'));
-            inside = EqualsNoCase(TrimBlanks(name), section);
+            inside = EqualsIgnoringAsciiCase(TrimBlanks(name), section);
         } else if (inside && !trimmed.empty() && trimmed.front() != ';') {
             const std::size_t equals = content.find('=');
             if (equals != std::string_view::npos) {

@@ -139,6 +139,9 @@ TEST(MapCellStateTest, FootprintCellOfTheWrongTypeFailsWithTheLibraryError) {
         {Json::array({1}), "[json.exception.type_error.306] cannot use value() with array"},
         {Json(nullptr), "[json.exception.type_error.306] cannot use value() with null"},
         {{{"margin", "1"}}, "[json.exception.type_error.302] type must be number, but is string"},
+        // Of several bad members the first in layer order decides, not the first by name.
+        {{{"terrain", "x"}, {"beach", Json::array()}},
+         "[json.exception.type_error.302] type must be number, but is string"},
     };
     for (const auto& [cell, message] : cases) {
         SCOPED_TRACE(cell.dump());

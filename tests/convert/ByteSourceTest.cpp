@@ -115,6 +115,7 @@ TEST_F(DirectorySourceTest, ReadsExactRangesOnly) {
     EXPECT_EQ(std::string(four.begin(), four.end()), "0123");
     EXPECT_FALSE(source_->Read("Data/none", 0, none));
     EXPECT_FALSE(source_->Read("Data", 0, none));
+    EXPECT_FALSE(source_->Read("Data", 0, four));
 }
 
 TEST_F(DirectorySourceTest, KeepsTheLastFileOpenUntilAnotherIsRead) {

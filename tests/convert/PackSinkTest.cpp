@@ -119,7 +119,7 @@ TEST_F(PackSinkTest, ReplaceLeavesTheOldFileWhenItFails) {
     // A directory in the way cannot be replaced by a file: the rename fails.
     std::filesystem::create_directories(root_ / "taken" / "child");
     EXPECT_FALSE(sink_->ReplaceFile("taken", Bytes("file"), error));
-    EXPECT_EQ(error.rfind((root_ / "taken").string() + ": cannot write", 0), 0u) << error;
+    EXPECT_EQ(error, (root_ / "taken").string() + ": cannot write");
     EXPECT_TRUE(std::filesystem::is_directory(root_ / "taken" / "child"));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"pack.json"}));
 }

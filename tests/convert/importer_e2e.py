@@ -112,6 +112,17 @@ def group_identify(args):
     check(err == "error: %s is not a supported Lidoria.exe (sha256 %s)\n" % (exe, sha256sum(exe)),
           "unregistered identify said %r" % err)
 
+    # Names in another letter case are found; the executable's hash line keeps
+    # the installation's spelling, the header's key stays fixed.
+    cased = os.path.join(args.work, "install-cased")
+    shutil.copytree(root, cased)
+    os.rename(os.path.join(cased, "Lidoria.exe"), os.path.join(cased, "lidoria.EXE"))
+    os.rename(os.path.join(cased, "Data", "Sprites"), os.path.join(cased, "Data", "SPRITES"))
+    os.rename(os.path.join(cased, "Data"), os.path.join(cased, "DATA"))
+    code, out, err = run(args, ["identify", cased], registered(exe, 1))
+    check(code == 0 and out == hashes[0].replace(" Lidoria.exe\n", " lidoria.EXE\n"),
+          "identify with other letter cases: exit %d, %r %r" % (code, out, err))
+
     code, out, err = run(args, ["identify", root], {"TDM_KNOWN_EXECUTABLES": sha256sum(exe)})
     check(code == 1 and err.startswith("error: TDM_KNOWN_EXECUTABLES: entry 1 "),
           "malformed TDM_KNOWN_EXECUTABLES: exit %d, %r" % (code, err))

@@ -63,25 +63,25 @@ std::optional<std::int64_t> TruncatedNumber(const json& value) {
 }
 
 // "size": a number or a boolean, as the JSON library converts it to an
-// integer, but refused when the value does not fit 32 bits instead of wrapping.
-std::int32_t ReadFontSize(const json& value) {
-    std::int64_t size = 0;
+// integer; none when a number does not fit 64 bits. Only a wrong type is
+// raised here: the value is judged once "bold" has been read as well.
+std::optional<std::int64_t> ReadFontSize(const json& value) {
     if (value.is_boolean()) {
-        size = value.get<bool>() ? 1 : 0;
-    } else if (value.is_number()) {
-        const std::optional<std::int64_t> n = TruncatedNumber(value);
-        if (!n || *n < std::numeric_limits<std::int32_t>::min() ||
-            *n > std::numeric_limits<std::int32_t>::max()) {
-            throw std::runtime_error("invalid font size");
-        }
-        size = *n;
-    } else {
+        return value.get<bool>() ? 1 : 0;
+    }
+    if (!value.is_number()) {
         ThrowNotANumber(value);
     }
-    if (size == 0) {
+    return TruncatedNumber(value);
+}
+
+// A size of 0 is refused, and so is one outside 32 bits instead of wrapping.
+std::int32_t CheckedFontSize(std::optional<std::int64_t> size) {
+    if (!size || *size == 0 || *size < std::numeric_limits<std::int32_t>::min() ||
+        *size > std::numeric_limits<std::int32_t>::max()) {
         throw std::runtime_error("invalid font size");
     }
-    return static_cast<std::int32_t>(size);
+    return static_cast<std::int32_t>(*size);
 }
 
 std::uint16_t ReadGlyphCoordinate(const json& value) {
@@ -227,8 +227,9 @@ bool LoadFont(const std::filesystem::path& packRoot, std::string_view name, Font
             throw std::runtime_error("invalid font metadata");
         }
         FontDescription font;
-        font.size = ReadFontSize(document.at("size"));
+        const std::optional<std::int64_t> size = ReadFontSize(document.at("size"));
         font.bold = document.at("bold").get<bool>() ? 1 : 0;
+        font.size = CheckedFontSize(size);
         font.codePage = FontCodePageOfName(lower);
         const std::array<std::string, kFontGlyphCount> keys = GlyphKeys(font.codePage);
         ReadGlyphs(document.at("glyphs"), keys, font);

@@ -88,7 +88,14 @@ ScenarioData ConvertScenarioDocuments(const nlohmann::json& s, const nlohmann::j
     data.legacy_height_path = LegacyMapFilePath(data.map, "height.tga");
     data.legacy_grid_path = LegacyMapFilePath(data.map, "grid.dat");
     data.legacy_water_anim_path = LegacyWaterAnimPath(m.at("water_anim").get<std::string>());
-    data.height_scale = m.at("height_scale").get<float>();
+    // A boolean counts as 0 or 1; a number beyond the float range is refused
+    // rather than converted, which would be undefined.
+    const nlohmann::json& height_scale = m.at("height_scale");
+    if (height_scale.is_boolean()) {
+        data.height_scale = height_scale.get<bool>() ? 1.0f : 0.0f;
+    } else {
+        ReadEngineFloat(data.height_scale, height_scale);
+    }
     ReadEngineInt32(data.depth_plane_offset, m.at("depth_plane_offset"));
     ReadEngineInt32(data.depth_slant_offset, m.at("depth_slant_offset"));
 

@@ -77,7 +77,8 @@ struct ScenarioData {
 // wrong type or an index out of range (also for map members the schema leaves
 // optional: water_anim, height_scale and the depth offsets are required
 // here), LegacyWaterAnimPath's message, or "number outside engine range:
-// <value>" for an integer that does not fit 32 bits.
+// <value>" for an integer that does not fit 32 bits or a height scale beyond
+// the 32-bit float range.
 ScenarioData ConvertScenarioDocuments(const nlohmann::json& scenario, const nlohmann::json& map, std::string_view name);
 
 // Absent when `value` is not an object or lacks the member; else the member's

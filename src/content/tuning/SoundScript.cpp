@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/PlatformServices.h"
+#include "foundation/AsciiCase.h"
 
 namespace tdm::content {
 
@@ -20,10 +20,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kFormat = "tdm.sound_script";
 constexpr std::int64_t kVersion = 2;
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && foundation::MatchesPrefixSuffixNoCase(a, b, "");
-}
 
 // The members of an object in document order; any other value fails with the
 // JSON library's own type error.
@@ -64,6 +60,19 @@ std::int32_t ReadInt32(const Json& value) {
         throw std::runtime_error("number outside engine range: " + value.dump());
     }
     return static_cast<std::int32_t>(number);
+}
+
+// A number, or a boolean as 0 or 1, as a 32-bit float; a value beyond the
+// float range is refused instead of being converted, which would be undefined.
+float ReadFloat(const Json& value) {
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1.0f : 0.0f;
+    }
+    const double number = value.get<double>();
+    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        throw std::runtime_error("number outside engine range: " + value.dump());
+    }
+    return static_cast<float>(number);
 }
 
 // Calls Host::ReleaseSprite when the sprite being read ends, also on failure.
@@ -141,7 +150,7 @@ private:
                        {"fade_time", &SoundScript::crowd_fade_time}};
         for (const auto& member : members) {
             if (crowd.contains(member.name)) {
-                tables_.*member.field = crowd.at(member.name).get<float>();
+                tables_.*member.field = ReadFloat(crowd.at(member.name));
             }
         }
     }
@@ -184,7 +193,7 @@ private:
             if (!host_.HasSample(samples[i])) {
                 throw std::runtime_error("sound not found");
             }
-            volumes[i] = sound.at("volume").get<float>();
+            volumes[i] = ReadFloat(sound.at("volume"));
             ++i;
         }
     }
@@ -214,7 +223,7 @@ private:
 
         for (const auto& [animation, entry] : MembersOf(animations)) {
             std::size_t k = 0;
-            while (k < n && !EqualsNoCase(animation_names[k], animation)) {
+            while (k < n && !foundation::EqualsIgnoringAsciiCase(animation_names[k], animation)) {
                 ++k;
             }
             if (k == n) {
@@ -254,7 +263,7 @@ private:
         if (!host_.HasSample(sound.sample)) {
             throw std::runtime_error("building sound not found");
         }
-        sound.volume = building.at("volume").get<float>();
+        sound.volume = ReadFloat(building.at("volume"));
         sound.loop = building.at("loop").get<bool>();
     }
 
@@ -374,7 +383,7 @@ bool SoundScript::PlaySpriteSound(std::string_view sprite_name, std::int32_t ani
                                   scripted_sound::RuntimeHost& host) {
     for (std::int32_t s = 0; s < sprite_count; ++s) {
         SpriteSounds& sprite = sprites[s];
-        if (!EqualsNoCase(sprite.name, sprite_name)) {
+        if (!foundation::EqualsIgnoringAsciiCase(sprite.name, sprite_name)) {
             continue;
         }
         if (animation < 0 || animation >= sprite.animation_count || sprite.sound_counts[animation] == 0) {
@@ -398,7 +407,7 @@ void SoundScript::StartBuildingSound(std::int32_t object_id, scripted_sound::Run
     }
     for (std::int32_t i = 0; i < building_count; ++i) {
         const BuildingSound& sound = buildings[i];
-        if (EqualsNoCase(sound.key, name)) {
+        if (foundation::EqualsIgnoringAsciiCase(sound.key, name)) {
             host.StartLoop(sound.sample, object_id, sound.volume, sound.loop);
             return;
         }

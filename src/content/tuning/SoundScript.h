@@ -123,8 +123,9 @@ void StopBuildingSound(std::int32_t object_id, scripted_sound::RuntimeHost& host
 // buildings", "building sound not found", "sound not found", "sound script
 // names a group it does not define", "invalid array count", "allocation
 // failed", "number outside engine range: <value>" (a group limit beyond
-// 32 bits), or the JSON library's own text for a parse error, a missing key, a
-// wrong type or a value of the wrong kind. After a failure the tables keep
+// 32 bits, a volume or crowd value beyond the 32-bit float range), or the
+// JSON library's own text for a parse error, a missing key, a wrong type or a
+// value of the wrong kind. After a failure the tables keep
 // what was stored before it, and Free releases all of it. Never throws.
 [[nodiscard]] bool ReadSoundScriptDocument(SoundScript& tables, std::string_view text, scripted_sound::Host& host,
                                            std::string& error);

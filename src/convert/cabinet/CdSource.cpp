@@ -10,6 +10,7 @@
 
 #include "convert/cabinet/Cabinet.h"
 #include "convert/cabinet/Spool.h"
+#include "foundation/SafeRelativePath.h"
 
 namespace tdm::convert {
 
@@ -36,12 +37,15 @@ public:
     }
 
     // Shows every file of the data group that is stored in the cabinet, in
-    // file-list order; the first file of a path wins.
+    // file-list order; the first file of a path wins. A path that is absolute
+    // or has an empty, "." or ".." component comes only from damage and is left
+    // out, so listings never name such components and no path of the view
+    // leads outside the installation.
     void AddDataGroup(const std::string& group) {
         const std::vector<CabinetFile>& files = cabinet_.Files();
         for (std::size_t position = 0; position < files.size(); ++position) {
             const CabinetFile& file = files[position];
-            if (file.group != group || !IsStoredInCabinet(file)) {
+            if (file.group != group || !IsStoredInCabinet(file) || !foundation::IsSafeRelativePath(file.path)) {
                 continue;
             }
             AddToView(file.path);

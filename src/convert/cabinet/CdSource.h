@@ -4,7 +4,8 @@
 // CD view is a ByteSource that shows the files of the cabinet's data group (the
 // group that holds "Data/Sprites/LDSprite.hdr") under the installation paths an
 // installed game has, plus the executable that lies on the CD beside the
-// cabinet, so every conversion step runs unchanged on a CD.
+// cabinet, so every conversion step runs unchanged on a CD. A cabinet path that
+// is absolute or has an empty, "." or ".." component is not shown.
 //
 // The directory tree is built once when the view opens. A file's bytes are
 // extracted at its first read: files up to the memory limit into a cache of at

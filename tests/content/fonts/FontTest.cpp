@@ -229,6 +229,12 @@ TEST_F(FontTest, DocumentFaultsNameTheDocumentAndTheirCause) {
         {"size beyond 32 bits", [](json& d) { d["size"] = 4294967308ull; }, "invalid font size"},
         {"size as text", [](json& d) { d["size"] = "12"; }, typeError + "number, but is string"},
         {"bold as number", [](json& d) { d["bold"] = 1; }, typeError + "boolean, but is number"},
+        {"size 0 is judged after bold is read",
+         [](json& d) {
+             d["size"] = 0;
+             d["bold"] = 1;
+         },
+         typeError + "boolean, but is number"},
         {"glyphs as array", [](json& d) { d["glyphs"] = json::array(); },
          "[json.exception.type_error.304] cannot use at() with array"},
         {"glyph missing", [](json& d) { d["glyphs"].erase("0041"); },

@@ -170,6 +170,8 @@ TEST_F(ScenarioDocumentTest, RefusedScenariosKeepTheRecordAndNameTheScenarioDocu
          map_path + ": /event_area: fewer than 4 items"},
         {"terrain index beyond a byte", same, [](Json& m) { m["terrain_types"][0]["index"] = 256; },
          map_path + ": /terrain_types/0/index: value 256 above maximum 255"},
+        {"height scale beyond a float", same, [](Json& m) { m["height_scale"] = 1e39; },
+         "number outside engine range: 1e+39"},
         {"start view beyond 32 bits", [](Json& s) { s["start_view"] = {1e10, 0}; }, same,
          "number outside engine range: 10000000000.0"},
         {"map key outside the key form", [](Json& s) { s["map"] = "../island1"; }, same,

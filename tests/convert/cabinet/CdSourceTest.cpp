@@ -146,6 +146,25 @@ TEST(CdSource, ShowsTheStoredDataGroupFilesAndTheExecutableBesideTheCabinet) {
     EXPECT_EQ(view->NativePath(""), "mem:");
 }
 
+TEST(CdSource, PathsLeavingTheInstallationAreNotShown) {
+    std::vector<TestEntry> entries = CdEntries();
+    for (const char* directory : {"..", "Data\\..\\..", "\\abs", "Data\\.", "Data\\\\Maps", "C:"}) {
+        entries.push_back({.directory = directory, .name = "escape.txt", .group = "Data Files", .content = Bytes{1}});
+    }
+    MemorySource disc;
+    BuildCabinet(entries).PutInto(disc);
+    auto spool = OpenMemorySpool();
+    std::string error;
+    const auto view = OpenCdSource(disc, *spool, error, {});
+    ASSERT_TRUE(view) << error;
+    EXPECT_EQ(Names(view->List("")), (std::vector<std::string>{"Data/", "Lidoria.ini"}));
+    EXPECT_EQ(Names(view->List("Data")), (std::vector<std::string>{"Sprites/", "Maps/"}));
+    for (const std::string_view path : {"../escape.txt", "Data/../../escape.txt", "/abs/escape.txt",
+                                        "Data/./escape.txt", "Data//Maps/escape.txt", "C:/escape.txt"}) {
+        EXPECT_FALSE(view->Stat(path)) << path;
+    }
+}
+
 TEST(CdSource, TheCabinetsOwnExecutableWinsOverTheOneBeside) {
     std::vector<TestEntry> entries = CdEntries();
     entries.push_back({.name = "Lidoria.exe", .group = "Data Files", .content = Pattern(20, 19)});
