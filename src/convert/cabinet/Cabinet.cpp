@@ -1,5 +1,6 @@
 #include "convert/cabinet/Cabinet.h"
 
+#include <set>
 #include <string>
 #include <utility>
 
@@ -162,6 +163,7 @@ bool ReadDirectories(const HeaderBytes& header, const Descriptor& descriptor, st
 bool ReadGroups(const HeaderBytes& header, const Descriptor& descriptor, std::vector<std::string>& groups,
                 std::string& error) {
     groups.assign(descriptor.file_count, std::string());
+    std::set<std::uint64_t> owned;  // indexes a group with a name has taken
     const std::uint64_t d = descriptor.offset;
     for (std::uint64_t slot = 0; slot < kGroupSlotCount; ++slot) {
         const auto first_entry = header.U32(d + kGroupSlotsField + 4 * slot);
@@ -193,12 +195,20 @@ bool ReadGroups(const HeaderBytes& header, const Descriptor& descriptor, std::ve
                 error = "bad file group descriptor";
                 return false;
             }
-            for (std::uint64_t index = *first; index <= *last; ++index) {
-                if (!groups[index].empty()) {
-                    error = "file " + std::to_string(index) + " is in two groups";
-                    return false;
+            // The first index of the range that a named group already owns
+            // is the one the walk would stop at. Looking it up in the set of
+            // owned indexes keeps a crafted header whose lists repeat unnamed
+            // groups over every file from costing the square of the file count.
+            const auto owner = owned.lower_bound(*first);
+            if (owner != owned.end() && *owner <= *last) {
+                error = "file " + std::to_string(*owner) + " is in two groups";
+                return false;
+            }
+            if (!name->empty()) {
+                for (std::uint64_t index = *first; index <= *last; ++index) {
+                    groups[index] = *name;
+                    owned.insert(owned.end(), index);
                 }
-                groups[index] = *name;
             }
             ++walked;
             entry = *next;
