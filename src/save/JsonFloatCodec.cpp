@@ -49,6 +49,16 @@ bool HasTextPrefix(const std::string& text) {
     return text.size() == kTextLength && std::string_view(text).substr(0, kTextPrefix.size()) == kTextPrefix;
 }
 
+// The value's text when it is a string of the text form's length and prefix;
+// null for anything else.
+const std::string* PrefixedText(const nlohmann::json& value) {
+    if (!value.is_string()) {
+        return nullptr;
+    }
+    const auto& text = value.get_ref<const std::string&>();
+    return HasTextPrefix(text) ? &text : nullptr;
+}
+
 }  // namespace
 
 nlohmann::ordered_json& FloatToJson(nlohmann::ordered_json& target, float value) {
@@ -85,13 +95,11 @@ std::optional<float> FloatFromJson(const nlohmann::json& value) {
     if (value.is_number()) {
         return FromNumber(value);
     }
-    if (!value.is_string()) {
+    const std::string* prefixed = PrefixedText(value);
+    if (prefixed == nullptr) {
         return std::nullopt;
     }
-    const auto& text = value.get_ref<const std::string&>();
-    if (!HasTextPrefix(text)) {
-        return std::nullopt;
-    }
+    const std::string& text = *prefixed;
     std::uint32_t bits = 0;
     for (std::size_t i = kTextPrefix.size(); i < kTextLength; ++i) {
         const int digit = foundation::HexDigitValue(text[i]);
@@ -107,13 +115,11 @@ std::optional<float> FloatFromJsonRecord(const nlohmann::json& value) {
     if (value.is_number()) {
         return FromNumber(value);
     }
-    if (!value.is_string()) {
+    const std::string* prefixed = PrefixedText(value);
+    if (prefixed == nullptr) {
         return std::nullopt;
     }
-    const auto& text = value.get_ref<const std::string&>();
-    if (!HasTextPrefix(text)) {
-        return std::nullopt;
-    }
+    const std::string& text = *prefixed;
     // A terminated copy of the 8 digit bytes, read as std::stoul reads base 16.
     const std::string digits = text.substr(kTextPrefix.size());
     char* end = nullptr;
