@@ -9,9 +9,9 @@
 #include <pthread.h>
 
 #include "foundation/Log_internal.h"
-#include "platform/os/Clock.h"
-#include "platform/os/FileHandle.h"
-#include "platform/os/ThreadId.h"
+#include "os/Clock.h"
+#include "os/FileHandle.h"
+#include "os/ThreadId.h"
 
 namespace tdm::foundation {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/os/Clock.h"
+#include "os/Clock.h"
 
 namespace tdm::foundation {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "foundation/Log.h"
-#include "platform/os/Clock.h"
-#include "platform/os/FileHandle.h"
-#include "platform/os/ThreadId.h"
+#include "os/Clock.h"
+#include "os/FileHandle.h"
+#include "os/ThreadId.h"
 
 namespace tdm::platform {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/Log.h"
-#include "platform/os/FileHandle.h"
+#include "os/FileHandle.h"
 #include "support/TestSupport.h"
 
 namespace tdm::platform {

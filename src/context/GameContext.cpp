@@ -1,4 +1,4 @@
-#include "game/GameContext.h"
+#include "context/GameContext.h"
 
 namespace tdm::game {
 

@@ -1,4 +1,4 @@
-#include "platform/os/Clock.h"
+#include "os/Clock.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "platform/os/FileHandle.h"
+#include "os/FileHandle.h"
 
 #include <cerrno>
 #include <climits>

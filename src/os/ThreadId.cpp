@@ -1,4 +1,4 @@
-#include "platform/os/ThreadId.h"
+#include "os/ThreadId.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
