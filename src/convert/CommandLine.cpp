@@ -4,6 +4,8 @@
 #include <system_error>
 #include <thread>
 
+#include "foundation/SchemaSet.h"
+
 namespace tdm::convert {
 
 namespace {
@@ -137,6 +139,14 @@ std::optional<std::filesystem::path> SpoolDirectoryFor(const std::filesystem::pa
     std::filesystem::path spool = absolute;
     spool.replace_filename(absolute.filename().string() + ".spool");
     return spool;
+}
+
+bool BuildCommandRegistry(const OptionValues& options, json_schema::Registry& registry, std::string& error) {
+    const auto schemas = options.find("--schemas");
+    if (schemas == options.end()) {
+        return registry.AddEmbeddedSchemas(error);
+    }
+    return json_schema::AddSchemaDirectory(std::filesystem::path(schemas->second), registry, error);
 }
 
 }  // namespace tdm::convert

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "convert/ToolCommand.h"
+#include "foundation/JsonSchemaRegistry.h"
 
 namespace tdm::convert {
 
@@ -40,6 +41,12 @@ using OptionValues = std::map<std::string, std::string, std::less<>>;
 // ParseJobCount refuses. Touches no file.
 [[nodiscard]] bool ReadOptionPairs(CommandWords words, std::span<const std::string_view> accepted,
                                    OptionValues& values);
+
+// Fills the command's empty schema registry: from the directory of the
+// "--schemas" option when `options` holds one (AddSchemaDirectory), else from
+// the embedded schemas. False with the registry's message.
+[[nodiscard]] bool BuildCommandRegistry(const OptionValues& options, json_schema::Registry& registry,
+                                        std::string& error);
 
 // The scratch directory of a CD import writing to `output`: a sibling of the
 // output directory named after it with ".spool" appended (out/ and out both

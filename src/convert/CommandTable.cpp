@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/CommandLine.h"
+#include "convert/ConversionStep.h"
 #include "convert/ToolCommands.h"
 #include "convert/cabinet/CabinetCommand.h"
 
@@ -32,7 +33,7 @@ struct CommandRow {
 };
 
 constexpr CommandRow Step(std::string_view word) {
-    return {word, 3, kAnyCount, 0, {}, UnavailableStepCommand};
+    return {word, 3, kAnyCount, 0, {}, RunConversionStep};
 }
 
 constexpr std::array<CommandRow, 25> kCommands = {{

@@ -11,21 +11,12 @@
 #include "convert/ToolCommands.h"
 #include "convert/cabinet/InstallationInput.h"
 #include "convert/source/DirectorySource.h"
-#include "foundation/SchemaSet.h"
 
 namespace tdm::convert {
 
 namespace {
 
 constexpr std::array<std::string_view, 2> kPackOptions = {"--language", "--schemas"};
-
-bool BuildRegistry(const OptionValues& options, json_schema::Registry& registry, std::string& error) {
-    const auto schemas = options.find("--schemas");
-    if (schemas == options.end()) {
-        return registry.AddEmbeddedSchemas(error);
-    }
-    return json_schema::AddSchemaDirectory(std::filesystem::path(schemas->second), registry, error);
-}
 
 // Identifies the installation and writes the manifest; false with the message.
 bool WriteManifest(const ByteSource& source, PackSink& sink, const std::string& language,
@@ -73,7 +64,7 @@ int PackCommand(CommandWords words, std::ostream& out, std::ostream& err) {
 
     json_schema::Registry registry;
     std::string registry_error;
-    const bool registry_built = BuildRegistry(options, registry, registry_error);
+    const bool registry_built = BuildCommandRegistry(options, registry, registry_error);
 
     const std::filesystem::path pack_directory(words[2]);
     std::error_code ec;

@@ -22,9 +22,6 @@ int PackCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // prints the usage and gives 2), then prints "error: <command> is not
 // available yet" and gives 1. Nothing is read or written.
 //
-// The conversion steps (sprites, images, ...): options --schemas, --jobs for
-// sprites and maps, --filter for sprites.
-int UnavailableStepCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // import: options --language, --prefer-language and --jobs.
 int UnavailableImportCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // save: three words after the command, or five with "--schemas" fourth.

@@ -7,9 +7,6 @@ namespace tdm::convert {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kSpriteOptions = {"--filter", "--jobs", "--schemas"};
-constexpr std::array<std::string_view, 2> kMapOptions = {"--jobs", "--schemas"};
-constexpr std::array<std::string_view, 1> kStepOptions = {"--schemas"};
 constexpr std::array<std::string_view, 3> kImportOptions = {"--language", "--prefer-language", "--jobs"};
 
 int NotAvailable(CommandWords words, std::ostream& err) {
@@ -23,20 +20,6 @@ int NotAvailable(CommandWords words, std::ostream& err) {
 }
 
 }  // namespace
-
-int UnavailableStepCommand(CommandWords words, std::ostream&, std::ostream& err) {
-    std::span<const std::string_view> accepted = kStepOptions;
-    if (words[0] == "sprites") {
-        accepted = kSpriteOptions;
-    } else if (words[0] == "maps") {
-        accepted = kMapOptions;
-    }
-    OptionValues options;
-    if (!ReadOptionPairs(words, accepted, options)) {
-        return PrintImporterUsage(err);
-    }
-    return NotAvailable(words, err);
-}
 
 int UnavailableImportCommand(CommandWords words, std::ostream&, std::ostream& err) {
     OptionValues options;

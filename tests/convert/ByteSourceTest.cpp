@@ -1,8 +1,11 @@
 // Case-insensitive resolution and whole-file reads over any source, and the
 // directory source over the file system.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,60 @@ TEST(ReadSourceFileTest, ReadsWholeFilesAndFailsForDirectories) {
     EXPECT_TRUE(empty->empty());
     EXPECT_FALSE(ReadSourceFile(source, "dir").has_value());
     EXPECT_FALSE(ReadSourceFile(source, "nothing").has_value());
+}
+
+// A file that says it has `size` bytes but cannot be read: one that shrank
+// between the size query and the read.
+class ShrunkFileSource final : public ByteSource {
+public:
+    explicit ShrunkFileSource(std::uint64_t size) : size_(size) {}
+    std::optional<std::vector<Entry>> List(std::string_view) const override { return std::nullopt; }
+    std::optional<std::uint64_t> Stat(std::string_view) const override { return size_; }
+    bool Read(std::string_view, std::uint64_t, std::span<std::uint8_t> bytes) const override {
+        return bytes.empty();
+    }
+    std::string NativePath(std::string_view path) const override { return "shrunk:" + std::string(path); }
+
+private:
+    std::uint64_t size_;
+};
+
+TEST(ByteSourceReadFileTest, ReadsUpToTheLimitAndWordsEachFailure) {
+    const MemorySource source({{"four", "abcd"}, {"empty", ""}, {"dir/file", "x"}});
+    struct Case {
+        std::string path;
+        std::uint64_t limit;
+        bool ok;
+        std::string content_or_error;
+    };
+    const std::vector<Case> cases = {
+        {"four", 4, true, "abcd"},  // exactly the limit
+        {"four", 3, false, "mem:four: larger than 3 bytes"},
+        {"empty", 0, true, ""},
+        {"dir", 100, false, "cannot read mem:dir"},
+        {"missing", 100, false, "cannot read mem:missing"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = {'s', 't', 'a', 'l', 'e'};
+        std::string error;
+        EXPECT_EQ(source.ReadFile(c.path, c.limit, bytes, error), c.ok) << c.path;
+        if (c.ok) {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content_or_error) << c.path;
+            EXPECT_TRUE(error.empty()) << c.path;
+        } else {
+            EXPECT_TRUE(bytes.empty()) << c.path;
+            EXPECT_EQ(error, c.content_or_error) << c.path;
+        }
+    }
+
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(ShrunkFileSource(8).ReadFile("f", 8, bytes, error));
+    EXPECT_EQ(error, "cannot read shrunk:f");
+    EXPECT_TRUE(bytes.empty());
+    // A size the limit refuses is never allocated.
+    EXPECT_FALSE(ShrunkFileSource(~std::uint64_t{0}).ReadFile("huge", 4194304, bytes, error));
+    EXPECT_EQ(error, "shrunk:huge: larger than 4194304 bytes");
 }
 
 class DirectorySourceTest : public ::testing::Test {

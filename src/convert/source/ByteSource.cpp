@@ -8,6 +8,30 @@ std::string ByteSource::NativePath(std::string_view path) const {
     return std::string(path);
 }
 
+bool ByteSource::ReadFile(std::string_view path, std::uint64_t limit, std::vector<std::uint8_t>& bytes,
+                          std::string& error) const {
+    bytes.clear();
+    const std::optional<std::uint64_t> size = Stat(path);
+    if (!size) {
+        error = "cannot read " + NativePath(path);
+        return false;
+    }
+    if (*size > limit) {
+        error = NativePath(path) + ": larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    if (*size == 0) {
+        return true;
+    }
+    bytes.resize(static_cast<std::size_t>(*size));
+    if (!Read(path, 0, bytes)) {
+        bytes.clear();
+        error = "cannot read " + NativePath(path);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> ResolveInstallPath(const ByteSource& source, std::string_view path) {
     std::string resolved;
     std::string_view remainder = path;

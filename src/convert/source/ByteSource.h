@@ -55,6 +55,14 @@ public:
     // The text that names the file at `path` in messages. The default is the
     // installation path itself.
     virtual std::string NativePath(std::string_view path) const;
+
+    // The whole file at `path` in `bytes` (emptied first), read with one Stat
+    // and one Read from offset 0; an empty file gives true and no bytes. On
+    // false `bytes` is empty and `error` holds "cannot read " + NativePath,
+    // or NativePath + ": larger than " + limit + " bytes" when the file holds
+    // more than `limit` bytes (a file of exactly `limit` bytes is read).
+    [[nodiscard]] bool ReadFile(std::string_view path, std::uint64_t limit, std::vector<std::uint8_t>& bytes,
+                                std::string& error) const;
 };
 
 // The path as the source spells it, resolving `path` one component at a time:

@@ -1,0 +1,120 @@
+#include "convert/ConversionStep.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "convert/CommandLine.h"
+#include "convert/cabinet/InstallationInput.h"
+
+namespace tdm::convert {
+
+namespace {
+
+// One single-step command; `convert` is null while the step is not built.
+struct StepRow {
+    std::string_view word;
+    StepConversion convert;
+};
+
+constexpr std::array<StepRow, 14> kSteps = {{
+    {"sprites", nullptr},
+    {"images", nullptr},
+    {"fonts", nullptr},
+    {"texts", nullptr},
+    {"gui-layouts", nullptr},
+    {"sounds", nullptr},
+    {"catalog", nullptr},
+    {"maps", nullptr},
+    {"scenarios", nullptr},
+    {"game-parameters", nullptr},
+    {"media", nullptr},
+    {"resources", nullptr},
+    {"guests", nullptr},
+    {"scripts", nullptr},
+}};
+
+constexpr std::array<std::string_view, 3> kSpriteOptions = {"--filter", "--jobs", "--schemas"};
+constexpr std::array<std::string_view, 2> kMapOptions = {"--jobs", "--schemas"};
+constexpr std::array<std::string_view, 1> kStepOptions = {"--schemas"};
+
+const StepRow* FindStep(std::string_view word) {
+    for (const StepRow& row : kSteps) {
+        if (row.word == word) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::span<const std::string_view> AcceptedOptions(std::string_view word) {
+    if (word == "sprites") {
+        return kSpriteOptions;
+    }
+    if (word == "maps") {
+        return kMapOptions;
+    }
+    return kStepOptions;
+}
+
+// The two steps that validate nothing and so take no schema directory.
+bool RefusesSchemas(std::string_view word) {
+    return word == "media" || word == "resources";
+}
+
+}  // namespace
+
+int RunConversionStep(CommandWords words, std::ostream& out, std::ostream& err) {
+    const StepRow* step = words.size() >= 3 ? FindStep(words[0]) : nullptr;
+    OptionValues options;
+    if (step == nullptr || !ReadOptionPairs(words, AcceptedOptions(words[0]), options)) {
+        return PrintImporterUsage(err);
+    }
+    if (step->convert == nullptr) {
+        err << "error: " << step->word << " is not available yet\n";
+        return 1;
+    }
+
+    json_schema::Registry registry;
+    std::string error;
+    if (!BuildCommandRegistry(options, registry, error)) {
+        err << "error: " << error << '\n';
+        return 1;
+    }
+
+    // Opened in this order and destroyed in the reverse one: the sink first,
+    // then the CD view, the spool (its emptied directory removed) and the
+    // directory source.
+    const std::filesystem::path output(words[2]);
+    const std::unique_ptr<InstallationInput> input = InstallationInput::Open(
+        std::filesystem::path(words[1]), SpoolDirectoryFor(output).value_or(std::filesystem::path()), error);
+    if (!input) {
+        err << "error: " << error << '\n';
+        return 1;
+    }
+    const std::unique_ptr<PackSink> sink = OpenDirectorySink(output);
+
+    // Checked only now, so that a schema directory or a CD root that cannot
+    // be opened reports its own error first.
+    if (RefusesSchemas(step->word) && options.contains("--schemas")) {
+        return PrintImporterUsage(err);
+    }
+
+    std::string filter;
+    if (const auto given = options.find("--filter"); given != options.end()) {
+        filter = given->second;
+    }
+    int jobs = DefaultJobCount();
+    if (const auto given = options.find("--jobs"); given != options.end()) {
+        jobs = ParseJobCount(given->second).value_or(jobs);
+    }
+    const StepInputs inputs{input->Source(), *sink, registry, filter, jobs};
+    if (!step->convert(inputs, out, error)) {
+        err << "error: " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tdm::convert
