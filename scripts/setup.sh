@@ -18,6 +18,8 @@ PACKAGES=(
   nlohmann-json3-dev zlib1g-dev libstb-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libpcre2-dev
+  # OpenSSL's digests, the yardstick of the digest benchmarks.
+  libssl-dev
   # Tools the tests use to make and check fixtures.
   imagemagick unshield
   # What SDL3 is built against: X11 video, ALSA and PulseAudio sound.

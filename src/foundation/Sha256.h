@@ -17,11 +17,18 @@
 
 namespace tdm::foundation {
 
+// Compresses `count` consecutive 64-byte blocks into the eight chaining words.
+using Sha256BlockFunction = void (*)(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count);
+
 // An incremental hash: feed bytes with Update in pieces of any size, then read
 // the digest with FinishHex. Not thread-safe; one object per computation.
 class Sha256 {
 public:
+    // Uses the CPU's SHA extensions when it has them (asked at run time), the
+    // portable code otherwise; the digest is the same either way.
     Sha256();
+    // Uses the given block function (tests run each one on the same vectors).
+    explicit Sha256(Sha256BlockFunction blocks);
 
     // Appends the bytes to the message. Cannot fail.
     void Update(std::span<const std::uint8_t> bytes);
@@ -34,6 +41,7 @@ public:
 private:
     void Append(const std::uint8_t* bytes, std::size_t size);
 
+    Sha256BlockFunction blocks_;
     std::array<std::uint32_t, 8> state_;
     std::array<std::uint8_t, 64> block_{};
     std::size_t block_used_ = 0;

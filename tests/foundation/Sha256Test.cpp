@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "foundation/Sha256_internal.h"
 #include "support/TestSupport.h"
 
 namespace tdm::foundation {
@@ -15,8 +19,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each block function the hash can run on; the one using the SHA extensions
+// only where this CPU has them.
+struct BlockEngine {
+    const char* name;
+    Sha256BlockFunction blocks;
+};
+
+class Sha256EngineTest : public ::testing::TestWithParam<BlockEngine> {
+protected:
+    void SetUp() override {
+        if (GetParam().blocks == &sha256::ShaExtensionBlocks && !sha256::CpuHasShaExtensions()) {
+            GTEST_SKIP() << "this CPU has no SHA extensions";
+        }
+    }
+
+    std::string Digest(std::span<const std::uint8_t> bytes) const {
+        Sha256 hash(GetParam().blocks);
+        hash.Update(bytes);
+        return hash.FinishHex();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Sha256EngineTest,
+                         ::testing::Values(BlockEngine{"Portable", &sha256::PortableBlocks},
+                                           BlockEngine{"ShaExtensions", &sha256::ShaExtensionBlocks},
+                                           BlockEngine{"Fastest", sha256::FastestBlocks()}),
+                         [](const ::testing::TestParamInfo<BlockEngine>& info) { return info.param.name; });
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 // The published examples of FIPS 180-4 and its companion test vectors.
-TEST(Sha256Test, MatchesPublishedVectors) {
+TEST_P(Sha256EngineTest, MatchesPublishedVectors) {
     struct Case {
         std::string message;
         const char* digest;
@@ -31,25 +67,51 @@ TEST(Sha256Test, MatchesPublishedVectors) {
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Sha256Hex(c.message), c.digest) << "length " << c.message.size();
+        EXPECT_EQ(Digest(AsBytes(c.message)), c.digest) << "length " << c.message.size();
     }
 }
 
-TEST(Sha256Test, PiecewiseUpdatesEqualOneUpdate) {
+TEST_P(Sha256EngineTest, PiecewiseUpdatesEqualOneUpdate) {
     std::mt19937 random(1234);
     std::vector<std::uint8_t> bytes(5000);
     for (std::uint8_t& byte : bytes) {
         byte = static_cast<std::uint8_t>(random());
     }
-    const std::string whole = Sha256Hex(bytes);
+    const std::string whole = Digest(bytes);
+    EXPECT_EQ(whole, Sha256Hex(bytes));
 
     // Piece sizes that straddle, fill and skip past block boundaries.
     for (const std::size_t piece : {1u, 3u, 55u, 63u, 64u, 65u, 127u, 4999u}) {
-        Sha256 hash;
+        Sha256 hash(GetParam().blocks);
         for (std::size_t at = 0; at < bytes.size(); at += piece) {
             hash.Update(std::span<const std::uint8_t>(bytes).subspan(at, std::min(piece, bytes.size() - at)));
         }
         EXPECT_EQ(hash.FinishHex(), whole) << "piece " << piece;
+    }
+}
+
+// Runs of several blocks from arbitrary chaining words, compared with the
+// portable code word for word: the state carried from block to block inside
+// one call must be the same as when each block is a call of its own.
+TEST_P(Sha256EngineTest, BlockRunsMatchThePortableCodeFromAnyState) {
+    std::mt19937 random(99);
+    std::vector<std::uint8_t> blocks(64 * 9);
+    for (int round = 0; round < 20; ++round) {
+        for (std::uint8_t& byte : blocks) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        std::array<std::uint32_t, 8> start{};
+        for (std::uint32_t& word : start) {
+            word = static_cast<std::uint32_t>(random());
+        }
+        const std::size_t count = 1 + round % 9;
+        std::array<std::uint32_t, 8> expected = start;
+        for (std::size_t i = 0; i < count; ++i) {
+            sha256::PortableBlocks(expected.data(), blocks.data() + 64 * i, 1);
+        }
+        std::array<std::uint32_t, 8> got = start;
+        GetParam().blocks(got.data(), blocks.data(), count);
+        EXPECT_EQ(got, expected) << count << " blocks";
     }
 }
 
