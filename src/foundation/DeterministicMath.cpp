@@ -1,0 +1,129 @@
+#include "foundation/DeterministicMath.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+
+namespace tdm::foundation {
+
+namespace {
+
+// The constants of fdlibm's e_acos.c, bit for bit.
+const double kPi = std::bit_cast<double>(0x400921FB54442D18ull);
+const double kPio2Hi = std::bit_cast<double>(0x3FF921FB54442D18ull);
+const double kPio2Lo = std::bit_cast<double>(0x3C91A62633145C07ull);
+const double kPS0 = std::bit_cast<double>(0x3FC5555555555555ull);
+const double kPS1 = std::bit_cast<double>(0xBFD4D61203EB6F7Dull);
+const double kPS2 = std::bit_cast<double>(0x3FC9C1550E884455ull);
+const double kPS3 = std::bit_cast<double>(0xBFA48228B5688F3Bull);
+const double kPS4 = std::bit_cast<double>(0x3F49EFE07501B288ull);
+const double kPS5 = std::bit_cast<double>(0x3F023DE10DFDF709ull);
+const double kQS1 = std::bit_cast<double>(0xC0033A271C8A2D4Bull);
+const double kQS2 = std::bit_cast<double>(0x40002AE59C598AC8ull);
+const double kQS3 = std::bit_cast<double>(0xBFE6066C1B8D0159ull);
+const double kQS4 = std::bit_cast<double>(0x3FB3B8C5B12E9282ull);
+
+// 2 pi rounded to float, the full turn of the direction sectors.
+constexpr double kTwoPiFloat = 6.2831854820251465;
+
+std::int32_t HighWord(double x) {
+    return static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(x) >> 32);
+}
+
+std::uint32_t LowWord(double x) { return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x)); }
+
+double P(double z) { return z * (kPS0 + z * (kPS1 + z * (kPS2 + z * (kPS3 + z * (kPS4 + z * kPS5))))); }
+
+double Q(double z) { return 1.0 + z * (kQS1 + z * (kQS2 + z * (kQS3 + z * kQS4))); }
+
+// Entry m holds the 23 mantissa bits of the float square root of the float
+// built from m: bit 15 of m is the exponent's parity (set: [1, 2), clear:
+// [2, 4)), bits 0-14 the top 15 mantissa bits.
+std::array<std::uint32_t, 65536> BuildSqrtTable() {
+    std::array<std::uint32_t, 65536> table{};
+    for (std::uint32_t i = 0; i < 32768; ++i) {
+        const float odd = std::bit_cast<float>((i | 0x3F8000u) << 8);
+        const float even = std::bit_cast<float>((i | 0x400000u) << 8);
+        table[i + 32768] = std::bit_cast<std::uint32_t>(static_cast<float>(std::sqrt(static_cast<double>(odd)))) & 0x7FFFFFu;
+        table[i] = std::bit_cast<std::uint32_t>(static_cast<float>(std::sqrt(static_cast<double>(even)))) & 0x7FFFFFu;
+    }
+    return table;
+}
+
+}  // namespace
+
+float FastSqrt(float x) {
+    static const std::array<std::uint32_t, 65536> table = BuildSqrtTable();
+    const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
+    if (b == 0) {
+        return 0.0f;
+    }
+    const std::uint32_t exponent = (((b - 0x3F800000u) >> 1) + 0x3F800000u) & 0x7F800000u;
+    return std::bit_cast<float>(exponent | table[(b >> 8) & 0xFFFFu]);
+}
+
+float FastReciprocal(float v) {
+    const float r0 = std::bit_cast<float>(0x7F000000u - std::bit_cast<std::uint32_t>(v));
+    return static_cast<float>((2.0 - static_cast<double>(v) * r0) * r0);
+}
+
+double Acos(double x) {
+    const std::int32_t hx = HighWord(x);
+    const std::int32_t ix = hx & 0x7FFFFFFF;
+    if (ix >= 0x3FF00000) {
+        if (((static_cast<std::uint32_t>(ix) - 0x3FF00000u) | LowWord(x)) == 0) {
+            return hx > 0 ? 0.0 : kPi;
+        }
+        return std::bit_cast<double>(0x7FF8000000000000ull);
+    }
+    if (ix < 0x3FE00000) {
+        if (ix <= 0x3C600000) {
+            return kPio2Hi;
+        }
+        const double z = x * x;
+        const double r = P(z) / Q(z);
+        return kPio2Hi - (x - (kPio2Lo - x * r));
+    }
+    if (hx < 0) {
+        const double z = (1.0 + x) * 0.5;
+        const double s = std::sqrt(z);
+        const double r = P(z) / Q(z);
+        return kPi - 2.0 * (s + (r * s - kPio2Lo));
+    }
+    const double z = (1.0 - x) * 0.5;
+    const double s = std::sqrt(z);
+    const double df = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & 0xFFFFFFFF00000000ull);
+    const double c = (z - df * df) / (s + df);
+    const double r = P(z) / Q(z);
+    return 2.0 * (df + (r * s + c));
+}
+
+Vector2f NormalizedDirection(double x1, double y1, double x2, double y2) {
+    const float dx = static_cast<float>(x1 - x2);
+    const float dy = static_cast<float>(y1 - y2);
+    const float s = static_cast<float>(static_cast<double>(dx * dx) + static_cast<double>(dy) * (y1 - y2));
+    const float r = FastReciprocal(FastSqrt(s));
+    return {static_cast<float>(static_cast<double>(r) * dx), static_cast<float>(static_cast<double>(r) * dy)};
+}
+
+std::int32_t DirectionFromVector(float x, float y, std::int32_t n) {
+    if (n <= 0) {
+        return 0;
+    }
+    float c = -y;
+    if (c < -1.0f) {
+        c = -1.0f;
+    } else if (c > 1.0f) {
+        c = 1.0f;
+    }
+    double a = Acos(c);
+    if (!(x >= 0.0f)) {
+        a = kTwoPiFloat - a;
+    }
+    const double sectors = a / (kTwoPiFloat / (2.0 * n));
+    // A NaN or a quotient beyond the integer range counts as sector 0.
+    const std::int64_t k = (sectors >= 0.0 && sectors < 2147483648.0) ? static_cast<std::int64_t>(sectors) : 0;
+    return static_cast<std::int32_t>((((k & 1) != 0 ? k + 1 : k) / 2) % n);
+}
+
+}  // namespace tdm::foundation

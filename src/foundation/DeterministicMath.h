@@ -1,0 +1,52 @@
+// Arithmetic that gives the same bits on every machine and in every build.
+//
+// The simulation turns vectors into lengths and facing sectors many thousand
+// times per tick, and replays and world hashes must not depend on the C
+// library or on the optimiser. These functions are therefore built from single
+// IEEE operations in a fixed order (the build forbids contraction into fused
+// multiply-adds): a table square root that keeps only the top 15 mantissa bits
+// of its argument, a reciprocal from a bit trick and one Newton step, the
+// arc cosine of the freely distributable fdlibm library, and the two helpers
+// built on them.
+//
+// All functions are pure and may be called from any thread; the square-root
+// table is built on first use under a thread-safe one-time initialisation.
+#pragma once
+
+#include <cstdint>
+
+namespace tdm::foundation {
+
+// The square root used by movers and sprites. 0 when the bits of x are 0.
+// Otherwise the exponent is halved and the mantissa is the float square root
+// of the argument's exponent parity and top 15 mantissa bits, so the result
+// may differ from the exact root in the last bits (the float just above 1.0
+// gives exactly 1.0). Only non-negative arguments are meaningful.
+float FastSqrt(float x);
+
+// 1 / v from the bit pattern 0x7F000000 - bits(v) refined by one Newton step
+// in double precision, rounded to float. Meaningful for positive finite v.
+float FastReciprocal(float v);
+
+// The arc cosine of fdlibm: +0 for 1, pi for -1, the quiet NaN
+// 0x7FF8000000000000 for |x| > 1, infinities and NaNs.
+double Acos(double x);
+
+// A float pair: a vector or a point in the plane.
+struct Vector2f {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The unit vector from (x2, y2) to (x1, y1): the differences in double,
+// rounded to float, scaled by the fast reciprocal of their FastSqrt length.
+// Two equal points give a non-finite vector (the reciprocal of 0 overflows).
+Vector2f NormalizedDirection(double x1, double y1, double x2, double y2);
+
+// The direction 0 to n-1 of a unit vector: 0 points to negative y (up on the
+// screen) and the numbers grow clockwise; each direction covers the sector
+// centred on it, a vector exactly between two directions taking the higher
+// one. A NaN vector gives 0; n of 0 or less gives 0.
+std::int32_t DirectionFromVector(float x, float y, std::int32_t n);
+
+}  // namespace tdm::foundation
