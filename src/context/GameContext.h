@@ -43,6 +43,14 @@ class Grid;
 class MessageHandler;
 class RouteFinder;
 class PathTiles;
+class WorldServices;
+class WeatherServices;
+class MapViewServices;
+class SpriteBankServices;
+class RendererServices;
+class CursorServices;
+class BuildingServices;
+class SaveLoadServices;
 }  // namespace tdm::object
 namespace tdm::content {
 struct GuestDefinition;
@@ -107,6 +115,20 @@ struct PixelFormat {
     std::uint32_t frameWidth = 0;          // in pixels
 };
 
+// The object core's view of the services above it: each owner implements the
+// object library's interface of the same name and stores itself here while it
+// exists (the world, the weather, the map view ...). Null: absent.
+struct ObjectServices {
+    object::WorldServices* world = nullptr;
+    object::WeatherServices* weather = nullptr;
+    object::MapViewServices* mapView = nullptr;
+    object::SpriteBankServices* spriteBank = nullptr;
+    object::RendererServices* renderer = nullptr;
+    object::CursorServices* cursor = nullptr;
+    object::BuildingServices* buildings = nullptr;
+    object::SaveLoadServices* saveLoad = nullptr;  // only while a saved world loads
+};
+
 struct GameContext {
     // The record; never null. The first call creates it (thread-safe), later
     // calls only return it. Nothing is ever reset.
@@ -165,6 +187,7 @@ struct GameContext {
     std::array<std::array<float, 8>, 2> queueOffsets{};
     std::int32_t weatherDrift = 0;  // kept in -15..15
     std::string mapName;            // the map the grid loaded last
+    ObjectServices objectServices;
     // The game core's options object (Lidoria.ini), registered by the game
     // core while it owns one.
     foundation::Settings* settings = nullptr;
