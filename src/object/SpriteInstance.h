@@ -1,0 +1,51 @@
+// The animated sprite of a world object, as the object core drives it.
+//
+// The renderer's sprite bank creates the instances and implements this
+// interface; the object that holds an instance owns it and hands it back to
+// the bank (SpriteBankServices::ReleaseInstance) when it is destroyed. Frames
+// carry 16-bit draw offsets that belong to the sprite data, so changing them
+// moves that frame wherever it is drawn.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tdm::object {
+
+class SpriteInstance {
+public:
+    virtual ~SpriteInstance() = default;
+
+    // Advances the animation and draws it at the world point when its
+    // projection is on screen; returns whether it drew.
+    virtual bool DrawAtWorld(float x, float y, float z, float gameTime) = 0;
+    // Sets the facing to the animation direction nearest the vector; returns it.
+    virtual std::int32_t SetFacingFromVector(float dx, float dy) = 0;
+    // The facing direction (script variable DestDir of a mover heading here).
+    virtual std::int32_t FacingDirection() const = 0;
+    // The outline switch: 1 drawn with an outline.
+    virtual std::uint8_t Keyline() const = 0;
+    virtual void SetKeyline(std::uint8_t keyline) = 0;
+
+    // The horizontal (axis 0) or vertical (axis 1) draw offset of the current
+    // frame of the current animation; none when there is no animation or the
+    // frame index lies outside it.
+    virtual std::optional<std::int16_t> FrameDrawOffset(int axis) const = 0;
+    // Writes that offset; false, and nothing changes, where FrameDrawOffset has none.
+    virtual bool SetFrameDrawOffset(int axis, std::int16_t offset) = 0;
+
+    // The index of the first animation with exactly this name, or -1.
+    virtual std::int32_t FindAnimation(std::string_view name) const = 0;
+    // The current animation's index, -1 without one.
+    virtual std::int32_t CurrentAnimation() const = 0;
+    // Makes the animation current and sets the frame counter back to 0.
+    virtual void SetCurrentAnimation(std::int32_t index) = 0;
+    // The current animation's frame width and height in pixels (0 without one).
+    virtual std::int32_t FrameWidth() const = 0;
+    virtual std::int32_t FrameHeight() const = 0;
+    // True on an opaque pixel of the current frame at (column, row).
+    virtual bool ScanFrameAt(std::int32_t column, std::int32_t row) const = 0;
+};
+
+}  // namespace tdm::object

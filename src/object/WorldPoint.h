@@ -1,0 +1,25 @@
+// Points of the island world and of the screen, as the object core passes them.
+#pragma once
+
+#include <cstdint>
+
+namespace tdm::object {
+
+// A world position: x in 0-4096 and y in 0-8192 on the island, z the height.
+struct WorldPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    friend bool operator==(const WorldPoint&, const WorldPoint&) = default;
+};
+
+// A point in screen pixels.
+struct ScreenPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+}  // namespace tdm::object
