@@ -31,6 +31,10 @@ bool HaveImageMagick() {
 }
 
 bool RunConvert(const std::vector<std::string>& arguments, std::string& output) {
+    return RunProgram("convert", arguments, output);
+}
+
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& output) {
     output.clear();
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
@@ -42,7 +46,7 @@ bool RunConvert(const std::vector<std::string>& arguments, std::string& output) 
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
 
-    std::vector<std::string> words = {"convert"};
+    std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -50,7 +54,7 @@ bool RunConvert(const std::vector<std::string>& arguments, std::string& output) 
     }
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "convert", &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     if (spawned != 0) {

@@ -17,4 +17,8 @@ bool HaveImageMagick();
 // `output` then holds what it wrote.
 bool RunConvert(const std::vector<std::string>& arguments, std::string& output);
 
+// Runs `program` (found on PATH) the same way: no shell, standard output
+// collected, true only for exit status 0.
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& output);
+
 }  // namespace tdm::test

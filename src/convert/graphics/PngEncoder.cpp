@@ -1,0 +1,284 @@
+#include "convert/graphics/PngEncoder.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "convert/graphics/PngEncoder_internal.h"
+#include "convert/graphics/ZlibCompress.h"
+
+namespace tdm::convert {
+namespace {
+
+constexpr std::int64_t kMaxScanlineBytes = std::int64_t{1} << 31;
+constexpr int kCompressionQuality = 8;
+
+// Slicing-by-8 tables: table[0] is the byte-wise table, table[k][b] the CRC of
+// b followed by k zero bytes.
+struct CrcTables {
+    std::array<std::array<std::uint32_t, 256>, 8> table;
+    CrcTables() {
+        for (std::uint32_t b = 0; b < 256; ++b) {
+            std::uint32_t c = b;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            table[0][b] = c;
+        }
+        for (std::uint32_t b = 0; b < 256; ++b) {
+            for (int k = 1; k < 8; ++k) {
+                table[k][b] = (table[k - 1][b] >> 8) ^ table[0][table[k - 1][b] & 0xFF];
+            }
+        }
+    }
+};
+
+const CrcTables& Crc() {
+    static const CrcTables tables;  // thread-safe one-time construction
+    return tables;
+}
+
+std::uint32_t UpdateCrc(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+    const auto& t = Crc().table;
+    while (n >= 8) {
+        const std::uint32_t lo = crc ^ (p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+        p += 8;
+        n -= 8;
+    }
+    while (n-- > 0) {
+        crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    }
+    return crc;
+}
+
+void AppendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 24));
+    out.push_back(static_cast<std::uint8_t>(value >> 16));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+// Length, type, data, CRC of type and data.
+void AppendPngChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data,
+                    std::size_t size) {
+    AppendBigEndian32(out, static_cast<std::uint32_t>(size));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size > 0) {
+        out.insert(out.end(), data, data + size);
+    }
+    const std::uint32_t crc = UpdateCrc(0xFFFFFFFFu, out.data() + typeAt, 4 + size) ^ 0xFFFFFFFFu;
+    AppendBigEndian32(out, crc);
+}
+
+struct FreeDeleter {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+};
+
+std::vector<std::uint8_t> WritePngChunks(int width, int height, std::uint8_t bitDepth, std::uint8_t colourType,
+                                         const std::uint8_t* scanlines, std::size_t scanlineBytes,
+                                         std::span<const std::uint8_t> palette) {
+    int zlibLength = 0;
+    const std::unique_ptr<std::uint8_t, FreeDeleter> zlib(
+        ZlibCompress(scanlines, static_cast<int>(scanlineBytes), zlibLength, kCompressionQuality));
+    if (!zlib) {
+        return {};
+    }
+    static constexpr std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<std::uint8_t> out;
+    out.reserve(8 + 25 + (palette.empty() ? 0 : 12 + palette.size()) + 12 + static_cast<std::size_t>(zlibLength) +
+                12);
+    out.insert(out.end(), kSignature, kSignature + 8);
+    std::uint8_t header[13];
+    for (int k = 0; k < 4; ++k) {
+        header[k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * k));
+        header[4 + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * k));
+    }
+    header[8] = bitDepth;
+    header[9] = colourType;
+    header[10] = 0;  // compression method
+    header[11] = 0;  // filter method
+    header[12] = 0;  // no interlace
+    AppendPngChunk(out, "IHDR", header, sizeof header);
+    if (!palette.empty()) {
+        AppendPngChunk(out, "PLTE", palette.data(), palette.size());
+    }
+    AppendPngChunk(out, "IDAT", zlib.get(), static_cast<std::size_t>(zlibLength));
+    AppendPngChunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
+// The scanline byte count, or -1 when the sizes are refused.
+std::int64_t ScanlineBytes(int width, int height, int bytesPerPixel) {
+    if (width <= 0 || height <= 0) {
+        return -1;
+    }
+    const std::int64_t total = static_cast<std::int64_t>(height) * (static_cast<std::int64_t>(width) * bytesPerPixel + 1);
+    return total >= kMaxScanlineBytes ? -1 : total;
+}
+
+int Magnitude(std::uint8_t v) { return v < 128 ? v : 256 - v; }
+
+std::uint8_t Paeth(int left, int upper, int upperLeft) {
+    const int p = left + upper - upperLeft;
+    const int pa = std::abs(p - left);
+    const int pb = std::abs(p - upper);
+    const int pc = std::abs(p - upperLeft);
+    if (pa <= pb && pa <= pc) {
+        return static_cast<std::uint8_t>(left);
+    }
+    return static_cast<std::uint8_t>(pb <= pc ? upper : upperLeft);
+}
+
+// Row `raw` filtered with all five filters into `filtered` (five rows of
+// `rowBytes`), against the previous raw row `prior` (zeros for the top row).
+void FilterRow(const std::uint8_t* raw, const std::uint8_t* prior, int rowBytes, int bpp, std::uint8_t* filtered,
+               std::array<long long, 5>& cost) {
+    std::uint8_t* none = filtered;
+    std::uint8_t* sub = filtered + rowBytes;
+    std::uint8_t* up = filtered + 2 * rowBytes;
+    std::uint8_t* average = filtered + 3 * rowBytes;
+    std::uint8_t* paeth = filtered + 4 * rowBytes;
+    const int head = bpp < rowBytes ? bpp : rowBytes;
+    for (int x = 0; x < head; ++x) {
+        none[x] = raw[x];
+        sub[x] = raw[x];
+        up[x] = static_cast<std::uint8_t>(raw[x] - prior[x]);
+        average[x] = static_cast<std::uint8_t>(raw[x] - (prior[x] >> 1));
+        paeth[x] = static_cast<std::uint8_t>(raw[x] - prior[x]);  // the predictor of (0, upper, 0) is upper
+    }
+    for (int x = head; x < rowBytes; ++x) {
+        none[x] = raw[x];
+        sub[x] = static_cast<std::uint8_t>(raw[x] - raw[x - bpp]);
+        up[x] = static_cast<std::uint8_t>(raw[x] - prior[x]);
+        average[x] = static_cast<std::uint8_t>(raw[x] - ((raw[x - bpp] + prior[x]) >> 1));
+    }
+    for (int x = head; x < rowBytes; ++x) {
+        paeth[x] = static_cast<std::uint8_t>(raw[x] - Paeth(raw[x - bpp], prior[x], prior[x - bpp]));
+    }
+    for (int f = 0; f < 5; ++f) {
+        const std::uint8_t* row = filtered + static_cast<std::size_t>(f) * rowBytes;
+        long long sum = 0;
+        for (int x = 0; x < rowBytes; ++x) {
+            sum += Magnitude(row[x]);
+        }
+        cost[f] = sum;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+Scanlines FilterPngRows(int width, int height, int channels, const std::uint8_t* pixels) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+    Scanlines result;
+    result.size = static_cast<std::size_t>(height) * (rowBytes + 1);
+    result.bytes.reset(new (std::nothrow) std::uint8_t[result.size]);
+    std::unique_ptr<std::uint8_t[]> work(new (std::nothrow) std::uint8_t[6 * rowBytes]);
+    if (!result.bytes || !work) {
+        result.bytes.reset();
+        return result;
+    }
+    std::uint8_t* zeros = work.get() + 5 * rowBytes;
+    std::memset(zeros, 0, rowBytes);
+    std::array<long long, 5> cost{};
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* raw = pixels + static_cast<std::size_t>(y) * rowBytes;
+        const std::uint8_t* prior = y == 0 ? zeros : raw - rowBytes;
+        FilterRow(raw, prior, static_cast<int>(rowBytes), channels, work.get(), cost);
+        int chosen = 0;
+        for (int f = 1; f < 5; ++f) {
+            if (cost[f] < cost[chosen]) {
+                chosen = f;
+            }
+        }
+        std::uint8_t* line = result.bytes.get() + static_cast<std::size_t>(y) * (rowBytes + 1);
+        line[0] = static_cast<std::uint8_t>(chosen);
+        std::memcpy(line + 1, work.get() + static_cast<std::size_t>(chosen) * rowBytes, rowBytes);
+    }
+    return result;
+}
+
+}  // namespace detail
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+    return UpdateCrc(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;
+}
+
+std::vector<std::uint8_t> EncodePng(int width, int height, int channels, std::span<const std::uint8_t> pixels) {
+    if (channels < 1 || channels > 4) {
+        return {};
+    }
+    const std::int64_t scanlineBytes = ScanlineBytes(width, height, channels);
+    if (scanlineBytes < 0 ||
+        pixels.size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * channels) {
+        return {};
+    }
+    static constexpr std::uint8_t kColourType[5] = {0, 0, 4, 2, 6};
+    try {
+        const detail::Scanlines lines = detail::FilterPngRows(width, height, channels, pixels.data());
+        if (!lines.bytes) {
+            return {};
+        }
+        return WritePngChunks(width, height, 8, kColourType[channels], lines.bytes.get(), lines.size, {});
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+std::vector<std::uint8_t> EncodePngIndexed(int width, int height, std::span<const std::uint8_t> indices,
+                                           std::span<const std::uint8_t> palette) {
+    const std::int64_t scanlineBytes = ScanlineBytes(width, height, 1);
+    if (scanlineBytes < 0 || indices.size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) ||
+        palette.empty() || palette.size() % 3 != 0 || palette.size() > 768) {
+        return {};
+    }
+    const std::size_t entries = palette.size() / 3;
+    try {
+        std::unique_ptr<std::uint8_t[]> lines(new std::uint8_t[static_cast<std::size_t>(scanlineBytes)]);
+        const std::size_t w = static_cast<std::size_t>(width);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* line = lines.get() + static_cast<std::size_t>(y) * (w + 1);
+            const std::uint8_t* row = indices.data() + static_cast<std::size_t>(y) * w;
+            line[0] = 0;
+            for (std::size_t x = 0; x < w; ++x) {
+                if (row[x] >= entries) {
+                    return {};
+                }
+                line[1 + x] = row[x];
+            }
+        }
+        return WritePngChunks(width, height, 8, 3, lines.get(), static_cast<std::size_t>(scanlineBytes), palette);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+std::vector<std::uint8_t> EncodePngGray16(int width, int height, std::span<const std::uint16_t> values) {
+    const std::int64_t scanlineBytes = ScanlineBytes(width, height, 2);
+    if (scanlineBytes < 0 || values.size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) {
+        return {};
+    }
+    try {
+        std::unique_ptr<std::uint8_t[]> lines(new std::uint8_t[static_cast<std::size_t>(scanlineBytes)]);
+        const std::size_t w = static_cast<std::size_t>(width);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* line = lines.get() + static_cast<std::size_t>(y) * (2 * w + 1);
+            const std::uint16_t* row = values.data() + static_cast<std::size_t>(y) * w;
+            line[0] = 0;
+            for (std::size_t x = 0; x < w; ++x) {
+                line[1 + 2 * x] = static_cast<std::uint8_t>(row[x] >> 8);
+                line[2 + 2 * x] = static_cast<std::uint8_t>(row[x]);
+            }
+        }
+        return WritePngChunks(width, height, 16, 0, lines.get(), static_cast<std::size_t>(scanlineBytes), {});
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+}  // namespace tdm::convert

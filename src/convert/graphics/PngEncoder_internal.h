@@ -1,0 +1,20 @@
+// The row filter of the PNG encoder, for the benchmark that compresses the
+// same scanlines with other encoders. Internal to convert/graphics.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace tdm::convert::detail {
+
+struct Scanlines {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;  // height x (width x channels + 1)
+};
+
+// The adaptively filtered scanlines of an 8-bit image (the sizes already
+// checked); `bytes` null when the buffer cannot be allocated.
+Scanlines FilterPngRows(int width, int height, int channels, const std::uint8_t* pixels);
+
+}  // namespace tdm::convert::detail
