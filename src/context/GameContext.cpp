@@ -1,5 +1,8 @@
 #include "context/GameContext.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace tdm::game {
 
 namespace {
@@ -31,13 +34,43 @@ constexpr std::array<std::array<float, 8>, 2> kQueueOffsets = {{
     {32.0f, 32.0f, -16.0f, 16.0f, 16.0f, 16.0f, -32.0f, 32.0f},
 }};
 
+// The game core's services, registered with the game slot; kept outside the
+// record so that its members stay those the rest of the game reads.
+GameCoreServices* g_gameCoreServices = nullptr;
+
+// The services of the registered game core, or null.
+GameCoreServices* RegisteredServices() {
+    return GameContext::Get().game != nullptr ? g_gameCoreServices : nullptr;
+}
+
+void CleanUpAtExit();
+
+// The record with the clean-up registered right after it was constructed, so
+// that the clean-up runs before the record's own destructor.
+struct ContextStorage {
+    GameContext context;
+    ContextStorage() { std::atexit(CleanUpAtExit); }
+};
+
+ContextStorage& Storage() {
+    // Constructed on first use, so that services registering during static
+    // initialisation find it; the language makes the first call thread-safe.
+    static ContextStorage storage;
+    return storage;
+}
+
+void CleanUpAtExit() {
+    GameContext& context = Storage().context;
+    std::string().swap(context.mapName);
+    if (context.game != nullptr && g_gameCoreServices != nullptr) {
+        g_gameCoreServices->DestroyAtExit();
+    }
+}
+
 }  // namespace
 
 GameContext& GameContext::Get() {
-    // Constructed on first use, so that services registering during static
-    // initialisation find it; the language makes the first call thread-safe.
-    static GameContext context;
-    return context;
+    return Storage().context;
 }
 
 world::World* GetWorld() {
@@ -76,6 +109,51 @@ object::MessageHandler* GetMessageHandler() {
     return GameContext::Get().messages;
 }
 
+ui::SpriteBank* GetSpriteBank() {
+    return GameContext::Get().spriteBank;
+}
+
+audio::SoundSystem* GetSoundSystem() {
+    return GameContext::Get().sound;
+}
+
+audio::LoopSounds* GetLoopSounds() {
+    return GameContext::Get().loopSounds;
+}
+
+content::GameParameterSlot* GetGameParameters() {
+    content::GameParameterSlot** const table = GameContext::Get().parameters;
+    return table != nullptr ? *table : nullptr;
+}
+
+GameClock* GetGameClock() {
+    GameCoreServices* const services = RegisteredServices();
+    return services != nullptr ? services->Clock() : nullptr;
+}
+
+ui::GUIManager* GetGuiManager() {
+    GameCoreServices* const services = RegisteredServices();
+    return services != nullptr ? services->GuiManager() : nullptr;
+}
+
+audio::MusicPlayer* GetMusicPlayer() {
+    GameCoreServices* const services = RegisteredServices();
+    return services != nullptr ? services->MusicPlayer() : nullptr;
+}
+
+std::int32_t GetMusicMode() {
+    GameCoreServices* const services = RegisteredServices();
+    return services != nullptr && services->MusicPlayer() != nullptr ? services->MusicMode() : 0;
+}
+
+std::optional<std::int32_t> GetSpeedLevel() {
+    GameCoreServices* const services = RegisteredServices();
+    if (services == nullptr || GameContext::Get().world == nullptr) {
+        return std::nullopt;
+    }
+    return services->SpeedLevel();
+}
+
 foundation::Settings* GetSettings() {
     // The options object belongs to the game core; a pointer left behind by a
     // core that is gone must not be handed out.
@@ -91,6 +169,87 @@ GameContext& SetWindow(SDL_Window* window) {
     GameContext& context = GameContext::Get();
     context.window = window;
     return context;
+}
+
+Game* SetGame(Game* game, GameCoreServices* services) {
+    g_gameCoreServices = game != nullptr ? services : nullptr;
+    return std::exchange(GameContext::Get().game, game);
+}
+
+world::World* SetWorld(world::World* world) {
+    return std::exchange(GameContext::Get().world, world);
+}
+
+object::Manager* SetObjectManager(object::Manager* objects) {
+    return std::exchange(GameContext::Get().objects, objects);
+}
+
+object::Grid* SetGrid(object::Grid* grid) {
+    return std::exchange(GameContext::Get().grid, grid);
+}
+
+weather::Weather* SetWeather(weather::Weather* weather) {
+    return std::exchange(GameContext::Get().weather, weather);
+}
+
+ui::MapView* SetMapView(ui::MapView* map_view) {
+    return std::exchange(GameContext::Get().mapView, map_view);
+}
+
+ui::SpriteBank* SetSpriteBank(ui::SpriteBank* sprite_bank) {
+    return std::exchange(GameContext::Get().spriteBank, sprite_bank);
+}
+
+audio::SoundSystem* SetSoundSystem(audio::SoundSystem* sound) {
+    return std::exchange(GameContext::Get().sound, sound);
+}
+
+ui::Renderer* SetRenderer(ui::Renderer* renderer) {
+    return std::exchange(GameContext::Get().renderer, renderer);
+}
+
+ui::Input* SetInput(ui::Input* input) {
+    return std::exchange(GameContext::Get().input, input);
+}
+
+ui::Cursor* SetCursor(ui::Cursor* cursor) {
+    return std::exchange(GameContext::Get().cursor, cursor);
+}
+
+object::MessageHandler* SetMessageHandler(object::MessageHandler* messages) {
+    return std::exchange(GameContext::Get().messages, messages);
+}
+
+content::GameParameterSlot** SetGameParameters(content::GameParameterSlot** table) {
+    return std::exchange(GameContext::Get().parameters, table);
+}
+
+object::RouteFinder* SetRouteFinder(object::RouteFinder* route_finder) {
+    return std::exchange(GameContext::Get().routeFinder, route_finder);
+}
+
+object::PathTiles* SetPathTiles(object::PathTiles* path_tiles) {
+    return std::exchange(GameContext::Get().pathTiles, path_tiles);
+}
+
+world::EventManager* SetEventManager(world::EventManager* events) {
+    return std::exchange(GameContext::Get().events, events);
+}
+
+audio::LoopSounds* SetLoopSounds(audio::LoopSounds* loop_sounds) {
+    return std::exchange(GameContext::Get().loopSounds, loop_sounds);
+}
+
+audio::SoundScript* SetScriptedSound(audio::SoundScript* scripted_sound) {
+    return std::exchange(GameContext::Get().scriptedSound, scripted_sound);
+}
+
+world::WorldScriptHost* SetWorldScriptHost(world::WorldScriptHost* host) {
+    return std::exchange(GameContext::Get().worldScriptHost, host);
+}
+
+foundation::Settings* SetSettings(foundation::Settings* settings) {
+    return std::exchange(GameContext::Get().settings, settings);
 }
 
 void SetPixelFormat(bool is555, std::uint32_t* frameBuffer, std::uint32_t frameWidth) {

@@ -13,6 +13,16 @@
 // share (counters of guests and staff, script flag blocks, GUI values, the
 // 16-bit pixel format). Before first use every member is zero or null.
 //
+// The record owns nothing but two things that matter only at process exit:
+// the first call of GameContext::Get registers a clean-up with the C run-time's
+// exit list that frees the text of mapName and, when a game core is still
+// registered, destroys it through the GameCoreServices it registered with.
+//
+// Every pointer slot has a setter below that stores the new pointer and hands
+// back the one it replaces: owners call it with themselves from their
+// constructor and with null from their destructor, and the test harness uses
+// the same setters to swap in a fixture and put the previous pointer back.
+//
 // The record lives on the main thread: the frame loop and start-up read and
 // write it without locks. Only the first call of GameContext::Get is safe to
 // make from several threads at once. Audio callbacks do not use it.
@@ -54,24 +64,52 @@ class SaveLoadServices;
 }  // namespace tdm::object
 namespace tdm::content {
 struct GuestDefinition;
-}
+struct GameParameterSlot;
+}  // namespace tdm::content
 namespace tdm::ui {
 class Renderer;
 class MapView;
 class SpriteBank;
 class Input;
 class Cursor;
+class GUIManager;
 }  // namespace tdm::ui
 namespace tdm::audio {
 class SoundSystem;
 class LoopSounds;
 struct SoundScript;
+class MusicPlayer;
 }  // namespace tdm::audio
 
 namespace tdm::game {
 
 class Game;
-struct GameParameterEntry;
+struct GameClock;
+
+// What the context reads through the game core, which lies above it. The game
+// core registers its implementation together with itself (SetGame); the
+// context calls it only while that game core is registered, on the main
+// thread. Shared fakes for tests: tests/context/fakes/.
+class GameCoreServices {
+public:
+    virtual ~GameCoreServices() = default;
+    // The game core's clock record.
+    virtual GameClock* Clock() = 0;
+    // The game core's GUI manager; null before it exists.
+    virtual ui::GUIManager* GuiManager() = 0;
+    // The music player of the GUI manager; null without a GUI manager.
+    virtual audio::MusicPlayer* MusicPlayer() = 0;
+    // That music player's play-list mode value; called only when MusicPlayer
+    // is not null.
+    virtual std::int32_t MusicMode() = 0;
+    // The running world's speed level, 0 to 2; called only while a world is
+    // registered.
+    virtual std::int32_t SpeedLevel() = 0;
+    // Destroys the game core with its members, in the order of its
+    // destructor. Called by the exit-time clean-up when the game core is still
+    // registered then; the game core's own teardown clears the game slot.
+    virtual void DestroyAtExit() = 0;
+};
 
 // Per-world view values, written as a whole by the world's constructor.
 struct ViewState {
@@ -130,8 +168,9 @@ struct ObjectServices {
 };
 
 struct GameContext {
-    // The record; never null. The first call creates it (thread-safe), later
-    // calls only return it. Nothing is ever reset.
+    // The record; never null. The first call creates it and registers the
+    // exit-time clean-up (thread-safe); later calls only return it. Nothing is
+    // ever reset.
     static GameContext& Get();
 
     world::World* world = nullptr;  // null outside a game
@@ -158,7 +197,7 @@ struct GameContext {
     std::uint8_t windowed = 0;
     PixelFormat pixelFormat;
     object::MessageHandler* messages = nullptr;
-    GameParameterEntry** parameters = nullptr;  // address of the table's head pointer
+    content::GameParameterSlot** parameters = nullptr;  // address of the table's head pointer
     object::RouteFinder* routeFinder = nullptr;
     object::PathTiles* pathTiles = nullptr;
     world::EventManager* events = nullptr;
@@ -203,6 +242,22 @@ ui::Cursor* GetCursor();
 ui::MapView* GetMapView();
 weather::Weather* GetWeather();
 object::MessageHandler* GetMessageHandler();
+ui::SpriteBank* GetSpriteBank();
+audio::SoundSystem* GetSoundSystem();
+audio::LoopSounds* GetLoopSounds();
+// The head of the game-parameter table: null when no table is registered or
+// the registered table is empty.
+content::GameParameterSlot* GetGameParameters();
+
+// Reads through the registered game core; null (or no value) when none is
+// registered.
+GameClock* GetGameClock();
+ui::GUIManager* GetGuiManager();
+audio::MusicPlayer* GetMusicPlayer();
+// The music player's play-list mode; 0 without a music player.
+std::int32_t GetMusicMode();
+// The world's speed level (0 to 2) while a world exists; no value otherwise.
+std::optional<std::int32_t> GetSpeedLevel();
 
 // The game core's options object; null when no game core is registered.
 foundation::Settings* GetSettings();
@@ -212,6 +267,30 @@ bool IsGameReady();
 
 // Stores the window pointer (null to clear it) and returns the record.
 GameContext& SetWindow(SDL_Window* window);
+
+// Slot setters: each stores its pointer (null clears the slot) and returns
+// the pointer it replaced. Main thread.
+Game* SetGame(Game* game, GameCoreServices* services);  // services: null exactly when game is null
+world::World* SetWorld(world::World* world);
+object::Manager* SetObjectManager(object::Manager* objects);
+object::Grid* SetGrid(object::Grid* grid);
+weather::Weather* SetWeather(weather::Weather* weather);
+ui::MapView* SetMapView(ui::MapView* map_view);
+ui::SpriteBank* SetSpriteBank(ui::SpriteBank* sprite_bank);
+audio::SoundSystem* SetSoundSystem(audio::SoundSystem* sound);
+ui::Renderer* SetRenderer(ui::Renderer* renderer);
+ui::Input* SetInput(ui::Input* input);
+ui::Cursor* SetCursor(ui::Cursor* cursor);
+object::MessageHandler* SetMessageHandler(object::MessageHandler* messages);
+// The address of the table's head pointer, which the table's owner keeps.
+content::GameParameterSlot** SetGameParameters(content::GameParameterSlot** table);
+object::RouteFinder* SetRouteFinder(object::RouteFinder* route_finder);
+object::PathTiles* SetPathTiles(object::PathTiles* path_tiles);
+world::EventManager* SetEventManager(world::EventManager* events);
+audio::LoopSounds* SetLoopSounds(audio::LoopSounds* loop_sounds);
+audio::SoundScript* SetScriptedSound(audio::SoundScript* scripted_sound);
+world::WorldScriptHost* SetWorldScriptHost(world::WorldScriptHost* host);
+foundation::Settings* SetSettings(foundation::Settings* settings);
 
 // Rewrites pixelFormat for the 555 or the 565 layout, with the renderer's
 // world buffer and its width. Called by the renderer on the main thread.
