@@ -103,6 +103,23 @@ bool Registry::AddEmbeddedSchemas(std::string& error) {
     return AddSchemaTexts(*this, EmbeddedSchemaTexts, error);
 }
 
+bool AddSchemaTextById(Registry& registry, std::span<const char* const> texts, std::string_view id,
+                       std::string& error) {
+    for (const char* text : texts) {
+        nlohmann::json schema = nlohmann::json::parse(text, nullptr, false);
+        if (schema.is_discarded() || !schema.is_object()) {
+            continue;
+        }
+        const auto found = schema.find("$id");
+        if (found == schema.end() || !found->is_string() || found->get_ref<const std::string&>() != id) {
+            continue;
+        }
+        return registry.Add(std::move(schema), error);
+    }
+    error = "no embedded schema " + std::string(id);
+    return false;
+}
+
 Registry BuildCatalogSchemaRegistry() {
     Registry registry;
     std::string error;

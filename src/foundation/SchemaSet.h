@@ -31,6 +31,15 @@ namespace tdm::json_schema {
 // not added; those before it stay in the registry.
 [[nodiscard]] bool AddSchemaTexts(Registry& registry, std::span<const char* const> texts, std::string& error);
 
+// Adds the first of `texts` whose top-level "$id", once parsed, is exactly
+// `id`; texts that are not valid JSON or carry another id are passed over, so
+// the layout of a text (indentation, member order, an id quoted in another
+// schema's description) never decides which one is taken. False with "no
+// embedded schema <id>" when no text has the id, or with Registry::Add's
+// message unchanged.
+[[nodiscard]] bool AddSchemaTextById(Registry& registry, std::span<const char* const> texts, std::string_view id,
+                                     std::string& error);
+
 // A fresh registry holding the catalogue subset of the embedded texts
 // (CatalogSchemaTexts) in their table order; the content readers build one for
 // every read. Throws std::runtime_error with the registry's message when a text

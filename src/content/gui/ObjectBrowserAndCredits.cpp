@@ -1,4 +1,5 @@
 #include "content/gui/ObjectBrowserAndCredits.h"
+#include "content/gui/ObjectBrowserAndCredits_internal.h"
 
 #include <limits>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "foundation/FileRead.h"
 #include "foundation/IniFile.h"
 #include "foundation/JsonSchemaRegistry.h"
+#include "foundation/SchemaSet.h"
 
 namespace tdm::content {
 
@@ -39,27 +41,6 @@ constexpr std::array<ListRule, kBrowserListCount> kListRules = {{
     {false, 0, 5},
     {false, 0, 5},
 }};
-
-// The reader validates with the very texts the programs carry for these two
-// kinds, picked from the embedded set by their "$id".
-const char* EmbeddedSchemaText(std::string_view id) {
-    const std::string marker = "\"$id\": \"" + std::string(id) + "\"";
-    for (const char* text : json_schema::EmbeddedSchemaTexts) {
-        if (std::string_view(text).find(marker) != std::string_view::npos) {
-            return text;
-        }
-    }
-    return nullptr;
-}
-
-bool AddSchema(json_schema::Registry& registry, std::string_view id, std::string& error) {
-    const char* text = EmbeddedSchemaText(id);
-    if (text == nullptr) {
-        error = "no embedded schema " + std::string(id);
-        return false;
-    }
-    return registry.Add(nlohmann::json::parse(text), error);
-}
 
 bool Validate(const json_schema::Registry& registry, const char* kind, const nlohmann::json& document,
               std::string& error) {
@@ -172,9 +153,21 @@ bool ReadObjectBrowserAndCredits(const fs::path& pack_root, GuiContentDocuments&
 
 bool ReadObjectBrowserAndCreditsDocuments(const nlohmann::json& object_browser, const nlohmann::json& credits,
                                           GuiContentDocuments& content, std::string& error) {
+    // The reader validates with the very texts the programs carry for these
+    // two kinds.
+    return detail::ReadObjectBrowserAndCreditsDocuments(object_browser, credits, json_schema::EmbeddedSchemaTexts,
+                                                        content, error);
+}
+
+namespace detail {
+
+bool ReadObjectBrowserAndCreditsDocuments(const nlohmann::json& object_browser, const nlohmann::json& credits,
+                                          std::span<const char* const> schema_texts, GuiContentDocuments& content,
+                                          std::string& error) {
     error.clear();
     json_schema::Registry registry;
-    if (!AddSchema(registry, kObjectBrowserKind, error) || !AddSchema(registry, kCreditsKind, error)) {
+    if (!json_schema::AddSchemaTextById(registry, schema_texts, kObjectBrowserKind, error) ||
+        !json_schema::AddSchemaTextById(registry, schema_texts, kCreditsKind, error)) {
         return false;
     }
     if (!Validate(registry, kObjectBrowserKind, object_browser, error) ||
@@ -197,5 +190,7 @@ bool ReadObjectBrowserAndCreditsDocuments(const nlohmann::json& object_browser, 
     content = std::move(fresh);
     return true;
 }
+
+}  // namespace detail
 
 }  // namespace tdm::content

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/gui/ObjectBrowserAndCredits_internal.h"
 #include "content/gui/ObjectBrowserFilter.h"
+#include "foundation/EmbeddedSchemas.h"
 #include "content/text/TextPackFixture.h"
 #include "support/TestSupport.h"
 
@@ -153,6 +156,62 @@ TEST(ObjectBrowserAndCreditsTest, MalformedListItemsAreRefusedByTheSchema) {
         EXPECT_FALSE(ReadObjectBrowserAndCreditsDocuments(browser, Credits(), content, error));
         EXPECT_EQ(error.rfind("tdm.object_browser/lists/cell/2", 0), 0u) << error;
     }
+}
+
+// The schemas are found by their parsed "$id": the same documents read the
+// same with the embedded texts compacted or reindented, and a schema whose text
+// only holds another's id in an example is not taken for it.
+TEST(ObjectBrowserAndCreditsTest, SchemaTextLayoutChangesNothingRead) {
+    const std::string decoy =
+        R"({"$id": "tdm.decoy", "examples": [{"$id": "tdm.credits"}, {"$id": "tdm.object_browser"}],)"
+        R"( "type": "object", "required": ["never"]})";
+    std::vector<std::string> compact{decoy};
+    std::vector<std::string> reindented{decoy};
+    for (const char* text : json_schema::EmbeddedSchemaTexts) {
+        const nlohmann::ordered_json schema = nlohmann::ordered_json::parse(text);
+        compact.push_back(schema.dump());
+        reindented.push_back(schema.dump(7, '\t'));
+    }
+    const auto pointers = [](const std::vector<std::string>& texts) {
+        std::vector<const char*> out;
+        for (const std::string& text : texts) {
+            out.push_back(text.c_str());
+        }
+        return out;
+    };
+    const std::vector<const char*> compact_texts = pointers(compact);
+    const std::vector<const char*> reindented_texts = pointers(reindented);
+
+    json older_credits = Credits();
+    older_credits["version"] = 1;
+    json bad_heading = ObjectBrowser();
+    bad_heading["headings"].push_back(Filter("x", "cash"));
+    const std::pair<json, json> inputs[] = {
+        {ObjectBrowser(), Credits()}, {ObjectBrowser(), older_credits}, {bad_heading, Credits()}};
+    for (const auto& [browser, credits] : inputs) {
+        GuiContentDocuments expected;
+        std::string expected_error;
+        const bool expected_ok = ReadObjectBrowserAndCreditsDocuments(browser, credits, expected, expected_error);
+        for (const std::vector<const char*>* texts : {&compact_texts, &reindented_texts}) {
+            GuiContentDocuments content;
+            std::string error;
+            EXPECT_EQ(detail::ReadObjectBrowserAndCreditsDocuments(browser, credits, *texts, content, error),
+                      expected_ok);
+            EXPECT_EQ(error, expected_error);
+            EXPECT_EQ(content.lists, expected.lists);
+            EXPECT_EQ(content.headings, expected.headings);
+            EXPECT_EQ(content.buttons, expected.buttons);
+            EXPECT_EQ(content.credit_rows, expected.credit_rows);
+        }
+    }
+}
+
+TEST(ObjectBrowserAndCreditsTest, MissingSchemaIsNamed) {
+    const char* const only_decoy[] = {R"({"$id": "tdm.credits_old", "type": "object"})", "not json"};
+    GuiContentDocuments content;
+    std::string error;
+    EXPECT_FALSE(detail::ReadObjectBrowserAndCreditsDocuments(ObjectBrowser(), Credits(), only_decoy, content, error));
+    EXPECT_EQ(error, "no embedded schema tdm.object_browser");
 }
 
 class GuiDocumentFilesTest : public ::testing::Test {
