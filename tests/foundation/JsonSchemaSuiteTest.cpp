@@ -3,6 +3,11 @@
 //
 // Usage: tdm_json_schema_suite <suite directory>
 //
+// Without its argument it prints the usage and exits 2: a usage error fails
+// the test. A missing suite directory is skipped (exit 77) on a developer's
+// checkout, but fails the run with one line when CI=true is in the
+// environment, so that a CI machine without the suite cannot pass unseen.
+//
 // Each test group's schema gets a root "$id" when it has none (the registry
 // keeps schemas by id only); a boolean schema is wrapped in "allOf". A group
 // whose schema the registry refuses at Add uses a keyword outside the
@@ -10,6 +15,8 @@
 // reads "N passed, M failed, K skipped"; the exit code is 1 on any failure or
 // when no case ran at all.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -106,8 +113,16 @@ int main(int argc, char** argv) {
     const std::filesystem::path directory = argv[1];
     std::error_code status_error;
     if (!std::filesystem::is_directory(directory, status_error)) {
-        // The suite is public material kept beside the repository, not in it; a checkout without it has
-        // nothing to run, which CTest reports as skipped rather than passed.
+        // The suite is public material kept beside the repository, not in it. A developer's checkout
+        // without it has nothing to run, which CTest reports as skipped rather than passed; under CI the
+        // suite must be there.
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && std::strcmp(ci, "true") == 0) {
+            std::printf("FAILED: JSON-Schema test suite not found at %s (expected in ../shared/data beside the "
+                        "checkout)\n",
+                        directory.string().c_str());
+            return 1;
+        }
         std::printf("suite not found at %s: skipped\n", directory.string().c_str());
         return kSkipped;
     }
