@@ -22,7 +22,8 @@ public:
     Md5();
 
     // Appends the bytes to the message; each full 64-byte block is transformed
-    // at once. An empty span changes nothing. Cannot fail.
+    // at once, whole blocks straight from `bytes` without a copy. An empty span
+    // changes nothing. Cannot fail.
     void Update(std::span<const std::uint8_t> bytes);
 
     // Appends the padding and the message length in bits, then writes the
@@ -31,8 +32,9 @@ public:
     void Final(std::span<std::uint8_t, 16> digest);
 
 private:
-    // The 64-step compression function over the block buffer.
-    void Transform();
+    // The 64-step compression function over `count` consecutive 64-byte
+    // blocks (the block buffer, or whole blocks of the caller's bytes).
+    void Transform(const std::uint8_t* blocks, std::size_t count);
 
     std::array<std::uint32_t, 4> state_;
     std::array<std::uint8_t, 64> block_{};

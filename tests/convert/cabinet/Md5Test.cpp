@@ -67,10 +67,12 @@ TEST(Md5, PiecesOfAnySizeGiveTheDigestOfTheWhole) {
 }
 
 // The padding boundaries (55 bytes fit one block, 56 need a second) and
-// lengths around whole blocks, checked against the system's md5sum.
+// lengths around whole blocks and around 64 KiB, checked
+// against the system's md5sum.
 TEST(Md5, AgreesWithMd5sumAroundThePaddingBoundaries) {
     const test::ScratchDirectory scratch("md5");
-    const std::vector<std::size_t> sizes = {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 100000};
+    const std::vector<std::size_t> sizes = {0, 1, 55, 56, 57, 63, 64, 65, 119,
+                                            120, 127, 128, 129, 65535, 65536, 65537, 100000};
     std::string command = "md5sum";
     for (const std::size_t size : sizes) {
         const std::vector<std::uint8_t> message = Message(size);
