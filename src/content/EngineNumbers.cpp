@@ -55,6 +55,14 @@ void ReadEngineInt16(std::int16_t& out, const nlohmann::json& value) {
     out = ReadInteger<std::int16_t>(value);
 }
 
+void ReadEngineUint8(std::uint8_t& out, const nlohmann::json& value) {
+    out = ReadInteger<std::uint8_t>(value);
+}
+
+void ReadEngineUint16(std::uint16_t& out, const nlohmann::json& value) {
+    out = ReadInteger<std::uint16_t>(value);
+}
+
 void ReadEngineInt32(std::int32_t& out, const nlohmann::json& value) {
     out = ReadInteger<std::int32_t>(value);
 }
