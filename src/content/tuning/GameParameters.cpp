@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -145,6 +146,7 @@ void* Allocate(const ParameterAllocator& allocator, std::size_t bytes) {
     void* block = allocator.allocate(bytes);
     if (block == nullptr) {
         allocator.fatal("game parameters: cannot allocate %zu bytes", bytes);
+        std::abort();
     }
     return block;
 }

@@ -45,9 +45,11 @@ struct GameParameterSlot {
 // Where the reader's memory comes from. `fatal` is a printf-style reporter
 // that does not return (the game passes FatalError); `allocate` returns a
 // block of the given byte count (the game passes its general-purpose
-// allocation). The reader calls `fatal` only when `allocate` gives null.
+// allocation). The reader calls `fatal` only when `allocate` gives null. The
+// language cannot mark a function pointer as not returning, so a `fatal` that
+// returns after all ends the process through std::abort.
 struct ParameterAllocator {
-    [[noreturn]] void (*fatal)(const char* format, ...) = nullptr;
+    void (*fatal)(const char* format, ...) = nullptr;
     void* (*allocate)(std::size_t bytes) = nullptr;
 };
 
