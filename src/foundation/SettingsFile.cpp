@@ -154,7 +154,7 @@ std::int32_t ReadOriginalLanguage(const std::filesystem::path& original_settings
     return (language < 0 || language > 5) ? 0 : language;
 }
 
-LauncherSettings LoadSettings(const std::filesystem::path& game_directory) {
+LauncherSettings ReadSettingsFiles(const std::filesystem::path& game_directory) {
     const std::optional<std::string> text = ReadTextFile(game_directory / kSettingsFileName);
     LauncherSettings settings;
     settings.windowed = IniTextGetInt(text, "Display", "Windowed", 1) != 0;

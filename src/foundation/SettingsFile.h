@@ -29,7 +29,8 @@ inline constexpr std::string_view kSettingsFileName = "tidemoor.ini";
 // The Scale text is read into a buffer of this size (at most 63 characters).
 inline constexpr std::size_t kScaleTextCapacity = 64;
 
-// What the settings window shows and edits. Language indexes are those of the
+// What the settings window shows and edits (filled by LoadSettings,
+// content/text/SettingsLanguages.h). Language indexes are those of the
 // text tables: 0 en, 1 fr, 2 it, 3 de, 4 es, 5 pl.
 struct LauncherSettings {
     std::vector<std::int32_t> languages;  // indexes whose text table the pack holds, ascending
@@ -55,9 +56,10 @@ std::int32_t ReadOriginalLanguage(const std::filesystem::path& original_settings
 // The six keys of tidemoor.ini in the game directory (missing keys and a
 // missing file give the defaults) and, as `language`, the language installed
 // in Lidoria.ini. `languages` stays empty: which text tables the pack holds,
-// and which of them to use when the installed one is absent, is decided by the
-// content readers, which the settings window applies to this record. Never fails.
-LauncherSettings LoadSettings(const std::filesystem::path& game_directory);
+// and which of them to use when the installed one is absent, is decided with
+// the content readers' text tables by LoadSettings (content/text/
+// SettingsLanguages.h), which starts from this record. Never fails.
+LauncherSettings ReadSettingsFiles(const std::filesystem::path& game_directory);
 
 // Writes the fields that differ between `old_settings` and `new_settings`:
 // the file keys into tidemoor.ini (a missing file first receives the default

@@ -73,7 +73,7 @@ TEST_F(SettingsFileTest, ScaleTextMustBeAWholeFiniteNumberFromOneToFour) {
 }
 
 TEST_F(SettingsFileTest, LoadReadsTheFileKeysLikeTheIniReader) {
-    const LauncherSettings defaults = LoadSettings(dir_);  // no files at all
+    const LauncherSettings defaults = ReadSettingsFiles(dir_);  // no files at all
     EXPECT_TRUE(defaults.languages.empty());
     EXPECT_EQ(defaults.language, 0);
     EXPECT_TRUE(defaults.windowed && defaults.confine_mouse && defaults.play_movie && defaults.show_settings);
@@ -83,7 +83,7 @@ TEST_F(SettingsFileTest, LoadReadsTheFileKeysLikeTheIniReader) {
     test::WriteFileBytes(ini(),
              "; hand-made\r\n[display]\r\nWindowed=yes\r\nScale=\"2\"\r\nMaxFps=0x3C\r\n[Launcher]\r\n"
              "ShowSettings=0\r\n[Display]\r\nConfineMouse=0\r\nPlayMovie=0\r\n");
-    const LauncherSettings read = LoadSettings(dir_);
+    const LauncherSettings read = ReadSettingsFiles(dir_);
     EXPECT_FALSE(read.windowed);     // not a number: 0
     EXPECT_EQ(read.scale, 2.0);      // one pair of quotes removed
     EXPECT_EQ(read.max_fps, 60);     // hexadecimal
@@ -92,7 +92,7 @@ TEST_F(SettingsFileTest, LoadReadsTheFileKeysLikeTheIniReader) {
     EXPECT_TRUE(read.play_movie);     // not in [Intro]
 
     test::WriteFileBytes(ini(), "[Display]\nMaxFps=60abc\nScale=\"2 \"\n");
-    const LauncherSettings odd = LoadSettings(dir_);
+    const LauncherSettings odd = ReadSettingsFiles(dir_);
     EXPECT_EQ(odd.max_fps, 60);
     EXPECT_EQ(odd.scale, 1.0);
 }
@@ -119,7 +119,7 @@ TEST_F(SettingsFileTest, InstalledLanguageNeedsVersionOneAndARangeCheckedIndex) 
             // The original game's files are found in any case.
             test::WriteFileBytes(dir_ / "LIDORIA.INI", *c.text);
         }
-        EXPECT_EQ(LoadSettings(dir_).language, c.expected);
+        EXPECT_EQ(ReadSettingsFiles(dir_).language, c.expected);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(SettingsFileTest, StoreRewritesOnlyChangedKeysOfAHandEditedFile) {
     const std::string hand_made =
         "# not a comment\r\n[Display]\r\n; my scale\r\nScale = 2\r\nWindowed=1\r\n\r\n[Extra]\r\nKeep=me";
     test::WriteFileBytes(ini(), hand_made);
-    const LauncherSettings old_settings = LoadSettings(dir_);
+    const LauncherSettings old_settings = ReadSettingsFiles(dir_);
     LauncherSettings new_settings = old_settings;
     new_settings.scale = 1.75;
     new_settings.windowed = false;
@@ -157,7 +157,7 @@ TEST_F(SettingsFileTest, StoreRewritesOnlyChangedKeysOfAHandEditedFile) {
     EXPECT_EQ(test::ReadFileBytes(ini()),
               "# not a comment\r\n[Display]\r\n; my scale\r\nScale =1.75\r\nWindowed=0\r\n\r\n[Extra]\r\nKeep=me\r\n"
               "[Launcher]\r\nShowSettings=0\r\n");
-    const LauncherSettings reread = LoadSettings(dir_);
+    const LauncherSettings reread = ReadSettingsFiles(dir_);
     EXPECT_EQ(reread.scale, 1.75);
     EXPECT_FALSE(reread.windowed);
     EXPECT_FALSE(reread.show_settings);
@@ -186,7 +186,7 @@ TEST_F(SettingsFileTest, StoreLanguageMarksTheVersionAndKeepsTheOriginalFile) {
               "[Sound]\r\nMusicVolume=50\r\n[Lidoria Options]\r\nVersion=1\r\n[Language]\r\nLanguage=2\r\n");
     EXPECT_FALSE(fs::exists(dir_ / "Lidoria.ini"));
     EXPECT_FALSE(fs::exists(ini()));  // no file key changed
-    EXPECT_EQ(LoadSettings(dir_).language, 2);
+    EXPECT_EQ(ReadSettingsFiles(dir_).language, 2);
 }
 
 TEST_F(SettingsFileTest, StoreRefusesToRebuildAnUnreadableFileButStillStoresTheLanguage) {
