@@ -1,0 +1,33 @@
+// The labels of the object core's instrumentation counters.
+#pragma once
+
+namespace tdm::object::counters {
+
+inline constexpr const char* kBaseConstruct = "objects.base-construct";
+inline constexpr const char* kBaseDestruct = "objects.base-destruct";
+inline constexpr const char* kBaseAccessors = "objects.base-accessors";
+inline constexpr const char* kBaseGetValue = "objects.base-get-value";
+inline constexpr const char* kBaseDraw = "objects.base-draw";
+inline constexpr const char* kDefaultMethods = "objects.default-methods";
+
+inline constexpr const char* kMoverConstruct = "objects.moving-construct";
+inline constexpr const char* kMoverDestruct = "objects.moving-destruct";
+inline constexpr const char* kMoverUpdate = "objects.moving-update";
+inline constexpr const char* kMoverTeleport = "objects.moving-teleport";
+inline constexpr const char* kMoverGetValue = "objects.moving-get-value";
+inline constexpr const char* kMoverSetValue = "objects.moving-set-value";
+
+inline constexpr const char* kHandlerConstruct = "messages.handler-construct";
+inline constexpr const char* kHandlerDestruct = "messages.handler-destruct";
+inline constexpr const char* kHandlerPost = "messages.handler-post";
+inline constexpr const char* kHandlerPostDelayed = "messages.handler-post-delayed";
+inline constexpr const char* kHandlerDispatch = "messages.handler-dispatch";
+inline constexpr const char* kHandlerUpdate = "messages.handler-update";
+inline constexpr const char* kHandlerClearDelayed = "messages.handler-clear-delayed-for-receiver";
+
+inline constexpr const char* kManagerConstruct = "objects.manager-construct";
+inline constexpr const char* kManagerLifecycle = "objects.manager-lifecycle";
+inline constexpr const char* kManagerDestruct = "objects.manager-destruct";
+inline constexpr const char* kManagerQueries = "objects.object-manager-queries";
+
+}  // namespace tdm::object::counters

@@ -1,0 +1,36 @@
+// The object core's counters, shared by the files that bump them. Each is
+// registered once, in ObjectCounters.cpp.
+#pragma once
+
+#include "foundation/Counter.h"
+
+namespace tdm::object::detail {
+
+extern foundation::Counter g_base_construct;
+extern foundation::Counter g_base_destruct;
+extern foundation::Counter g_base_accessors;
+extern foundation::Counter g_base_get_value;
+extern foundation::Counter g_base_draw;
+extern foundation::Counter g_default_methods;
+
+extern foundation::Counter g_mover_construct;
+extern foundation::Counter g_mover_destruct;
+extern foundation::Counter g_mover_update;
+extern foundation::Counter g_mover_teleport;
+extern foundation::Counter g_mover_get_value;
+extern foundation::Counter g_mover_set_value;
+
+extern foundation::Counter g_handler_construct;
+extern foundation::Counter g_handler_destruct;
+extern foundation::Counter g_handler_post;
+extern foundation::Counter g_handler_post_delayed;
+extern foundation::Counter g_handler_dispatch;
+extern foundation::Counter g_handler_update;
+extern foundation::Counter g_handler_clear_delayed;
+
+extern foundation::Counter g_manager_construct;
+extern foundation::Counter g_manager_lifecycle;
+extern foundation::Counter g_manager_destruct;
+extern foundation::Counter g_manager_queries;
+
+}  // namespace tdm::object::detail
