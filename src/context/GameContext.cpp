@@ -45,17 +45,21 @@ GameCoreServices* RegisteredServices() {
 
 void CleanUpAtExit();
 
-// The record with the clean-up registered right after it was constructed, so
-// that the clean-up runs before the record's own destructor.
 struct ContextStorage {
     GameContext context;
-    ContextStorage() { std::atexit(CleanUpAtExit); }
 };
 
 ContextStorage& Storage() {
     // Constructed on first use, so that services registering during static
     // initialisation find it; the language makes the first call thread-safe.
     static ContextStorage storage;
+    // The exit list runs in the reverse order of registration, a static's
+    // destructor counting from the end of its construction: the clean-up is
+    // registered after the record is complete, so it runs before the record's
+    // destructor (registering it inside the constructor ran it after, on a
+    // destroyed record).
+    static const bool registered = std::atexit(CleanUpAtExit) == 0;
+    (void)registered;
     return storage;
 }
 

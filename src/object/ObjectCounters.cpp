@@ -33,4 +33,17 @@ Counter g_manager_lifecycle{counters::kManagerLifecycle};
 Counter g_manager_destruct{counters::kManagerDestruct};
 Counter g_manager_queries{counters::kManagerQueries};
 
+Counter g_grid_lifecycle{counters::kGridLifecycle};
+Counter g_grid_queries{counters::kGridQueries};
+Counter g_grid_areas{counters::kGridAreas};
+Counter g_tile_to_world{counters::kTileToWorld};
+Counter g_grid_neighbour{counters::kGridNeighbour};
+
+Counter g_path_route{counters::kPathRoute};
+Counter g_land_tile{counters::kLandTile};
+Counter g_pavement_tile{counters::kPavementTile};
+Counter g_sea_tile{counters::kSeaTile};
+Counter g_tile_allowed{counters::kTileAllowed};
+Counter g_tile_by_mode{counters::kTileByMode};
+
 }  // namespace tdm::object::detail

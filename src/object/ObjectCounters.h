@@ -30,4 +30,19 @@ inline constexpr const char* kManagerLifecycle = "objects.manager-lifecycle";
 inline constexpr const char* kManagerDestruct = "objects.manager-destruct";
 inline constexpr const char* kManagerQueries = "objects.object-manager-queries";
 
+// The island grid, its geometry and areas.
+inline constexpr const char* kGridLifecycle = "map.grid-lifecycle";
+inline constexpr const char* kGridQueries = "map.grid-queries";
+inline constexpr const char* kGridAreas = "map.grid-areas";
+inline constexpr const char* kTileToWorld = "map.tile-to-world";
+inline constexpr const char* kGridNeighbour = "map.grid-neighbour";
+
+// The route finder and its tile tests.
+inline constexpr const char* kPathRoute = "map.path-route";
+inline constexpr const char* kLandTile = "map.land-tile";
+inline constexpr const char* kPavementTile = "map.pavement-tile";
+inline constexpr const char* kSeaTile = "map.sea-tile";
+inline constexpr const char* kTileAllowed = "map.tile-allowed";
+inline constexpr const char* kTileByMode = "map.tile-by-mode";
+
 }  // namespace tdm::object::counters

@@ -33,4 +33,17 @@ extern foundation::Counter g_manager_lifecycle;
 extern foundation::Counter g_manager_destruct;
 extern foundation::Counter g_manager_queries;
 
+extern foundation::Counter g_grid_lifecycle;
+extern foundation::Counter g_grid_queries;
+extern foundation::Counter g_grid_areas;
+extern foundation::Counter g_tile_to_world;
+extern foundation::Counter g_grid_neighbour;
+
+extern foundation::Counter g_path_route;
+extern foundation::Counter g_land_tile;
+extern foundation::Counter g_pavement_tile;
+extern foundation::Counter g_sea_tile;
+extern foundation::Counter g_tile_allowed;
+extern foundation::Counter g_tile_by_mode;
+
 }  // namespace tdm::object::detail

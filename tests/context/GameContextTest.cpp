@@ -174,7 +174,8 @@ TEST(GameContextExitTest, CleanUpDestroysAGameCoreStillRegistered) {
     static int game = 0;
     EXPECT_EXIT(
         {
-            GameContext::Get().mapName = "island";
+            // Longer than a short-string buffer, so that freeing it twice would abort.
+            GameContext::Get().mapName = "data/Scenario/Island1/Island1height.tga";
             core.on_destroy = [] {
                 std::fprintf(stderr, "destroyed at exit, map name <%s>\n", GameContext::Get().mapName.c_str());
             };

@@ -1,0 +1,110 @@
+#include "object/GridGeometry.h"
+
+#include <cmath>
+
+#include "context/GameContext.h"
+#include "object/Grid.h"
+
+namespace tdm::object {
+
+namespace {
+
+// x truncated toward zero, its low 32 bits as an unsigned number. The range is
+// checked before the conversion, which is undefined for NaN and for values
+// beyond the 64-bit range; those count as 0.
+std::uint32_t TruncatedLow32(float value) {
+    constexpr float kTwoTo63 = 9223372036854775808.0f;
+    if (!(value > -kTwoTo63 && value < kTwoTo63)) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+}
+
+std::uint32_t AtLeastOne(std::uint32_t size) { return size == 0 ? 1 : size; }
+
+}  // namespace
+
+std::uint64_t PackTile(TileCoord tile) { return (std::uint64_t{tile.row} << 32) | tile.column; }
+
+TileCoord UnpackTile(std::uint64_t packed) {
+    return {static_cast<std::uint32_t>(packed), static_cast<std::uint32_t>(packed >> 32)};
+}
+
+TileCoord PointToStaggeredTile(std::uint32_t cell_size, std::uint32_t width, std::uint32_t height, float x,
+                               float y) {
+    if (cell_size < 2) {
+        return {0, 0};
+    }
+    const std::uint32_t h = cell_size / 2;
+    const std::uint32_t px = TruncatedLow32(x);
+    const std::uint32_t py = TruncatedLow32(y);
+    std::uint32_t cx = px / h;
+    const std::uint32_t rx = px % h;
+    std::uint32_t cy = py / h;
+    const std::uint32_t ry = py % h;
+    // (cx, cy) is a half-cell square; a diagonal through it splits the two
+    // diamonds that share it. Which diagonal depends on the square's parity.
+    if ((cx & 1) == (cy & 1)) {
+        if (rx > h - ry) {
+            ++cx;
+            if ((cy & 1) != 0) {
+                ++cy;
+            }
+        }
+    } else if ((cy & 1) != 0) {
+        if (rx <= ry) {
+            ++cy;
+        } else {
+            ++cx;
+        }
+    } else if (rx > ry) {
+        ++cx;
+    }
+    return {cx % AtLeastOne(width), (cy / 2) % AtLeastOne(height)};
+}
+
+TileCoord StepTileInDirection(std::uint32_t width, std::uint32_t height, std::uint32_t column, std::uint32_t row,
+                              std::uint32_t direction) {
+    width = AtLeastOne(width);
+    height = AtLeastOne(height);
+    if (direction >= kTileDirections) {
+        return {column % width, row % height};
+    }
+    const TileStep step = (column & 1) != 0 ? kOddColumnSteps[direction] : kEvenColumnSteps[direction];
+    return {(column + static_cast<std::uint32_t>(step.column)) % width,
+            (row + static_cast<std::uint32_t>(step.row)) % height};
+}
+
+TileCoord StepUpRight(std::uint32_t width, std::uint32_t height, TileCoord tile) {
+    return StepTileInDirection(width, height, tile.column, tile.row, kUpRight);
+}
+
+TileCoord StepUpLeft(std::uint32_t width, std::uint32_t height, TileCoord tile) {
+    return StepTileInDirection(width, height, tile.column, tile.row, kUpLeft);
+}
+
+std::uint32_t TileCellIndex(std::uint32_t width, std::uint32_t height, std::uint32_t column, std::uint32_t row) {
+    width = AtLeastOne(width);
+    height = AtLeastOne(height);
+    return (row % height) * width + (column % width);
+}
+
+WorldPoint TileTopOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row) {
+    const std::int64_t c = cell_size;
+    const std::int64_t h = c / 2;
+    const std::int64_t top = c * row - ((column & 1) != 0 ? 0 : h);
+    return {static_cast<float>(h * column), static_cast<float>(top), 0.0f};
+}
+
+WorldPoint TileCentreOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row) {
+    WorldPoint point = TileTopOf(cell_size, column, row);
+    point.y += static_cast<float>(cell_size / 2);
+    return point;
+}
+
+std::uint64_t WorldPointToTile(float x, float y) {
+    const Grid* grid = game::GameContext::Get().grid;
+    return grid != nullptr ? PackTile(grid->PointToTile(x, y)) : PackTile({0, 0});
+}
+
+}  // namespace tdm::object
