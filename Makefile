@@ -1,9 +1,10 @@
 # The two commands of the README, and a few conveniences around the presets.
 .PHONY: run test build debug asan bench clean
 
-# Builds the programs and shows the main job as far as it exists.
+# Builds only the programs the demonstration runs (no tests, no benchmarks)
+# and shows the main job as far as it exists.
 run:
-	@bash scripts/build.sh release
+	@bash scripts/build.sh release programs
 	@bash scripts/run.sh
 
 # Installs what is needed, builds, and passes every test: the release build's

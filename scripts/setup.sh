@@ -61,6 +61,30 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# A line on standard error every minute while a long step runs, so that a
+# quiet build is not mistaken for a hang. One ticker at a time.
+TICKER_PID=
+start_ticker() {
+  local what=$1
+  (
+    minutes=0
+    while sleep 60; do
+      minutes=$((minutes + 1))
+      printf 'setup: still %s (%d min so far)\n' "$what" "$minutes" >&2
+    done
+  ) &
+  TICKER_PID=$!
+  trap stop_ticker EXIT
+}
+
+stop_ticker() {
+  if [ -n "$TICKER_PID" ]; then
+    kill "$TICKER_PID" 2>/dev/null || true
+    wait "$TICKER_PID" 2>/dev/null || true
+    TICKER_PID=
+  fi
+}
+
 # The mirror of the machine's own Debian entries, so no host name lives here.
 debian_mirror() {
   local uri
@@ -90,8 +114,9 @@ build_sdl() {
     (cd "$work" && apt-get source -qq libsdl3 >/dev/null)
   src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libsdl3-*' | head -n 1)
   [ -n "$src" ] || { log "the libsdl3 source package did not unpack"; exit 1; }
-  log "building SDL3 into $SDL_PREFIX"
+  log "building SDL3 into $SDL_PREFIX; this takes about ten minutes, once (later runs reuse it)"
   rm -rf "$SDL_PREFIX"
+  start_ticker "building SDL3"
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -102,8 +127,10 @@ build_sdl() {
     -DSDL_ALSA=ON -DSDL_PULSEAUDIO=ON -DSDL_DISKAUDIO=ON -DSDL_DUMMYAUDIO=ON \
     -DSDL_PIPEWIRE=OFF -DSDL_JACK=OFF -DSDL_SNDIO=OFF -DSDL_IBUS=OFF \
     -DSDL_LIBUDEV=OFF -DSDL_DBUS=OFF >"$work/configure.log" 2>&1 ||
-    { tail -c 4000 "$work/configure.log" >&2; exit 1; }
-  cmake --build "$work/build" >"$work/build.log" 2>&1 || { tail -c 4000 "$work/build.log" >&2; exit 1; }
+    { stop_ticker; tail -c 4000 "$work/configure.log" >&2; exit 1; }
+  cmake --build "$work/build" >"$work/build.log" 2>&1 ||
+    { stop_ticker; tail -c 4000 "$work/build.log" >&2; exit 1; }
+  stop_ticker
   cmake --install "$work/build" >/dev/null
   touch "$SDL_PREFIX/.tidemoor-complete"
 }

@@ -113,7 +113,8 @@ bool ReadOptionPairs(CommandWords words, std::span<const std::string_view> accep
         for (const std::string_view name : accepted) {
             known = known || option == name;
         }
-        if (!known || (option == "--jobs" && !ParseJobCount(value))) {
+        const bool language = option == "--language" || option == "--prefer-language";
+        if (!known || (option == "--jobs" && !ParseJobCount(value)) || (language && value.empty())) {
             return false;
         }
         values[option] = value;

@@ -37,8 +37,9 @@ using OptionValues = std::map<std::string, std::string, std::less<>>;
 // Reads option pairs from position 3 (after the command word and its two
 // positional words). False, with `values` unspecified, when the line is
 // malformed: an option word not in `accepted` (compared case-sensitively), an
-// option word in the last position without a value, or a "--jobs" value that
-// ParseJobCount refuses. Touches no file.
+// option word in the last position without a value, a "--jobs" value that
+// ParseJobCount refuses, or an empty "--language" or "--prefer-language"
+// value. Touches no file.
 [[nodiscard]] bool ReadOptionPairs(CommandWords words, std::span<const std::string_view> accepted,
                                    OptionValues& values);
 

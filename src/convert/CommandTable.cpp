@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,11 @@ int RunImporter(int argc, char** argv) {
     int result = 1;
     try {
         result = DispatchCommand(words, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Whole-file reads name the file and the size they could not get;
+        // this is the last word for an allocation anywhere else.
+        std::cerr << "error: not enough memory\n";
+        result = 1;
     } catch (const std::exception& failure) {
         // A failure that escapes a command (a directory walk that breaks
         // off, memory running out) is still an error line and exit code 1.

@@ -1,5 +1,6 @@
 #include "convert/InstallationIdentity.h"
 
+#include <algorithm>
 #include <array>
 
 #include "convert/cabinet/Cabinet.h"
@@ -14,6 +15,8 @@ constexpr std::string_view kSpriteHeaderPath = "Data/Sprites/LDSprite.hdr";
 constexpr std::string_view kCabinetHeaderName = "data1.hdr";
 // The sprite archive header is small; anything this large is not one.
 constexpr std::uint64_t kCabinetHeaderLimit = 64ull * 1024 * 1024;
+constexpr std::size_t kHashPieceSize = 1 << 16;
+constexpr std::size_t kStampLength = 19;
 
 struct DataStamp {
     std::string_view stamp;  // 19 characters, followed by a 0 byte in the header
@@ -24,13 +27,44 @@ constexpr std::array<DataStamp, 2> kDataStamps = {{
     {"2002:08:20 14:19:21", 0},
     {"2002:08:06 16:16:02", 1},
 }};
-constexpr std::size_t kStampLength = 19;
 
-// The sprite archive header's bytes and the name that messages give it.
+// What identification needs of the sprite archive header: its first bytes
+// (the build stamp), its digest, and the name that messages give it.
 struct SpriteHeader {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> head;
+    std::string digest;
     std::string name;
 };
+
+// The digest of a file of at most kWholeFileLimit bytes, read in pieces so
+// that memory does not grow with its size, and its first bytes (up to the
+// size of `head`, which is cut to what the file holds); false with the
+// message of CheckSourceFile, or "cannot read <path>".
+bool HashSourceFile(const ByteSource& source, std::string_view path, std::string& digest,
+                    std::vector<std::uint8_t>& head, std::string& error) {
+    const std::optional<std::uint64_t> size = CheckSourceFile(source, path, kWholeFileLimit, error);
+    if (!size) {
+        return false;
+    }
+    foundation::Sha256 hash;
+    std::vector<std::uint8_t> piece(kHashPieceSize);
+    for (std::uint64_t offset = 0; offset < *size; offset += piece.size()) {
+        piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kHashPieceSize, *size - offset)));
+        if (!source.Read(path, offset, piece)) {
+            error = "cannot read " + source.NativePath(path);
+            return false;
+        }
+        if (offset == 0) {
+            head.assign(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(std::min(head.size(), piece.size())));
+        }
+        hash.Update(piece);
+    }
+    if (*size == 0) {
+        head.clear();
+    }
+    digest = hash.FinishHex();
+    return true;
+}
 
 // The installed header; false with the message when it resolves but cannot be
 // read, or, with `found` false, when it does not resolve.
@@ -41,13 +75,8 @@ bool ReadInstalledHeader(const ByteSource& source, SpriteHeader& header, bool& f
         return false;
     }
     header.name = source.NativePath(*path);
-    std::optional<std::vector<std::uint8_t>> bytes = ReadSourceFile(source, *path);
-    if (!bytes) {
-        error = "cannot read " + header.name;
-        return false;
-    }
-    header.bytes = std::move(*bytes);
-    return true;
+    header.head.resize(kStampLength + 1);
+    return HashSourceFile(source, *path, header.digest, header.head, error);
 }
 
 // The header out of a CD root's cabinet; `found` false when there is no
@@ -66,9 +95,13 @@ bool ReadCabinetHeader(const ByteSource& source, SpriteHeader& header, bool& fou
     if (file == nullptr) {
         return false;
     }
-    if (!cabinet->ExtractToMemory(*file, header.bytes, error, kCabinetHeaderLimit)) {
+    std::vector<std::uint8_t> bytes;
+    if (!cabinet->ExtractToMemory(*file, bytes, error, kCabinetHeaderLimit)) {
         return false;
     }
+    header.digest = foundation::Sha256Hex(bytes);
+    bytes.resize(std::min<std::size_t>(bytes.size(), kStampLength + 1));
+    header.head = std::move(bytes);
     header.name = source.NativePath(*path) + ": " + file->path;
     return true;
 }
@@ -115,12 +148,11 @@ bool IdentifyInstallation(const ByteSource& source, InstallationIdentity& identi
         error = std::string(kExecutableName) + " not found under " + source.NativePath("");
         return false;
     }
-    const std::optional<std::vector<std::uint8_t>> exe = ReadSourceFile(source, *exe_path);
-    if (!exe) {
-        error = "cannot read " + source.NativePath(*exe_path);
+    std::string exe_hash;
+    std::vector<std::uint8_t> no_head;
+    if (!HashSourceFile(source, *exe_path, exe_hash, no_head, error)) {
         return false;
     }
-    const std::string exe_hash = foundation::Sha256Hex(*exe);
     const std::optional<std::int32_t> build = FindKnownExecutable(exe_hash, table);
     if (!build) {
         error = source.NativePath(*exe_path) + " is not a supported Lidoria.exe (sha256 " + exe_hash + ")";
@@ -141,7 +173,7 @@ bool IdentifyInstallation(const ByteSource& source, InstallationIdentity& identi
             return false;
         }
     }
-    const std::optional<std::int32_t> revision = FindDataRevision(header.bytes);
+    const std::optional<std::int32_t> revision = FindDataRevision(header.head);
     if (!revision) {
         error = header.name + " has an unrecognized build stamp";
         return false;
@@ -150,7 +182,7 @@ bool IdentifyInstallation(const ByteSource& source, InstallationIdentity& identi
     identity.exe_build = *build;
     identity.data_revision = *revision;
     identity.file_hashes[*exe_path] = exe_hash;
-    identity.file_hashes[std::string(kSpriteHeaderPath)] = foundation::Sha256Hex(header.bytes);
+    identity.file_hashes[std::string(kSpriteHeaderPath)] = header.digest;
     return true;
 }
 

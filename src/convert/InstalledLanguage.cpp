@@ -12,6 +12,8 @@ namespace {
 
 // Lidoria.ini stores the language as its index in this list.
 constexpr std::array<std::string_view, 6> kLanguageCodes = {"en", "fr", "it", "de", "es", "pl"};
+// The original settings file is a few hundred bytes.
+constexpr std::uint64_t kSettingsLimit = 1024 * 1024;
 
 }  // namespace
 
@@ -20,11 +22,12 @@ std::string ReadInstalledLanguage(const ByteSource& source) {
     if (!path) {
         return {};
     }
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadSourceFile(source, *path);
-    if (!bytes) {
+    std::string ignored;
+    std::vector<std::uint8_t> bytes;
+    if (!source.ReadFile(*path, kSettingsLimit, bytes, ignored)) {
         return {};
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::optional<std::string> value = foundation::IniFindValue(text, "Language", "Language");
     if (!value || value->empty()) {
         return {};

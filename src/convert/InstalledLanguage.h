@@ -9,7 +9,8 @@ namespace tdm::convert {
 
 // The language code that Lidoria.ini ([Language] Language, a number 0-5 for
 // en, fr, it, de, es, pl) names; empty when the file, the section or the key
-// is missing or the value is not one of 0 to 5. Never fails.
+// is missing, the file is no regular file or above 1 MiB, or the value is not
+// one of 0 to 5. Never fails.
 std::string ReadInstalledLanguage(const ByteSource& source);
 
 }  // namespace tdm::convert

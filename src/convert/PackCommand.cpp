@@ -39,6 +39,12 @@ int PackCommand(CommandWords words, std::ostream& out, std::ostream& err) {
     if (!ReadOptionPairs(words, kPackOptions, options)) {
         return PrintImporterUsage(err);
     }
+    // Said before anything else: a mistyped path is no matter of language.
+    std::error_code missing;
+    if (!std::filesystem::is_directory(std::filesystem::path(words[1]), missing)) {
+        err << "error: " << words[1] << ": no such installation folder\n";
+        return 1;
+    }
     // An installed game, or the root of the CDs read through the cabinet; the
     // spool of a CD root lies beside the pack directory and goes with the input.
     std::string input_error;

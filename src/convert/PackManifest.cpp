@@ -145,13 +145,20 @@ bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity, std
             progress(index, total);
         }
         const std::string& path = paths[static_cast<std::size_t>(index)];
-        const std::optional<std::vector<std::uint8_t>> bytes = sink.ReadFile(path);
-        if (!bytes) {
-            error = path + ": cannot read";
+        // In pieces, so that memory does not grow with the size of a file.
+        foundation::Sha256 hash;
+        const bool read = sink.ReadPieces(
+            path,
+            [&hash](std::span<const std::uint8_t> piece) {
+                hash.Update(piece);
+                return true;
+            },
+            error);
+        if (!read) {
             return false;
         }
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        entry["sha256"] = foundation::Sha256Hex(*bytes);
+        entry["sha256"] = hash.FinishHex();
         entry["tier"] = PackFileTier(path);
         files[path] = std::move(entry);
     }

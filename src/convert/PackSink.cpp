@@ -1,5 +1,6 @@
 #include "convert/PackSink.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <system_error>
@@ -9,10 +10,13 @@
 #include "foundation/FileRead.h"
 #include "foundation/FileReplace.h"
 #include "foundation/SafeRelativePath.h"
+#include "os/ReadOnlyFile.h"
 
 namespace tdm::convert {
 
 namespace {
+
+constexpr std::size_t kPieceSize = 65536;
 
 class DirectorySink final : public PackSink {
 public:
@@ -66,6 +70,28 @@ public:
         return foundation::ReadBinaryFile(source);
     }
 
+    bool ReadPieces(std::string_view path, const PieceConsumer& consume, std::string& error) override {
+        std::string reason;
+        const std::optional<os::ReadOnlyFile> file =
+            foundation::IsSafeRelativePath(path) ? os::ReadOnlyFile::Open(Map(path), reason) : std::nullopt;
+        if (!file) {
+            error = std::string(path) + (reason == "not a regular file" ? ": not a regular file" : ": cannot read");
+            return false;
+        }
+        std::vector<std::uint8_t> piece(kPieceSize);
+        for (std::uint64_t offset = 0; offset < file->Size(); offset += piece.size()) {
+            piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, file->Size() - offset)));
+            if (!file->ReadAt(offset, piece)) {
+                error = std::string(path) + ": cannot read";
+                return false;
+            }
+            if (!consume(piece)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool RemoveFile(std::string_view path) override {
         if (!foundation::IsSafeRelativePath(path)) {
             return false;
@@ -95,7 +121,10 @@ public:
                 error = it->path().string() + ": cannot list (" + status_ec.message() + ")";
                 return false;
             }
-            if (!std::filesystem::is_regular_file(status)) {
+            // A FIFO, socket or device is listed too: reading it fails with
+            // its own message rather than the pack silently lacking a file.
+            if (status.type() == std::filesystem::file_type::directory ||
+                status.type() == std::filesystem::file_type::not_found) {
                 continue;
             }
             std::string relative = it->path().lexically_relative(root_).generic_string();
@@ -146,6 +175,15 @@ private:
 
 std::string PackSink::NativePath(std::string_view path) const {
     return std::string(path);
+}
+
+bool PackSink::ReadPieces(std::string_view path, const PieceConsumer& consume, std::string& error) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
+    if (!bytes) {
+        error = std::string(path) + ": cannot read";
+        return false;
+    }
+    return consume(*bytes);
 }
 
 bool PackSink::ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string& error) {

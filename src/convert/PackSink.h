@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,12 +45,26 @@ public:
     // the path.
     virtual std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path) = 0;
 
+    // Receives the bytes of a file in order, piece by piece; answering false
+    // stops the read.
+    using PieceConsumer = std::function<bool(std::span<const std::uint8_t>)>;
+
+    // Hands the file's bytes to `consume` in pieces of at most 65,536 bytes,
+    // so that memory does not grow with the file's size. On false `error` is
+    // replaced by one line: "<path>: not a regular file" for a FIFO, socket
+    // or device (never waited on), else "<path>: cannot read" (pack paths),
+    // or whatever stopped the consumer left there. The default reads the
+    // whole file with ReadFile.
+    [[nodiscard]] virtual bool ReadPieces(std::string_view path, const PieceConsumer& consume, std::string& error);
+
     // Removes the file; true when that reported no error (a missing file is no
     // error).
     virtual bool RemoveFile(std::string_view path) = 0;
 
-    // The pack paths of every regular file below the root at any depth, in no
-    // particular order. False with one line in `error` when the listing could
+    // The pack paths of every file below the root at any depth, in no
+    // particular order: DirectorySink lists every entry that is not a
+    // directory (a FIFO or a device too, which ReadPieces then refuses), so a
+    // manifest never leaves out what stands in the pack. False with one line in `error` when the listing could
     // not be completed: a manifest built from a shorter list would describe a
     // pack that is not there. A root that does not exist lists as empty.
     [[nodiscard]] virtual bool ListFiles(std::vector<std::string>& paths, std::string& error) = 0;

@@ -1,7 +1,8 @@
 // Reading a whole file into memory, the one way every reader of documents,
-// images and settings does it. A path that names a directory, or a file that
-// fails while it is read, gives nothing rather than an exception or a short
-// result.
+// images and settings does it. A path that names anything but a regular file
+// (a directory, a FIFO, a device: never waited on), a file that fails while it
+// is read, or one too large for memory gives nothing rather than an exception
+// or a short result.
 #pragma once
 
 #include <cstdint>

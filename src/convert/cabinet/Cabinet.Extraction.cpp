@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "convert/cabinet/Cabinet.h"
@@ -203,13 +204,20 @@ bool LocateStoredBytes(const ByteSource& source, const std::string& directory, c
         message = volume + " not found next to the header";
         return false;
     }
+    // A volume that cannot be opened, or is no regular file (a FIFO would
+    // stall the read of its header), says so before anything is read.
+    std::string reason;
+    const auto size = source.Check(*resolved, reason);
+    if (!size && !reason.empty()) {
+        message = volume + ": " + reason;
+        return false;
+    }
     std::array<std::uint8_t, kVolumeHeaderSize> head{};
     if (!source.Read(*resolved, 0, head) || LoadLittleEndian32(head.data()) != kSignature ||
         LoadLittleEndian32(head.data() + 4) != kVersion) {
         message = volume + " is not a matching cabinet volume";
         return false;
     }
-    const auto size = source.Stat(*resolved);
     const bool compressed = (file.flags & kCabinetFileCompressed) != 0;
     const std::uint64_t stored = compressed ? file.compressed_size : file.expanded_size;
     if (!size || file.data_offset < kVolumeHeaderSize || file.data_offset > *size ||
@@ -253,16 +261,21 @@ bool Cabinet::ExtractToMemory(const CabinetFile& file, std::vector<std::uint8_t>
     const bool compressed = (file.flags & kCabinetFileCompressed) != 0;
     const std::uint64_t honest = compressed ? file.compressed_size * kDeflateMaximumRatio : file.expanded_size;
     const std::uint64_t reserve = std::min(file.expanded_size, honest);
-    return Extract(
-        file,
-        [&bytes, reserve](std::span<const std::uint8_t> piece) {
-            if (bytes.empty()) {
-                bytes.reserve(static_cast<std::size_t>(reserve));
-            }
-            bytes.insert(bytes.end(), piece.begin(), piece.end());
-            return true;
-        },
-        error);
+    try {
+        return Extract(
+            file,
+            [&bytes, reserve](std::span<const std::uint8_t> piece) {
+                if (bytes.empty()) {
+                    bytes.reserve(static_cast<std::size_t>(reserve));
+                }
+                bytes.insert(bytes.end(), piece.begin(), piece.end());
+                return true;
+            },
+            error);
+    } catch (const std::bad_alloc&) {
+        error = file.path + ": not enough memory for " + std::to_string(file.expanded_size) + " bytes";
+        return false;
+    }
 }
 
 }  // namespace tdm::convert

@@ -1,5 +1,6 @@
 #include "convert/cabinet/Cabinet.h"
 
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -310,14 +311,29 @@ const CabinetFile* Cabinet::Find(std::string_view path, std::string& error) cons
 
 std::optional<Cabinet> OpenCabinet(const ByteSource& source, std::string_view header_path, std::string& error) {
     error.clear();
-    const auto bytes = ReadSourceFile(source, header_path);
-    if (!bytes) {
+    // The signature is checked before the rest is read, so that a large file
+    // of another kind costs four bytes, and the size before it is read whole.
+    const std::optional<std::uint64_t> size =
+        CheckSourceFile(source, header_path, std::numeric_limits<std::uint64_t>::max(), error);
+    if (!size) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 4> signature{};
+    if (*size >= signature.size() && !source.Read(header_path, 0, signature)) {
         error = "cannot read " + source.NativePath(header_path);
+        return std::nullopt;
+    }
+    if (*size < signature.size() || HeaderBytes(signature).U32(0) != kSignature) {
+        error = source.NativePath(header_path) + ": not an InstallShield cabinet header";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!source.ReadFile(header_path, kWholeFileLimit, bytes, error)) {
         return std::nullopt;
     }
     std::vector<CabinetFile> files;
     std::string message;
-    if (!ParseHeader(*bytes, files, message)) {
+    if (!ParseHeader(bytes, files, message)) {
         error = source.NativePath(header_path) + ": " + message;
         return std::nullopt;
     }

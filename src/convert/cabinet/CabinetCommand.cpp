@@ -1,7 +1,6 @@
 #include "convert/cabinet/CabinetCommand.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -9,6 +8,7 @@
 #include "foundation/FatalInvariant.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/SafeRelativePath.h"
+#include "os/LinkFreeFolder.h"
 
 namespace tdm::convert {
 
@@ -57,58 +57,35 @@ int VerifyFiles(const Cabinet& cabinet, std::ostream& out, std::ostream& err) {
     return failed == 0 ? 0 : 1;
 }
 
-// True when `path`, with every symbolic link that already exists resolved,
-// still lies inside `root` (itself resolved).
-bool StaysInside(const std::filesystem::path& root, const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::path resolved_root = std::filesystem::weakly_canonical(root, error);
-    if (error) {
-        return false;
-    }
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-    if (error) {
-        return false;
-    }
-    auto root_end = resolved_root.end();
-    // A trailing separator of the root gives an empty last element.
-    if (!resolved_root.empty() && std::prev(root_end)->empty()) {
-        --root_end;
-    }
-    const auto [root_at, path_at] = std::mismatch(resolved_root.begin(), root_end, resolved.begin(), resolved.end());
-    return root_at == root_end && path_at != resolved.end();
-}
-
-// Writes one file; false after its error line, with the partial target gone.
-bool ExtractOne(const Cabinet& cabinet, const CabinetFile& file, const std::filesystem::path& output,
-                std::ostream& err) {
+// Writes one file below the output folder; false after its error line, with
+// the partial target gone. No symbolic link below the folder is followed: a
+// link on the way, or at the target itself (which is removed), is the unsafe
+// path refusal; a FIFO, socket or device at the target is removed and refused;
+// an older regular file there is replaced.
+bool ExtractOne(const Cabinet& cabinet, const CabinetFile& file, const os::LinkFreeFolder& folder,
+                const std::filesystem::path& output, std::ostream& err) {
     const std::filesystem::path target = output / foundation::PathFromString(file.path);
-    if (!StaysInside(output, target)) {
-        err << "error: unsafe path in the cabinet: " << file.path << '\n';
-        return false;
+    std::string relative = file.path;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    os::NewFile stream;
+    switch (folder.Create(relative, stream)) {
+        case os::LinkFreeFolder::Outcome::kCreated:
+            break;
+        case os::LinkFreeFolder::Outcome::kLinked:
+            err << "error: unsafe path in the cabinet: " << file.path << '\n';
+            return false;
+        case os::LinkFreeFolder::Outcome::kNotRegular:
+            err << "error: " << target.string() << ": not a regular file\n";
+            return false;
+        case os::LinkFreeFolder::Outcome::kFailed:
+            err << "error: cannot write " << target.string() << '\n';
+            return false;
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(target.parent_path(), ignored);
-    std::ofstream stream(target, std::ios::binary | std::ios::trunc);
-    const bool opened = stream.is_open();
     std::string error;
-    bool extracted = false;
-    if (opened) {
-        extracted = cabinet.Extract(
-            file,
-            [&stream](std::span<const std::uint8_t> piece) {
-                stream.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
-                return stream.good();
-            },
-            error);
-        stream.close();
-        extracted = extracted && !stream.fail();
-    }
-    if (!extracted) {
-        // Only a file this command opened is partial; whatever stood in the
-        // way of opening it stays.
-        if (opened) {
-            std::filesystem::remove(target, ignored);
-        }
+    const bool extracted = cabinet.Extract(
+        file, [&stream](std::span<const std::uint8_t> piece) { return stream.Write(piece); }, error);
+    if (!extracted || !stream.Close()) {
+        stream.Discard();
         err << "error: " << (error.empty() ? "cannot write " + target.string() : error) << '\n';
         return false;
     }
@@ -118,6 +95,7 @@ bool ExtractOne(const Cabinet& cabinet, const CabinetFile& file, const std::file
 int ExtractGroup(const Cabinet& cabinet, const std::string& group, const std::filesystem::path& output,
                  std::ostream& out, std::ostream& err) {
     int extracted = 0;
+    std::optional<os::LinkFreeFolder> folder;
     for (const CabinetFile& file : cabinet.Files()) {
         if (!IsStoredInCabinet(file) || file.group != group) {
             continue;
@@ -126,7 +104,17 @@ int ExtractGroup(const Cabinet& cabinet, const std::string& group, const std::fi
             err << "error: unsafe path in the cabinet: " << file.path << '\n';
             return 1;
         }
-        if (!ExtractOne(cabinet, file, output, err)) {
+        // Made and opened with the first file, so a group without stored
+        // files leaves no folder behind.
+        if (!folder) {
+            std::string reason;
+            folder = os::LinkFreeFolder::Open(output, reason);
+            if (!folder) {
+                err << "error: " << output.string() << ": cannot use the output folder (" << reason << ")\n";
+                return 1;
+            }
+        }
+        if (!ExtractOne(cabinet, file, *folder, output, err)) {
             return 1;
         }
         ++extracted;

@@ -81,6 +81,14 @@ public:
         return cabinet_.Files()[file->second].expanded_size;
     }
 
+    std::optional<std::uint64_t> Check(std::string_view path, std::string& reason) const override {
+        if (outside_.contains(path)) {
+            return cd_.Check(path, reason);
+        }
+        reason.clear();
+        return Stat(path);
+    }
+
     bool Read(std::string_view path, std::uint64_t offset, std::span<std::uint8_t> bytes) const override {
         if (outside_.contains(path)) {
             return cd_.Read(path, offset, bytes);

@@ -1,5 +1,7 @@
 #include "convert/source/ByteSource.h"
 
+#include <new>
+
 #include "foundation/AsciiCase.h"
 
 namespace tdm::convert {
@@ -8,22 +10,27 @@ std::string ByteSource::NativePath(std::string_view path) const {
     return std::string(path);
 }
 
+std::optional<std::uint64_t> ByteSource::Check(std::string_view path, std::string& reason) const {
+    reason.clear();
+    return Stat(path);
+}
+
 bool ByteSource::ReadFile(std::string_view path, std::uint64_t limit, std::vector<std::uint8_t>& bytes,
                           std::string& error) const {
     bytes.clear();
-    const std::optional<std::uint64_t> size = Stat(path);
+    const std::optional<std::uint64_t> size = CheckSourceFile(*this, path, limit, error);
     if (!size) {
-        error = "cannot read " + NativePath(path);
-        return false;
-    }
-    if (*size > limit) {
-        error = NativePath(path) + ": larger than " + std::to_string(limit) + " bytes";
         return false;
     }
     if (*size == 0) {
         return true;
     }
-    bytes.resize(static_cast<std::size_t>(*size));
+    try {
+        bytes.resize(static_cast<std::size_t>(*size));
+    } catch (const std::bad_alloc&) {
+        error = NativePath(path) + ": not enough memory for " + std::to_string(*size) + " bytes";
+        return false;
+    }
     if (!Read(path, 0, bytes)) {
         bytes.clear();
         error = "cannot read " + NativePath(path);
@@ -70,11 +77,35 @@ std::optional<std::vector<std::uint8_t>> ReadSourceFile(const ByteSource& source
     if (!size) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*size));
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(*size));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     if (!source.Read(path, 0, bytes)) {
         return std::nullopt;
     }
     return bytes;
+}
+
+std::optional<std::uint64_t> CheckSourceFile(const ByteSource& source, std::string_view path, std::uint64_t limit,
+                                             std::string& error) {
+    std::string reason;
+    const std::optional<std::uint64_t> size = source.Check(path, reason);
+    if (!size) {
+        error = reason == "not a regular file" ? source.NativePath(path) + ": " + reason
+                                               : "cannot read " + source.NativePath(path);
+        return std::nullopt;
+    }
+    if (*size > limit) {
+        constexpr std::uint64_t kMiB = 1024 * 1024;
+        const bool whole = limit != 0 && limit % kMiB == 0;
+        error = source.NativePath(path) + ": larger than " +
+                (whole ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes");
+        return std::nullopt;
+    }
+    return size;
 }
 
 }  // namespace tdm::convert

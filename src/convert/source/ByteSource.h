@@ -56,11 +56,21 @@ public:
     // installation path itself.
     virtual std::string NativePath(std::string_view path) const;
 
-    // The whole file at `path` in `bytes` (emptied first), read with one Stat
+    // Like Stat, for a file about to be read, but on failure `reason` may say
+    // why: "not a regular file" for a FIFO, socket, device or directory (never
+    // waited on), "cannot open (<system reason>)" when the system refuses it;
+    // an empty reason when there is nothing more to say than that the file
+    // cannot be read. The default answers Stat with an empty reason;
+    // DirectorySource opens the file without blocking and keeps it open for
+    // the Read that follows.
+    virtual std::optional<std::uint64_t> Check(std::string_view path, std::string& reason) const;
+
+    // The whole file at `path` in `bytes` (emptied first), read with one Check
     // and one Read from offset 0; an empty file gives true and no bytes. On
-    // false `bytes` is empty and `error` holds "cannot read " + NativePath,
-    // or NativePath + ": larger than " + limit + " bytes" when the file holds
-    // more than `limit` bytes (a file of exactly `limit` bytes is read).
+    // false `bytes` is empty and `error` holds the message of CheckSourceFile
+    // (a file of exactly `limit` bytes is read),
+    // "<NativePath>: not enough memory for <n> bytes" when the bytes cannot be
+    // allocated, or "cannot read " + NativePath when the read fails.
     [[nodiscard]] bool ReadFile(std::string_view path, std::uint64_t limit, std::vector<std::uint8_t>& bytes,
                                 std::string& error) const;
 };
@@ -77,5 +87,17 @@ std::optional<std::string> ResolveInstallPath(const ByteSource& source, std::str
 // size is unknown or the read fails. An empty file gives an engaged empty
 // vector. No size limit.
 std::optional<std::vector<std::uint8_t>> ReadSourceFile(const ByteSource& source, std::string_view path);
+
+// The largest executable or header the importer reads: the originals are a
+// few MB.
+inline constexpr std::uint64_t kWholeFileLimit = 256ull * 1024 * 1024;
+
+// The size of a file about to be read (ByteSource::Check) when it is at most
+// `limit` bytes. Otherwise empty with `error` set, naming the file by its
+// native path: "<path>: not a regular file", "<path>: larger than <limit>"
+// (the limit in MiB when it is a whole number of them, "256 MiB", else in
+// bytes, "3 bytes"), or "cannot read <path>".
+std::optional<std::uint64_t> CheckSourceFile(const ByteSource& source, std::string_view path, std::uint64_t limit,
+                                             std::string& error);
 
 }  // namespace tdm::convert

@@ -1,11 +1,11 @@
 #include "convert/source/DirectorySource.h"
 
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
 #include "foundation/PlatformServices.h"
 #include "foundation/SafeRelativePath.h"
+#include "os/ReadOnlyFile.h"
 
 namespace tdm::convert {
 
@@ -65,35 +65,20 @@ public:
             return false;
         }
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!stream_.is_open() || cached_path_ != path) {
-            if (stream_.is_open()) {
-                stream_.close();
-            }
-            stream_.clear();
-            cached_path_.clear();
-            stream_.open(Map(path), std::ios::binary);
-            if (!stream_.is_open()) {
-                stream_.clear();
-                return false;
-            }
-            cached_path_ = path;
+        std::string ignored;
+        return OpenCached(path, ignored) && file_->ReadAt(offset, bytes);
+    }
+
+    std::optional<std::uint64_t> Check(std::string_view path, std::string& reason) const override {
+        reason.clear();
+        if (!IsInsideRoot(path)) {
+            return std::nullopt;
         }
-        stream_.clear();
-        stream_.seekg(static_cast<std::streamoff>(offset));
-        if (!stream_) {
-            return false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!OpenCached(path, reason)) {
+            return std::nullopt;
         }
-        stream_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        const auto got = static_cast<std::uint64_t>(stream_.gcount());
-        if (got != bytes.size()) {
-            return false;
-        }
-        // An empty span seeks without reading: past the end is a failure too.
-        if (bytes.empty()) {
-            const std::optional<std::uint64_t> size = Stat(path);
-            return size && offset <= *size;
-        }
-        return true;
+        return file_->Size();
     }
 
     std::string NativePath(std::string_view path) const override { return Map(path).string(); }
@@ -103,9 +88,27 @@ private:
         return path.empty() ? root_ : root_ / std::filesystem::path(std::string(path));
     }
 
+    // Called under the mutex: the file at `path` open in file_, reusing it
+    // when it is the one read last. It is opened without blocking and only
+    // when it is a regular file, so a FIFO or a device never stalls a read;
+    // a failed open leaves nothing cached.
+    bool OpenCached(std::string_view path, std::string& reason) const {
+        if (file_ && cached_path_ == path) {
+            return true;
+        }
+        file_.reset();
+        cached_path_.clear();
+        file_ = os::ReadOnlyFile::Open(Map(path), reason);
+        if (!file_) {
+            return false;
+        }
+        cached_path_ = path;
+        return true;
+    }
+
     const std::filesystem::path root_;
     mutable std::mutex mutex_;
-    mutable std::ifstream stream_;
+    mutable std::optional<os::ReadOnlyFile> file_;
     mutable std::string cached_path_;
 };
 

@@ -7,7 +7,10 @@
 // Listings and sizes are asked of the file system anew on every call. The one
 // file read last stays open, so reading many ranges of one archive does not
 // reopen it; reads are serialised by one mutex per source, and List, Stat and
-// NativePath run without it.
+// NativePath run without it. Files are opened without blocking and read only
+// when they are regular files, so a FIFO, a socket or a device in place of a
+// game file fails its read (Check says "not a regular file") instead of
+// stalling or reading without end.
 //
 // Paths reaching a DirectorySource may come from outside data (a script or
 // cabinet naming a file). A path that is absolute or has an empty, "." or ".."
