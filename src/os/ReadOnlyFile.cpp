@@ -22,7 +22,12 @@ std::optional<ReadOnlyFile> ReadOnlyFile::Open(const std::filesystem::path& path
         descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
-        reason = "cannot open (" + SystemErrorText(errno) + ")";
+        const int error_number = errno;
+        // A socket cannot be opened at all (ENXIO): say what it is.
+        struct stat status {};
+        reason = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)
+                     ? "not a regular file"
+                     : "cannot open (" + SystemErrorText(error_number) + ")";
         return std::nullopt;
     }
     struct stat status {};

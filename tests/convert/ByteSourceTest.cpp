@@ -8,10 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
 #include "convert/MemorySource.h"
+#include "convert/SparseSource.h"
 #include "convert/source/ByteSource.h"
 #include "convert/source/DirectorySource.h"
 
@@ -119,7 +122,33 @@ TEST(ByteSourceReadFileTest, ReadsUpToTheLimitAndWordsEachFailure) {
     EXPECT_TRUE(bytes.empty());
     // A size the limit refuses is never allocated.
     EXPECT_FALSE(ShrunkFileSource(~std::uint64_t{0}).ReadFile("huge", 4194304, bytes, error));
-    EXPECT_EQ(error, "shrunk:huge: larger than 4194304 bytes");
+    EXPECT_EQ(error, "shrunk:huge: larger than 4 MiB");
+}
+
+TEST(ByteSourceReadFileTest, RefusesHugeFilesBeforeReadingThem) {
+    constexpr std::uint64_t kFiveGiB = 5ull << 30;
+    test::SparseSource source;
+    source.Put("Lidoria.exe", kFiveGiB, {'M', 'Z'});
+    source.Put("edge", kWholeFileLimit);
+    source.Put("small", 3, {'a', 'b', 'c'});
+    std::string error;
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(source.ReadFile("Lidoria.exe", kWholeFileLimit, bytes, error));
+    EXPECT_EQ(error, "sparse:Lidoria.exe: larger than 256 MiB");
+    EXPECT_EQ(CheckSourceFile(source, "edge", kWholeFileLimit, error), kWholeFileLimit);
+    EXPECT_FALSE(CheckSourceFile(source, "edge", kWholeFileLimit - 1, error));
+    EXPECT_EQ(source.BytesRead(), 0u);
+    EXPECT_FALSE(source.ReadFile("missing", kWholeFileLimit, bytes, error));
+    EXPECT_EQ(error, "cannot read sparse:missing");
+    ASSERT_TRUE(source.ReadFile("small", kWholeFileLimit, bytes, error));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+#ifndef __SANITIZE_ADDRESS__
+    // More than any machine has: the allocation fails and says so. (The
+    // address sanitizer ends the process on such a request instead.)
+    source.Put("absurd", 1ull << 62);
+    EXPECT_FALSE(source.ReadFile("absurd", 1ull << 62, bytes, error));
+    EXPECT_EQ(error, "sparse:absurd: not enough memory for 4611686018427387904 bytes");
+#endif
 }
 
 class DirectorySourceTest : public ::testing::Test {
@@ -158,6 +187,34 @@ TEST_F(DirectorySourceTest, StatGivesSizesOfRegularFilesOnly) {
     EXPECT_EQ(source_->Stat("Data/a.bin"), std::optional<std::uint64_t>(10));
     EXPECT_FALSE(source_->Stat("Data").has_value());
     EXPECT_FALSE(source_->Stat("Data/none").has_value());
+}
+
+TEST_F(DirectorySourceTest, CheckSaysWhyAFileCannotBeRead) {
+    ASSERT_EQ(::mkfifo((root_ / "Data" / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* path;
+        std::optional<std::uint64_t> size;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"Data/a.bin", 10, ""},
+        {"Data/pipe", std::nullopt, "not a regular file"},  // opened without waiting for a writer
+        {"Data", std::nullopt, "not a regular file"},
+        {"Data/none", std::nullopt, "cannot open (No such file or directory)"},
+        {"../outside.txt", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        std::string reason = "stale";
+        EXPECT_EQ(source_->Check(c.path, reason), c.size) << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+    }
+    std::vector<std::uint8_t> one(1);
+    EXPECT_FALSE(source_->Read("Data/pipe", 0, one));
+    // The file Check opened serves the next read.
+    std::string reason;
+    ASSERT_TRUE(source_->Check("Data/b.bin", reason));
+    EXPECT_TRUE(source_->Read("Data/b.bin", 1, one));
+    EXPECT_EQ(one[0], 'b');
 }
 
 TEST_F(DirectorySourceTest, ReadsExactRangesOnly) {

@@ -46,6 +46,15 @@ TEST(ReadOptionPairsTest, ReadsPairsAfterTwoPositionalWords) {
     for (const std::vector<std::string>& line : malformed) {
         EXPECT_FALSE(ReadOptionPairs(line, accepted, values)) << line.back();
     }
+
+    // A language must be named; an empty value is no language at all.
+    constexpr std::array<std::string_view, 2> languages = {"--language", "--prefer-language"};
+    const std::vector<std::string> named = {"import", "in", "out", "--language", "en"};
+    EXPECT_TRUE(ReadOptionPairs(named, languages, values));
+    for (const char* option : {"--language", "--prefer-language"}) {
+        const std::vector<std::string> empty = {"import", "in", "out", option, ""};
+        EXPECT_FALSE(ReadOptionPairs(empty, languages, values)) << option;
+    }
 }
 
 TEST(SpoolDirectoryForTest, IsASiblingNamedAfterTheOutput) {
@@ -97,6 +106,7 @@ TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
         {{"import", "in", "out", "--Jobs", "4"}, 2, "usage"},
         {{"import", "in", "out", "--schemas", "d"}, 2, "usage"},
         {{"pack", "in", "out", "--jobs", "4"}, 2, "usage"},
+        {{"pack", "in", "out", "--language", ""}, 2, "usage"},
         {{"import", "in", "out", "--jobs", "0004", "--prefer-language", "fr"}, 1,
          "error: import is not available yet\n"},
         {{"sprites", "in", "out", "--filter", "x", "--jobs", "2"}, 1, "error: sprites is not available yet\n"},

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "convert/InstallationIdentity.h"
 #include "convert/MemorySource.h"
+#include "convert/SparseSource.h"
 #include "foundation/Sha256.h"
 
 namespace tdm::convert {
@@ -80,6 +81,26 @@ TEST(IdentifyInstallationTest, FailuresGiveOneMessageAndAResetIdentity) {
         EXPECT_EQ(identity.exe_build, 0) << c.what;
         EXPECT_TRUE(identity.file_hashes.empty()) << c.what;
     }
+}
+
+TEST(IdentifyInstallationTest, HashesInPiecesAndRefusesAHugeExecutableUnread) {
+    // An executable of several hashing pieces gives the digest of its whole bytes.
+    std::vector<std::uint8_t> exe(200001);
+    for (std::size_t i = 0; i < exe.size(); ++i) {
+        exe[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    }
+    const MemorySource source({{"Lidoria.exe", exe}, {"Data/Sprites/LDSprite.hdr", Header(kStamp0)}});
+    const std::vector<KnownExecutable> table = {{foundation::Sha256Hex(exe), 0}};
+    InstallationIdentity identity;
+    std::string error;
+    ASSERT_TRUE(IdentifyInstallation(source, identity, error, table)) << error;
+    EXPECT_EQ(identity.file_hashes.at("Lidoria.exe"), foundation::Sha256Hex(exe));
+
+    test::SparseSource huge;
+    huge.Put("Lidoria.exe", 5ull << 30, {'M', 'Z'});
+    EXPECT_FALSE(IdentifyInstallation(huge, identity, error, table));
+    EXPECT_EQ(error, "sparse:Lidoria.exe: larger than 256 MiB");
+    EXPECT_EQ(huge.BytesRead(), 0u);
 }
 
 TEST(IdentifyInstallationTest, AnInstalledHeaderWinsOverACabinet) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "CabinetTestSupport.h"
+#include "convert/SparseSource.h"
 #include "convert/graphics/Md5.h"
 #include "support/TestSupport.h"
 
@@ -174,6 +175,25 @@ TEST(CabinetHeader, UnreadableHeaderIsNamedByItsNativePath) {
     EXPECT_FALSE(missing);
     EXPECT_EQ(error.rfind("cannot read ", 0), 0u) << error;
     EXPECT_NE(error.find("absent"), std::string::npos) << error;
+}
+
+TEST(CabinetHeader, AHugeHeaderIsRefusedAfterItsFirstFourBytes) {
+    struct Case {
+        std::vector<std::uint8_t> start;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, "not an InstallShield cabinet header"},
+        {{0x49, 0x53, 0x63, 0x28, 0x0C, 0x60, 0x00, 0x01}, "larger than 256 MiB"},
+    };
+    for (const Case& c : cases) {
+        tdm::test::SparseSource source;
+        source.Put("data1.hdr", 5ull << 30, c.start);
+        std::string error;
+        EXPECT_FALSE(OpenCabinet(source, "data1.hdr", error));
+        EXPECT_EQ(error, "sparse:data1.hdr: " + c.message);
+        EXPECT_EQ(source.BytesRead(), 4u) << c.message;
+    }
 }
 
 TEST(CabinetHeader, NamesBecomeSlashSeparatedUtf8Paths) {
