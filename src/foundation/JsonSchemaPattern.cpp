@@ -4,7 +4,11 @@
 #include <pcre2.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+
+#include "foundation/JsonSchemaClassPattern.h"
 
 namespace tdm::json_schema {
 
@@ -22,6 +26,14 @@ std::string EngineMessage(int code) {
         return "error " + std::to_string(code);
     }
     return reinterpret_cast<const char*>(buffer);
+}
+
+bool IsAscii(std::string_view text) {
+    unsigned char seen = 0;
+    for (const char c : text) {
+        seen |= static_cast<unsigned char>(c);
+    }
+    return seen < 0x80;
 }
 
 struct CodeDeleter {
@@ -47,6 +59,8 @@ struct CompiledPattern::Impl {
     std::unique_ptr<pcre2_match_context, MatchContextDeleter> jit_context;
     std::unique_ptr<pcre2_jit_stack, JitStackDeleter> jit_stack;
     std::string text;
+    // The same pattern as a plain run of classes, when it is one.
+    std::optional<ClassPattern> classes;
 };
 
 CompiledPattern::CompiledPattern(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -72,6 +86,7 @@ std::unique_ptr<CompiledPattern> CompiledPattern::Compile(std::string_view text,
     }
     impl->jit = pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE) == 0;
     impl->text = std::string(text);
+    impl->classes = ClassPattern::Parse(text);
     return std::unique_ptr<CompiledPattern>(new CompiledPattern(std::move(impl)));
 }
 
@@ -84,10 +99,24 @@ bool CompiledPattern::IsValid(std::string_view text) {
     return compiled != nullptr;
 }
 
+bool CompiledPattern::MatchesWithoutEngine() const {
+    return impl_->classes.has_value();
+}
+
 bool CompiledPattern::Search(std::string_view subject) {
     Impl& impl = *impl_;
+    const bool ascii = IsAscii(subject);
+    if (impl.classes && ascii) {
+        return impl.classes->MatchesAscii(subject);
+    }
     const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    // An ASCII subject is valid UTF-8 as it stands, so the JIT code may run on
+    // it directly, without the engine's own check of the subject.
+    const bool direct = impl.jit && ascii;
     auto run = [&](std::uint32_t options, pcre2_match_context* context) {
+        if (direct && options == 0) {
+            return pcre2_jit_match(impl.code.get(), bytes, subject.size(), 0, 0, impl.match_data.get(), context);
+        }
         return pcre2_match(impl.code.get(), bytes, subject.size(), 0, options, impl.match_data.get(), context);
     };
     int result = run(0, impl.jit_context.get());

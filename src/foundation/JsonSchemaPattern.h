@@ -4,7 +4,8 @@
 // groups, look-ahead, \uXXXX escapes) and compiled with PCRE2 in UTF mode with
 // "$" matching only at the very end. A search looks for the pattern anywhere
 // in the subject. The engine keeps its backtracking state on the heap, never
-// on the machine stack, so long strings cannot overflow the stack.
+// on the machine stack, so long strings cannot overflow the stack. Patterns
+// that are a plain run of classes answer ASCII subjects from byte tables.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,11 @@ public:
     // std::runtime_error when the engine fails (invalid UTF-8 in the subject,
     // an exhausted match or memory limit). One thread at a time.
     bool Search(std::string_view subject);
+
+    // Whether the pattern is a plain run of character classes (^[a-z0-9_]+$,
+    // say) that is searched in ASCII subjects without the engine, with the
+    // engine's result.
+    bool MatchesWithoutEngine() const;
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 #include <unordered_map>
@@ -325,44 +326,63 @@ void CollectReferences(const Json& document, std::vector<std::string>& reference
 // ---------------------------------------------------------------------------
 // Validation helpers.
 
-bool TypeMatches(std::string_view type, const Json& instance) {
-    if (type == "null") {
-        return instance.is_null();
-    }
-    if (type == "boolean") {
-        return instance.is_boolean();
-    }
-    if (type == "object") {
-        return instance.is_object();
-    }
-    if (type == "array") {
-        return instance.is_array();
-    }
-    if (type == "number") {
-        return instance.is_number();
-    }
-    if (type == "integer") {
-        if (instance.is_number_integer()) {
-            return true;
+// The seven type names as bits, in the order of kTypeNames.
+enum TypeBit : std::uint8_t {
+    kNullBit = 1 << 0,
+    kBooleanBit = 1 << 1,
+    kObjectBit = 1 << 2,
+    kArrayBit = 1 << 3,
+    kNumberBit = 1 << 4,
+    kIntegerBit = 1 << 5,
+    kStringBit = 1 << 6,
+};
+
+std::uint8_t TypeBitOf(const Json& name) {
+    const std::string& text = name.get_ref<const std::string&>();
+    for (std::size_t i = 0; i < kTypeNames.size(); ++i) {
+        if (kTypeNames[i] == text) {
+            return static_cast<std::uint8_t>(1u << i);
         }
-        if (instance.is_number_float()) {
-            const double value = instance.get<double>();
-            return std::isfinite(value) && std::trunc(value) == value;
-        }
-        return false;
     }
-    if (type == "string") {
-        return instance.is_string();
-    }
-    return false;
+    return 0;
 }
 
-bool AnyTypeMatches(const Json& type, const Json& instance) {
+// The set of type names a "type" value (a name or a list of names) allows.
+std::uint8_t AllowedTypes(const Json& type) {
     if (type.is_string()) {
-        return TypeMatches(type.get_ref<const std::string&>(), instance);
+        return TypeBitOf(type);
     }
-    return std::any_of(type.begin(), type.end(),
-                       [&](const Json& t) { return TypeMatches(t.get_ref<const std::string&>(), instance); });
+    std::uint8_t bits = 0;
+    for (const Json& name : type) {
+        bits |= TypeBitOf(name);
+    }
+    return bits;
+}
+
+// The type names the instance matches: "integer" also takes a finite
+// floating-point value without fraction (2.0, not 2.5).
+std::uint8_t InstanceTypes(const Json& instance) {
+    switch (instance.type()) {
+    case Json::value_t::null:
+        return kNullBit;
+    case Json::value_t::boolean:
+        return kBooleanBit;
+    case Json::value_t::object:
+        return kObjectBit;
+    case Json::value_t::array:
+        return kArrayBit;
+    case Json::value_t::string:
+        return kStringBit;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return kNumberBit | kIntegerBit;
+    case Json::value_t::number_float: {
+        const double value = instance.get<double>();
+        return std::isfinite(value) && std::trunc(value) == value ? kNumberBit | kIntegerBit : kNumberBit;
+    }
+    default:
+        return 0;  // binary and discarded values match no type
+    }
 }
 
 // A fragment is a URI component, so a pointer token may carry percent escapes
@@ -425,6 +445,124 @@ public:
 
 private:
     std::vector<std::string>& out_;
+};
+
+// ---------------------------------------------------------------------------
+// The compiled view of a schema object.
+
+namespace {
+
+enum CheckBit : std::uint8_t {
+    kTypeChecks = 1 << 0,    // "type"
+    kValueChecks = 1 << 1,   // "const", "enum"
+    kNumberChecks = 1 << 2,  // the numeric bounds
+    kStringChecks = 1 << 3,  // the length bounds, "pattern"
+    kArrayChecks = 1 << 4,   // the item bounds and subschemas, "uniqueItems"
+    kObjectChecks = 1 << 5,  // the member bounds and subschemas, "required"
+    kBranches = 1 << 6,      // "allOf", "anyOf", "oneOf"
+};
+
+// One member of an object as the walk meets it: its name, its value and the
+// "properties" entry of its name (null when there is none).
+template <typename Property>
+struct Member {
+    const std::string* name;
+    const Json* value;
+    Property* property;
+};
+
+// The members of one object: on the stack for small objects, which most are.
+template <typename Property>
+class MemberList {
+public:
+    explicit MemberList(std::size_t count) {
+        if (count > inline_.size()) {
+            heap_.resize(count);
+            data_ = heap_.data();
+        }
+    }
+    MemberList(const MemberList&) = delete;
+    MemberList& operator=(const MemberList&) = delete;
+
+    Member<Property>& operator[](std::size_t index) { return data_[index]; }
+
+private:
+    std::array<Member<Property>, 16> inline_;
+    std::vector<Member<Property>> heap_;
+    Member<Property>* data_ = inline_.data();
+};
+
+}  // namespace
+
+// A subschema as its parent holds it: the value, and the compiled view of it
+// once it has been visited (a boolean schema has none).
+struct Registry::Child {
+    const Json* schema = nullptr;
+    Node* node = nullptr;
+};
+
+// Everything about one schema object that does not depend on the instance,
+// worked out on its first visit: the keyword pointers and the resolved
+// reference, the allowed types as bits, the bounds as numbers, the compiled
+// patterns, the subschemas with their own compiled views, and the names of
+// "properties" and "required" in the order in which object members come.
+struct Registry::Node {
+    Keywords keywords;
+    // The "$id" of the document that holds this object: the base of its
+    // subschemas' references. Both point at keys of the schemas map.
+    const std::string* base = nullptr;
+    const std::string* ref_base = nullptr;
+    Child ref;
+
+    std::uint8_t types = 0;
+    std::string type_text;  // as the "type" message shows it
+
+    double minimum = 0, maximum = 0, exclusive_minimum = 0, exclusive_maximum = 0;
+    std::uint64_t min_length = 0, max_length = 0, min_items = 0, max_items = 0;
+    std::uint64_t min_properties = 0, max_properties = 0;
+    CompiledPattern* pattern = nullptr;  // compiled on the first string
+
+    // An "enum" of strings only, sorted, for a binary search.
+    bool enum_of_strings = false;
+    std::vector<std::string_view> enum_strings;
+
+    std::vector<Child> prefix_items;
+    Child items;
+
+    struct Property {
+        std::string_view name;
+        Child schema;
+        // The bit of this name in "required" (its place in required_sorted),
+        // or 0 when it is not required.
+        std::uint64_t required_bit = 0;
+    };
+    std::vector<Property> properties;  // in member-name order
+
+    struct PatternProperty {
+        const std::string* text;
+        CompiledPattern* pattern = nullptr;  // compiled on the first member
+        Child schema;
+    };
+    std::vector<PatternProperty> pattern_properties;
+
+    // "required" as sorted distinct names, and for each entry of the array
+    // (in its order) the place of its name there.
+    std::vector<std::string_view> required_sorted;
+    std::vector<std::uint32_t> required_rank;
+    // Whether every required name is one of "properties" (at most 64 names),
+    // so that matching the members to "properties" also finds the missing ones.
+    bool required_among_properties = false;
+
+    Child additional;
+    bool additional_false = false;
+    Child property_names;
+    // Whether any keyword looks at the members one by one.
+    bool walks_members = false;
+    // Which groups of keywords the object has (CheckBit), so that a visit
+    // looks only at those.
+    std::uint8_t checks = 0;
+
+    std::vector<Child> all_of, any_of, one_of;
 };
 
 // ---------------------------------------------------------------------------
@@ -512,32 +650,143 @@ std::vector<std::string> Registry::Validate(std::string_view id, const Json& ins
     }
     ErrorSink sink(out);
     const InstancePath root;
-    ValidateNode(it->second, it->first, instance, root, sink, 0);
+    Child schema{&it->second, nullptr};
+    ValidateChild(schema, it->first, instance, root, sink, 0);
     return out;
 }
 
-const Registry::Keywords& Registry::KeywordsOf(const Json& schema, const std::string& base) const {
+Registry::Node& Registry::NodeOf(const Json& schema, const std::string& base) const {
     auto& slot = keyword_cache_[&schema];
-    if (slot) {
-        return *slot;
+    if (!slot) {
+        slot = Compile(schema, base);
     }
-    auto keywords = std::make_shared<Keywords>();
+    return *slot;
+}
+
+std::unique_ptr<Registry::Node> Registry::Compile(const Json& schema, const std::string& base) const {
+    const auto child_of = [](const Json* value) { return Child{value, nullptr}; };
+    const auto children_of = [](const Json* list) {
+        std::vector<Child> children;
+        if (list != nullptr) {
+            children.reserve(list->size());
+            for (const Json& value : *list) {
+                children.push_back({&value, nullptr});
+            }
+        }
+        return children;
+    };
+    auto node = std::make_unique<Node>();
+    Keywords& keywords = node->keywords;
     for (auto it = schema.begin(); it != schema.end(); ++it) {
         for (const KeywordRow& row : kKeywordRows) {
             if (row.name == it.key()) {
                 if (HasForm(it.value(), row.form)) {
-                    keywords.get()->*row.member = &it.value();
+                    keywords.*row.member = &it.value();
                 }
                 break;
             }
         }
     }
-    if (keywords->ref != nullptr) {
-        keywords->ref_target =
-            ResolveReference(keywords->ref->get_ref<const std::string&>(), base, keywords->ref_document_id);
+    node->base = &base;
+    if (keywords.ref != nullptr) {
+        keywords.ref_target =
+            ResolveReference(keywords.ref->get_ref<const std::string&>(), base, keywords.ref_document_id);
+        if (keywords.ref_target != nullptr) {
+            node->ref = child_of(keywords.ref_target);
+            node->ref_base = &schemas_.find(keywords.ref_document_id)->first;
+        }
     }
-    slot = std::move(keywords);
-    return *slot;
+    if (keywords.type != nullptr) {
+        node->types = AllowedTypes(*keywords.type);
+        node->type_text = keywords.type->is_string() ? keywords.type->get<std::string>() : keywords.type->dump();
+    }
+    if (keywords.enum_values != nullptr &&
+        std::all_of(keywords.enum_values->begin(), keywords.enum_values->end(),
+                    [](const Json& value) { return value.is_string(); })) {
+        node->enum_of_strings = true;
+        for (const Json& value : *keywords.enum_values) {
+            node->enum_strings.push_back(value.get_ref<const std::string&>());
+        }
+        std::sort(node->enum_strings.begin(), node->enum_strings.end());
+    }
+    const auto number = [](const Json* bound) { return bound != nullptr ? bound->get<double>() : 0.0; };
+    node->minimum = number(keywords.minimum);
+    node->maximum = number(keywords.maximum);
+    node->exclusive_minimum = number(keywords.exclusive_minimum);
+    node->exclusive_maximum = number(keywords.exclusive_maximum);
+    const auto size = [](const Json* bound) { return bound != nullptr ? SizeOf(*bound) : 0; };
+    node->min_length = size(keywords.min_length);
+    node->max_length = size(keywords.max_length);
+    node->min_items = size(keywords.min_items);
+    node->max_items = size(keywords.max_items);
+    node->min_properties = size(keywords.min_properties);
+    node->max_properties = size(keywords.max_properties);
+
+    node->prefix_items = children_of(keywords.prefix_items);
+    node->items = child_of(keywords.items);
+    if (keywords.properties != nullptr) {
+        for (auto it = keywords.properties->begin(); it != keywords.properties->end(); ++it) {
+            node->properties.push_back({it.key(), child_of(&it.value())});
+        }
+    }
+    if (keywords.pattern_properties != nullptr) {
+        for (auto it = keywords.pattern_properties->begin(); it != keywords.pattern_properties->end(); ++it) {
+            node->pattern_properties.push_back({&it.key(), nullptr, child_of(&it.value())});
+        }
+    }
+    if (keywords.required != nullptr) {
+        for (const Json& name : *keywords.required) {
+            node->required_sorted.push_back(name.get_ref<const std::string&>());
+        }
+        std::sort(node->required_sorted.begin(), node->required_sorted.end());
+        node->required_sorted.erase(std::unique(node->required_sorted.begin(), node->required_sorted.end()),
+                                    node->required_sorted.end());
+        for (const Json& name : *keywords.required) {
+            const auto place = std::lower_bound(node->required_sorted.begin(), node->required_sorted.end(),
+                                                std::string_view(name.get_ref<const std::string&>()));
+            node->required_rank.push_back(static_cast<std::uint32_t>(place - node->required_sorted.begin()));
+        }
+    }
+    if (!node->required_sorted.empty() && node->required_sorted.size() <= 64) {
+        std::size_t found = 0;
+        for (Node::Property& property : node->properties) {
+            const auto place =
+                std::lower_bound(node->required_sorted.begin(), node->required_sorted.end(), property.name);
+            if (place != node->required_sorted.end() && *place == property.name) {
+                property.required_bit = std::uint64_t{1} << (place - node->required_sorted.begin());
+                ++found;
+            }
+        }
+        node->required_among_properties = found == node->required_sorted.size();
+    }
+    node->additional = child_of(keywords.additional_properties);
+    node->additional_false = keywords.additional_properties != nullptr &&
+                             keywords.additional_properties->is_boolean() &&
+                             !keywords.additional_properties->get<bool>();
+    node->property_names = child_of(keywords.property_names);
+    node->walks_members = keywords.property_names != nullptr || keywords.properties != nullptr ||
+                          keywords.pattern_properties != nullptr || keywords.additional_properties != nullptr;
+    node->all_of = children_of(keywords.all_of);
+    node->any_of = children_of(keywords.any_of);
+    node->one_of = children_of(keywords.one_of);
+
+    const auto any = [](std::initializer_list<const Json*> members) {
+        return std::any_of(members.begin(), members.end(), [](const Json* member) { return member != nullptr; });
+    };
+    const auto bit = [](bool present, CheckBit check) { return present ? check : 0; };
+    node->checks = static_cast<std::uint8_t>(
+        bit(keywords.type != nullptr, kTypeChecks) |
+        bit(any({keywords.const_value, keywords.enum_values}), kValueChecks) |
+        bit(any({keywords.minimum, keywords.maximum, keywords.exclusive_minimum, keywords.exclusive_maximum}),
+            kNumberChecks) |
+        bit(any({keywords.min_length, keywords.max_length, keywords.pattern}), kStringChecks) |
+        bit(any({keywords.min_items, keywords.max_items, keywords.unique_items, keywords.prefix_items,
+                 keywords.items}),
+            kArrayChecks) |
+        bit(any({keywords.min_properties, keywords.max_properties, keywords.required}) || node->walks_members,
+            kObjectChecks) |
+        bit(any({keywords.all_of, keywords.any_of, keywords.one_of}), kBranches));
+    return node;
 }
 
 CompiledPattern& Registry::PatternFor(const std::string& text) const {
@@ -555,12 +804,13 @@ CompiledPattern& Registry::PatternFor(const std::string& text) const {
     return *it->second;
 }
 
-void Registry::ValidateNode(const Json& schema, const std::string& base, const Json& instance,
-                            const InstancePath& path, ErrorSink& sink, int depth) const {
+void Registry::ValidateChild(Child& child, const std::string& base, const Json& instance, const InstancePath& path,
+                             ErrorSink& sink, int depth) const {
     if (depth > kMaxDepth) {
         sink.Add(path, "schema nesting too deep (reference cycle?)");
         return;
     }
+    const Json& schema = *child.schema;
     if (schema.is_boolean()) {
         if (!schema.get<bool>()) {
             sink.Add(path, "no value is allowed here");
@@ -570,113 +820,152 @@ void Registry::ValidateNode(const Json& schema, const std::string& base, const J
     if (!schema.is_object()) {
         return;  // never reached: only schema values are handed down
     }
-    const Keywords& keywords = KeywordsOf(schema, base);
+    if (child.node == nullptr) {
+        child.node = &NodeOf(schema, base);
+    }
+    ValidateNode(*child.node, instance, path, sink, depth);
+}
 
+void Registry::ValidateNode(Node& node, const Json& instance, const InstancePath& path, ErrorSink& sink,
+                            int depth) const {
+    const Keywords& keywords = node.keywords;
     if (keywords.ref != nullptr) {
-        if (keywords.ref_target != nullptr) {
-            ValidateNode(*keywords.ref_target, keywords.ref_document_id, instance, path, sink, depth + 1);
+        if (node.ref.schema != nullptr) {
+            ValidateChild(node.ref, *node.ref_base, instance, path, sink, depth + 1);
         } else {
             sink.Add(path, "unresolved $ref " + keywords.ref->get<std::string>());
         }
     }
-    if (keywords.type != nullptr && !AnyTypeMatches(*keywords.type, instance)) {
-        const std::string type =
-            keywords.type->is_string() ? keywords.type->get<std::string>() : keywords.type->dump();
-        sink.Add(path, "expected type " + type + ", got " + AbbreviatedDump(instance));
+    const std::uint8_t checks = node.checks;
+    if ((checks & kTypeChecks) != 0 && (node.types & InstanceTypes(instance)) == 0) {
+        sink.Add(path, "expected type " + node.type_text + ", got " + AbbreviatedDump(instance));
         return;
     }
-    if (keywords.const_value != nullptr && !JsonEqual(instance, *keywords.const_value)) {
-        sink.Add(path, "expected " + AbbreviatedDump(*keywords.const_value) + ", got " + AbbreviatedDump(instance));
+    if ((checks & kValueChecks) != 0) {
+        ValidateValue(node, instance, sink, path);
     }
-    if (keywords.enum_values != nullptr &&
-        std::none_of(keywords.enum_values->begin(), keywords.enum_values->end(),
-                     [&](const Json& value) { return JsonEqual(instance, value); })) {
-        sink.Add(path, "value " + AbbreviatedDump(instance) + " is not one of " +
-                           AbbreviatedDump(*keywords.enum_values));
-    }
-    if (instance.is_number()) {
-        ValidateNumber(keywords, instance, sink, path);
-    } else if (instance.is_string()) {
-        ValidateString(keywords, instance, sink, path);
-    } else if (instance.is_array()) {
-        ValidateArray(keywords, base, instance, path, sink, depth);
-    } else if (instance.is_object()) {
-        ValidateObject(keywords, base, instance, path, sink, depth);
-    }
-    if (keywords.all_of != nullptr) {
-        for (const Json& branch : *keywords.all_of) {
-            ValidateNode(branch, base, instance, path, sink, depth + 1);
+    switch (instance.type()) {
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        if ((checks & kNumberChecks) != 0) {
+            ValidateNumber(node, instance, sink, path);
         }
+        break;
+    case Json::value_t::string:
+        if ((checks & kStringChecks) != 0) {
+            ValidateString(node, instance, sink, path);
+        }
+        break;
+    case Json::value_t::array:
+        if ((checks & kArrayChecks) != 0) {
+            ValidateArray(node, instance, path, sink, depth);
+        }
+        break;
+    case Json::value_t::object:
+        if ((checks & kObjectChecks) != 0) {
+            ValidateObject(node, instance, path, sink, depth);
+        }
+        break;
+    default:
+        break;
     }
-    if (keywords.any_of != nullptr) {
-        ValidateBranches(*keywords.any_of, false, base, instance, path, sink, depth);
+    if ((checks & kBranches) == 0) {
+        return;
     }
-    if (keywords.one_of != nullptr) {
-        ValidateBranches(*keywords.one_of, true, base, instance, path, sink, depth);
+    for (Child& branch : node.all_of) {
+        ValidateChild(branch, *node.base, instance, path, sink, depth + 1);
+    }
+    if (!node.any_of.empty()) {
+        ValidateBranches(node.any_of, false, *node.base, instance, path, sink, depth);
+    }
+    if (!node.one_of.empty()) {
+        ValidateBranches(node.one_of, true, *node.base, instance, path, sink, depth);
     }
 }
 
-void Registry::ValidateNumber(const Keywords& keywords, const Json& instance, ErrorSink& sink,
+void Registry::ValidateValue(const Node& node, const Json& instance, ErrorSink& sink, const InstancePath& path) const {
+    const Keywords& keywords = node.keywords;
+    if (keywords.const_value != nullptr && !JsonEqual(instance, *keywords.const_value)) {
+        sink.Add(path, "expected " + AbbreviatedDump(*keywords.const_value) + ", got " + AbbreviatedDump(instance));
+    }
+    if (keywords.enum_values != nullptr) {
+        const bool found =
+            node.enum_of_strings
+                ? instance.is_string() && std::binary_search(node.enum_strings.begin(), node.enum_strings.end(),
+                                                             std::string_view(instance.get_ref<const std::string&>()))
+                : std::any_of(keywords.enum_values->begin(), keywords.enum_values->end(),
+                              [&](const Json& value) { return JsonEqual(instance, value); });
+        if (!found) {
+            sink.Add(path, "value " + AbbreviatedDump(instance) + " is not one of " +
+                               AbbreviatedDump(*keywords.enum_values));
+        }
+    }
+}
+
+void Registry::ValidateNumber(const Node& node, const Json& instance, ErrorSink& sink,
                               const InstancePath& path) const {
+    const Keywords& keywords = node.keywords;
     const double value = instance.get<double>();
-    if (keywords.minimum != nullptr && value < keywords.minimum->get<double>()) {
+    if (keywords.minimum != nullptr && value < node.minimum) {
         sink.Add(path, "value " + AbbreviatedDump(instance) + " below minimum " + AbbreviatedDump(*keywords.minimum));
     }
-    if (keywords.maximum != nullptr && value > keywords.maximum->get<double>()) {
+    if (keywords.maximum != nullptr && value > node.maximum) {
         sink.Add(path, "value " + AbbreviatedDump(instance) + " above maximum " + AbbreviatedDump(*keywords.maximum));
     }
-    if (keywords.exclusive_minimum != nullptr && value <= keywords.exclusive_minimum->get<double>()) {
+    if (keywords.exclusive_minimum != nullptr && value <= node.exclusive_minimum) {
         sink.Add(path, "value " + AbbreviatedDump(instance) + " not above " + AbbreviatedDump(*keywords.exclusive_minimum));
     }
-    if (keywords.exclusive_maximum != nullptr && value >= keywords.exclusive_maximum->get<double>()) {
+    if (keywords.exclusive_maximum != nullptr && value >= node.exclusive_maximum) {
         sink.Add(path, "value " + AbbreviatedDump(instance) + " not below " + AbbreviatedDump(*keywords.exclusive_maximum));
     }
 }
 
-void Registry::ValidateString(const Keywords& keywords, const Json& instance, ErrorSink& sink,
-                              const InstancePath& path) const {
+void Registry::ValidateString(Node& node, const Json& instance, ErrorSink& sink, const InstancePath& path) const {
+    const Keywords& keywords = node.keywords;
     const std::string& text = instance.get_ref<const std::string&>();
     if (keywords.min_length != nullptr || keywords.max_length != nullptr) {
         const std::uint64_t length = CodePointCount(text);
-        if (keywords.min_length != nullptr && length < SizeOf(*keywords.min_length)) {
+        if (keywords.min_length != nullptr && length < node.min_length) {
             sink.Add(path, "string shorter than " + AbbreviatedDump(*keywords.min_length));
         }
-        if (keywords.max_length != nullptr && length > SizeOf(*keywords.max_length)) {
+        if (keywords.max_length != nullptr && length > node.max_length) {
             sink.Add(path, "string longer than " + AbbreviatedDump(*keywords.max_length));
         }
     }
     if (keywords.pattern != nullptr) {
         const std::string& pattern = keywords.pattern->get_ref<const std::string&>();
-        if (!PatternFor(pattern).Search(text)) {
+        if (node.pattern == nullptr) {
+            node.pattern = &PatternFor(pattern);
+        }
+        if (!node.pattern->Search(text)) {
             sink.Add(path, "string " + AbbreviatedDump(instance) + " does not match " + pattern);
         }
     }
 }
 
-void Registry::ValidateArray(const Keywords& keywords, const std::string& base, const Json& instance,
-                             const InstancePath& path, ErrorSink& sink, int depth) const {
+void Registry::ValidateArray(Node& node, const Json& instance, const InstancePath& path, ErrorSink& sink,
+                             int depth) const {
+    const Keywords& keywords = node.keywords;
     const std::uint64_t count = instance.size();
-    if (keywords.min_items != nullptr && count < SizeOf(*keywords.min_items)) {
+    if (keywords.min_items != nullptr && count < node.min_items) {
         sink.Add(path, "fewer than " + AbbreviatedDump(*keywords.min_items) + " items");
     }
-    if (keywords.max_items != nullptr && count > SizeOf(*keywords.max_items)) {
+    if (keywords.max_items != nullptr && count > node.max_items) {
         sink.Add(path, "more than " + AbbreviatedDump(*keywords.max_items) + " items");
     }
     if (keywords.unique_items != nullptr && keywords.unique_items->get<bool>()) {
         ReportEqualItems(instance, path, sink);
     }
-    std::size_t first_item = 0;
-    if (keywords.prefix_items != nullptr) {
-        first_item = std::min<std::size_t>(keywords.prefix_items->size(), instance.size());
-        for (std::size_t k = 0; k < first_item; ++k) {
-            const InstancePath element{&path, nullptr, k};
-            ValidateNode((*keywords.prefix_items)[k], base, instance[k], element, sink, depth + 1);
-        }
+    const std::size_t first_item = std::min<std::size_t>(node.prefix_items.size(), instance.size());
+    for (std::size_t k = 0; k < first_item; ++k) {
+        const InstancePath element{&path, nullptr, k};
+        ValidateChild(node.prefix_items[k], *node.base, instance[k], element, sink, depth + 1);
     }
-    if (keywords.items != nullptr) {
+    if (node.items.schema != nullptr) {
         for (std::size_t k = first_item; k < instance.size(); ++k) {
             const InstancePath element{&path, nullptr, k};
-            ValidateNode(*keywords.items, base, instance[k], element, sink, depth + 1);
+            ValidateChild(node.items, *node.base, instance[k], element, sink, depth + 1);
         }
     }
 }
@@ -718,68 +1007,130 @@ void Registry::ReportEqualItems(const Json& instance, const InstancePath& path, 
     }
 }
 
-void Registry::ValidateObject(const Keywords& keywords, const std::string& base, const Json& instance,
-                              const InstancePath& path, ErrorSink& sink, int depth) const {
-    const std::uint64_t count = instance.size();
-    if (keywords.min_properties != nullptr && count < SizeOf(*keywords.min_properties)) {
-        sink.Add(path, "fewer than " + AbbreviatedDump(*keywords.min_properties) + " properties");
-    }
-    if (keywords.max_properties != nullptr && count > SizeOf(*keywords.max_properties)) {
-        sink.Add(path, "more than " + AbbreviatedDump(*keywords.max_properties) + " properties");
-    }
-    if (keywords.required != nullptr) {
-        for (const Json& name : *keywords.required) {
-            const std::string& text = name.get_ref<const std::string&>();
-            if (!instance.contains(text)) {
-                sink.Add(path, "missing property \"" + text + "\"");
+void Registry::ReportMissingMembers(const Node& node, const Json& instance, const InstancePath& path,
+                                    ErrorSink& sink) const {
+    const auto report = [&](std::string_view name) {
+        sink.Add(path, "missing property \"" + std::string(name) + "\"");
+    };
+    const std::vector<std::string_view>& names = node.required_sorted;
+    if (names.size() > 64) {
+        for (const std::uint32_t rank : node.required_rank) {
+            if (instance.find(names[rank]) == instance.end()) {
+                report(names[rank]);
             }
         }
-    }
-    if (keywords.property_names == nullptr && keywords.properties == nullptr &&
-        keywords.pattern_properties == nullptr && keywords.additional_properties == nullptr) {
         return;
     }
-    for (auto it = instance.begin(); it != instance.end(); ++it) {
+    // Members and required names both come in name order: one merge finds
+    // which names are present.
+    std::uint64_t present = 0;
+    std::size_t next = 0;
+    for (auto it = instance.begin(); it != instance.end() && next < names.size(); ++it) {
+        const std::string& member = it.key();
+        int order = 0;
+        while (next < names.size() && (order = names[next].compare(member)) < 0) {
+            ++next;
+        }
+        if (next < names.size() && order == 0) {
+            present |= std::uint64_t{1} << next;
+            ++next;
+        }
+    }
+    for (const std::uint32_t rank : node.required_rank) {
+        if ((present >> rank & 1) == 0) {
+            report(names[rank]);
+        }
+    }
+}
+
+void Registry::ValidateObject(Node& node, const Json& instance, const InstancePath& path, ErrorSink& sink,
+                              int depth) const {
+    const Keywords& keywords = node.keywords;
+    const std::uint64_t count = instance.size();
+    if (keywords.min_properties != nullptr && count < node.min_properties) {
+        sink.Add(path, "fewer than " + AbbreviatedDump(*keywords.min_properties) + " properties");
+    }
+    if (keywords.max_properties != nullptr && count > node.max_properties) {
+        sink.Add(path, "more than " + AbbreviatedDump(*keywords.max_properties) + " properties");
+    }
+    if (!node.walks_members) {
+        if (!node.required_rank.empty()) {
+            ReportMissingMembers(node, instance, path, sink);
+        }
+        return;
+    }
+    // First the members are matched to the "properties" entries of their
+    // names: both come in name order, so one pointer walks along with the
+    // members. The matched entries tell which required names are present.
+    MemberList<Node::Property> members(instance.size());
+    std::uint64_t present = 0;
+    auto property = node.properties.begin();
+    std::size_t at = 0;
+    for (auto it = instance.begin(); it != instance.end(); ++it, ++at) {
         const std::string& name = it.key();
+        Member<Node::Property>& member = members[at];
+        member = {&name, &it.value(), nullptr};
+        int order = 1;
+        while (property != node.properties.end() && (order = property->name.compare(name)) < 0) {
+            ++property;
+        }
+        if (property != node.properties.end() && order == 0) {
+            member.property = &*property;
+            present |= property->required_bit;
+            ++property;
+        }
+    }
+    if (node.required_among_properties) {
+        for (const std::uint32_t rank : node.required_rank) {
+            if ((present >> rank & 1) == 0) {
+                sink.Add(path, "missing property \"" + std::string(node.required_sorted[rank]) + "\"");
+            }
+        }
+    } else if (!node.required_rank.empty()) {
+        ReportMissingMembers(node, instance, path, sink);
+    }
+
+    const std::string& base = *node.base;
+    for (std::size_t k = 0; k < at; ++k) {
+        const Member<Node::Property>& entry = members[k];
+        const std::string& name = *entry.name;
         const InstancePath member{&path, &name, 0};
-        if (keywords.property_names != nullptr) {
-            ValidateNode(*keywords.property_names, base, Json(name), member, sink, depth + 1);
+        if (node.property_names.schema != nullptr) {
+            ValidateChild(node.property_names, base, Json(name), member, sink, depth + 1);
         }
         bool matched = false;
-        if (keywords.properties != nullptr) {
-            const auto sub = keywords.properties->find(name);
-            if (sub != keywords.properties->end()) {
-                ValidateNode(*sub, base, it.value(), member, sink, depth + 1);
+        if (entry.property != nullptr) {
+            ValidateChild(entry.property->schema, base, *entry.value, member, sink, depth + 1);
+            matched = true;
+        }
+        for (Node::PatternProperty& pattern : node.pattern_properties) {
+            if (pattern.pattern == nullptr) {
+                pattern.pattern = &PatternFor(*pattern.text);
+            }
+            if (pattern.pattern->Search(name)) {
+                ValidateChild(pattern.schema, base, *entry.value, member, sink, depth + 1);
                 matched = true;
             }
         }
-        if (keywords.pattern_properties != nullptr) {
-            for (auto pp = keywords.pattern_properties->begin(); pp != keywords.pattern_properties->end(); ++pp) {
-                if (PatternFor(pp.key()).Search(name)) {
-                    ValidateNode(pp.value(), base, it.value(), member, sink, depth + 1);
-                    matched = true;
-                }
-            }
-        }
-        if (!matched && keywords.additional_properties != nullptr) {
-            if (keywords.additional_properties->is_boolean() && !keywords.additional_properties->get<bool>()) {
+        if (!matched && node.additional.schema != nullptr) {
+            if (node.additional_false) {
                 sink.Add(member, "unrecognized property");
             } else {
-                ValidateNode(*keywords.additional_properties, base, it.value(), member, sink, depth + 1);
+                ValidateChild(node.additional, base, *entry.value, member, sink, depth + 1);
             }
         }
     }
 }
 
-void Registry::ValidateBranches(const Json& branches, bool one_of, const std::string& base, const Json& instance,
-                                const InstancePath& path, ErrorSink& sink, int depth) const {
+void Registry::ValidateBranches(std::vector<Child>& branches, bool one_of, const std::string& base,
+                                const Json& instance, const InstancePath& path, ErrorSink& sink, int depth) const {
     std::size_t matches = 0;
     std::string first_text;
     bool have_first = false;
-    for (const Json& branch : branches) {
+    for (Child& branch : branches) {
         std::vector<std::string> own;
         ErrorSink branch_sink(own);
-        ValidateNode(branch, base, instance, path, branch_sink, depth + 1);
+        ValidateChild(branch, base, instance, path, branch_sink, depth + 1);
         if (own.empty()) {
             ++matches;
         } else if (!have_first) {

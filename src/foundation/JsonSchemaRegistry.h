@@ -133,27 +133,36 @@ public:
 private:
     struct InstancePath;
     class ErrorSink;
+    struct Node;
+    struct Child;
 
-    const Keywords& KeywordsOf(const nlohmann::json& schema, const std::string& base) const;
+    Node& NodeOf(const nlohmann::json& schema, const std::string& base) const;
+    std::unique_ptr<Node> Compile(const nlohmann::json& schema, const std::string& base) const;
     CompiledPattern& PatternFor(const std::string& text) const;
-    void ValidateNode(const nlohmann::json& schema, const std::string& base, const nlohmann::json& instance,
-                      const InstancePath& path, ErrorSink& sink, int depth) const;
-    void ValidateNumber(const Keywords& keywords, const nlohmann::json& instance, ErrorSink& sink,
-                        const InstancePath& path) const;
-    void ValidateString(const Keywords& keywords, const nlohmann::json& instance, ErrorSink& sink,
-                        const InstancePath& path) const;
-    void ValidateArray(const Keywords& keywords, const std::string& base, const nlohmann::json& instance,
+    void ValidateChild(Child& child, const std::string& base, const nlohmann::json& instance,
                        const InstancePath& path, ErrorSink& sink, int depth) const;
+    void ValidateNode(Node& node, const nlohmann::json& instance, const InstancePath& path, ErrorSink& sink,
+                      int depth) const;
+    void ValidateValue(const Node& node, const nlohmann::json& instance, ErrorSink& sink,
+                       const InstancePath& path) const;
+    void ValidateNumber(const Node& node, const nlohmann::json& instance, ErrorSink& sink,
+                        const InstancePath& path) const;
+    void ValidateString(Node& node, const nlohmann::json& instance, ErrorSink& sink, const InstancePath& path) const;
+    void ValidateArray(Node& node, const nlohmann::json& instance, const InstancePath& path, ErrorSink& sink,
+                       int depth) const;
     void ReportEqualItems(const nlohmann::json& instance, const InstancePath& path, ErrorSink& sink) const;
-    void ValidateObject(const Keywords& keywords, const std::string& base, const nlohmann::json& instance,
-                        const InstancePath& path, ErrorSink& sink, int depth) const;
-    void ValidateBranches(const nlohmann::json& branches, bool one_of, const std::string& base,
+    void ReportMissingMembers(const Node& node, const nlohmann::json& instance, const InstancePath& path,
+                              ErrorSink& sink) const;
+    void ValidateObject(Node& node, const nlohmann::json& instance, const InstancePath& path, ErrorSink& sink,
+                        int depth) const;
+    void ValidateBranches(std::vector<Child>& branches, bool one_of, const std::string& base,
                           const nlohmann::json& instance, const InstancePath& path, ErrorSink& sink,
                           int depth) const;
 
     std::map<std::string, nlohmann::json, std::less<>> schemas_;
     mutable std::map<std::string, std::unique_ptr<CompiledPattern>, std::less<>> pattern_cache_;
-    mutable std::unordered_map<const nlohmann::json*, std::shared_ptr<const Keywords>> keyword_cache_;
+    // The compiled view of every schema object visited so far, by address.
+    mutable std::unordered_map<const nlohmann::json*, std::unique_ptr<Node>> keyword_cache_;
 };
 
 }  // namespace tdm::json_schema
