@@ -58,6 +58,25 @@ TEST(EngineNumbersTest, Int16AcceptsItsRangeAndCutsFractionsTowardZero) {
                                               });
 }
 
+TEST(EngineNumbersTest, UnsignedReadersAcceptTheirRangeOnly) {
+    CheckCases<std::uint8_t>(ReadEngineUint8, {
+                                                  {"0", 0, nullptr},
+                                                  {"255", 255, nullptr},
+                                                  {"255.9", 0, "number outside engine range: 255.9"},
+                                                  {"-0.5", 0, "number outside engine range: -0.5"},
+                                                  {"256", 0, "number outside engine range: 256"},
+                                                  {"-1", 0, "number outside engine range: -1"},
+                                                  {"true", 0, "type must be number, but is boolean"},
+                                              });
+    CheckCases<std::uint16_t>(ReadEngineUint16, {
+                                                    {"65535", 65535, nullptr},
+                                                    {"7.9", 7, nullptr},
+                                                    {"65536", 0, "number outside engine range: 65536"},
+                                                    {"-1", 0, "number outside engine range: -1"},
+                                                    {"\"1\"", 0, "type must be number, but is string"},
+                                                });
+}
+
 TEST(EngineNumbersTest, Int32AcceptsItsRangeAndCutsFractionsTowardZero) {
     CheckCases<std::int32_t>(
         ReadEngineInt32, {
