@@ -1,0 +1,241 @@
+#include "object/Manager.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "context/GameContext.h"
+#include "object/FatalExpectations.h"
+#include "object/fakes/ObjectWorld.h"
+
+namespace tdm::object {
+namespace {
+
+using fakes::FakeObject;
+using ::testing::ElementsAre;
+
+std::vector<std::int32_t> Ids(const std::vector<Base*>& objects) {
+    std::vector<std::int32_t> ids;
+    for (const Base* object : objects) {
+        ids.push_back(object != nullptr ? object->id : -100);
+    }
+    return ids;
+}
+
+TEST(ManagerTest, IdsGrowAndAreNeverReused) {
+    fakes::ObjectWorld w(false);
+    EXPECT_EQ(game::GetObjectManager(), w.manager.get());
+    Base& a = w.Create(5);
+    Base& b = w.Create(2);
+    Base& c = w.Create(3);
+    EXPECT_EQ(a.id, 0);
+    EXPECT_EQ(b.id, 1);
+    EXPECT_EQ(c.id, 2);
+    EXPECT_TRUE(w.manager->DestroyObject(1));
+    EXPECT_FALSE(w.manager->DestroyObject(1));
+    EXPECT_FALSE(w.manager->DestroyObject(999));
+    EXPECT_EQ(w.Create(5).id, 3);
+    for (const std::int32_t id : {-1, -2, 1, 999}) {
+        EXPECT_EQ(w.manager->FindById(id), nullptr) << id;
+    }
+    EXPECT_EQ(w.manager->FindById(2), &c);
+    // Create does not set the class id: the caller does.
+    EXPECT_EQ(w.manager->Create("raw", 5)->type, 0);
+}
+
+TEST(ManagerTest, RemovalKeepsBuildingsInOrderAndFillsOtherHolesFromTheBack) {
+    fakes::ObjectWorld w(false);
+    for (int i = 0; i < 4; ++i) {
+        w.Create(2);  // ids 0-3
+    }
+    for (int i = 0; i < 4; ++i) {
+        w.Create(3);  // ids 4-7
+    }
+    EXPECT_EQ(w.manager->SlotOfId(7), 503);
+    EXPECT_TRUE(w.manager->DestroyObject(5));
+    EXPECT_THAT(w.manager->guest_ids(), ElementsAre(4, 7, 6));
+    EXPECT_EQ(w.manager->SlotOfId(7), 501);  // the last guest moved into the hole
+    EXPECT_TRUE(w.manager->DestroyObject(1));
+    EXPECT_THAT(w.manager->building_ids(), ElementsAre(0, 2, 3));
+    EXPECT_THAT(Ids(w.manager->buildings()), ElementsAre(0, 2, 3));
+    EXPECT_EQ(w.manager->SlotOfId(12345), -1);
+    EXPECT_EQ(w.manager->ObjectAtSlot(-1), nullptr);
+    EXPECT_EQ(w.manager->ObjectAtSlot(3), nullptr);
+    EXPECT_EQ(w.manager->ObjectAtSlot(2000), nullptr);
+}
+
+TEST(ManagerTest, BuildingsSortByYWithTheNewestBehindEqualOnes) {
+    fakes::ObjectWorld w(false);
+    const float ys[] = {50, 10, 50, 5, 70, 50};
+    for (const float y : ys) {
+        Base& b = w.Create(2);
+        b.SetPositionXYZ(0, y, 0);
+        w.manager->SortNewestBuilding();
+    }
+    // ids by y: 3 (5), 1 (10), 0, 2, 5 (50, in creation order), 4 (70).
+    EXPECT_THAT(w.manager->building_ids(), ElementsAre(3, 1, 0, 2, 5, 4));
+    EXPECT_THAT(Ids(w.manager->buildings()), ElementsAre(3, 1, 0, 2, 5, 4));
+}
+
+// FindById answers from the id map what the slot search names, through
+// random creations, destructions and a teardown.
+TEST(ManagerTest, FindByIdAgreesWithTheSlotSearch) {
+    fakes::ObjectWorld w(false);
+    std::mt19937 random(16);
+    std::vector<std::int32_t> live;
+    const std::uint8_t classes[] = {1, 2, 3, 5, 13};
+    for (int step = 0; step < 3000; ++step) {
+        if (live.empty() || random() % 3 != 0) {
+            live.push_back(w.Create(classes[random() % 5]).id);
+        } else {
+            const std::size_t pick = random() % live.size();
+            EXPECT_TRUE(w.manager->DestroyObject(live[pick]));
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(pick));
+        }
+        if (step % 500 == 0) {
+            for (std::int32_t id = -3; id < static_cast<std::int32_t>(w.manager->next_id()) + 2; ++id) {
+                ASSERT_EQ(w.manager->FindById(id), w.manager->ObjectAtSlot(w.manager->SlotOfId(id))) << id;
+            }
+        }
+    }
+    EXPECT_EQ(w.manager->buildings().size() + w.manager->guests().size() + w.manager->others().size(), live.size());
+}
+
+// Records the order of destruction, and what FindById answers meanwhile.
+class Witness : public FakeObject {
+public:
+    using FakeObject::FakeObject;
+    ~Witness() override {
+        const Manager* manager = game::GetObjectManager();
+        log->push_back(std::to_string(id) + (manager != nullptr && manager->FindById(id) == nullptr ? "" : "!") +
+                       (manager != nullptr && manager->FindById(peer) != nullptr ? "+" : ""));
+    }
+    std::vector<std::string>* log = nullptr;
+    std::int32_t peer = -1;
+};
+
+TEST(ManagerTest, DestructGoesBuildingsGuestsOthersAndClearsTheSlot) {
+    std::vector<std::string> log;
+    {
+        fakes::ObjectWorld w(false);
+        for (std::uint8_t id = 1; id <= kMaxClassId; ++id) {
+            SetObjectFactory(id, [](const char* name) -> std::unique_ptr<Base> { return std::make_unique<Witness>(name); });
+        }
+        auto& other = w.Create<Witness>(5);   // id 0
+        auto& guest = w.Create<Witness>(3);   // id 1
+        auto& building = w.Create<Witness>(2);  // id 2
+        for (Witness* x : {&other, &guest, &building}) {
+            x->log = &log;
+        }
+        building.peer = other.id;  // still found while the buildings go
+        other.peer = building.id;  // already gone
+        Manager::Destruct(std::move(w.manager));
+        EXPECT_EQ(game::GetObjectManager(), nullptr);
+    }
+    EXPECT_THAT(log, ElementsAre("2+", "1", "0"));
+}
+
+TEST(ManagerTest, FatalCreations) {
+    testing::FatalLog fatal;
+    for (const std::uint8_t class_id : {0, 21}) {
+        fatal.ExpectFatal(
+            [class_id] {
+                fakes::ObjectWorld w(false);
+                w.manager->Create("x", class_id);
+            },
+            "Cannot create an object of an unrecognized type");
+    }
+    fatal.ExpectFatal(
+        [] {
+            fakes::ObjectWorld w(false);
+            SetObjectFactory(7, nullptr);
+            w.manager->Create("x", 7);
+        },
+        "Cannot create an object of an unrecognized type");
+    const struct {
+        std::uint8_t class_id;
+        std::size_t limit;
+        const char* message;
+    } lists[] = {
+        {2, kBuildingLimit, "No free slot left for a new building"},
+        {3, kGuestLimit, "No free slot left for a new guest"},
+        {1, kOtherLimit, "No free slot left for a new object"},
+    };
+    for (const auto& l : lists) {
+        fatal.ExpectFatal(
+            [&l] {
+                fakes::ObjectWorld w(false);
+                for (std::size_t i = 0; i < l.limit; ++i) {
+                    w.manager->Create("x", l.class_id);
+                }
+                std::fprintf(stderr, "limit reached\n");
+                w.manager->Create("x", l.class_id);
+            },
+            l.message);
+    }
+}
+
+class ReadObjectsTest : public ::testing::Test {
+protected:
+    // Two buildings, one guest and two others with ids 10-14 and next_id 20.
+    void SetUp() override {
+        SavedObjectList& list = w_.save_load.list;
+        list.buildings = 2;
+        list.guests = 1;
+        list.others = 2;
+        list.ids_by_slot.assign(kSlotCount, 0);
+        list.ids_by_slot[0] = 10;
+        list.ids_by_slot[1] = 11;
+        list.ids_by_slot[500] = 12;
+        list.ids_by_slot[2000] = 13;
+        list.ids_by_slot[2001] = 14;
+        list.next_id = 20;
+        list.keyline = true;
+        w_.save_load.entries = {{2, "hotel", {0, 90, 0}}, {2, "bar", {0, 30, 0}}, {3, "guest", {}}, {13, "Shark", {}},
+                                {1, "palm", {}}};
+    }
+    fakes::ObjectWorld w_{false};
+};
+
+TEST_F(ReadObjectsTest, RebuildsTheListsInTheirSavedOrder) {
+    w_.manager->ReadObjects();
+    EXPECT_THAT(w_.manager->building_ids(), ElementsAre(10, 11));  // not sorted
+    EXPECT_THAT(w_.manager->guest_ids(), ElementsAre(12));
+    EXPECT_THAT(w_.manager->other_ids(), ElementsAre(13, 14));
+    EXPECT_THAT(w_.save_load.loaded, ElementsAre(0, 1, 2, 3, 4));
+    EXPECT_TRUE(w_.manager->keyline());
+    EXPECT_EQ(w_.manager->FindById(13)->type, 13);
+    EXPECT_STREQ(w_.manager->FindById(14)->name, "palm");
+    EXPECT_EQ(w_.manager->FindById(10)->pos.y, 90.0f);
+    EXPECT_EQ(w_.Create(5).id, 20);
+}
+
+TEST_F(ReadObjectsTest, RefusesIdsAndNamesItCannotKeep) {
+    testing::FatalLog fatal;
+    const struct {
+        void (*damage)(fakes::FakeSaveLoad&);
+        const char* message;
+    } cases[] = {
+        {[](fakes::FakeSaveLoad& s) { s.list.ids_by_slot[2001] = 11; }, "objects: duplicate or reserved id 11"},
+        {[](fakes::FakeSaveLoad& s) { s.list.ids_by_slot[500] = -1; }, "objects: duplicate or reserved id -1"},
+        {[](fakes::FakeSaveLoad& s) { s.list.ids_by_slot[0] = -2; }, "objects: duplicate or reserved id -2"},
+        {[](fakes::FakeSaveLoad& s) { s.list.next_id = 14; }, "objects: next_id 14 is not above id 14"},
+        {[](fakes::FakeSaveLoad& s) { s.entries[3].name = std::string(32, 's'); }, "objects: name of object 13 too long"},
+        {[](fakes::FakeSaveLoad& s) { s.list.guests = 1501; }, "objects: too many guests"},
+        {[](fakes::FakeSaveLoad& s) { s.list.ids_by_slot.resize(10); }, "objects: the id list does not hold 18500 slots"},
+    };
+    for (const auto& c : cases) {
+        fatal.ExpectFatal(
+            [&] {
+                c.damage(w_.save_load);
+                w_.manager->ReadObjects();
+            },
+            std::string("tdm.save load: ") + c.message);
+    }
+}
+
+}  // namespace
+}  // namespace tdm::object

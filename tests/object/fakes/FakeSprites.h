@@ -1,0 +1,108 @@
+// Sprite instances and a sprite bank for the object core's tests.
+//
+// A fake instance has named animations of one frame size each, one offset
+// pair per frame, and an opaque-pixel test given as a rectangle.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "object/SpriteBankServices.h"
+#include "object/SpriteInstance.h"
+
+namespace tdm::object::fakes {
+
+class FakeSpriteInstance : public SpriteInstance {
+public:
+    struct Animation {
+        std::string name;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::vector<std::pair<std::int16_t, std::int16_t>> offsets;  // per frame: x, y
+    };
+
+    bool DrawAtWorld(float, float, float, float gameTime) override {
+        ++draws;
+        last_draw_time = gameTime;
+        return true;
+    }
+    std::int32_t SetFacingFromVector(float dx, float dy) override {
+        facings.push_back({dx, dy});
+        return facing;
+    }
+    std::int32_t FacingDirection() const override { return facing; }
+    std::uint8_t Keyline() const override { return keyline; }
+    void SetKeyline(std::uint8_t value) override { keyline = value; }
+    std::optional<std::int16_t> FrameDrawOffset(int axis) const override {
+        const auto* offsets = CurrentOffsets();
+        if (offsets == nullptr) {
+            return std::nullopt;
+        }
+        return axis == 0 ? offsets->first : offsets->second;
+    }
+    bool SetFrameDrawOffset(int axis, std::int16_t offset) override {
+        auto* offsets = const_cast<std::pair<std::int16_t, std::int16_t>*>(CurrentOffsets());
+        if (offsets == nullptr) {
+            return false;
+        }
+        (axis == 0 ? offsets->first : offsets->second) = offset;
+        return true;
+    }
+    std::int32_t FindAnimation(std::string_view name) const override {
+        for (std::size_t i = 0; i < animations.size(); ++i) {
+            if (animations[i].name == name) {
+                return static_cast<std::int32_t>(i);
+            }
+        }
+        return -1;
+    }
+    std::int32_t CurrentAnimation() const override { return current; }
+    void SetCurrentAnimation(std::int32_t index) override {
+        current = index;
+        frame = 0;
+        ++animation_switches;
+    }
+    std::int32_t FrameWidth() const override { return Current() != nullptr ? Current()->width : 0; }
+    std::int32_t FrameHeight() const override { return Current() != nullptr ? Current()->height : 0; }
+    bool ScanFrameAt(std::int32_t column, std::int32_t row) const override {
+        return column >= opaque_x0 && column < opaque_x1 && row >= opaque_y0 && row < opaque_y1;
+    }
+
+    std::vector<Animation> animations;
+    std::int32_t current = -1;
+    std::int32_t frame = 0;
+    std::int32_t facing = 0;
+    std::uint8_t keyline = 0;
+    std::int32_t opaque_x0 = 0, opaque_y0 = 0, opaque_x1 = 0, opaque_y1 = 0;
+    int draws = 0;
+    float last_draw_time = 0.0f;
+    int animation_switches = 0;
+    std::vector<std::pair<float, float>> facings;
+
+private:
+    const Animation* Current() const {
+        return current >= 0 && static_cast<std::size_t>(current) < animations.size() ? &animations[current] : nullptr;
+    }
+    const std::pair<std::int16_t, std::int16_t>* CurrentOffsets() const {
+        const Animation* animation = Current();
+        if (animation == nullptr || frame < 0 || static_cast<std::size_t>(frame) >= animation->offsets.size()) {
+            return nullptr;
+        }
+        return &animation->offsets[static_cast<std::size_t>(frame)];
+    }
+};
+
+// Frees the instances handed back and counts them.
+class FakeSpriteBank : public SpriteBankServices {
+public:
+    void ReleaseInstance(SpriteInstance* instance) override {
+        ++released;
+        std::unique_ptr<SpriteInstance> owned(instance);
+    }
+    int released = 0;
+};
+
+}  // namespace tdm::object::fakes
