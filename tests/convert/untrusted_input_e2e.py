@@ -7,14 +7,16 @@ Usage: untrusted_input_e2e.py GROUP --importer EXE --fixtures DIR --work DIR
 
 GROUP is one of:
   targets        cabinet extract never writes through a link below its output
-                 folder, refuses a FIFO at a target, replaces its own files
-                 when run twice, and names an output folder it cannot use
+                 folder, refuses a FIFO at a target, and replaces its own
+                 files when run twice
   special-files  a FIFO, a socket and /dev/zero in place of data1.cab,
                  data1.hdr, Lidoria.exe and a pack file: exit 1 with
                  "not a regular file", never a wait
   large-files    5 GiB sparse headers and executables are refused at a small
                  peak memory; pack hashes a 5 GiB sparse pack file in pieces
-  messages       errors that name their cause
+  messages       errors that name their cause: an output folder that cannot
+                 be used, a volume that cannot be opened, a missing
+                 installation, an empty --language
 
 Every run of the importer has a time-out, so a regression that waits on a
 FIFO fails here instead of stalling the test run; the peak memory is the
@@ -206,16 +208,6 @@ def group_targets(args):
           "extract twice into one folder: exit 0 both times (%r, %r)" % (first, second))
     check(snapshot(out) == written, "the second extraction replaces the files of the first")
 
-    # An output folder that cannot be resolved is named as such.
-    loop = os.path.join(args.work, "loop")
-    os.symlink("loop", loop)
-    long_path = os.path.join(args.work, *(["x" * 200] * 25))
-    for what, folder, reason in (("a link loop", loop, "Too many levels of symbolic links"),
-                                 ("a path too long", long_path, "File name too long")):
-        result = run(args, ["cabinet", "extract", header, group, folder])
-        expected = "error: %s: cannot use the output folder (%s)\n" % (folder, reason)
-        check(result.code == 1 and result.err == expected, "extract into %s: %r (%r)" % (what, expected, result))
-
 
 def group_special_files(args):
     fixtures = load_fixtures(args)
@@ -356,6 +348,16 @@ def group_messages(args):
     else:
         print("skip  a volume without read permission: running as root, which may read any file")
 
+    # An output folder that cannot be resolved is named as such.
+    loop = os.path.join(args.work, "loop")
+    os.symlink("loop", loop)
+    long_path = os.path.join(args.work, *(["x" * 200] * 25))
+    header = os.path.join(cd, "data1.hdr")
+    for what, folder, reason in (("a link loop", loop, "Too many levels of symbolic links"),
+                                 ("a path too long", long_path, "File name too long")):
+        rows.append(("an output folder that is " + what, ["cabinet", "extract", header, "Help Files", folder], 1,
+                     "error: %s: cannot use the output folder (%s)\n" % (folder, reason)))
+
     missing = os.path.join(args.work, "no-installation")
     pack = os.path.join(args.work, "pack")
     os.makedirs(pack)
@@ -367,7 +369,8 @@ def group_messages(args):
 
     for what, words, code, text in rows:
         result = run(args, words)
-        found = result.err.startswith(text) if text.startswith("usage") or text.startswith("error") else text in result.err
+        # A whole line where the row gives one from its start, else the end of a line.
+        found = result.err.startswith(text) if text.startswith(("usage", "error")) else text in result.err
         check(result.code == code and found, "%s: exit %d with %r (%r)" % (what, code, text, result))
 
 
