@@ -109,14 +109,15 @@ build_sdl() {
   fi
   work=$(mktemp -d "${TMPDIR:-/tmp}/tidemoor-sdl3.XXXXXX")
   trap 'rm -rf "$work"' RETURN
+  log "SDL3 is built once from source; fetching and building it takes about ten minutes (later runs reuse it)"
+  start_ticker "fetching and building SDL3"
   log "fetching the libsdl3 source package"
   (cd "$work" && apt-get source -qq libsdl3/trixie >/dev/null 2>&1) ||
     (cd "$work" && apt-get source -qq libsdl3 >/dev/null)
   src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libsdl3-*' | head -n 1)
-  [ -n "$src" ] || { log "the libsdl3 source package did not unpack"; exit 1; }
-  log "building SDL3 into $SDL_PREFIX; this takes about ten minutes, once (later runs reuse it)"
+  [ -n "$src" ] || { stop_ticker; log "the libsdl3 source package did not unpack"; exit 1; }
+  log "building SDL3 into $SDL_PREFIX"
   rm -rf "$SDL_PREFIX"
-  start_ticker "building SDL3"
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
