@@ -195,6 +195,8 @@ TEST_F(BaseTest, ScriptVariablesOfBaseAndMover) {
     foundation::GameSrand(42);
     EXPECT_EQ(object.GetValue(227, {&seven}).word, ScriptValue::Integer(r % 7).word);
     EXPECT_EQ(foundation::GameRandCalls(), before + 3);
+    EXPECT_EQ(object.GetValue(228, {&zero}).word, ScriptValue::Bool(true).word);
+    EXPECT_EQ(foundation::GameRandCalls(), before + 4);
 
     // Writes: Base ignores the tag and reads the payload its own way.
     object.SetValue(74, {}, kTagInteger, 0x101);
