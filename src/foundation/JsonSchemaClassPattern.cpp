@@ -167,25 +167,34 @@ std::optional<ClassPattern> ClassPattern::Parse(std::string_view pattern) {
     return parsed;
 }
 
-bool ClassPattern::MatchesAscii(std::string_view subject) const {
-    if (subject.size() < once_.size()) {
-        return false;
+ClassPattern::Answer ClassPattern::Search(std::string_view subject) const {
+    // A mismatch is an answer only for an ASCII subject: the rest is looked
+    // at for bytes above 0x7F before it is given.
+    const auto no_match_from = [&](std::size_t at) {
+        for (; at < subject.size(); ++at) {
+            if (static_cast<unsigned char>(subject[at]) >= 0x80) {
+                return Answer::NotAscii;
+            }
+        }
+        return Answer::NoMatch;
+    };
+    const std::size_t rest = subject.size() < once_.size() ? 0 : subject.size() - once_.size();
+    if (subject.size() < once_.size() || rest < last_min_ || rest > last_max_) {
+        return no_match_from(0);
     }
-    const std::size_t rest = subject.size() - once_.size();
-    if (rest < last_min_ || rest > last_max_) {
-        return false;
-    }
+    // The classes hold ASCII bytes only, so a byte above 0x7F always stops
+    // the walk.
     for (std::size_t i = 0; i < once_.size(); ++i) {
         if (!Contains(once_[i], static_cast<unsigned char>(subject[i]))) {
-            return false;
+            return no_match_from(i);
         }
     }
     for (std::size_t i = once_.size(); i < subject.size(); ++i) {
         if (!Contains(last_, static_cast<unsigned char>(subject[i]))) {
-            return false;
+            return no_match_from(i);
         }
     }
-    return true;
+    return Answer::Match;
 }
 
 }  // namespace tdm::json_schema

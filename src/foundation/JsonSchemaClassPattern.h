@@ -24,16 +24,19 @@ public:
     // The pattern as a run of classes; none when it has any other form.
     static std::optional<ClassPattern> Parse(std::string_view pattern);
 
-    // Whether the pattern matches the subject, which must hold ASCII bytes
-    // only (0x00-0x7F).
-    bool MatchesAscii(std::string_view subject) const;
+    enum class Answer { Match, NoMatch, NotAscii };
+
+    // Whether the pattern matches the subject; NotAscii, without an answer,
+    // when the subject holds a byte above 0x7F. One pass over the subject.
+    Answer Search(std::string_view subject) const;
 
 private:
     // The 128 ASCII bytes as bits.
     using ByteSet = std::array<std::uint64_t, 2>;
 
+    // False for every byte above 0x7F.
     static bool Contains(const ByteSet& set, unsigned char byte) {
-        return (set[byte >> 6] >> (byte & 63) & 1) != 0;
+        return byte < 0x80 && (set[byte >> 6] >> (byte & 63) & 1) != 0;
     }
 
     std::vector<ByteSet> once_;  // the classes before the last, one byte each

@@ -105,9 +105,14 @@ bool CompiledPattern::MatchesWithoutEngine() const {
 
 bool CompiledPattern::Search(std::string_view subject) {
     Impl& impl = *impl_;
-    const bool ascii = IsAscii(subject);
-    if (impl.classes && ascii) {
-        return impl.classes->MatchesAscii(subject);
+    bool ascii = false;
+    if (impl.classes) {
+        const ClassPattern::Answer answer = impl.classes->Search(subject);
+        if (answer != ClassPattern::Answer::NotAscii) {
+            return answer == ClassPattern::Answer::Match;
+        }
+    } else {
+        ascii = IsAscii(subject);
     }
     const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
     // An ASCII subject is valid UTF-8 as it stands, so the JIT code may run on

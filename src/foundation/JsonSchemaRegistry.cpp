@@ -462,6 +462,18 @@ enum CheckBit : std::uint8_t {
     kBranches = 1 << 6,      // "allOf", "anyOf", "oneOf"
 };
 
+// The order of two member names in an object (byte-wise, as std::string
+// compares), without a library call: names are short.
+int CompareNames(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 // One member of an object as the walk meets it: its name, its value and the
 // "properties" entry of its name (null when there is none).
 template <typename Property>
@@ -1028,7 +1040,7 @@ void Registry::ReportMissingMembers(const Node& node, const Json& instance, cons
     for (auto it = instance.begin(); it != instance.end() && next < names.size(); ++it) {
         const std::string& member = it.key();
         int order = 0;
-        while (next < names.size() && (order = names[next].compare(member)) < 0) {
+        while (next < names.size() && (order = CompareNames(names[next], member)) < 0) {
             ++next;
         }
         if (next < names.size() && order == 0) {
@@ -1071,7 +1083,7 @@ void Registry::ValidateObject(Node& node, const Json& instance, const InstancePa
         Member<Node::Property>& member = members[at];
         member = {&name, &it.value(), nullptr};
         int order = 1;
-        while (property != node.properties.end() && (order = property->name.compare(name)) < 0) {
+        while (property != node.properties.end() && (order = CompareNames(property->name, name)) < 0) {
             ++property;
         }
         if (property != node.properties.end() && order == 0) {

@@ -20,6 +20,8 @@
 // (no URI resolution) and resolved only while validating, so schemas may be
 // added in any order. Patterns use an ECMAScript-like syntax (PCRE2), are
 // searched for anywhere in the string and are compiled once per registry.
+// Validation follows the compiled views from node to node, so a subschema
+// visited once is found again without a lookup.
 //
 // Lifetime and threads: add every schema first, optionally prove with
 // UnresolvedReferences that all references resolve, then validate. Validate
@@ -43,9 +45,12 @@ class CompiledPattern;
 
 class Registry {
 public:
-    // The compiled view of one schema object: direct pointers to the values of
-    // its keywords (null where absent) and its resolved reference. The
-    // pointers point into a document stored in the registry.
+    // The keywords of one schema object: direct pointers to the values of its
+    // keywords (null where absent) and its resolved reference. The pointers
+    // point into a document stored in the registry. Each schema object is
+    // compiled once per registry, on its first visit, into a view holding
+    // these and all other work that does not depend on the instance (linked
+    // subschemas, bounds, type sets, compiled patterns, name tables).
     struct Keywords {
         const nlohmann::json* ref = nullptr;
         const nlohmann::json* type = nullptr;

@@ -100,7 +100,29 @@ TEST(JsonSchemaRegistryTest, ReportsEachProblemWithItsTextAndPath) {
          {R"(: expected type number, got "abcdefghijklmnopqrstuvwxyz0123456789AB")"}},
         {R"({"type": "number"})", Nested("[", "1", "]", 44),
          {": expected type number, got " + std::string(37, '[') + "..."}},
+        // Members are matched to "properties" and "required" in name order:
+        // names before, between and after the listed ones, prefixes of them,
+        // bytes above 0x7F after ASCII; required texts in the array's order,
+        // repeats included, before the members' own texts.
+        {R"({"properties": {"b": {"type": "string"}, "d": {"type": "string"}}, "additionalProperties": false,
+             "required": ["d", "b", "d"]})",
+         R"({"e": 5, "c": 3, "a": 1})",
+         {R"(: missing property "d")", R"(: missing property "b")", R"(: missing property "d")",
+          "/a: unrecognized property", "/c: unrecognized property", "/e: unrecognized property"}},
+        {R"({"properties": {"ab": {"type": "string"}, "abc": {"type": "string"}}, "additionalProperties": false})",
+         R"({"abcd": 1, "abc": 1, "ab": 1, "a": 1})",
+         {"/a: unrecognized property", "/ab: expected type string, got 1", "/abc: expected type string, got 1",
+          "/abcd: unrecognized property"}},
+        {"{\"properties\": {\"\xc3\xa9\": {\"type\": \"string\"}, \"z\": {\"type\": \"string\"}}}",
+         "{\"\xc3\xa9\": 1, \"z\": 2}",
+         {"/z: expected type string, got 2", "/\xc3\xa9: expected type string, got 1"}},
+        {R"({"properties": {"a": {"type": "string"}}, "required": ["z", "a"]})", R"({"a": 1, "y": 2})",
+         {R"(: missing property "z")", "/a: expected type string, got 1"}},
+        {R"({"required": ["c", "a"]})", R"({"b": 1, "c": 2})", {R"(: missing property "a")"}},
+        {R"({"enum": ["b", "a"]})", R"("c")", {R"(: value "c" is not one of ["b","a"])"}},
+        {R"({"enum": ["b", "a"]})", "1", {R"(: value 1 is not one of ["b","a"])"}},
         // Valid instances.
+        {R"({"enum": ["b", "a"]})", R"("a")", {}},
         {R"({"type": "integer"})", "3.0", {}},
         {R"({"const": 1})", "1.0", {}},
         {R"({"enum": [0, 1, 2]})", "1.0", {}},
@@ -113,6 +135,26 @@ TEST(JsonSchemaRegistryTest, ReportsEachProblemWithItsTextAndPath) {
         Registry registry = RegistryWith(c.schema);
         EXPECT_EQ(registry.Validate("s", Parse(c.instance)), c.expected);
     }
+}
+
+// More required names than one word of bits holds, all of them properties.
+TEST(JsonSchemaRegistryTest, ManyRequiredNamesAreEachReported) {
+    Json schema = {{"$id", "s"}, {"properties", Json::object()}, {"required", Json::array()}};
+    Json instance = Json::object();
+    for (int i = 0; i < 70; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        schema["properties"][name] = {{"type", "integer"}};
+        schema["required"].push_back(name);
+        if (i != 3 && i != 68) {
+            instance[name] = i;
+        }
+    }
+    instance["m5"] = "five";
+    Registry registry;
+    std::string error;
+    ASSERT_TRUE(registry.Add(std::move(schema), error)) << error;
+    EXPECT_EQ(registry.Validate("s", instance), (Texts{R"(: missing property "m3")", R"(: missing property "m68")",
+                                                       R"(/m5: expected type integer, got "five")"}));
 }
 
 TEST(JsonSchemaRegistryTest, ValidatingAgainstAnUnknownIdGivesOneText) {
