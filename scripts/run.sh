@@ -37,7 +37,12 @@ export TDM_KNOWN_EXECUTABLES="$exe_hash=1"
 echo "== Registering the stand-in executable: TDM_KNOWN_EXECUTABLES=$TDM_KNOWN_EXECUTABLES"
 show "$importer" identify "$work/installation"
 
-echo "== The conversion steps are not available yet, so $work/pack receives stand-in converted files"
+echo "== The images step: palette toning tables, cursor, screens and haze as PNG files and their documents"
+show "$importer" images "$work/installation" "$work/images"
+(cd "$work/images" && find . -type f | sort | sed 's|^\./|   |')
+echo
+
+echo "== The other conversion steps are not available yet, so $work/pack receives stand-in converted files"
 python3 tests/fixtures/installation.py --pack-sample "$work/pack"
 show "$importer" pack "$work/installation" "$work/pack"
 

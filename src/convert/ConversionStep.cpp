@@ -6,11 +6,21 @@
 #include <span>
 
 #include "convert/CommandLine.h"
+#include "convert/ImageConversion.h"
 #include "convert/cabinet/InstallationInput.h"
 
 namespace tdm::convert {
 
 namespace {
+
+bool RunImages(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    int count = 0;
+    if (!ConvertImages(inputs.source, inputs.sink, inputs.registry, count, error)) {
+        return false;
+    }
+    out << count << " image asset files written\n";
+    return true;
+}
 
 // One single-step command; `convert` is null while the step is not built.
 struct StepRow {
@@ -20,7 +30,7 @@ struct StepRow {
 
 constexpr std::array<StepRow, 14> kSteps = {{
     {"sprites", nullptr},
-    {"images", nullptr},
+    {"images", RunImages},
     {"fonts", nullptr},
     {"texts", nullptr},
     {"gui-layouts", nullptr},

@@ -1,0 +1,27 @@
+#include "convert/StepDocuments.h"
+
+#include "foundation/SchemaSet.h"
+
+namespace tdm::convert {
+
+FileWriter CountingFileWriter(PackSink& sink, int& count) {
+    return [&sink, &count](std::string_view path, std::span<const std::uint8_t> bytes, std::string& error) {
+        if (!sink.Write(path, bytes, error)) {
+            return false;
+        }
+        ++count;
+        return true;
+    };
+}
+
+bool StoreValidatedDocument(const json_schema::Registry& registry, const nlohmann::ordered_json& document,
+                            std::string_view path, const FileWriter& write, std::string& error) {
+    const std::string schema = document.at("format").get<std::string>();
+    if (!json_schema::ValidateAgainstSchema(registry, schema, document, error)) {
+        return false;
+    }
+    const std::string text = document.dump(2) + "\n";
+    return write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+}  // namespace tdm::convert
