@@ -8,7 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "render/ImageMagick.h"
@@ -265,6 +270,73 @@ TEST(PngReaderTest, ReadPngResetsTheRecordFirst) {
     EXPECT_TRUE(image.pixels.empty());
     EXPECT_TRUE(image.palette.empty());
     EXPECT_FALSE(image.indexed);
+}
+
+// An image whose rows outgrow the inflater's first output blocks many times
+// over decodes to exactly its rows.
+TEST(PngReaderTest, LargeImageDecodesWhileItsRowsGrow) {
+    constexpr std::uint32_t kSide = 300;
+    std::string rows;
+    std::vector<std::uint8_t> expected;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        rows.push_back('\0');
+        for (std::uint32_t x = 0; x < kSide * 4; ++x) {
+            const auto value = static_cast<std::uint8_t>((x * 7 + y * 13 + (x * y >> 5)) & 0xFF);
+            rows.push_back(static_cast<char>(value));
+            expected.push_back(value);
+        }
+    }
+    const std::string file = kSignature + Ihdr(kSide, kSide, 8, 6) + Chunk("IDAT", Zlib(rows)) + kIend;
+    PngImage image;
+    std::string error;
+    ASSERT_TRUE(ReadPng(Bytes(file), image, error)) << error;
+    EXPECT_EQ(image.pixels, expected);
+}
+
+// The resident size of this process in KiB, from /proc/self/statm.
+long ResidentKib() {
+    std::ifstream statm("/proc/self/statm");
+    long total_pages = 0;
+    long resident_pages = 0;
+    statm >> total_pages >> resident_pages;
+    return resident_pages * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A 69-byte file that claims 16384 x 16384 RGBA is refused with its usual
+// message without first costing the memory of such an image. The decode runs
+// in a child process, whose peak resident size (from wait4) is compared with
+// the size the child started from, this process's at the fork.
+TEST(PngReaderTest, DeclaredSizeCostsMemoryOnlyAsItsDataArrives) {
+    const std::string file =
+        kSignature + Ihdr(16384, 16384, 8, 6) + Chunk("IDAT", Zlib(std::string(4, '\0'))) + kIend;
+    ASSERT_EQ(file.size(), 69u);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const long resident_before = ResidentKib();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        PngImage image;
+        std::string error;
+        const std::string report = ReadPng(Bytes(file), image, error) ? "decoded" : error;
+        const ssize_t written = write(fds[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(report, "PNG image data does not inflate to the image size");
+    EXPECT_LT(usage.ru_maxrss - resident_before, 16 * 1024) << "peak KiB above the start";
 }
 
 TEST(PngReaderTest, IndexedReaderTakesOnlyEightBitGrayAndPalette) {

@@ -168,11 +168,14 @@ bool FinishImage(DecodeState& state, std::string& error) {
         static_cast<std::size_t>(image.channels) * static_cast<std::size_t>(image.bitDepth) / 8;
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bpp;
     const std::size_t height = static_cast<std::size_t>(image.height);
-    // At most 16384 x (16384 x 4 + 1) bytes: well inside the decoder's int range.
-    std::vector<std::uint8_t> inflated(height * (rowBytes + 1));
-    const std::int64_t produced = detail::InflateZlibInto(state.compressed, inflated);
+    // The declared size is only an upper bound until the data has arrived:
+    // the inflated rows grow with the stream, so a short file claiming a huge
+    // image is refused without first costing the memory of one.
+    const std::size_t expected = height * (rowBytes + 1);
+    std::vector<std::uint8_t> inflated;
+    const std::int64_t produced = detail::InflateZlib(state.compressed, expected, inflated);
     state.compressed = {};
-    if (produced < 0 || static_cast<std::size_t>(produced) != inflated.size()) {
+    if (produced < 0 || static_cast<std::size_t>(produced) != expected) {
         return Fail(error, "PNG image data does not inflate to the image size");
     }
 

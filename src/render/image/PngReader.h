@@ -8,7 +8,9 @@
 //
 // The file's structure (signature, chunks, header fields, palette, the five
 // row filters) is decoded here; only the inflating of the joined image data is
-// stb_image's zlib decoder. Chunk CRCs are not verified, and every chunk other
+// zlib's. The inflated rows grow with the data, so the size a header declares
+// costs memory only as the image data for it arrives. Neither chunk CRCs nor
+// the stream's Adler-32 are verified, and every chunk other
 // than IHDR, PLTE, IDAT and IEND (tRNS, gAMA, text chunks...) is skipped
 // unread: transparency reaches a caller only through an image's own alpha.
 //
