@@ -61,6 +61,8 @@ class RendererServices;
 class CursorServices;
 class BuildingServices;
 class SaveLoadServices;
+class LoadingScreenServices;
+class SceneryServices;
 }  // namespace tdm::object
 namespace tdm::content {
 struct GuestDefinition;
@@ -165,6 +167,8 @@ struct ObjectServices {
     object::CursorServices* cursor = nullptr;
     object::BuildingServices* buildings = nullptr;
     object::SaveLoadServices* saveLoad = nullptr;  // only while a saved world loads
+    object::LoadingScreenServices* loadingScreen = nullptr;
+    object::SceneryServices* scenery = nullptr;
 };
 
 struct GameContext {

@@ -32,6 +32,13 @@ public:
     // mark of block `index` (row * blocks per row + column), set to 1.
     virtual std::uint32_t BlocksPerRow() const = 0;
     virtual void MarkWaterBlock(std::uint32_t index) = 0;
+
+    // The offset that turns a screen point into a point of the island cache
+    // (screen x + offset x, screen y + offset y).
+    virtual ScreenPoint ScrollOffset() const = 0;
+    // Restores the island's ground pixels of the cache at (x, y) under the
+    // run-length mask of a frame (62 columns by 33 rows, the tile diamond).
+    virtual void RestoreGround(std::int32_t x, std::int32_t y, const std::uint8_t* frame_pixels) = 0;
 };
 
 // The registered mapView, or null; SetMapViewServices(null) clears the slot.

@@ -46,4 +46,7 @@ Counter g_sea_tile{counters::kSeaTile};
 Counter g_tile_allowed{counters::kTileAllowed};
 Counter g_tile_by_mode{counters::kTileByMode};
 
+Counter g_path_tiles_create{counters::kPathTilesCreate};
+Counter g_path_tiles_destroy{counters::kPathTilesDestroy};
+
 }  // namespace tdm::object::detail

@@ -45,4 +45,8 @@ inline constexpr const char* kSeaTile = "map.sea-tile";
 inline constexpr const char* kTileAllowed = "map.tile-allowed";
 inline constexpr const char* kTileByMode = "map.tile-by-mode";
 
+// The path tiles.
+inline constexpr const char* kPathTilesCreate = "map.path-tiles-create";
+inline constexpr const char* kPathTilesDestroy = "map.path-tiles-destroy";
+
 }  // namespace tdm::object::counters

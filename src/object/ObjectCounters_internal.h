@@ -46,4 +46,7 @@ extern foundation::Counter g_sea_tile;
 extern foundation::Counter g_tile_allowed;
 extern foundation::Counter g_tile_by_mode;
 
+extern foundation::Counter g_path_tiles_create;
+extern foundation::Counter g_path_tiles_destroy;
+
 }  // namespace tdm::object::detail

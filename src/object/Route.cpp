@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "context/GameContext.h"
+#include "foundation/DeterministicMath.h"
 #include "object/Grid.h"
 #include "object/TileFlags.h"
 
@@ -85,7 +86,7 @@ std::uint32_t RouteDirection(std::uint32_t cell_size, TileCoord a, TileCoord b) 
     const float dx_n = dx / length;
     const float dy_n = dy / length;
     constexpr float kPi = std::numbers::pi_v<float>;
-    float angle = std::acos(std::clamp(-dy_n, -1.0f, 1.0f));
+    auto angle = static_cast<float>(foundation::Acos(std::clamp(-dy_n, -1.0f, 1.0f)));
     if (dx_n < 0.0f) {
         angle = 2.0f * kPi - angle;
     }

@@ -2,9 +2,11 @@
 #include "context/GameContext.h"
 #include "object/BuildingServices.h"
 #include "object/CursorServices.h"
+#include "object/LoadingScreenServices.h"
 #include "object/MapViewServices.h"
 #include "object/RendererServices.h"
 #include "object/SaveLoadServices.h"
+#include "object/SceneryServices.h"
 #include "object/SpriteBankServices.h"
 #include "object/WeatherServices.h"
 #include "object/WorldServices.h"
@@ -31,5 +33,10 @@ BuildingServices* GetBuildingServices() { return Slots().buildings; }
 void SetBuildingServices(BuildingServices* services) { Slots().buildings = services; }
 SaveLoadServices* GetSaveLoadServices() { return Slots().saveLoad; }
 void SetSaveLoadServices(SaveLoadServices* services) { Slots().saveLoad = services; }
+
+LoadingScreenServices* GetLoadingScreenServices() { return Slots().loadingScreen; }
+void SetLoadingScreenServices(LoadingScreenServices* services) { Slots().loadingScreen = services; }
+SceneryServices* GetSceneryServices() { return Slots().scenery; }
+void SetSceneryServices(SceneryServices* services) { Slots().scenery = services; }
 
 }  // namespace tdm::object

@@ -2,6 +2,8 @@
 // itself in the game context's objectServices.spriteBank slot.
 #pragma once
 
+#include <string_view>
+
 namespace tdm::object {
 
 class SpriteInstance;
@@ -9,6 +11,10 @@ class SpriteInstance;
 class SpriteBankServices {
 public:
     virtual ~SpriteBankServices() = default;
+    // A new instance of the named sprite (names compared without regard to
+    // case); null when the bank has no such sprite. The caller hands it back
+    // with ReleaseInstance.
+    virtual SpriteInstance* NewInstance(std::string_view name) = 0;
     // Lowers the reference count of the instance's sprite and frees the instance.
     virtual void ReleaseInstance(SpriteInstance* instance) = 0;
 };

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "object/WorldPoint.h"
+
 namespace tdm::object {
 
 class SpriteInstance {
@@ -46,6 +48,19 @@ public:
     virtual std::int32_t FrameHeight() const = 0;
     // True on an opaque pixel of the current frame at (column, row).
     virtual bool ScanFrameAt(std::int32_t column, std::int32_t row) const = 0;
+
+    // The play mode; 3 is a still frame that does not advance.
+    virtual void SetPlayMode(std::int32_t mode) = 0;
+    // Sets the current frame of the current animation.
+    virtual void SetFrame(std::int32_t frame) = 0;
+    // The run-length pixels of frame `frame` of animation `animation` (the
+    // first direction); a frame beyond the last is the last. Null without
+    // such an animation.
+    virtual const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t frame) const = 0;
+    // Draws the current frame into the map view's island cache at the world
+    // point; BurnClipped draws only what falls inside `clip` (cache pixels).
+    virtual void Burn(WorldPoint point) = 0;
+    virtual void BurnClipped(const ScreenRect& clip, WorldPoint point) = 0;
 };
 
 }  // namespace tdm::object

@@ -22,4 +22,15 @@ struct ScreenPoint {
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
+// A screen or cache rectangle in pixels: left and top inside, right and bottom
+// outside.
+struct ScreenRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
 }  // namespace tdm::object

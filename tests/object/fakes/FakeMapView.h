@@ -26,6 +26,10 @@ public:
     bool ObjectScreenBox(const Base& object) const override;
     std::uint32_t BlocksPerRow() const override { return blocks_per_row; }
     void MarkWaterBlock(std::uint32_t index) override;
+    ScreenPoint ScrollOffset() const override { return scroll_offset; }
+    void RestoreGround(std::int32_t x, std::int32_t y, const std::uint8_t* frame_pixels) override {
+        restores.push_back({x, y, frame_pixels});
+    }
 
     ScreenPoint origin;
     // The world point shown at the view's screen point (0, 0).
@@ -37,6 +41,13 @@ public:
     std::uint32_t blocks_per_row = 32;
     // One byte per block: 1 once marked as water.
     std::vector<std::uint8_t> water_blocks = std::vector<std::uint8_t>(32 * 32);
+    ScreenPoint scroll_offset;
+    struct Restore {
+        std::int32_t x;
+        std::int32_t y;
+        const std::uint8_t* pixels;
+    };
+    std::vector<Restore> restores;
 };
 
 }  // namespace tdm::object::fakes

@@ -1,9 +1,12 @@
 // Sprite instances and a sprite bank for the object core's tests.
 //
 // A fake instance has named animations of one frame size each, one offset
-// pair per frame, and an opaque-pixel test given as a rectangle.
+// pair per frame, and an opaque-pixel test given as a rectangle. Its burns go
+// to the list it is given (the bank's, for the instances the bank makes), so
+// that a test compares what was drawn, in call order.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +17,17 @@
 #include "object/SpriteInstance.h"
 
 namespace tdm::object::fakes {
+
+// One burn: the instance's sprite name, its frame, the world point, and the
+// clip rectangle of a clipped burn.
+struct BurnRecord {
+    std::string sprite;
+    std::int32_t frame = 0;
+    WorldPoint point;
+    std::optional<ScreenRect> clip;
+
+    friend bool operator==(const BurnRecord&, const BurnRecord&) = default;
+};
 
 class FakeSpriteInstance : public SpriteInstance {
 public:
@@ -70,6 +84,25 @@ public:
     bool ScanFrameAt(std::int32_t column, std::int32_t row) const override {
         return column >= opaque_x0 && column < opaque_x1 && row >= opaque_y0 && row < opaque_y1;
     }
+    void SetPlayMode(std::int32_t mode) override { play_mode = mode; }
+    void SetFrame(std::int32_t value) override { frame = value; }
+    // A pointer that names the frame: an address inside pixel_tags.
+    const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t value) const override {
+        if (animation < 0 || static_cast<std::size_t>(animation) >= animations.size() || pixel_tags.empty()) {
+            return nullptr;
+        }
+        return &pixel_tags[static_cast<std::size_t>(value) % pixel_tags.size()];
+    }
+    void Burn(WorldPoint point) override {
+        if (burns != nullptr) {
+            burns->push_back({name, frame, point, std::nullopt});
+        }
+    }
+    void BurnClipped(const ScreenRect& clip, WorldPoint point) override {
+        if (burns != nullptr) {
+            burns->push_back({name, frame, point, clip});
+        }
+    }
 
     std::vector<Animation> animations;
     std::int32_t current = -1;
@@ -77,6 +110,10 @@ public:
     std::int32_t facing = 0;
     std::uint8_t keyline = 0;
     std::int32_t opaque_x0 = 0, opaque_y0 = 0, opaque_x1 = 0, opaque_y1 = 0;
+    std::string name;
+    std::int32_t play_mode = 0;
+    std::vector<std::uint8_t> pixel_tags = std::vector<std::uint8_t>(256);
+    std::vector<BurnRecord>* burns = nullptr;  // where burns are recorded; none when null
     int draws = 0;
     float last_draw_time = 0.0f;
     int animation_switches = 0;
@@ -95,14 +132,46 @@ private:
     }
 };
 
-// Frees the instances handed back and counts them.
+// Frees the instances handed back and counts them. NewInstance makes an
+// instance of one 62 x 33 animation of 256 frames, each drawn at (-31, -32),
+// unless the name is listed as missing.
 class FakeSpriteBank : public SpriteBankServices {
 public:
+    SpriteInstance* NewInstance(std::string_view sprite) override {
+        if (std::find(missing.begin(), missing.end(), sprite) != missing.end()) {
+            return nullptr;
+        }
+        auto* instance = new FakeSpriteInstance;
+        instance->name = std::string(sprite);
+        instance->animations.push_back({"tiles", 62, 33, std::vector<std::pair<std::int16_t, std::int16_t>>(256, {-31, -32})});
+        instance->current = 0;
+        instance->burns = &burns;
+        created.push_back(instance->name);
+        made.push_back(instance);
+        return instance;
+    }
     void ReleaseInstance(SpriteInstance* instance) override {
         ++released;
+        made.erase(std::remove(made.begin(), made.end(), instance), made.end());
         std::unique_ptr<SpriteInstance> owned(instance);
     }
+    // The live instance of a sprite name made last; null when none.
+    FakeSpriteInstance* Find(const std::string& sprite) const {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            if ((*it)->name == sprite) {
+                return *it;
+            }
+        }
+        return nullptr;
+    }
+
     int released = 0;
+    std::vector<std::string> missing;
+    std::vector<std::string> created;  // names, in creation order
+    std::vector<BurnRecord> burns;
+
+private:
+    std::vector<FakeSpriteInstance*> made;  // live instances made here
 };
 
 }  // namespace tdm::object::fakes
