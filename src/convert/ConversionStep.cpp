@@ -7,6 +7,7 @@
 
 #include "convert/CommandLine.h"
 #include "convert/ImageConversion.h"
+#include "convert/ScriptConversion.h"
 #include "convert/cabinet/InstallationInput.h"
 
 namespace tdm::convert {
@@ -19,6 +20,15 @@ bool RunImages(const StepInputs& inputs, std::ostream& out, std::string& error) 
         return false;
     }
     out << count << " image asset files written\n";
+    return true;
+}
+
+bool RunScripts(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    std::int32_t count = 0;
+    if (!ConvertScripts(inputs.source, inputs.sink, count, error)) {
+        return false;
+    }
+    out << count << " script files written\n";
     return true;
 }
 
@@ -42,7 +52,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"media", nullptr},
     {"resources", nullptr},
     {"guests", nullptr},
-    {"scripts", nullptr},
+    {"scripts", RunScripts},
 }};
 
 constexpr std::array<std::string_view, 3> kSpriteOptions = {"--filter", "--jobs", "--schemas"};
