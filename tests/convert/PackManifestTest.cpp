@@ -12,48 +12,13 @@
 
 #include "support/TestSupport.h"
 #include "convert/PackManifest.h"
+#include "convert/MemorySink.h"
 #include "foundation/Sha256.h"
 
 namespace tdm::convert {
 namespace {
 
-// A pack held in memory; listing or reading can be made to fail.
-class MemorySink final : public PackSink {
-public:
-    bool WriteFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string&) override {
-        files[std::string(path)] = std::string(bytes.begin(), bytes.end());
-        ++writes;
-        return true;
-    }
-    std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path) override {
-        const auto it = files.find(std::string(path));
-        if (it == files.end() || path == unreadable) {
-            return std::nullopt;
-        }
-        return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
-    }
-    bool RemoveFile(std::string_view path) override {
-        files.erase(std::string(path));
-        return true;
-    }
-    bool ListFiles(std::vector<std::string>& paths, std::string& error) override {
-        if (listing_fails) {
-            error = "pack: cannot list";
-            return false;
-        }
-        paths.clear();
-        // Reverse order: the manifest must sort for itself.
-        for (auto it = files.rbegin(); it != files.rend(); ++it) {
-            paths.push_back(it->first);
-        }
-        return true;
-    }
-
-    std::map<std::string, std::string> files;
-    std::string unreadable;
-    bool listing_fails = false;
-    int writes = 0;
-};
+using test::MemorySink;
 
 InstallationIdentity FixtureIdentity() {
     InstallationIdentity identity;
