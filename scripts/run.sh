@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows the importer at work on the project's own fixture installation: writes
-# it into the release build tree, identifies it, writes pack.json for a pack
-# directory, and reads the same files from a fixture CD root's cabinet. Run after a release build (make run builds first);
+# it into the release build tree, identifies it, converts its scripts into a
+# pack directory, writes pack.json for it, and reads the same files from a
+# fixture CD root's cabinet. Run after a release build (make run builds first);
 # TDM_BUILD_DIR names another build tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +35,7 @@ show "$importer" identify "$work/installation"
 
 exe_hash=$(sha256sum "$work/installation/Lidoria.exe" | cut -d' ' -f1)
 export TDM_KNOWN_EXECUTABLES="$exe_hash=1"
-echo "== Registering the stand-in executable: TDM_KNOWN_EXECUTABLES=$TDM_KNOWN_EXECUTABLES"
+echo "== Registering the fixture executable by its SHA-256: TDM_KNOWN_EXECUTABLES=$TDM_KNOWN_EXECUTABLES"
 show "$importer" identify "$work/installation"
 
 echo "== The images step: palette toning tables, cursor, screens and haze as PNG files and their documents"
@@ -42,7 +43,13 @@ show "$importer" images "$work/installation" "$work/images"
 (cd "$work/images" && find . -type f | sort | sed 's|^\./|   |')
 echo
 
-echo "== The other conversion steps are not available yet, so $work/pack receives stand-in converted files"
+echo "== The scripts step: object and world scripts decoded, and the vocabularies from the executable's tables"
+show "$importer" scripts "$work/installation" "$work/pack"
+(cd "$work/pack" && find . -type f | sort | sed 's|^\./|   |')
+echo "   first line of scripts/object/cleanerlogic.obs: $(head -n 1 "$work/pack/scripts/object/cleanerlogic.obs")"
+echo
+
+echo "== The other conversion steps are not available yet, so $work/pack also receives stand-in converted files"
 python3 tests/fixtures/installation.py --pack-sample "$work/pack"
 show "$importer" pack "$work/installation" "$work/pack"
 
@@ -59,5 +66,9 @@ python3 tests/fixtures/cdroot.py "$work/cdroot" >/dev/null
 show "$importer" cabinet list "$work/cdroot/cd/data1.hdr"
 show "$importer" cabinet verify "$work/cdroot/cd/data1.hdr"
 show "$importer" identify "$work/cdroot/cd"
+show "$importer" scripts "$work/cdroot/cd" "$work/pack-cd"
+echo "== The scripts from the CD root are the same files (diff -r), and no spool is left"
+show diff -r "$work/pack/scripts" "$work/pack-cd/scripts"
+ls -d "$work"/*.spool 2>/dev/null || echo "(no spool directory)"
 echo
-echo "pack.json is in $work/pack; the other commands answer \"not available yet\" until they are built."
+echo "pack.json is in $work/pack; the commands not built yet answer \"not available yet\"."

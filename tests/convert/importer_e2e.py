@@ -2,7 +2,7 @@
 """End-to-end checks of the real tdm-convert on the fixture installation.
 
 Usage: importer_e2e.py GROUP --importer EXE --validator EXE --fixtures DIR
-                       --usage FILE --work DIR
+                       --usage FILE --golden FILE --work DIR
 
 GROUP is one of:
   command-line  refused command lines print the exact usage and exit 2;
@@ -12,6 +12,11 @@ GROUP is one of:
                 generator is there) on a CD root made from it
   pack          pack.json validates against tdm.pack and its hashes pass
                 sha256sum -c; failed runs leave the old manifest
+  scripts       the scripts step on the installation, its 134-state variant
+                and its CD root: converted scripts (checked with cmp against
+                the first line and the complemented original), the
+                vocabularies against python's own text form, the generator's
+                tables and the golden feedback vocabulary
 
 WORK is emptied and refilled on every run. Exits 0 when every check passed,
 1 after printing the failed ones.
@@ -203,13 +208,102 @@ def group_pack(args):
           "pack into a missing directory: %r" % err)
 
 
-GROUPS = {"command-line": group_command_line, "identify": group_identify, "pack": group_pack}
+def converted_files(pack):
+    return sorted(os.path.relpath(os.path.join(d, f), pack).replace(os.sep, "/")
+                  for d, _, names in os.walk(pack) for f in names)
+
+
+def group_scripts(args):
+    fixtures = load_fixtures(args)
+    root = write_installation(args, "install")
+    pack = os.path.join(args.work, "pack")
+    code, out, err = run(args, ["scripts", root, pack])
+    scenarios = {"Data/Scenario/Scenario1/Scenario1.lde": "scenarios/s1/world.wsc",
+                 "Data/Scenario/SandScenario2/SandScenario2.lde": "scenarios/sandbox2/world.wsc"}
+    objects = {"Data/Script/Object/CleanerLogic.lde": "scripts/object/cleanerlogic.obs",
+               "Data/Script/Object/Foo.LDE": "scripts/object/foo.obs"}
+    check(code == 0 and out == "%d script files written\n" % (len(objects) + len(scenarios)) and err == "",
+          "scripts: exit %d, %r %r" % (code, out, err))
+    vocabularies = ["scripts/feedback_vocabulary.json", "scripts/object_vocabulary.json",
+                    "scripts/world_vocabulary.json"]
+    check(converted_files(pack) == sorted(list(objects.values()) + list(scenarios.values()) + vocabularies),
+          "scripts wrote %r" % converted_files(pack))
+
+    # Each converted script: its first line, then the stored bytes complemented.
+    expected_dir = os.path.join(args.work, "expected")
+    for originals, first_line in ((objects, b"#tdm-script 1 object\n"), (scenarios, b"#tdm-script 1 world\n")):
+        for original, converted in originals.items():
+            with open(os.path.join(root, *original.split("/")), "rb") as handle:
+                stored = handle.read()
+            expected = os.path.join(expected_dir, converted)
+            os.makedirs(os.path.dirname(expected), exist_ok=True)
+            with open(expected, "wb") as handle:
+                handle.write(first_line + bytes(255 - byte for byte in stored))
+            same = subprocess.run(["cmp", expected, os.path.join(pack, converted)], capture_output=True)
+            check(same.returncode == 0, "%s differs from %s decoded: %s" % (converted, original, same.stdout))
+            check(fixtures.SCRIPTS[original].encode() == bytes(255 - b for b in stored),
+                  "%s is not the generator's script" % original)
+
+    documents = {}
+    for path in vocabularies:
+        with open(os.path.join(pack, path), "rb") as handle:
+            text = handle.read().decode("ascii")
+        document = json.loads(text)
+        check(json.dumps(document, indent=1) + "\n" == text, "%s is not in the indent-1 text form" % path)
+        documents[path] = document
+    states, messages = fixtures.engine_tables(135)
+    listed = lambda entries: [{"id": number, "name": name} for number, name in entries]  # noqa: E731
+    objects_vocabulary = documents["scripts/object_vocabulary.json"]
+    check(objects_vocabulary["format"] == "tdm.object_script_vocabulary" and objects_vocabulary["version"] == 1,
+          "object vocabulary header")
+    check(objects_vocabulary["states"] == listed(states), "object vocabulary states differ from the generator's")
+    check(objects_vocabulary["messages"] == listed(messages), "object vocabulary messages differ")
+    check(documents["scripts/world_vocabulary.json"] == {"format": "tdm.world_script_vocabulary", "version": 1,
+                                                         "messages": listed(messages)},
+          "world vocabulary differs")
+    with open(args.golden, "rb") as golden, open(os.path.join(pack, vocabularies[0]), "rb") as written:
+        check(golden.read() == written.read(), "feedback_vocabulary.json differs from the golden file")
+
+    # The build with 134 states: no state 64, the others keep their numbers.
+    short_root = os.path.join(args.work, "install-134")
+    fixtures.write_installation(short_root, states=134)
+    short_pack = os.path.join(args.work, "pack-134")
+    code, out, err = run(args, ["scripts", short_root, short_pack])
+    check(code == 0, "scripts on the 134-state build: exit %d, %r" % (code, err))
+    with open(os.path.join(short_pack, "scripts", "object_vocabulary.json"), "rb") as handle:
+        short_states = json.loads(handle.read())["states"]
+    check(short_states == listed(fixtures.engine_tables(134)[0]) and len(short_states) == 134
+          and all(state["id"] != 64 for state in short_states), "134-state vocabulary: %r" % short_states[60:68])
+
+    # The same files from the CD root, and no spool left beside the pack.
+    cdroot = os.path.join(args.work, "cdroot")
+    subprocess.run([sys.executable, os.path.join(args.fixtures, "cdroot.py"), cdroot], check=True,
+                   capture_output=True)
+    cd_pack = os.path.join(args.work, "pack-cd")
+    code, out, err = run(args, ["scripts", os.path.join(cdroot, "cd"), cd_pack])
+    check(code == 0 and out == "4 script files written\n", "scripts on the CD root: exit %d, %r %r" % (code, out, err))
+    same = subprocess.run(["diff", "-r", pack, cd_pack], capture_output=True)
+    check(same.returncode == 0, "the CD root gives other files: %s" % same.stdout.decode())
+    check(not os.path.exists(cd_pack + ".spool"), "a spool directory is left beside the pack")
+
+    # Without the executable the scripts are written, the vocabularies are not.
+    os.remove(os.path.join(root, "Lidoria.exe"))
+    bare_pack = os.path.join(args.work, "pack-no-exe")
+    code, out, err = run(args, ["scripts", root, bare_pack])
+    check(code == 1 and err == "error: Lidoria.exe not found in %s\n" % root,
+          "scripts without an executable: exit %d, %r" % (code, err))
+    check(converted_files(bare_pack) == sorted(list(objects.values()) + list(scenarios.values())),
+          "without an executable: %r" % converted_files(bare_pack))
+
+
+GROUPS = {"command-line": group_command_line, "identify": group_identify, "pack": group_pack,
+          "scripts": group_scripts}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("group", choices=sorted(GROUPS))
-    for option in ("--importer", "--validator", "--fixtures", "--usage", "--work"):
+    for option in ("--importer", "--validator", "--fixtures", "--usage", "--golden", "--work"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
