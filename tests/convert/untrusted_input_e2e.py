@@ -9,8 +9,9 @@ GROUP is one of:
   targets        cabinet extract never writes through a link below its output
                  folder, refuses a FIFO at a target, and replaces its own
                  files when run twice
-  special-files  a FIFO, a socket and /dev/zero in place of data1.cab,
-                 data1.hdr, Lidoria.exe and a pack file: exit 1 with
+  special-files  a FIFO, a socket and /dev/zero in place of the cabinet
+                 volume holding the sprite header, data1.hdr, Lidoria.exe and
+                 a pack file: exit 1 with
                  "not a regular file", never a wait
   large-files    5 GiB sparse headers and executables are refused at a small
                  peak memory; pack hashes a 5 GiB sparse pack file in pieces
@@ -209,6 +210,16 @@ def group_targets(args):
     check(snapshot(out) == written, "the second extraction replaces the files of the first")
 
 
+def header_volume(cdroot):
+    """The volume number that holds Data/Sprites/LDSprite.hdr, from the CD root's manifest.txt."""
+    with open(os.path.join(cdroot, "manifest.txt"), encoding="utf-8") as handle:
+        for line in handle:
+            fields = line.rstrip("\n").split(" ", 1)[1].split("|")
+            if fields[1] == "Data/Sprites/LDSprite.hdr":
+                return int(fields[6])
+    raise SystemExit("manifest.txt lists no Data/Sprites/LDSprite.hdr")
+
+
 def group_special_files(args):
     fixtures = load_fixtures(args)
     keep = []  # the sockets stay open while the importer meets them
@@ -218,18 +229,21 @@ def group_special_files(args):
         cd = os.path.join(cdroot, "cd")
         env = registered(os.path.join(cd, "Lidoria.exe"))
 
-        # data1.cab: the files of volume 1 fail with the volume's message.
+        # The volume holding the sprite archive header: its files fail with the
+        # volume's message, the other volume is not blamed.
+        volume = header_volume(cdroot)
+        volume_name, other_name = "data%d.cab" % volume, "data%d.cab" % (3 - volume)
         volume_cd = os.path.join(base, "volume")
         shutil.copytree(cd, volume_cd)
-        replace_with_special(os.path.join(volume_cd, "data1.cab"), kind, keep)
+        replace_with_special(os.path.join(volume_cd, volume_name), kind, keep)
         result = run(args, ["cabinet", "verify", os.path.join(volume_cd, "data1.hdr")])
-        check(not result.timed_out and result.code == 1 and ": data1.cab: not a regular file\n" in result.err
-              and "data2.cab" not in result.err,
-              "%s as data1.cab: cabinet verify exits 1, not a regular file (%r)" % (kind, result))
+        check(not result.timed_out and result.code == 1 and ": %s: not a regular file\n" % volume_name in result.err
+              and other_name not in result.err,
+              "%s as %s: cabinet verify exits 1, not a regular file (%r)" % (kind, volume_name, result))
         result = run(args, ["identify", volume_cd], env)
         check(not result.timed_out and result.code == 1 and result.err.endswith(
-            "Data/Sprites/LDSprite.hdr: data1.cab: not a regular file\n"),
-              "%s as data1.cab: identify exits 1, not a regular file (%r)" % (kind, result))
+            "Data/Sprites/LDSprite.hdr: %s: not a regular file\n" % volume_name),
+              "%s as %s: identify exits 1, not a regular file (%r)" % (kind, volume_name, result))
 
         # data1.hdr: named by its path.
         header_cd = os.path.join(base, "header")
