@@ -27,6 +27,22 @@ Bytes Reds(const Bytes& rgba) {
     return reds;
 }
 
+// The strict reader of the layout's kind on `bytes` (the layout's or a cut
+// of them): RGBA for TGA, indices for TIFF (through DecodeFontTiff in font
+// mode).
+bool StrictDecode(const test::PictureLayout& layout, std::span<const std::uint8_t> bytes, Bytes& pixels,
+                  std::string& error) {
+    if (layout.tga) {
+        int width = 0;
+        int height = 0;
+        return DecodeTgaRgba(bytes, layout.transparent0, width, height, pixels, error);
+    }
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    return layout.font ? DecodeFontTiff(bytes, width, height, pixels, error)
+                       : DecodeIndexedTiff(bytes, width, height, pixels, error, false);
+}
+
 TEST(PictureReaders, EveryLayoutGivesImageMagicksPixelsOrItsExactRefusal) {
     if (!test::HaveImageMagick()) {
         GTEST_SKIP() << "ImageMagick's convert is not installed";
@@ -35,16 +51,7 @@ TEST(PictureReaders, EveryLayoutGivesImageMagicksPixelsOrItsExactRefusal) {
         SCOPED_TRACE(layout.file);
         std::string error;
         Bytes pixels;
-        bool ok;
-        if (layout.tga) {
-            int width = 0;
-            int height = 0;
-            ok = DecodeTgaRgba(layout.bytes, layout.transparent0, width, height, pixels, error);
-        } else {
-            std::uint32_t width = 0;
-            std::uint32_t height = 0;
-            ok = DecodeIndexedTiff(layout.bytes, width, height, pixels, error, layout.font);
-        }
+        const bool ok = StrictDecode(layout, layout.bytes, pixels, error);
         if (layout.strict != "ok") {
             EXPECT_FALSE(ok);
             EXPECT_EQ(error, layout.strict);
@@ -143,17 +150,7 @@ TEST(PictureReaders, TruncatedOrDamagedInputFailsCleanlyAtEveryLength) {
             const std::span<const std::uint8_t> cut(layout.bytes.data(), n);
             std::string error;
             Bytes pixels;
-            bool ok;
-            if (layout.tga) {
-                int width = 0;
-                int height = 0;
-                ok = DecodeTgaRgba(cut, layout.transparent0, width, height, pixels, error);
-            } else {
-                std::uint32_t width = 0;
-                std::uint32_t height = 0;
-                ok = DecodeIndexedTiff(cut, width, height, pixels, error, layout.font);
-            }
-            if (!ok) {
+            if (!StrictDecode(layout, cut, pixels, error)) {
                 EXPECT_FALSE(error.empty()) << layout.file << " cut to " << n;
             }
         }
