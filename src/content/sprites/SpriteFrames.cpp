@@ -106,9 +106,15 @@ bool EncodeAnimationFrames(const fs::path& directory, const SpriteDocumentAnimat
                 " outside the unique frames or the offset table";
         return false;
     }
-    if (animation.columns < 1 || animation.frames_per_page < 1 ||
-        static_cast<std::int64_t>(animation.sheets.size()) * animation.frames_per_page < end) {
+    if (animation.columns < 1 || animation.frames_per_page < 1) {
         error = "animation " + animation.name + ": empty sheet page";
+        return false;
+    }
+    const std::int64_t pages =
+        (std::int64_t{animation.unique_frames} + animation.frames_per_page - 1) / animation.frames_per_page;
+    if (static_cast<std::int64_t>(animation.sheets.size()) != pages) {
+        error = "animation " + animation.name + ": " + std::to_string(animation.sheets.size()) + " sheets for " +
+                std::to_string(pages) + " pages";
         return false;
     }
     const bool counts_only = IsCountsOnly(animation);

@@ -58,7 +58,9 @@ void EncodeSpriteRuns(std::span<const std::uint8_t> pixels, std::int32_t width, 
 //   "<sheet path>: <PNG reader message>",
 //   "<sheet path>: not a gray + alpha sheet of <rows used> rows of <columns> frames",
 //   "<sheet>: not a relative path inside the pack",
-//   "animation <name>: frames <first>..<end> outside the unique frames or the offset table".
+//   "animation <name>: frames <first>..<end> outside the unique frames or the offset table",
+//   "animation <name>: empty sheet page", "animation <name>: <n> sheets for <p> pages"
+// (the last three only for a record that ReadSpriteAnimation would refuse).
 [[nodiscard]] bool EncodeAnimationFrames(const std::filesystem::path& directory,
                                          const SpriteDocumentAnimation& animation, std::int32_t first,
                                          std::int32_t end, std::uint32_t base, std::vector<std::uint8_t>& bytes,

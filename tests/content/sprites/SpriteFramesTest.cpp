@@ -301,6 +301,15 @@ TEST(SpriteFramesTest, SheetErrors) {
     EXPECT_EQ(error, "animation image: frames 0..13 outside the unique frames or the offset table");
     std::vector<std::uint32_t> small(3);
     EXPECT_FALSE(EncodeAnimationFrames(kSprites, image, 0, 4, 0, bytes, small, error));
+    // So is a record whose layout the document reader would have refused.
+    SpriteDocumentAnimation one_sheet = image;
+    one_sheet.sheets.pop_back();
+    EXPECT_FALSE(EncodeAnimationFrames(kSprites, one_sheet, 0, 4, 0, bytes, offsets, error));
+    EXPECT_EQ(error, "animation image: 1 sheets for 2 pages");
+    SpriteDocumentAnimation no_page = image;
+    no_page.frames_per_page = 0;
+    EXPECT_FALSE(EncodeAnimationFrames(kSprites, no_page, 0, 4, 0, bytes, offsets, error));
+    EXPECT_EQ(error, "animation image: empty sheet page");
 }
 
 // The frame buffer is sized from the document, so it waits for a page that
