@@ -2,7 +2,10 @@
 // failure it words, and the vocabulary documents.
 #include "convert/ScriptConversion.h"
 
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -206,6 +209,60 @@ TEST(ConvertScriptsTest, WithoutScenariosTheVocabulariesAreStillWritten) {
     EXPECT_EQ(error, "mem:scripts/world_vocabulary.json: cannot write");
     EXPECT_EQ(failing.files.count("scripts/object_vocabulary.json"), 1u);
     EXPECT_EQ(failing.files.count("scripts/feedback_vocabulary.json"), 0u);
+}
+
+// A source over another that fails to list one folder, fails reads of one
+// file after giving its size, or throws from every listing.
+class FailingSource final : public ByteSource {
+public:
+    explicit FailingSource(const ByteSource& inner) : inner_(inner) {}
+    std::optional<std::vector<Entry>> List(std::string_view path) const override {
+        if (throws) {
+            throw std::runtime_error("listing broke off");
+        }
+        return !unlistable.empty() && path == unlistable ? std::nullopt : inner_.List(path);
+    }
+    std::optional<std::uint64_t> Stat(std::string_view path) const override { return inner_.Stat(path); }
+    bool Read(std::string_view path, std::uint64_t offset, std::span<std::uint8_t> bytes) const override {
+        return path != unreadable && inner_.Read(path, offset, bytes);
+    }
+    std::string NativePath(std::string_view path) const override { return inner_.NativePath(path); }
+
+    std::string unlistable;
+    std::string unreadable;
+    bool throws = false;
+
+private:
+    const ByteSource& inner_;
+};
+
+TEST(ConvertScriptsTest, SourceFailuresAreWordedToo) {
+    const MemorySource installation(Installation());
+    struct Case {
+        std::string unlistable;
+        std::string unreadable;
+        bool throws;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"DATA/script/OBJECT", "", false, "cannot list mem:DATA/script/OBJECT"},
+        {"DATA/Scenario", "", false, "cannot list mem:DATA/Scenario"},
+        {"DATA/Scenario/Scenario12", "", false, "cannot list mem:DATA/Scenario/Scenario12"},
+        {"", "Lidoria.exe", false, "cannot read mem:Lidoria.exe"},
+        {"", "DATA/script/OBJECT/Foo.LDE", false, "cannot read mem:DATA/script/OBJECT/Foo.LDE"},
+        {"", "", true, "listing broke off"},
+    };
+    for (const Case& c : cases) {
+        FailingSource source(installation);
+        source.unlistable = c.unlistable;
+        source.unreadable = c.unreadable;
+        source.throws = c.throws;
+        MemorySink sink;
+        std::int32_t count = 0;
+        std::string error;
+        EXPECT_FALSE(ConvertScripts(source, sink, count, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(DecodeScriptTest, ComplementsEveryByte) {
