@@ -312,7 +312,9 @@ def group_large_files(args):
     fixtures.write_installation(installation)
     exe = os.path.join(installation, "Lidoria.exe")
     sparse(exe, size, b"MZ")
-    for words in (["identify", installation], ["pack", installation, args.work, "--language", "en"]):
+    scripts_pack = os.path.join(args.work, "large-exe-pack")
+    for words in (["identify", installation], ["pack", installation, args.work, "--language", "en"],
+                  ["scripts", installation, scripts_pack]):
         result = run(args, words, {"TDM_KNOWN_EXECUTABLES": "0" * 64 + "=1"})
         check(result.code == 1 and result.err == "error: %s: larger than 256 MiB\n" % exe
               and result.peak_kib < PEAK_LIMIT_KIB,

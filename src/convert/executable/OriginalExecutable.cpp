@@ -8,12 +8,13 @@ std::optional<PeImage> ReadOriginalExecutable(const ByteSource& source, std::str
         error = "Lidoria.exe not found in " + source.NativePath("");
         return std::nullopt;
     }
-    std::optional<std::vector<std::uint8_t>> bytes = ReadSourceFile(source, *path);
-    if (!bytes) {
-        error = "cannot read " + source.NativePath(*path);
+    // Bounded like every other read of the executable: the originals are a
+    // few MB, and a huge or endless file must not be taken into memory.
+    std::vector<std::uint8_t> bytes;
+    if (!source.ReadFile(*path, kWholeFileLimit, bytes, error)) {
         return std::nullopt;
     }
-    return ParsePeImage(std::move(*bytes), error);
+    return ParsePeImage(std::move(bytes), error);
 }
 
 }  // namespace tdm::convert
