@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "convert/MemorySink.h"
 #include "convert/MemorySource.h"
 #include "foundation/SchemaSet.h"
 #include "render/image/PngReader.h"
@@ -31,22 +32,6 @@ void LoadFixture(test::MemorySource& source) {
     }
 }
 
-// A sink that keeps the files in memory in the order they were written.
-class RecordingSink final : public PackSink {
-public:
-    bool WriteFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string&) override {
-        order.emplace_back(path);
-        files[std::string(path)] = Bytes(bytes.begin(), bytes.end());
-        return true;
-    }
-    std::optional<Bytes> ReadFile(std::string_view) override { return std::nullopt; }
-    bool RemoveFile(std::string_view) override { return true; }
-    bool ListFiles(std::vector<std::string>&, std::string&) override { return true; }
-
-    std::vector<std::string> order;
-    std::map<std::string, Bytes> files;
-};
-
 class ImageConversion : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,10 +43,12 @@ protected:
         bool ok = false;
         int count = -1;
         std::string error;
-        RecordingSink sink;
+        test::MemorySink sink;
     };
-    std::unique_ptr<Result> Convert(const test::MemorySource& source) {
+    // `failingWrite`: a pack path whose write the sink refuses.
+    std::unique_ptr<Result> Convert(const test::MemorySource& source, std::string failingWrite = "") {
         auto result = std::make_unique<Result>();
+        result->sink.failing_write = std::move(failingWrite);
         result->ok = ConvertImages(source, result->sink, registry_, result->count, result->error);
         return result;
     }
@@ -88,11 +75,11 @@ TEST_F(ImageConversion, WritesTheThirteenFilesInOrderWithScreensByKey) {
     // no transparency chunk.
     render::PngImage cursor;
     std::string error;
-    ASSERT_TRUE(render::ReadPng(result->sink.files.at("images/cursor.png"), cursor, error)) << error;
+    const std::string& png = result->sink.files.at("images/cursor.png");
+    ASSERT_TRUE(render::ReadPng(Bytes(png.begin(), png.end()), cursor, error)) << error;
     EXPECT_TRUE(cursor.indexed);
     EXPECT_EQ(cursor.palette.size(), 768u);
-    const Bytes& png = result->sink.files.at("images/cursor.png");
-    EXPECT_EQ(std::string(png.begin(), png.end()).find("tRNS"), std::string::npos);
+    EXPECT_EQ(png.find("tRNS"), std::string::npos);
 }
 
 TEST_F(ImageConversion, NamesDifferingInLetterCaseConvertTheSame) {
@@ -211,6 +198,7 @@ TEST_F(ImageConversion, TableCursorAndHazeFaultsKeepWhatWasStored) {
         void (*edit)(test::MemorySource&);
         std::string error;
         int count;
+        std::string failingWrite = "";
     };
     const Case cases[] = {
         {"table of 2303 bytes", [](test::MemorySource& s) { s.At("Data/Sprites/PaletteModifiers.bin").pop_back(); },
@@ -223,6 +211,8 @@ TEST_F(ImageConversion, TableCursorAndHazeFaultsKeepWhatWasStored) {
          "unsupported TGA layout", 2},
         {"no wibble_05", [](test::MemorySource& s) { s.Erase("Data/Haze/wibble_05.tif"); },
          "Data/Haze/wibble_05.tif: missing installation file: Data/Haze/wibble_05.tif", 4 + 3 + 5},
+        {"a refused write", [](test::MemorySource&) {}, "Data/Haze/wibble_03.tif: mem:images/haze/3.png: cannot write",
+         4 + 3 + 3, "images/haze/3.png"},
         {"haze without strips", [](test::MemorySource& s) { s.At("Data/Haze/wibble_02.tif").resize(9); },
          "Data/Haze/wibble_02.tif: truncated TIFF IFD", 4 + 3 + 2},
     };
@@ -230,7 +220,7 @@ TEST_F(ImageConversion, TableCursorAndHazeFaultsKeepWhatWasStored) {
         test::MemorySource source;
         LoadFixture(source);
         c.edit(source);
-        const auto result = Convert(source);
+        const auto result = Convert(source, c.failingWrite);
         EXPECT_FALSE(result->ok) << c.what;
         EXPECT_EQ(result->error, c.error) << c.what;
         EXPECT_EQ(result->count, c.count) << c.what;
@@ -240,7 +230,7 @@ TEST_F(ImageConversion, TableCursorAndHazeFaultsKeepWhatWasStored) {
 
 TEST_F(ImageConversion, StoreValidatedDocumentChecksTheSchemaItsFormatNames) {
     int count = 0;
-    RecordingSink sink;
+    test::MemorySink sink;
     const FileWriter write = CountingFileWriter(sink, count);
     const auto document = [](nlohmann::ordered_json extra) {
         nlohmann::ordered_json d = {{"format", "tdm.image"}, {"version", 1}, {"image", "cursor.png"}};
@@ -273,8 +263,7 @@ TEST_F(ImageConversion, StoreValidatedDocumentChecksTheSchemaItsFormatNames) {
         }
     }
     EXPECT_EQ(count, 2);
-    const Bytes& text = sink.files.at("images/x.json");
-    EXPECT_EQ(std::string(text.begin(), text.end()),
+    EXPECT_EQ(sink.files.at("images/x.json"),
               "{\n  \"format\": \"tdm.image\",\n  \"version\": 1,\n  \"image\": \"cursor.png\",\n  \"scale\": 0.5\n}\n");
 
     std::string error;

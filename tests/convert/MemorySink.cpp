@@ -8,6 +8,7 @@ bool MemorySink::WriteFile(std::string_view path, std::span<const std::uint8_t> 
         return false;
     }
     files[std::string(path)] = std::string(bytes.begin(), bytes.end());
+    order.emplace_back(path);
     ++writes;
     return true;
 }

@@ -24,6 +24,7 @@ public:
     bool ListFiles(std::vector<std::string>& paths, std::string& error) override;
 
     std::map<std::string, std::string> files;
+    std::vector<std::string> order;  // the paths in the order they were written
     std::string unreadable;     // ReadFile of this path fails
     std::string failing_write;  // WriteFile of this path fails
     bool listing_fails = false;
