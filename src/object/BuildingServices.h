@@ -26,6 +26,8 @@ public:
     virtual WorldPoint GetWalkPoint(const Base& building, std::int32_t index) const = 0;
     // The point where the building serves a guest.
     virtual WorldPoint GetServePosition(const Base& building) const = 0;
+    // The world point of the tail of the building's queue.
+    virtual WorldPoint GetQueueTailPosition(const Base& building) const = 0;
     // The entrance point when one is set.
     virtual std::optional<WorldPoint> EntrancePoint(const Base& building) const = 0;
 };

@@ -91,8 +91,6 @@ bool Mover::Update() {
 
 // Movement commands arrive here as well once their classes add them; the
 // mover itself answers the two common codes.
-bool Mover::ReceiveMessage(const Message& message) { return ReceiveCommon(message); }
-
 void Mover::SendMessage(Message) { detail::g_default_methods.Bump(); }
 
 void Mover::SendMessageDelayed(Message, float) { detail::g_default_methods.Bump(); }

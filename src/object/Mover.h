@@ -73,7 +73,9 @@ struct Mover : Base {
 
     // Slot 3: StepMovement; always true.
     bool Update() override;
-    // Slot 5: the common codes 3 and 4 (ReceiveCommon).
+    // Slot 5: the movement commands (codes 5, 6, 8-16, 21, 24, 26, 28 and
+    // 29, in Mover.Commands.cpp); every other code goes to the common codes
+    // 3 and 4 (ReceiveCommon).
     bool ReceiveMessage(const Message& message) override;
     // Slots 8 and 9: nothing; classes with an object script give their own.
     void SendMessage(Message message) override;
@@ -131,6 +133,21 @@ struct Mover : Base {
     float target_tolerance = 1.5f;
 
 private:
+    struct RouteRequest;
+    bool RunCommand(const Message& message);
+    void PrepareToPoint(const Message& message);
+    bool StopIfAtDestination();
+    bool PrepareToObject(const Message& message, TileCoord& start, TileCoord& stop);
+    TileCoord StartTile(std::int32_t object_id) const;
+    TileCoord StopTile() const;
+    void MarkStarted();
+    void PickSide();
+    void RequestByKind(TileCoord a, TileCoord b, std::int32_t kind, std::uint32_t mode);
+    void RequestByFlags(TileCoord a, TileCoord b, std::uint32_t mask);
+    void RequestBySea(TileCoord a, TileCoord b);
+    void FindPath(std::uint32_t mode, bool shallow_or_land, TileCoord a, TileCoord b);
+    bool PavementFallback(TileCoord a, TileCoord b);
+
     // A self-addressed message of the code, extra = the state.
     Message SelfMessage(std::int32_t code) const;
     void SendNow(Message message);

@@ -19,6 +19,7 @@ Counter g_mover_update{counters::kMoverUpdate};
 Counter g_mover_teleport{counters::kMoverTeleport};
 Counter g_mover_get_value{counters::kMoverGetValue};
 Counter g_mover_set_value{counters::kMoverSetValue};
+Counter g_mover_receive_common{counters::kMoverReceiveCommon};
 
 Counter g_handler_construct{counters::kHandlerConstruct};
 Counter g_handler_destruct{counters::kHandlerDestruct};

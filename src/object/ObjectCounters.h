@@ -16,6 +16,7 @@ inline constexpr const char* kMoverUpdate = "objects.moving-update";
 inline constexpr const char* kMoverTeleport = "objects.moving-teleport";
 inline constexpr const char* kMoverGetValue = "objects.moving-get-value";
 inline constexpr const char* kMoverSetValue = "objects.moving-set-value";
+inline constexpr const char* kMoverReceiveCommon = "objects.moving-receive-common";
 
 inline constexpr const char* kHandlerConstruct = "messages.handler-construct";
 inline constexpr const char* kHandlerDestruct = "messages.handler-destruct";

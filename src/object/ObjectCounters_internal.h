@@ -19,6 +19,7 @@ extern foundation::Counter g_mover_update;
 extern foundation::Counter g_mover_teleport;
 extern foundation::Counter g_mover_get_value;
 extern foundation::Counter g_mover_set_value;
+extern foundation::Counter g_mover_receive_common;
 
 extern foundation::Counter g_handler_construct;
 extern foundation::Counter g_handler_destruct;

@@ -1,5 +1,6 @@
-// What the path tiles ask of the scenery (class id 1): the scenery burned
-// into the island cache, so that a redrawn tile can burn it again on top.
+// What the object core asks of the scenery (class id 1): the scenery burned
+// into the island cache, so that a redrawn path tile can burn it again on
+// top, and the point where a mover uses a scenery object.
 // The scenery code walks the object manager's scenery objects and stores
 // itself in the game context's objectServices.scenery slot; without it no
 // scenery is re-burned.
@@ -11,6 +12,7 @@
 
 namespace tdm::object {
 
+class Base;
 class SpriteInstance;
 
 // One scenery object as the path tiles see it.
@@ -26,6 +28,8 @@ public:
     // Calls `visit` for every scenery object that has not been removed
     // (state 3), in the object manager's order.
     virtual void ForEachStandingScenery(const std::function<void(const BurnedScenery&)>& visit) = 0;
+    // The world point where a mover uses the scenery object (class id 1).
+    virtual WorldPoint GetUsePoint(const Base& scenery) const = 0;
 };
 
 // The registered scenery, or null; SetSceneryServices(null) clears the slot.

@@ -49,6 +49,9 @@ public:
     // True on an opaque pixel of the current frame at (column, row).
     virtual bool ScanFrameAt(std::int32_t column, std::int32_t row) const = 0;
 
+    // Sets the facing to the animation direction nearest the normalised
+    // vector from `from` to `to` (x and y only).
+    virtual void FaceTowards(WorldPoint to, WorldPoint from) = 0;
     // The play mode; 3 is a still frame that does not advance.
     virtual void SetPlayMode(std::int32_t mode) = 0;
     // Sets the current frame of the current animation.

@@ -16,6 +16,7 @@ public:
         std::optional<std::int32_t> behaviour;
         std::vector<WorldPoint> walk_points;
         WorldPoint serve;
+        WorldPoint queue_tail;
         std::optional<WorldPoint> entrance;
     };
 
@@ -27,6 +28,7 @@ public:
         return Of(building).walk_points.at(static_cast<std::size_t>(index));
     }
     WorldPoint GetServePosition(const Base& building) const override { return Of(building).serve; }
+    WorldPoint GetQueueTailPosition(const Base& building) const override { return Of(building).queue_tail; }
     std::optional<WorldPoint> EntrancePoint(const Base& building) const override { return Of(building).entrance; }
 
     std::map<std::int32_t, Record> records;

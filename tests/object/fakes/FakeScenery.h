@@ -26,7 +26,10 @@ public:
         }
     }
 
+    WorldPoint GetUsePoint(const Base&) const override { return use_point; }
+
     std::vector<BurnedScenery> standing;
+    WorldPoint use_point;
 };
 
 }  // namespace tdm::object::fakes

@@ -84,6 +84,7 @@ public:
     bool ScanFrameAt(std::int32_t column, std::int32_t row) const override {
         return column >= opaque_x0 && column < opaque_x1 && row >= opaque_y0 && row < opaque_y1;
     }
+    void FaceTowards(WorldPoint to, WorldPoint from) override { faced.push_back({to, from}); }
     void SetPlayMode(std::int32_t mode) override { play_mode = mode; }
     void SetFrame(std::int32_t value) override { frame = value; }
     // A pointer that names the frame: an address inside pixel_tags.
@@ -112,6 +113,7 @@ public:
     std::int32_t opaque_x0 = 0, opaque_y0 = 0, opaque_x1 = 0, opaque_y1 = 0;
     std::string name;
     std::int32_t play_mode = 0;
+    std::vector<std::pair<WorldPoint, WorldPoint>> faced;  // FaceTowards: (to, from)
     std::vector<std::uint8_t> pixel_tags = std::vector<std::uint8_t>(256);
     std::vector<BurnRecord>* burns = nullptr;  // where burns are recorded; none when null
     int draws = 0;
