@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <cstdlib>
 #include <system_error>
 
@@ -57,6 +60,81 @@ std::int32_t ParseLeadingInt(std::string_view text) {
         number = number * 10u + static_cast<std::uint32_t>(c - '0');
     }
     return static_cast<std::int32_t>(negative ? 0u - number : number);
+}
+
+std::int32_t ParseClampedInt(std::string_view text) {
+    text = SkipSpace(text);
+    const bool negative = TakeSign(text);
+    // Kept below 2^32 + 10 by stopping once past the largest magnitude.
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    std::int64_t number = 0;
+    for (const char c : text) {
+        if (!IsDigit(c)) {
+            break;
+        }
+        number = number * 10 + (c - '0');
+        if (number > kLimit) {
+            number = kLimit + 1;
+        }
+    }
+    if (negative) {
+        return number >= kLimit ? INT32_MIN : static_cast<std::int32_t>(-number);
+    }
+    return number >= kLimit ? INT32_MAX : static_cast<std::int32_t>(number);
+}
+
+double ParseLeadingDecimal(std::string_view text) {
+    text = SkipSpace(text);
+    std::size_t length = 0;
+    if (length < text.size() && (text[length] == '+' || text[length] == '-')) {
+        ++length;
+    }
+    std::size_t digits = 0;
+    while (length < text.size() && IsDigit(text[length])) {
+        ++length;
+        ++digits;
+    }
+    if (length < text.size() && text[length] == '.') {
+        ++length;
+        while (length < text.size() && IsDigit(text[length])) {
+            ++length;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0.0;
+    }
+    // An exponent counts only when at least one digit follows its 'e'.
+    if (length < text.size() && (text[length] == 'e' || text[length] == 'E')) {
+        std::size_t end = length + 1;
+        if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
+            ++end;
+        }
+        if (end < text.size() && IsDigit(text[end])) {
+            while (end < text.size() && IsDigit(text[end])) {
+                ++end;
+            }
+            length = end;
+        }
+    }
+    // The prefix is a plain decimal number, so strtod reads all of it and
+    // gives HUGE_VAL on overflow.
+    const std::string number(text.substr(0, length));
+    return StrtodCLocale(number.c_str(), nullptr);
+}
+
+float ParseLeadingFloat(std::string_view text) {
+    const double value = ParseLeadingDecimal(text);
+    // The midpoint between FLT_MAX and 2^128: from it on, rounding gives
+    // infinity (a conversion out of range is not defined in C++).
+    constexpr double kOverflow = 0x1.ffffffp127;
+    if (value >= kOverflow) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value <= -kOverflow) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
 }
 
 std::optional<double> ParseWholeDecimal(std::string_view text) {

@@ -15,6 +15,24 @@ namespace tdm::foundation {
 // instead of being undefined. Never fails; any thread.
 std::int32_t ParseLeadingInt(std::string_view text);
 
+// atoi as the original game's readers use it: leading white space, an
+// optional sign, then decimal digits up to the first other character; 0 when
+// there is no digit. A value beyond 32 bits is clamped to INT32_MIN or
+// INT32_MAX. Never fails; any thread.
+std::int32_t ParseClampedInt(std::string_view text);
+
+// atof as the original game's readers use it: leading white space, an
+// optional sign, digits with an optional '.' and fraction and an optional
+// exponent, up to the first other character; 0 when no such number starts the
+// text. Only decimal forms count: "inf", "nan" and "0x1p3" read as 0 (the last
+// as the 0 before its 'x'). A value beyond the range of double gives an
+// infinity of its sign. Never fails; any thread.
+double ParseLeadingDecimal(std::string_view text);
+
+// ParseLeadingDecimal narrowed to float: a value beyond the range of float
+// after rounding gives an infinity of its sign.
+float ParseLeadingFloat(std::string_view text);
+
 // strtod over the whole text: leading white space, an optional sign, digits
 // with an optional '.' and fraction, an optional exponent. Absent when no
 // number starts the text, when anything follows it, when it is not finite
