@@ -53,7 +53,7 @@ constexpr std::array<CommandRow, 25> kCommands = {{
     Step("guests"),
     Step("scripts"),
     {"footprints", 2, 2, 0, {}, UnavailableCommand},
-    {"gui-tables", 2, 3, 0, {}, UnavailableCommand},
+    {"gui-tables", 2, 3, 0, {}, GuiTablesCommand},
     {"identify", 2, 2, 0, {}, IdentifyCommand},
     {"cabinet", 3, 3, 1, "list", CabinetCommand},
     {"cabinet", 3, 3, 1, "verify", CabinetCommand},

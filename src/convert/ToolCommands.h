@@ -12,6 +12,11 @@ namespace tdm::convert {
 // file.
 int IdentifyCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
+// gui-tables <Lidoria.exe> [output directory]: lists the object-browser
+// tables and the executable's credits, or writes their two documents under
+// <output directory>/gui.
+int GuiTablesCommand(CommandWords words, std::ostream& out, std::ostream& err);
+
 // pack <installation directory> <pack directory> [--language <lang>]
 // [--schemas <dir>]: identifies the installation and writes pack.json for the
 // files already in the pack directory (which must exist).
@@ -26,7 +31,7 @@ int PackCommand(CommandWords words, std::ostream& out, std::ostream& err);
 int UnavailableImportCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // save: three words after the command, or five with "--schemas" fourth.
 int UnavailableSaveCommand(CommandWords words, std::ostream& out, std::ostream& err);
-// Commands whose whole shape the dispatcher checks (footprints, gui-tables,
+// Commands whose whole shape the dispatcher checks (footprints,
 // cabinet, save-info).
 int UnavailableCommand(CommandWords words, std::ostream& out, std::ostream& err);
 

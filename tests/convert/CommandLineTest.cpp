@@ -112,7 +112,7 @@ TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
         {{"sprites", "in", "out", "--filter", "x", "--jobs", "2"}, 1, "error: sprites is not available yet\n"},
         {{"media", "in", "out", "--schemas", "d"}, 1, "error: media is not available yet\n"},
         {{"footprints", "in"}, 1, "error: footprints is not available yet\n"},
-        {{"gui-tables", "exe", "out"}, 1, "error: gui-tables is not available yet\n"},
+        {{"gui-tables", "exe", "out"}, 1, "error: cannot read exe\n"},
         // The cabinet commands run: a missing header is their own error line.
         {{"cabinet", "verify", "h"}, 1, "error: cannot read ./h\n"},
         {{"cabinet", "extract", "h", "g", "o"}, 1, "error: cannot read ./h\n"},
