@@ -122,7 +122,7 @@ TEST(ByteSourceReadFileTest, ReadsUpToTheLimitAndWordsEachFailure) {
     EXPECT_TRUE(bytes.empty());
     // A size the limit refuses is never allocated.
     EXPECT_FALSE(ShrunkFileSource(~std::uint64_t{0}).ReadFile("huge", 4194304, bytes, error));
-    EXPECT_EQ(error, "shrunk:huge: larger than 4 MiB");
+    EXPECT_EQ(error, "shrunk:huge: larger than 4194304 bytes");
 }
 
 TEST(ByteSourceReadFileTest, RefusesHugeFilesBeforeReadingThem) {

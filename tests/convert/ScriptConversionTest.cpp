@@ -152,7 +152,7 @@ TEST(ConvertScriptsTest, WordsEveryFailure) {
          "CleanerLogic.lde: script is empty", 0},
         {"script over 4 MiB",
          [](MemorySource& s) { s.At("DATA/script/OBJECT/Foo.LDE").assign(4194305, 0xDF); },
-         "mem:DATA/script/OBJECT/Foo.LDE: larger than 4 MiB", 1},
+         "mem:DATA/script/OBJECT/Foo.LDE: larger than 4194304 bytes", 1},
         {"folder ScenarioA", [](MemorySource& s) { s.Put("DATA/Scenario/ScenarioA/a.lde", Stored("a")); },
          "scenario folder ScenarioA has no id (expected Scenario<n> or SandScenario<n>)", 4},
         {"folder Scenario", [](MemorySource& s) { s.Put("DATA/Scenario/Scenario/a.lde", Stored("a")); },

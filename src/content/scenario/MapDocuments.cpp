@@ -10,7 +10,6 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/DataPack.h"
-#include "foundation/FileRead.h"
 #include "render/image/PngReader.h"
 
 namespace tdm::content {
@@ -132,15 +131,6 @@ bool MapGridPath(const std::filesystem::path& pack_root, std::string_view grid_p
     return true;
 }
 
-bool ReadPackFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error) {
-    std::optional<std::vector<std::uint8_t>> bytes = foundation::ReadBinaryFile(path);
-    if (!bytes) {
-        error = path.string() + ": cannot open" + kImportAgain;
-        return false;
-    }
-    out = std::move(*bytes);
-    return true;
-}
 
 bool ReadMapHasHeight(const std::filesystem::path& pack_root, std::string_view grid_path, bool& has_height,
                       std::string& error) {

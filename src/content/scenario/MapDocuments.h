@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/PackFileBytes.h"
+
 namespace tdm::content {
 
 // Tiles of the terrain layer per side, and pixels of the colour and depth
@@ -78,10 +80,6 @@ std::string MapKeyFromBizPath(std::string_view path);
 // grid path (suffix "grid.dat"). False with "<grid path>: not a map grid path".
 [[nodiscard]] bool MapGridPath(const std::filesystem::path& pack_root, std::string_view grid_path,
                                std::string_view file_name, std::filesystem::path& out, std::string& error);
-
-// The whole file. False with "<path>: cannot open (Import the game data again)".
-[[nodiscard]] bool ReadPackFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
-                                     std::string& error);
 
 // Whether the map's document has a "height" member (whatever its value).
 // False with "<path>: not a map document (Import the game data again)" when

@@ -9,7 +9,6 @@
 
 #include "content/EngineNumbers.h"
 #include "foundation/DataPack.h"
-#include "foundation/FileRead.h"
 #include "foundation/Pixel16.h"
 #include "render/image/PngReader.h"
 
@@ -213,16 +212,6 @@ std::int32_t SpritePaletteSize(std::int32_t kind) {
         }
     }
     throw std::runtime_error("unsupported sprite type");
-}
-
-bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::optional<std::vector<std::uint8_t>> file = foundation::ReadBinaryFile(path);
-    if (!file) {
-        error = path.string() + ": cannot open" + kImportAgain;
-        return false;
-    }
-    bytes.insert(bytes.end(), file->begin(), file->end());
-    return true;
 }
 
 bool ListConvertedSprites(const fs::path& directory, std::vector<std::string>& names, std::string& error) {

@@ -31,6 +31,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/PackFileBytes.h"
+
 namespace tdm::content {
 
 // Sprite kinds, as the document's "kind" names them; 11 has no document name.
@@ -95,11 +97,6 @@ std::int32_t SpriteKindFromName(std::string_view name);
 // the others of the kind table. Throws std::runtime_error "unsupported sprite
 // type" for a kind outside the table.
 std::int32_t SpritePaletteSize(std::int32_t kind);
-
-// The whole file appended to `bytes`. False with "<path>: cannot open (Import
-// the game data again)" when it cannot be opened or read (a directory too).
-[[nodiscard]] bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                                 std::string& error);
 
 // The sprite names of `directory` (a directory directly inside a pack root):
 // the stems of its ".json" files, mod overlay included, without

@@ -99,10 +99,8 @@ std::optional<std::uint64_t> CheckSourceFile(const ByteSource& source, std::stri
         return std::nullopt;
     }
     if (*size > limit) {
-        constexpr std::uint64_t kMiB = 1024 * 1024;
-        const bool whole = limit != 0 && limit % kMiB == 0;
         error = source.NativePath(path) + ": larger than " +
-                (whole ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes");
+                (limit == kWholeFileLimit ? std::string("256 MiB") : std::to_string(limit) + " bytes");
         return std::nullopt;
     }
     return size;

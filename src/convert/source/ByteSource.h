@@ -94,9 +94,9 @@ inline constexpr std::uint64_t kWholeFileLimit = 256ull * 1024 * 1024;
 
 // The size of a file about to be read (ByteSource::Check) when it is at most
 // `limit` bytes. Otherwise empty with `error` set, naming the file by its
-// native path: "<path>: not a regular file", "<path>: larger than <limit>"
-// (the limit in MiB when it is a whole number of them, "256 MiB", else in
-// bytes, "3 bytes"), or "cannot read <path>".
+// native path: "<path>: not a regular file", "<path>: larger than <limit>
+// bytes" ("<path>: larger than 256 MiB" for kWholeFileLimit, the bound of
+// headers and executables), or "cannot read <path>".
 std::optional<std::uint64_t> CheckSourceFile(const ByteSource& source, std::string_view path, std::uint64_t limit,
                                              std::string& error);
 
