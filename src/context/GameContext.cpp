@@ -248,7 +248,7 @@ audio::SoundScript* SetScriptedSound(audio::SoundScript* scripted_sound) {
     return std::exchange(GameContext::Get().scriptedSound, scripted_sound);
 }
 
-world::WorldScriptHost* SetWorldScriptHost(world::WorldScriptHost* host) {
+object::WorldScriptHost* SetWorldScriptHost(object::WorldScriptHost* host) {
     return std::exchange(GameContext::Get().worldScriptHost, host);
 }
 

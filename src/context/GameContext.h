@@ -42,7 +42,6 @@ class Settings;
 namespace tdm::world {
 class World;
 class EventManager;
-class WorldScriptHost;
 }  // namespace tdm::world
 namespace tdm::weather {
 class Weather;
@@ -63,6 +62,7 @@ class BuildingServices;
 class SaveLoadServices;
 class LoadingScreenServices;
 class SceneryServices;
+class WorldScriptHost;
 }  // namespace tdm::object
 namespace tdm::content {
 struct GuestDefinition;
@@ -207,7 +207,7 @@ struct GameContext {
     world::EventManager* events = nullptr;
     audio::LoopSounds* loopSounds = nullptr;
     audio::SoundScript* scriptedSound = nullptr;
-    world::WorldScriptHost* worldScriptHost = nullptr;
+    object::WorldScriptHost* worldScriptHost = nullptr;
     // Every 20th purchase step of a building draws a random choice; saved and restored.
     std::int32_t purchaseStepCount = 0;
     float noPathTickerTime = 0.0f;  // world time the no-path-to-accommodation ticker was last shown
@@ -293,7 +293,7 @@ object::PathTiles* SetPathTiles(object::PathTiles* path_tiles);
 world::EventManager* SetEventManager(world::EventManager* events);
 audio::LoopSounds* SetLoopSounds(audio::LoopSounds* loop_sounds);
 audio::SoundScript* SetScriptedSound(audio::SoundScript* scripted_sound);
-world::WorldScriptHost* SetWorldScriptHost(world::WorldScriptHost* host);
+object::WorldScriptHost* SetWorldScriptHost(object::WorldScriptHost* host);
 foundation::Settings* SetSettings(foundation::Settings* settings);
 
 // Rewrites pixelFormat for the 555 or the 565 layout, with the renderer's

@@ -105,7 +105,7 @@ TEST(GameContextTest, SlotSettersStoreAndReturnThePreviousPointer) {
     ExpectSwapsBack<world::EventManager>("events", SetEventManager, [&] { return c.events; });
     ExpectSwapsBack<audio::LoopSounds>("loop sounds", SetLoopSounds, GetLoopSounds);
     ExpectSwapsBack<audio::SoundScript>("scripted sound", SetScriptedSound, [&] { return c.scriptedSound; });
-    ExpectSwapsBack<world::WorldScriptHost>("world script host", SetWorldScriptHost,
+    ExpectSwapsBack<object::WorldScriptHost>("world script host", SetWorldScriptHost,
                                             [&] { return c.worldScriptHost; });
     ExpectSwapsBack<content::GameParameterSlot*>("parameters", SetGameParameters, [&] { return c.parameters; });
     ExpectSwapsBack<foundation::Settings>("settings", SetSettings, [&] { return c.settings; });

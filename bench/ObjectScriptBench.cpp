@@ -1,0 +1,102 @@
+// Compiling the largest fixture script, and one update of 1,500 scripted
+// objects running the fixture guest script.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "foundation/GameRandom.h"
+#include "object/Base.h"
+#include "object/script/Compiler.h"
+#include "object/script/ObjectScript.h"
+#include "object/script/ScriptFiles.h"
+#include "object/script/Vocabulary.h"
+
+namespace {
+
+using namespace tdm;
+using script_program::ObjectScript;
+
+const std::filesystem::path kPack = std::filesystem::path(TDM_OBJECT_SCRIPT_FIXTURE_DIR) / "packs/base";
+
+const object::ObjectScriptVocabulary& Vocabulary() {
+    static const bool loaded = ObjectScript::ReadVocabularyFile(kPack / "scripts/object_vocabulary.json");
+    (void)loaded;
+    return object::ObjectScriptVocabularyRecord().vocabulary;
+}
+
+std::string LargestBody() {
+    std::string largest;
+    for (const auto& entry : std::filesystem::directory_iterator(kPack / "scripts/object")) {
+        std::string text;
+        std::string error;
+        if (object::CheckScriptFile(entry.path(), object::kObjectScriptKind, text, error) &&
+            text.size() > largest.size()) {
+            largest = text;
+        }
+    }
+    return largest;
+}
+
+// An object that keeps its variables in a small table and sends nothing anywhere.
+class BenchObject : public object::Base {
+public:
+    BenchObject() : Base("Bench") {}
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override {
+        return variable < 64 ? values[variable] : Base::GetValue(variable, operand);
+    }
+    void SetValue(std::uint32_t variable, object::ScriptOperand, std::uint32_t tag, std::uint32_t payload) override {
+        if (variable < 64) {
+            values[variable] = object::ScriptValue::Make(tag, payload);
+        }
+    }
+    void SendMessage(object::Message) override {}
+    void SendMessageDelayed(object::Message, float) override {}
+    object::ScriptValue values[64] = {};
+};
+
+void BM_CompileLargestFixture(benchmark::State& state) {
+    const std::string body = LargestBody();
+    const std::string text = body + ".";
+    const auto& vocabulary = Vocabulary();
+    for (auto _ : state) {
+        auto program = std::make_unique<ObjectScript>();
+        ObjectScript::Construct(*program);
+        script_program::CompileObjectScript(*program, text, body.size(), vocabulary,
+                                            script_program::HeapScriptAllocator());
+        benchmark::DoNotOptimize(program->state_count);
+        ObjectScript::Destruct(*program);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(BM_CompileLargestFixture);
+
+void BM_RunOnUpdate1500(benchmark::State& state) {
+    std::string body;
+    std::string error;
+    object::CheckScriptFile(kPack / "scripts/object/guestlogic.obs", object::kObjectScriptKind, body, error);
+    const std::string text = body + ".";
+    auto program = std::make_unique<ObjectScript>();
+    ObjectScript::Construct(*program);
+    script_program::CompileObjectScript(*program, text, body.size(), Vocabulary(),
+                                        script_program::HeapScriptAllocator());
+    std::vector<std::unique_ptr<BenchObject>> objects;
+    for (int i = 0; i < 1500; ++i) {
+        objects.push_back(std::make_unique<BenchObject>());
+        objects.back()->id = i;
+        objects.back()->state = 1 + static_cast<std::uint32_t>(i % 2);
+    }
+    foundation::GameSrand(1);
+    for (auto _ : state) {
+        for (auto& object : objects) {
+            ObjectScript::RunOnUpdate(*program, *object, object->state);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * objects.size()));
+    ObjectScript::Destruct(*program);
+}
+BENCHMARK(BM_RunOnUpdate1500);
+
+}  // namespace
