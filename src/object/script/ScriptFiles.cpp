@@ -10,25 +10,9 @@ namespace tdm::object {
 
 namespace {
 
-constexpr std::string_view kObjectLine = "#tdm-script 1 object\n";
-constexpr std::string_view kWorldLine = "#tdm-script 1 world\n";
 constexpr std::string_view kImportAgain = " (Import the game data again)";
 
-bool AllDigits(std::string_view text) {
-    if (text.empty()) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
-
-std::string_view ScriptFirstLine(int kind) { return kind == kObjectScriptKind ? kObjectLine : kWorldLine; }
 
 std::vector<std::string> SplitScriptPath(std::string_view reference) {
     std::vector<std::string> parts;
@@ -56,18 +40,6 @@ std::string ObjectScriptName(std::string_view part) {
     }
     lower.resize(lower.size() - 4);
     return lower;
-}
-
-std::optional<std::string> ScenarioIdOfFolder(std::string_view folder) {
-    const std::string lower = foundation::AsciiLowerText(folder);
-    const std::string_view text = lower;
-    if (text.starts_with("sandscenario") && AllDigits(text.substr(12))) {
-        return "sandbox" + std::string(text.substr(12));
-    }
-    if (text.starts_with("scenario") && AllDigits(text.substr(8))) {
-        return "s" + std::string(text.substr(8));
-    }
-    return std::nullopt;
 }
 
 std::string ScriptPathOfKind(std::string_view reference, int kind) {

@@ -13,16 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "content/ConvertedScript.h"
+
 namespace tdm::object {
 
-enum ScriptKind : int {
-    kObjectScriptKind = 0,
-    kWorldScriptKind = 1,
-};
-
-// The first line a converted file of the kind starts with (kind 0 the object
-// line, any other the world line), line feed included.
-std::string_view ScriptFirstLine(int kind);
+inline constexpr int kObjectScriptKind = content::kObjectScript;
+inline constexpr int kWorldScriptKind = content::kWorldScript;
+using content::ScenarioIdOfFolder;
+using content::ScriptFirstLine;
 
 // The parts of a reference between '/' and '\\', empty parts dropped.
 std::vector<std::string> SplitScriptPath(std::string_view reference);
@@ -30,10 +28,6 @@ std::vector<std::string> SplitScriptPath(std::string_view reference);
 // The part lower-cased without its ".lgc" ending; empty unless the part has at
 // least five characters and ends with ".lgc" (any case).
 std::string ObjectScriptName(std::string_view part);
-
-// "sandbox" + digits for SandScenarioNN, "s" + digits for ScenarioNN (any
-// case, digits as written); none for any other folder name.
-std::optional<std::string> ScenarioIdOfFolder(std::string_view folder);
 
 // The pack-relative path of the converted script, or empty when the reference
 // is no script reference of that kind.
