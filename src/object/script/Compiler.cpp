@@ -19,7 +19,9 @@ float AtofFloat(const std::string& word) {
 
 char* CopyText(const ScriptAllocator& allocator, std::string_view text) {
     auto* copy = static_cast<char*>(allocator.allocate(text.size() + 1));
-    std::memcpy(copy, text.data(), text.size());
+    if (!text.empty()) {
+        std::memcpy(copy, text.data(), text.size());
+    }
     copy[text.size()] = '\0';
     return copy;
 }
