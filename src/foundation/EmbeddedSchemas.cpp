@@ -31,6 +31,7 @@ const std::array<const char*, kEmbeddedSchemaCount> EmbeddedSchemaTexts = {
     kEmbeddedText_tdm_map,
     kEmbeddedText_tdm_map_props,
     kEmbeddedText_tdm_object_browser,
+    kEmbeddedText_tdm_object_script_vocabulary,
     kEmbeddedText_tdm_opening_hours,
     kEmbeddedText_tdm_pack,
     kEmbeddedText_tdm_palette_modifiers,

@@ -98,6 +98,8 @@ TEST(EmbeddedSchemasTest, EachKindFixesFormatVersionAndRequiredMembers) {
          "size_px cell_px cells terrain terrain_types color depth event_area"},
         {"tdm.map_props", "Map prop lookup (maps/props.json)", 1, "props"},
         {"tdm.object_browser", nullptr, 2, "provenance lists headings buttons"},
+        {"tdm.object_script_vocabulary", "Object-script vocabulary (scripts/object_vocabulary.json)", 1,
+         "states messages"},
         {"tdm.opening_hours", "Opening hours (catalog/opening_hours/<key>.json)", 2, "key open close"},
         {"tdm.pack", "Pack manifest (pack.json)", 2, "id title content_version provenance files"},
         {"tdm.palette_modifiers", "Palette toning tables (sprites/palette_modifiers.json)", 1, "image colors tables"},

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/JsonSchemaRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/SchemaSet.h"
 #include "object/script/ObjectScript.h"
 #include "object/script/ScriptFiles.h"
 #include "object/script/Vocabulary.h"
@@ -97,6 +99,22 @@ TEST(ObjectScriptVocabulary, IdsWrapAndLookupsFollowTheirCaseRules) {
         EXPECT_EQ(vocabulary.FindValue(name), 44u) << name;
     }
     EXPECT_EQ(vocabulary.FindValue("Happines"), std::nullopt);
+}
+
+TEST(ObjectScriptVocabulary, TheSchemaTakesTheFixtureAndRefusesBrokenRows) {
+    const json_schema::Registry* registry = nullptr;
+    std::string error;
+    ASSERT_TRUE(json_schema::EmbeddedSchemaRegistry(registry, error)) << error;
+    const auto validate = [&](const std::filesystem::path& path) {
+        return registry->Validate("tdm.object_script_vocabulary", nlohmann::json::parse(test::ReadFileBytes(path)));
+    };
+    EXPECT_THAT(validate(FixturePack() / "scripts/object_vocabulary.json"), ::testing::IsEmpty());
+    // An "id" of 3.0 is an integer to the schema; only the reader refuses it.
+    EXPECT_THAT(validate(FixtureDir() / "vocab/id_float.json"), ::testing::IsEmpty());
+    for (const char* broken : {"messages99", "version2", "name_empty", "states_missing"}) {
+        EXPECT_THAT(validate(FixtureDir() / "vocab" / (std::string(broken) + ".json")), ::testing::Not(::testing::IsEmpty()))
+            << broken;
+    }
 }
 
 // ---- converted script files ----
