@@ -1,6 +1,9 @@
 #include "convert/maps/MapDecoders.h"
 
 #include <cstddef>
+#include <utility>
+
+#include "render/image/DecodedImage.h"
 
 namespace tdm::convert::maps {
 namespace {
@@ -120,6 +123,23 @@ bool DecodeMapGrid(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
             terrain[y * side + x] = static_cast<std::uint8_t>(index);
         }
     }
+    return true;
+}
+
+bool DecodeHeightTga(std::span<const std::uint8_t> bytes, int& width, int& height, std::vector<std::uint8_t>& heights,
+                     std::string& error) {
+    if (bytes.size() < 18 || bytes[1] != 1 || (bytes[2] != 1 && bytes[2] != 9) || bytes[3] != 0 || bytes[4] != 0 ||
+        bytes[7] != 24 || bytes[16] != 8 || (bytes[17] & 0x30) != 0) {
+        return Fail(error, "unsupported height TGA layout");
+    }
+    render::DecodedImage image;
+    if (!render::DecodeTga(bytes.data(), bytes.size(), image) || image.bits != 8 || image.width < 2 ||
+        image.width > 4096 || image.height < 2 || image.height > 4096) {
+        return Fail(error, "invalid height TGA");
+    }
+    width = image.width;
+    height = image.height;
+    heights = std::move(image.pixels);
     return true;
 }
 

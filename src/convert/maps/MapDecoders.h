@@ -39,6 +39,13 @@ inline constexpr int MapGridSide = 128;
 [[nodiscard]] bool DecodeMapGrid(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& terrain,
                                  std::string& error);
 
+// A height map stored as a colour-mapped 8-bit TGA (raw or run-length, a
+// 24-bit colour map from entry 0, rows bottom-up, left to right) of 2 to 4096
+// pixels a side: the width, the height and each pixel's index as its height,
+// top row first. Errors: "unsupported height TGA layout", "invalid height TGA".
+[[nodiscard]] bool DecodeHeightTga(std::span<const std::uint8_t> bytes, int& width, int& height,
+                                   std::vector<std::uint8_t>& heights, std::string& error);
+
 inline constexpr int WaterFrames = 15;
 inline constexpr int WaterSheetWidth = 1920;
 inline constexpr int WaterSheetHeight = 512;

@@ -272,6 +272,90 @@ TEST(MapGrid, RejectsWrongSizesAndUnknownWords) {
     }
 }
 
+// A colour-mapped 8-bit TGA with a two-entry 24-bit map, rows stored bottom-up.
+Bytes HeightTga(int type, int width, int height, const Bytes& data) {
+    Bytes out = {0,    1, static_cast<std::uint8_t>(type), 0, 0, 2, 0, 24, 0, 0, 0, 0,
+                 static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+                 static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8), 8, 0};
+    Append(out, {1, 2, 3, 4, 5, 6});
+    Append(out, data);
+    return out;
+}
+
+TEST(HeightTga, GivesIndicesTopRowFirst) {
+    const struct {
+        const char* name;
+        Bytes file;
+        int width, height;
+        Bytes heights;
+    } cases[] = {
+        {"raw", HeightTga(1, 3, 2, {40, 50, 60, 10, 20, 30}), 3, 2, {10, 20, 30, 40, 50, 60}},
+        {"run-length, a run across rows", HeightTga(9, 3, 2, {0x81, 5, 0x81, 7, 0x01, 9, 9}), 3, 2,
+         {7, 9, 9, 5, 5, 7}},
+        {"two by two", HeightTga(1, 2, 2, {0, 255, 128, 1}), 2, 2, {128, 1, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> heights;
+        std::string error;
+        ASSERT_TRUE(DecodeHeightTga(c.file, width, height, heights, error)) << error;
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(heights, c.heights);
+    }
+}
+
+TEST(HeightTga, RefusesOtherLayoutsAndDamagedPictures) {
+    const Bytes good = HeightTga(1, 3, 2, {40, 50, 60, 10, 20, 30});
+    auto with = [&good](std::size_t at, std::uint8_t value) {
+        Bytes out = good;
+        out[at] = value;
+        return out;
+    };
+    Bytes trueColour = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+    Append(trueColour, Bytes(12, 7));
+    const struct {
+        const char* name;
+        Bytes input;
+        const char* message;
+    } cases[] = {
+        {"17 bytes", Bytes(good.begin(), good.begin() + 17), "unsupported height TGA layout"},
+        {"no colour map", with(1, 0), "unsupported height TGA layout"},
+        {"true colour", trueColour, "unsupported height TGA layout"},
+        {"type 2 with a map", with(2, 2), "unsupported height TGA layout"},
+        {"type 10", with(2, 10), "unsupported height TGA layout"},
+        {"map from entry 1", with(3, 1), "unsupported height TGA layout"},
+        {"map from entry 256", with(4, 1), "unsupported height TGA layout"},
+        {"16-bit map", with(7, 16), "unsupported height TGA layout"},
+        {"16-bit pixels", with(16, 16), "unsupported height TGA layout"},
+        {"rows top-down", with(17, 0x20), "unsupported height TGA layout"},
+        {"columns right to left", with(17, 0x10), "unsupported height TGA layout"},
+        {"one pixel wide", HeightTga(1, 1, 100, Bytes(100, 3)), "invalid height TGA"},
+        {"one row high", HeightTga(1, 100, 1, Bytes(100, 3)), "invalid height TGA"},
+        {"4097 pixels wide", HeightTga(1, 4097, 2, Bytes(8194, 3)), "invalid height TGA"},
+        {"run-length run past the pixels", HeightTga(9, 3, 2, {0x81, 5, 0x81, 7}), "invalid height TGA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> heights;
+        std::string error;
+        EXPECT_FALSE(DecodeHeightTga(c.input, width, height, heights, error));
+        EXPECT_EQ(error, c.message);
+    }
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> heights;
+        std::string error;
+        EXPECT_FALSE(DecodeHeightTga(std::span(good.data(), length), width, height, heights, error));
+        EXPECT_EQ(error, length < 18 ? "unsupported height TGA layout" : "invalid height TGA") << "length " << length;
+    }
+}
+
 // A water animation from 15 frames of run bytes, stored in order.
 Bytes Water(const std::vector<Bytes>& frames) {
     Bytes payload;
