@@ -49,6 +49,11 @@ show "$importer" scripts "$work/installation" "$work/pack"
 echo "   first line of scripts/object/cleanerlogic.obs: $(head -n 1 "$work/pack/scripts/object/cleanerlogic.obs")"
 echo
 
+echo "== The media step: the soundtrack and the intro movie copied unchanged"
+show "$importer" media "$work/installation" "$work/pack"
+show cmp "$work/installation/Data/Movies/MorvaskMovie.mpg" "$work/pack/video/intro.mpg"
+echo
+
 echo "== The other conversion steps are not available yet, so $work/pack also receives stand-in converted files"
 python3 tests/fixtures/installation.py --pack-sample "$work/pack"
 show "$importer" pack "$work/installation" "$work/pack"

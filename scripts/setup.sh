@@ -21,7 +21,7 @@ PACKAGES=(
   # OpenSSL's digests, the yardstick of the digest benchmarks.
   libssl-dev
   # Tools the tests use to make and check fixtures.
-  imagemagick unshield pngcheck python3-jsonschema binutils
+  imagemagick unshield pngcheck python3-jsonschema binutils ffmpeg sox icoutils jq
   # What SDL3 is built against: X11 video, ALSA and PulseAudio sound.
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxi-dev
   libxss-dev libxtst-dev libasound2-dev libpulse-dev

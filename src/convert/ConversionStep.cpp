@@ -7,6 +7,7 @@
 
 #include "convert/CommandLine.h"
 #include "convert/ImageConversion.h"
+#include "convert/MediaConversion.h"
 #include "convert/ScriptConversion.h"
 #include "convert/cabinet/InstallationInput.h"
 
@@ -32,6 +33,15 @@ bool RunScripts(const StepInputs& inputs, std::ostream& out, std::string& error)
     return true;
 }
 
+bool RunMedia(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    std::int32_t count = 0;
+    if (!ConvertMedia(inputs.source, inputs.sink, count, error)) {
+        return false;
+    }
+    out << count << " music and video files written\n";
+    return true;
+}
+
 // One single-step command; `convert` is null while the step is not built.
 struct StepRow {
     std::string_view word;
@@ -49,7 +59,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"maps", nullptr},
     {"scenarios", nullptr},
     {"game-parameters", nullptr},
-    {"media", nullptr},
+    {"media", RunMedia},
     {"resources", nullptr},
     {"guests", nullptr},
     {"scripts", RunScripts},

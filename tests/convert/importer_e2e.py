@@ -17,6 +17,10 @@ GROUP is one of:
                 the first line and the complemented original), the
                 vocabularies against python's own text form, the generator's
                 tables and the golden feedback vocabulary
+  media         the media step on the installation and its CD root: copies
+                equal to the originals (cmp), ffprobe's view of them, and the
+                failures of a RIFF track, a bare video stream, a 3-byte file
+                and tracks whose names are no keys
 
 WORK is emptied and refilled on every run. Exits 0 when every check passed,
 1 after printing the failed ones.
@@ -296,8 +300,79 @@ def group_scripts(args):
           "without an executable: %r" % converted_files(bare_pack))
 
 
+def ffprobe_streams(path):
+    """(format name, [codec names]) as ffprobe reads the file."""
+    result = subprocess.run(["ffprobe", "-v", "error", "-print_format", "json", "-show_format", "-show_streams",
+                             path], capture_output=True)
+    if result.returncode != 0:
+        return None, []
+    probed = json.loads(result.stdout)
+    return probed["format"]["format_name"], [stream["codec_name"] for stream in probed.get("streams", [])]
+
+
+def group_media(args):
+    root = write_installation(args, "install")
+    pack = os.path.join(args.work, "pack")
+    code, out, err = run(args, ["media", root, pack])
+    check(code == 0 and out == "2 music and video files written\n" and err == "",
+          "media: exit %d, %r %r" % (code, out, err))
+    copies = {"Data/Soundtrack/Theme01.MP3": "music/theme01.mp3", "Data/Movies/MorvaskMovie.mpg": "video/intro.mpg"}
+    check(converted_files(pack) == sorted(copies.values()), "media wrote %r" % converted_files(pack))
+    for original, copy in copies.items():
+        same = subprocess.run(["cmp", os.path.join(root, *original.split("/")), os.path.join(pack, copy)],
+                              capture_output=True)
+        check(same.returncode == 0, "%s differs from %s" % (copy, original))
+    check(ffprobe_streams(os.path.join(pack, "music", "theme01.mp3")) == ("mp3", ["mp3"]),
+          "ffprobe on the track: %r" % (ffprobe_streams(os.path.join(pack, "music", "theme01.mp3")),))
+    movie = ffprobe_streams(os.path.join(pack, "video", "intro.mpg"))
+    check(movie[0] is not None and "mpeg" in movie[0].split(",") and movie[1] == ["mpeg1video"],
+          "ffprobe on the movie: %r" % (movie,))
+
+    # The same copies from the CD root.
+    cdroot = os.path.join(args.work, "cdroot")
+    subprocess.run([sys.executable, os.path.join(args.fixtures, "cdroot.py"), cdroot], check=True,
+                   capture_output=True)
+    cd_pack = os.path.join(args.work, "pack-cd")
+    code, out, err = run(args, ["media", os.path.join(cdroot, "cd"), cd_pack])
+    check(code == 0 and out == "2 music and video files written\n", "media on the CD root: %d %r %r" % (code, out, err))
+    same = subprocess.run(["diff", "-r", pack, cd_pack], capture_output=True)
+    check(same.returncode == 0, "the CD root gives other media: %s" % same.stdout.decode())
+
+    # Each failure: the installation changed by one file, its exact message.
+    soundtrack = os.path.join(root, "Data", "Soundtrack")
+    movie_path = os.path.join(root, "Data", "Movies", "MorvaskMovie.mpg")
+    theme = os.path.join(soundtrack, "Theme01.MP3")
+    with open(theme, "rb") as handle:
+        theme_bytes = handle.read()
+    with open(movie_path, "rb") as handle:
+        movie_bytes = handle.read()
+    cases = [
+        (theme, b"RIFF\x24\x00\x00\x00WAVEfmt ", theme + " is not an MP3"),
+        (theme, b"ID3", theme + " is not an MP3"),
+        (movie_path, b"\x00\x00\x01\xB3" + movie_bytes[4:], movie_path + " is not an MPEG-1 program stream"),
+        (os.path.join(soundtrack, "01 - Theme.mp3"), theme_bytes,
+         "track 01 - Theme.mp3 has a name that is not a content key"),
+        (os.path.join(soundtrack, "a.b.mp3"), theme_bytes, "track a.b.mp3 has a name that is not a content key"),
+    ]
+    for n, (path, data, message) in enumerate(cases):
+        kept = None
+        if os.path.exists(path):
+            with open(path, "rb") as handle:
+                kept = handle.read()
+        with open(path, "wb") as handle:
+            handle.write(data)
+        code, out, err = run(args, ["media", root, os.path.join(args.work, "failed-%d" % n)])
+        check(code == 1 and out == "" and err == "error: " + message + "\n",
+              "media with %s: exit %d, %r" % (os.path.basename(path), code, err))
+        if kept is None:
+            os.remove(path)
+        else:
+            with open(path, "wb") as handle:
+                handle.write(kept)
+
+
 GROUPS = {"command-line": group_command_line, "identify": group_identify, "pack": group_pack,
-          "scripts": group_scripts}
+          "scripts": group_scripts, "media": group_media}
 
 
 def main():
