@@ -14,14 +14,21 @@ FileWriter CountingFileWriter(PackSink& sink, int& count) {
     };
 }
 
-bool StoreValidatedDocument(const json_schema::Registry& registry, const nlohmann::ordered_json& document,
-                            std::string_view path, const FileWriter& write, std::string& error) {
+bool ValidateDocument(const json_schema::Registry& registry, const nlohmann::ordered_json& document,
+                      std::string& error) {
     const std::string schema = document.at("format").get<std::string>();
-    if (!json_schema::ValidateAgainstSchema(registry, schema, document, error)) {
-        return false;
-    }
+    return json_schema::ValidateAgainstSchema(registry, schema, document, error);
+}
+
+bool StoreDocument(const nlohmann::ordered_json& document, std::string_view path, const FileWriter& write,
+                   std::string& error) {
     const std::string text = document.dump(2) + "\n";
     return write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+}
+
+bool StoreValidatedDocument(const json_schema::Registry& registry, const nlohmann::ordered_json& document,
+                            std::string_view path, const FileWriter& write, std::string& error) {
+    return ValidateDocument(registry, document, error) && StoreDocument(document, path, write, error);
 }
 
 }  // namespace tdm::convert

@@ -28,6 +28,16 @@ using FileWriter =
 // every file stored. Both must outlive the writer.
 FileWriter CountingFileWriter(PackSink& sink, int& count);
 
+// Checks the document against the schema its "format" names; false with
+// the validator's message. Throws as StoreValidatedDocument does.
+[[nodiscard]] bool ValidateDocument(const json_schema::Registry& registry, const nlohmann::ordered_json& document,
+                                    std::string& error);
+
+// Stores the text of a document already checked under `path`; false with the
+// writer's message.
+[[nodiscard]] bool StoreDocument(const nlohmann::ordered_json& document, std::string_view path,
+                                 const FileWriter& write, std::string& error);
+
 // Validates the document against the schema named by its "format" member and
 // stores its text under `path`. False with the validator's message, or the
 // writer's. A "format" that is not a string, or a string that is not UTF-8,

@@ -188,6 +188,16 @@ std::u16string EngineTextToWide(std::string_view engine) {
     return out;
 }
 
+std::string EngineTextToUtf8(std::string_view engine, CodePage page) {
+    if (page == CodePage::Windows1252) {
+        return WideToUtf8(EngineTextToWide(engine));
+    }
+    std::u16string wide;
+    wide.reserve(engine.size());
+    for (const char c : engine) wide.push_back(static_cast<char16_t>(CodePageToUnicode(page, static_cast<std::uint8_t>(c))));
+    return WideToUtf8(wide);
+}
+
 std::string WideToEngineText(std::u16string_view wide) {
     std::string out;
     out.reserve(wide.size());

@@ -41,6 +41,10 @@ std::uint8_t WideCharToEngineByte(char16_t unit, bool* converted = nullptr);
 std::u16string EngineTextToWide(std::string_view engine);
 std::string WideToEngineText(std::u16string_view wide);
 
+// Engine text of a code page as UTF-8: Windows-1252 as EngineTextToWide
+// reads it, Windows-1250 through its published mapping; then WideToUtf8.
+std::string EngineTextToUtf8(std::string_view engine, CodePage page);
+
 // Copy a NUL-terminated text into a buffer of `capacity` elements, converting.
 // Return the count written including the terminator, or 0 when it did not fit
 // (the last element is then NUL; with capacity 0 nothing is written).

@@ -311,5 +311,22 @@ TEST(ToEngineCodePage, PassesOnTheJsonLibrarysErrors) {
     EXPECT_EQ(ToEngineCodePage(document, "/list/0"), "a");
 }
 
+TEST(EngineTextToUtf8, ReadsEachCodePage) {
+    const struct {
+        CodePage page;
+        std::string_view engine;
+        std::string_view utf8;
+    } cases[] = {
+        {CodePage::Windows1252, "Caf\xE9 \x80", "Caf\xC3\xA9 \xE2\x82\xAC"},
+        {CodePage::Windows1252, "\x81", "\xC2\x81"},
+        {CodePage::Windows1250, "\xA3\xF3" "d\x9F", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        {CodePage::Windows1250, "\x81", "\xEF\xBF\xBD"},
+        {CodePage::Windows1252, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EngineTextToUtf8(c.engine, c.page), c.utf8) << c.engine;
+    }
+}
+
 }  // namespace
 }  // namespace tdm::foundation
