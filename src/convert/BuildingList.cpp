@@ -172,6 +172,23 @@ bool ListGuard::CheckCount(std::size_t size, std::int32_t declared) {
     return true;
 }
 
+// One coordinate line of a point list, taken while the list is below its
+// declared count: an X line fills the pending point, the Y line after it
+// completes the point and appends it.
+bool ReadPointLine(ListGuard& guard, bool is_x, std::string_view value, PointF& pending, std::vector<PointF>& points,
+                   std::int32_t declared) {
+    if (!guard.CheckCount(points.size(), declared)) {
+        return false;
+    }
+    if (is_x) {
+        pending.x = FloatValue(value);
+    } else {
+        pending.y = FloatValue(value);
+        points.push_back(pending);
+    }
+    return true;
+}
+
 bool BuildingListParser::Run(std::span<const std::uint8_t> text) {
     bool quoted = false;
     std::size_t start = 0;
@@ -836,40 +853,16 @@ bool BuildingListParser::ParseTableField(std::size_t index, const std::string& v
     }
     ListGuard guard(*this, table.key, f);
     if (f == "WALK_PNT_X" || f == "WALK_PNT_Y") {
-        if (!guard.CheckCount(table.walk_points.size(), scratch.walk_point_count)) {
-            return false;
-        }
-        if (f == "WALK_PNT_X") {
-            scratch.walk_point.x = FloatValue(value);
-        } else {
-            scratch.walk_point.y = FloatValue(value);
-            table.walk_points.push_back(scratch.walk_point);
-        }
-        return true;
+        return ReadPointLine(guard, f == "WALK_PNT_X", value, scratch.walk_point, table.walk_points,
+                             scratch.walk_point_count);
     }
     if (f == "CHAIRPOS_X" || f == "CHAIRPOS_Y") {
-        if (!guard.CheckCount(scratch.chair_positions.size(), scratch.chair_position_count)) {
-            return false;
-        }
-        if (f == "CHAIRPOS_X") {
-            scratch.chair_position.x = FloatValue(value);
-        } else {
-            scratch.chair_position.y = FloatValue(value);
-            scratch.chair_positions.push_back(scratch.chair_position);
-        }
-        return true;
+        return ReadPointLine(guard, f == "CHAIRPOS_X", value, scratch.chair_position, scratch.chair_positions,
+                             scratch.chair_position_count);
     }
     if (f == "WAITER_SERVE_POINT_X" || f == "WAITER_SERVE_POINT_Y") {
-        if (!guard.CheckCount(scratch.serve_points.size(), scratch.capacity)) {
-            return false;
-        }
-        if (f == "WAITER_SERVE_POINT_X") {
-            scratch.serve_point.x = FloatValue(value);
-        } else {
-            scratch.serve_point.y = FloatValue(value);
-            scratch.serve_points.push_back(scratch.serve_point);
-        }
-        return true;
+        return ReadPointLine(guard, f == "WAITER_SERVE_POINT_X", value, scratch.serve_point, scratch.serve_points,
+                             scratch.capacity);
     }
     if (f == "CHAIR_DIRECTION") {
         if (!guard.CheckCount(scratch.chair_directions.size(), scratch.capacity)) {
