@@ -56,18 +56,9 @@ std::string_view TextOfPayload(ScriptValue value) {
     return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-// The receiver, data and flags view of a value.
+// The receiver, data and flags view of a value: its integer view cut to 32 bits.
 std::int32_t MessageField(ScriptValue value) {
-    switch (value.Tag()) {
-        case object::kTagByte:
-            return value.Payload() & 0xFFu;
-        case object::kTagInteger:
-            return static_cast<std::int32_t>(value.Payload());
-        case object::kTagFloat:
-            return static_cast<std::int32_t>(object::TruncateToInt64(PayloadBitsAsFloat(value)));
-        default:
-            return 0;
-    }
+    return static_cast<std::int32_t>(ScriptValueToInteger(value));
 }
 
 // The State and SendFrom view: a text passes its handle.
