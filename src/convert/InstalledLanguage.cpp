@@ -10,8 +10,6 @@ namespace tdm::convert {
 
 namespace {
 
-// Lidoria.ini stores the language as its index in this list.
-constexpr std::array<std::string_view, 6> kLanguageCodes = {"en", "fr", "it", "de", "es", "pl"};
 // The original settings file is a few hundred bytes.
 constexpr std::uint64_t kSettingsLimit = 1024 * 1024;
 
@@ -35,10 +33,35 @@ std::string ReadInstalledLanguage(const ByteSource& source) {
     std::size_t index = 0;
     const char* end = value->data() + value->size();
     const auto [stop, ec] = std::from_chars(value->data(), end, index);
-    if (ec != std::errc() || stop != end || index >= kLanguageCodes.size()) {
+    if (ec != std::errc() || stop != end || index >= kTextTableFiles.size()) {
         return {};
     }
-    return std::string(kLanguageCodes[index]);
+    return std::string(kTextTableFiles[index].code);
+}
+
+bool InstalledTextLanguage(const ByteSource& source, std::string_view code) {
+    for (const TextTableFile& row : kTextTableFiles) {
+        if (row.code == code) {
+            return ResolveInstallPath(source, "Data/" + std::string(row.file_name)).has_value();
+        }
+    }
+    return false;
+}
+
+std::string ImportTextLanguage(const ByteSource& source, std::string_view preferred) {
+    const std::string installed = ReadInstalledLanguage(source);
+    if (!installed.empty() && InstalledTextLanguage(source, installed)) {
+        return installed;
+    }
+    if (InstalledTextLanguage(source, preferred)) {
+        return std::string(preferred);
+    }
+    for (const TextTableFile& row : kTextTableFiles) {
+        if (InstalledTextLanguage(source, row.code)) {
+            return std::string(row.code);
+        }
+    }
+    return {};
 }
 
 }  // namespace tdm::convert

@@ -1,16 +1,43 @@
 // The text language an installed copy of the original game was set up with.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "convert/source/ByteSource.h"
 
 namespace tdm::convert {
+
+// One installed text table: its file under Data/ and its language code.
+struct TextTableFile {
+    std::string_view file_name;
+    std::string_view code;
+};
+
+// The tables in their fixed order; the index is the number Lidoria.ini
+// stores for the language.
+inline constexpr std::array<TextTableFile, 6> kTextTableFiles = {{
+    {"text_uk.lde", "en"},
+    {"text_french.lde", "fr"},
+    {"text_italian.lde", "it"},
+    {"text_german.lde", "de"},
+    {"text_spanish.lde", "es"},
+    {"text_polish.lde", "pl"},
+}};
 
 // The language code that Lidoria.ini ([Language] Language, a number 0-5 for
 // en, fr, it, de, es, pl) names; empty when the file, the section or the key
 // is missing, the file is no regular file or above 1 MiB, or the value is not
 // one of 0 to 5. Never fails.
 std::string ReadInstalledLanguage(const ByteSource& source);
+
+// Whether `code` is exactly one of the six codes and its table is installed.
+bool InstalledTextLanguage(const ByteSource& source, std::string_view code);
+
+// The language an import uses when the user prefers `preferred`: the
+// installed game's own language when its table is there, else the preferred
+// one when installed, else the first installed table's, else the empty text.
+std::string ImportTextLanguage(const ByteSource& source, std::string_view preferred);
 
 }  // namespace tdm::convert
