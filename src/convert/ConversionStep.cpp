@@ -9,6 +9,7 @@
 #include "convert/ImageConversion.h"
 #include "convert/MediaConversion.h"
 #include "convert/ScriptConversion.h"
+#include "convert/TextTableConversion.h"
 #include "convert/cabinet/InstallationInput.h"
 
 namespace tdm::convert {
@@ -33,6 +34,15 @@ bool RunScripts(const StepInputs& inputs, std::ostream& out, std::string& error)
     return true;
 }
 
+bool RunTexts(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    int count = 0;
+    if (!ConvertTexts(inputs.source, inputs.sink, inputs.registry, count, error)) {
+        return false;
+    }
+    out << count << " text asset files written\n";
+    return true;
+}
+
 bool RunMedia(const StepInputs& inputs, std::ostream& out, std::string& error) {
     std::int32_t count = 0;
     if (!ConvertMedia(inputs.source, inputs.sink, count, error)) {
@@ -52,7 +62,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"sprites", nullptr},
     {"images", RunImages},
     {"fonts", nullptr},
-    {"texts", nullptr},
+    {"texts", RunTexts},
     {"gui-layouts", nullptr},
     {"sounds", nullptr},
     {"catalog", nullptr},

@@ -58,6 +58,25 @@ TEST_F(ConversionStepTest, ScriptsWritesTheScriptsAndSaysHowMany) {
     EXPECT_EQ(out_.str(), "2 script files written\n");
 }
 
+TEST_F(ConversionStepTest, TextsWritesOneDocumentPerInstalledTable) {
+    // ' "k" "v"' as inverted UTF-16LE units.
+    std::string table;
+    for (const char unit : std::string(" \"k\" \"v\"")) {
+        table.push_back(static_cast<char>(~unit));
+        table.push_back('\xFF');
+    }
+    test::WriteFileBytes(install_ / "Data/text_uk.lde", table);
+    test::WriteFileBytes(install_ / "Data/text_german.lde", table);
+    ASSERT_EQ(Run({"texts", install_.string(), pack_.string()}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "2 text asset files written\n");
+    EXPECT_NE(test::ReadFileBytes(pack_ / "text/de.json").find("\"language\": \"de\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(pack_ / "text/en.json"));
+
+    test::WriteFileBytes(install_ / "Data/text_german.lde", "odd");
+    EXPECT_EQ(Run({"texts", install_.string(), pack_.string()}), 1);
+    EXPECT_EQ(err_.str(), "error: text_german.lde: text table is empty or has an odd size\n");
+}
+
 TEST_F(ConversionStepTest, FailuresComeInTheirOrder) {
     const std::string usage(ImporterUsageText());
     const std::string no_schemas = (scratch_.path() / "no-schemas").string();
