@@ -21,6 +21,9 @@ GROUP is one of:
                 equal to the originals (cmp), ffprobe's view of them, and the
                 failures of a RIFF track, a bare video stream, a 3-byte file
                 and tracks whose names are no keys
+  texts         the texts step on the installation: one schema-checked
+                document per installed table whose entries equal python's
+                code-page decoding of the generator's values
 
 WORK is emptied and refilled on every run. Exits 0 when every check passed,
 1 after printing the failed ones.
@@ -300,6 +303,27 @@ def group_scripts(args):
           "without an executable: %r" % converted_files(bare_pack))
 
 
+def group_texts(args):
+    fixtures = load_fixtures(args)
+    root = write_installation(args, "install")
+    pack = os.path.join(args.work, "pack")
+    code, out, err = run(args, ["texts", root, pack])
+    check(code == 0 and out == "3 text asset files written\n" and err == "",
+          "texts: exit %d, %r %r" % (code, out, err))
+    codes = {"text_uk.lde": "en", "text_french.lde": "fr", "text_polish.lde": "pl"}
+    check(converted_files(pack) == sorted("text/%s.json" % c for c in codes.values()),
+          "texts wrote %r" % converted_files(pack))
+    for name, codepage, _, pairs in fixtures.TEXT_TABLES:
+        path = os.path.join(pack, "text", codes[name] + ".json")
+        with open(path, encoding="utf-8") as handle:
+            document = json.load(handle)
+        check(document["language"] == codes[name], "%s: language %r" % (path, document["language"]))
+        expected = fixtures.text_table_values(codepage, pairs)
+        check(document["entries"] == expected, "%s: entries %r, not %r" % (path, document["entries"], expected))
+        valid = subprocess.run([args.validator, "tdm.text", path], capture_output=True)
+        check(valid.returncode == 0, "%s fails its schema: %s" % (path, valid.stderr.decode()))
+
+
 def ffprobe_streams(path):
     """(format name, [codec names]) as ffprobe reads the file."""
     result = subprocess.run(["ffprobe", "-v", "error", "-print_format", "json", "-show_format", "-show_streams",
@@ -372,7 +396,7 @@ def group_media(args):
 
 
 GROUPS = {"command-line": group_command_line, "identify": group_identify, "pack": group_pack,
-          "scripts": group_scripts, "media": group_media}
+          "scripts": group_scripts, "media": group_media, "texts": group_texts}
 
 
 def main():
