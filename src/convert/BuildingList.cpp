@@ -75,6 +75,31 @@ class BuildingListParser;
 
 // Checks a bounded list before a line adds to it; the context of its errors
 // is <entry key>_<field>.
+// A field line's name after the key and the member of the record it sets.
+template <class Entry, class T>
+struct MemberField {
+    std::string_view name;
+    T Entry::*member;
+};
+
+// Sets the member the row named `field` points at to `convert(value)`; false
+// when no row has that name.
+template <class Entry, class T, std::size_t N, class Convert>
+bool AssignField(const MemberField<Entry, T> (&fields)[N], std::string_view field, Entry& entry,
+                 const std::string& value, Convert convert) {
+    for (const MemberField<Entry, T>& row : fields) {
+        if (field == row.name) {
+            entry.*row.member = convert(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::string& TextValue(const std::string& value) {
+    return value;
+}
+
 class ListGuard {
 public:
     ListGuard(BuildingListParser& parser, std::string_view key, std::string_view field)
@@ -397,11 +422,7 @@ bool BuildingListParser::ParseBuildingValue(std::size_t index, const std::string
     BuildingEntry& b = list_.buildings[index];
     BuildingScratch& scratch = building_scratch_[index];
     const std::string& f = field_;
-    struct TextField {
-        std::string_view name;
-        std::string BuildingEntry::*member;
-    };
-    static constexpr TextField kTexts[] = {
+    static constexpr MemberField<BuildingEntry, std::string> kTexts[] = {
         {"NAME", &BuildingEntry::name},
         {"SPRITE", &BuildingEntry::sprite},
         {"TREE", &BuildingEntry::requires_building},
@@ -409,17 +430,10 @@ bool BuildingListParser::ParseBuildingValue(std::size_t index, const std::string
         {"MALEFILENAME", &BuildingEntry::male_staff_file},
         {"FEMALEFILENAME", &BuildingEntry::female_staff_file},
     };
-    for (const TextField& t : kTexts) {
-        if (f == t.name) {
-            b.*t.member = value;
-            return true;
-        }
+    if (AssignField(kTexts, f, b, value, TextValue)) {
+        return true;
     }
-    struct IntField {
-        std::string_view name;
-        std::int32_t BuildingEntry::*member;
-    };
-    static constexpr IntField kInts[] = {
+    static constexpr MemberField<BuildingEntry, std::int32_t> kInts[] = {
         {"ICON", &BuildingEntry::icon},
         {"COST2BUILD", &BuildingEntry::cost},
         {"REFUNDVALUE", &BuildingEntry::refund},
@@ -436,17 +450,10 @@ bool BuildingListParser::ParseBuildingValue(std::size_t index, const std::string
         {"FAIL_AGE", &BuildingEntry::failure_age},
         {"MAXBUILDERS", &BuildingEntry::max_builders},
     };
-    for (const IntField& t : kInts) {
-        if (f == t.name) {
-            b.*t.member = IntValue(value);
-            return true;
-        }
+    if (AssignField(kInts, f, b, value, IntValue)) {
+        return true;
     }
-    struct ShortField {
-        std::string_view name;
-        std::int16_t BuildingEntry::*member;
-    };
-    static constexpr ShortField kShorts[] = {
+    static constexpr MemberField<BuildingEntry, std::int16_t> kShorts[] = {
         {"XSERVEOFFSET", &BuildingEntry::serve_offset_x},
         {"YSERVEOFFSET", &BuildingEntry::serve_offset_y},
         {"STAFF_XOFFSET", &BuildingEntry::staff_offset_x},
@@ -454,11 +461,8 @@ bool BuildingListParser::ParseBuildingValue(std::size_t index, const std::string
         {"XENTRANCEOFFSET", &BuildingEntry::entrance_offset_x},
         {"YENTRANCEOFFSET", &BuildingEntry::entrance_offset_y},
     };
-    for (const ShortField& t : kShorts) {
-        if (f == t.name) {
-            b.*t.member = Int16Value(value);
-            return true;
-        }
+    if (AssignField(kShorts, f, b, value, Int16Value)) {
+        return true;
     }
     ListGuard guard(*this, b.key, f);
     if (f == "CONSTRUCT") {
@@ -596,52 +600,31 @@ bool BuildingListParser::ParseBuildingValue(std::size_t index, const std::string
 
 bool BuildingListParser::ParseSceneryField(SceneryEntry& entry, const std::string& value) {
     const std::string& f = field_;
-    struct TextField {
-        std::string_view name;
-        std::string SceneryEntry::*member;
-    };
-    static constexpr TextField kTexts[] = {
+    static constexpr MemberField<SceneryEntry, std::string> kTexts[] = {
         {"NAME", &SceneryEntry::name},
         {"SPRITE", &SceneryEntry::sprite},
         {"ANIM", &SceneryEntry::anim},
         {"MENU", &SceneryEntry::menu},
     };
-    for (const TextField& t : kTexts) {
-        if (f == t.name) {
-            entry.*t.member = value;
-            return true;
-        }
+    if (AssignField(kTexts, f, entry, value, TextValue)) {
+        return true;
     }
-    struct IntField {
-        std::string_view name;
-        std::int32_t SceneryEntry::*member;
-    };
-    static constexpr IntField kInts[] = {
+    static constexpr MemberField<SceneryEntry, std::int32_t> kInts[] = {
         {"GRIDWIDTH", &SceneryEntry::grid_width}, {"GRIDHEIGHT", &SceneryEntry::grid_height},
         {"COST2BUILD", &SceneryEntry::cost},      {"CAPACITY", &SceneryEntry::capacity},
         {"ICON", &SceneryEntry::icon},            {"PATHFLAG", &SceneryEntry::path_flag},
     };
-    for (const IntField& t : kInts) {
-        if (f == t.name) {
-            entry.*t.member = IntValue(value);
-            return true;
-        }
+    if (AssignField(kInts, f, entry, value, IntValue)) {
+        return true;
     }
-    struct FlagField {
-        std::string_view name;
-        bool SceneryEntry::*member;
-    };
-    static constexpr FlagField kFlags[] = {
+    static constexpr MemberField<SceneryEntry, bool> kFlags[] = {
         {"COLLIDE", &SceneryEntry::collide},         {"CLEAN", &SceneryEntry::clean},
         {"REPAIR", &SceneryEntry::repair},           {"BURN", &SceneryEntry::burn},
         {"USERREMOVE", &SceneryEntry::user_remove}, {"VEGFLAG", &SceneryEntry::vegetation},
         {"WATER", &SceneryEntry::water},
     };
-    for (const FlagField& t : kFlags) {
-        if (f == t.name) {
-            entry.*t.member = FlagValue(value);
-            return true;
-        }
+    if (AssignField(kFlags, f, entry, value, FlagValue)) {
+        return true;
     }
     if (f == "RATING") {
         entry.rating = FloatValue(value);
@@ -700,51 +683,30 @@ bool BuildingListParser::ParseStaffLine() {
 
 bool BuildingListParser::ParseVehicleField(VehicleEntry& entry, const std::string& value) {
     const std::string& f = field_;
-    struct TextField {
-        std::string_view name;
-        std::string VehicleEntry::*member;
-    };
-    static constexpr TextField kTexts[] = {
+    static constexpr MemberField<VehicleEntry, std::string> kTexts[] = {
         {"NAME", &VehicleEntry::name},
         {"SPRITE", &VehicleEntry::sprite},
         {"TOWED", &VehicleEntry::towed},
         {"ANIMSET", &VehicleEntry::anim_set},
     };
-    for (const TextField& t : kTexts) {
-        if (f == t.name) {
-            entry.*t.member = value;
-            return true;
-        }
+    if (AssignField(kTexts, f, entry, value, TextValue)) {
+        return true;
     }
-    struct IntField {
-        std::string_view name;
-        std::int32_t VehicleEntry::*member;
-    };
-    static constexpr IntField kInts[] = {
+    static constexpr MemberField<VehicleEntry, std::int32_t> kInts[] = {
         {"GRIDWIDTH", &VehicleEntry::grid_width},
         {"GRIDHEIGHT", &VehicleEntry::grid_height},
         {"CAPACITY", &VehicleEntry::capacity},
     };
-    for (const IntField& t : kInts) {
-        if (f == t.name) {
-            entry.*t.member = IntValue(value);
-            return true;
-        }
+    if (AssignField(kInts, f, entry, value, IntValue)) {
+        return true;
     }
-    struct FloatField {
-        std::string_view name;
-        float VehicleEntry::*member;
-    };
-    static constexpr FloatField kFloats[] = {
+    static constexpr MemberField<VehicleEntry, float> kFloats[] = {
         {"MAX_SPEED", &VehicleEntry::max_speed},
         {"FORCE", &VehicleEntry::force},
         {"MASS", &VehicleEntry::mass},
     };
-    for (const FloatField& t : kFloats) {
-        if (f == t.name) {
-            entry.*t.member = FloatValue(value);
-            return true;
-        }
+    if (AssignField(kFloats, f, entry, value, FloatValue)) {
+        return true;
     }
     if (f == "TERRAIN") {
         return true;
@@ -785,11 +747,7 @@ bool BuildingListParser::ParseTableField(std::size_t index, const std::string& v
     TableEntry& table = list_.tables[index];
     TableScratch& scratch = table_scratch_[index];
     const std::string& f = field_;
-    struct TextField {
-        std::string_view name;
-        std::string TableEntry::*member;
-    };
-    static constexpr TextField kTexts[] = {
+    static constexpr MemberField<TableEntry, std::string> kTexts[] = {
         {"NAME", &TableEntry::name},
         {"TABLE_SPRITE", &TableEntry::table_sprite},
         {"CHAIR_SPRITE", &TableEntry::chair_sprite},
@@ -801,27 +759,17 @@ bool BuildingListParser::ParseTableField(std::size_t index, const std::string& v
         {"CALL_WAITER_ANIM", &TableEntry::call_waiter_anim},
         {"WAIT_WAITER_ANIM", &TableEntry::wait_waiter_anim},
     };
-    for (const TextField& t : kTexts) {
-        if (f == t.name) {
-            table.*t.member = value;
-            return true;
-        }
+    if (AssignField(kTexts, f, table, value, TextValue)) {
+        return true;
     }
-    struct IntField {
-        std::string_view name;
-        std::int32_t TableEntry::*member;
-    };
-    static constexpr IntField kInts[] = {
+    static constexpr MemberField<TableEntry, std::int32_t> kInts[] = {
         {"GRIDWIDTH", &TableEntry::grid_width},
         {"GRIDHEIGHT", &TableEntry::grid_height},
         {"XOFFSET_TABLE", &TableEntry::table_offset_x},
         {"YOFFSET_TABLE", &TableEntry::table_offset_y},
     };
-    for (const IntField& t : kInts) {
-        if (f == t.name) {
-            table.*t.member = IntValue(value);
-            return true;
-        }
+    if (AssignField(kInts, f, table, value, IntValue)) {
+        return true;
     }
     if (f == "SERVE_TABLE") {
         table.serve_table = FlagValue(value);
@@ -904,21 +852,14 @@ bool BuildingListParser::ParseTableField(std::size_t index, const std::string& v
 }
 
 bool BuildingListParser::ParseEventField(EventEntry& entry, const std::string& value) {
-    struct FloatField {
-        std::string_view name;
-        float EventEntry::*member;
-    };
-    static constexpr FloatField kFloats[] = {
+    static constexpr MemberField<EventEntry, float> kFloats[] = {
         {"COST", &EventEntry::cost},
         {"DEF_PRICE", &EventEntry::default_price},
         {"MALE_INTENSITY", &EventEntry::male_intensity},
         {"FEMALE_INTENSITY", &EventEntry::female_intensity},
     };
-    for (const FloatField& t : kFloats) {
-        if (field_ == t.name) {
-            entry.*t.member = FloatValue(value);
-            return true;
-        }
+    if (AssignField(kFloats, field_, entry, value, FloatValue)) {
+        return true;
     }
     return FailAt("unrecognized event field", entry.key + "_" + field_);
 }
@@ -932,21 +873,14 @@ bool BuildingListParser::ParseBeerField(BeerEntry& entry, const std::string& val
         entry.cocktail = value;
         return true;
     }
-    struct FloatField {
-        std::string_view name;
-        float BeerEntry::*member;
-    };
-    static constexpr FloatField kFloats[] = {
+    static constexpr MemberField<BeerEntry, float> kFloats[] = {
         {"BASECOST", &BeerEntry::base_cost},
         {"STRCOST", &BeerEntry::strength_cost},
         {"ALCSTR", &BeerEntry::alcohol_strength},
         {"PRICE", &BeerEntry::price},
     };
-    for (const FloatField& t : kFloats) {
-        if (field_ == t.name) {
-            entry.*t.member = FloatValue(value);
-            return true;
-        }
+    if (AssignField(kFloats, field_, entry, value, FloatValue)) {
+        return true;
     }
     if (field_ == "EFFECT") {
         const std::optional<std::int32_t> effect = NameIndex(kBeerEffectNames, value);
