@@ -73,8 +73,6 @@ struct TableScratch {
 
 class BuildingListParser;
 
-// Checks a bounded list before a line adds to it; the context of its errors
-// is <entry key>_<field>.
 // A field line's name after the key and the member of the record it sets.
 template <class Entry, class T>
 struct MemberField {
@@ -100,6 +98,8 @@ const std::string& TextValue(const std::string& value) {
     return value;
 }
 
+// Checks a bounded list before a line adds to it; the context of its errors
+// is <entry key>_<field>.
 class ListGuard {
 public:
     ListGuard(BuildingListParser& parser, std::string_view key, std::string_view field)
