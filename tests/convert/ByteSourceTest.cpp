@@ -55,6 +55,21 @@ TEST(ResolveInstallPathTest, FollowsTheListingOrderAndPrefersExactNames) {
     }
 }
 
+TEST(ResolveInstallPathTest, DotComponentsAreMissingEvenWhenListed) {
+    // A source may list entries named "." or ".." (the CD view lists what its
+    // cabinet declares); a path through them is never resolved.
+    const MemorySource source({
+        {"Data/../secret", "1"},
+        {"Data/./x", "2"},
+        {"Data/Maps/m.map", "3"},
+    });
+    for (const char* request : {"Data/../secret", "Data/./x", "data/../Data/Maps/m.map", "./Data/Maps/m.map",
+                                "Data/Maps/../Maps/m.map"}) {
+        EXPECT_EQ(ResolveInstallPath(source, request), std::nullopt) << request;
+    }
+    EXPECT_EQ(ResolveInstallPath(source, "data/maps/M.MAP"), std::optional<std::string>("Data/Maps/m.map"));
+}
+
 TEST(ResolveInstallPathTest, EmptyPathResolvesWithoutListing) {
     const MemorySource source(std::vector<MemorySource::File>{{"a", "1"}});
     EXPECT_EQ(ResolveInstallPath(source, ""), std::optional<std::string>(""));

@@ -48,7 +48,9 @@ std::optional<std::string> ResolveInstallPath(const ByteSource& source, std::str
         remainder = slash == std::string_view::npos ? std::string_view() : remainder.substr(slash + 1);
 
         const std::optional<std::vector<ByteSource::Entry>> listing = source.List(resolved);
-        if (!listing || component.empty()) {
+        // "." and ".." never name an entry, whatever a listing holds: a path
+        // read from the installation's own files cannot climb out of it.
+        if (!listing || component.empty() || component == "." || component == "..") {
             return std::nullopt;
         }
         const ByteSource::Entry* match = nullptr;

@@ -79,8 +79,8 @@ public:
 // in each listing an entry equal byte for byte wins wherever it stands, else
 // the first entry (in listing order) equal after folding A-Z to a-z. Empty
 // optional when a component has no match (an empty component never matches,
-// so a leading or doubled "/" fails; one trailing "/" is ignored) or a listing
-// fails. The empty path resolves to itself without listing anything.
+// so a leading or doubled "/" fails; one trailing "/" is ignored; "." and ".."
+// never match, even when a listing holds such a name) or a listing fails. The empty path resolves to itself without listing anything.
 std::optional<std::string> ResolveInstallPath(const ByteSource& source, std::string_view path);
 
 // The whole file (Stat, then one Read from offset 0); empty optional when the
