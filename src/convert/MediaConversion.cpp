@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/ContentKey.h"
 
 namespace tdm::convert {
 
@@ -25,18 +26,6 @@ std::optional<std::string_view> TrackStem(std::string_view name) {
         return std::nullopt;
     }
     return name.substr(0, dot);
-}
-
-bool IsTrackKey(std::string_view key) {
-    if (key.empty()) {
-        return false;
-    }
-    for (char c : key) {
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool CopyMedia(const ByteSource& source, PackSink& sink, std::int32_t& count, std::string& error) {
@@ -61,7 +50,7 @@ bool CopyMedia(const ByteSource& source, PackSink& sink, std::int32_t& count, st
             continue;
         }
         const std::string key = foundation::AsciiLowerText(*stem);
-        if (!IsTrackKey(key)) {
+        if (!foundation::IsContentKey(key)) {
             error = "track " + entry.name + " has a name that is not a content key";
             return false;
         }

@@ -1,4 +1,5 @@
 #include "foundation/AsciiCase.h"
+#include "foundation/ContentKey.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,19 @@ TEST(AsciiCaseTest, FoldsOnlyAsciiCapitals) {
     EXPECT_EQ(AsciiLower('Q'), 'q');
     EXPECT_EQ(AsciiLower('@'), '@');
     EXPECT_EQ(AsciiLowerText("Data/Maps/ISLAND_01.Png"), "data/maps/island_01.png");
+}
+
+TEST(AsciiCaseTest, ContentKeysAreLowerCaseLettersDigitsAndUnderscores) {
+    for (const char* key : {"a", "pathtile_grass", "guest_01", "_", "9"}) {
+        EXPECT_TRUE(IsContentKey(key)) << key;
+    }
+    // Bytes just outside each admitted range, the empty text and a NUL.
+    for (std::string_view text : {std::string_view(""), std::string_view("Walk"), std::string_view("tree-1"),
+                                  std::string_view("a/b"), std::string_view("a b"), std::string_view("`"),
+                                  std::string_view("{"), std::string_view(":"), std::string_view("/"),
+                                  std::string_view("\xE9"), std::string_view("a\0b", 3)}) {
+        EXPECT_FALSE(IsContentKey(text)) << text;
+    }
 }
 
 }  // namespace

@@ -8,19 +8,13 @@
 #include "content/CatalogReader.h"
 #include "content/EngineNumbers.h"
 #include "content/scenario/LegacyScenarioPaths.h"
+#include "foundation/ContentKey.h"
 #include "foundation/DataPack.h"
 #include "foundation/SchemaSet.h"
 
 namespace tdm::content {
 
 namespace {
-
-// The "key" form of the shared schema definitions: ^[a-z0-9_]+$.
-bool IsContentKey(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-}
 
 std::vector<std::string> Texts(const nlohmann::json& list) {
     std::vector<std::string> texts;
@@ -35,7 +29,7 @@ std::vector<std::string> Texts(const nlohmann::json& list) {
 bool ReadScenario(const std::filesystem::path& pack_root, std::string_view name, ScenarioData& scenario,
                   std::string& error) {
     error.clear();
-    if (!IsContentKey(name)) {
+    if (!foundation::IsContentKey(name)) {
         error = "scenario name " + nlohmann::json(std::string(name)).dump() + " is not a content key";
         return false;
     }
