@@ -2,9 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
-#include "foundation/IniFile.h"
 
 namespace tdm::convert {
 
@@ -16,27 +16,40 @@ constexpr std::uint64_t kSettingsLimit = 1024 * 1024;
 }  // namespace
 
 std::string ReadInstalledLanguage(const ByteSource& source) {
-    const std::optional<std::string> path = ResolveInstallPath(source, "Lidoria.ini");
-    if (!path) {
-        return {};
-    }
     std::string ignored;
     std::vector<std::uint8_t> bytes;
-    if (!source.ReadFile(*path, kSettingsLimit, bytes, ignored)) {
+    if (!source.ReadFile("Lidoria.ini", kSettingsLimit, bytes, ignored)) {
         return {};
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::optional<std::string> value = foundation::IniFindValue(text, "Language", "Language");
-    if (!value || value->empty()) {
-        return {};
+    std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    bool in_section = false;
+    while (!rest.empty()) {
+        const std::size_t feed = rest.find('\n');
+        std::string_view line = rest.substr(0, feed);
+        rest = feed == std::string_view::npos ? std::string_view() : rest.substr(feed + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line.starts_with('[')) {
+            in_section = line == "[Language]";
+            continue;
+        }
+        constexpr std::string_view kKey = "Language=";
+        if (!in_section || !line.starts_with(kKey)) {
+            continue;
+        }
+        // The first such line decides, whatever it holds.
+        const std::string_view value = line.substr(kKey.size());
+        std::int32_t index = -1;
+        const char* end = value.data() + value.size();
+        const auto [stop, ec] = std::from_chars(value.data(), end, index);
+        if (value.empty() || ec != std::errc() || stop != end || index < 0 ||
+            index >= static_cast<std::int32_t>(kTextTableFiles.size())) {
+            return {};
+        }
+        return std::string(kTextTableFiles[static_cast<std::size_t>(index)].code);
     }
-    std::size_t index = 0;
-    const char* end = value->data() + value->size();
-    const auto [stop, ec] = std::from_chars(value->data(), end, index);
-    if (ec != std::errc() || stop != end || index >= kTextTableFiles.size()) {
-        return {};
-    }
-    return std::string(kTextTableFiles[index].code);
+    return {};
 }
 
 bool InstalledTextLanguage(const ByteSource& source, std::string_view code) {

@@ -26,10 +26,13 @@ inline constexpr std::array<TextTableFile, 6> kTextTableFiles = {{
     {"text_polish.lde", "pl"},
 }};
 
-// The language code that Lidoria.ini ([Language] Language, a number 0-5 for
-// en, fr, it, de, es, pl) names; empty when the file, the section or the key
-// is missing, the file is no regular file or above 1 MiB, or the value is not
-// one of 0 to 5. Never fails.
+// The language code that the installation's "Lidoria.ini" (that exact name)
+// names: inside the section line "[Language]" (exact, case-sensitive), the
+// first line beginning "Language=" decides; its rest must be a whole decimal
+// 32-bit integer (optional minus sign, digits only) from 0 to 5 for en, fr,
+// it, de, es, pl, else the result is empty at once. Lines end at LF, one CR
+// before it is dropped. Empty also when the file or the deciding line is
+// missing, or the file is no regular file or above 1 MiB. Never fails.
 std::string ReadInstalledLanguage(const ByteSource& source);
 
 // Whether `code` is exactly one of the six codes and its table is installed.

@@ -21,18 +21,33 @@ namespace {
 TEST(ReadInstalledLanguageTest, MapsTheIndexToItsCode) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"[Language]\r\nLanguage=2\r\n", "it"},
-        {"[language]\nLANGUAGE = 5\n", "pl"},
+        {"[Language]\nLanguage=5", "pl"},
         {"[Language]\nLanguage=0\n", "en"},
+        {"[Language]\nLanguage=-0\n", "en"},
+        {"[Language]\nLanguage=0003\n", "de"},
+        {"; settings\n[Video]\nLanguage=4\n[Language]\nMouse=1\nLanguage=1\nLanguage=2\n", "fr"},
         {"[Language]\nLanguage=6\n", ""},
         {"[Language]\nLanguage=-1\n", ""},
+        {"[Language]\nLanguage=+1\n", ""},
         {"[Language]\nLanguage=2x\n", ""},
-        {"[Language]\nLanguage=\n", ""},
+        {"[Language]\nLanguage= 2\n", ""},
+        {"[Language]\nLanguage=4294967298\n", ""},
+        {"[Language]\nLanguage=\nLanguage=1\n", ""},
+        {"[Language]\nLanguage=x\nLanguage=1\n", ""},
+        {"[Language]\r\nLanguage=1\r\r\n", ""},
+        {"[language]\nLanguage=1\n", ""},
+        {"[Language] \nLanguage=1\n", ""},
+        {"[Language]\nLANGUAGE=1\nlanguage = 1\n", ""},
+        {"[Language]\n[Other]\nLanguage=1\n", ""},
         {"[Options]\nLanguage=1\n", ""},
+        {"Language=1\n", ""},
     };
     for (const auto& [text, code] : cases) {
-        const test::MemorySource source({{"LIDORIA.INI", text}});
+        const test::MemorySource source({{"Lidoria.ini", text}});
         EXPECT_EQ(ReadInstalledLanguage(source), code) << text;
     }
+    // The file is read by its exact name only.
+    EXPECT_EQ(ReadInstalledLanguage(test::MemorySource(std::vector<test::MemorySource::File>{{"LIDORIA.INI", "[Language]\nLanguage=1\n"}})), "");
     EXPECT_EQ(ReadInstalledLanguage(test::MemorySource(std::vector<test::MemorySource::File>{{"other.ini", "[Language]\nLanguage=1\n"}})), "");
 }
 
