@@ -54,6 +54,11 @@ show "$importer" media "$work/installation" "$work/pack"
 show cmp "$work/installation/Data/Movies/MorvaskMovie.mpg" "$work/pack/video/intro.mpg"
 echo
 
+echo "== The game-parameters step: the tuning values and the fixed weather colours"
+show "$importer" game-parameters "$work/installation" "$work/pack"
+echo "   gravity in rules/game_parameters.json: $(grep '"gravity"' "$work/pack/rules/game_parameters.json")"
+echo
+
 echo "== The other conversion steps are not available yet, so $work/pack also receives stand-in converted files"
 python3 tests/fixtures/installation.py --pack-sample "$work/pack"
 show "$importer" pack "$work/installation" "$work/pack"

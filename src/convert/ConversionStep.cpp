@@ -6,6 +6,7 @@
 #include <span>
 
 #include "convert/CommandLine.h"
+#include "convert/GameParameterConversion.h"
 #include "convert/ImageConversion.h"
 #include "convert/MediaConversion.h"
 #include "convert/ScriptConversion.h"
@@ -52,6 +53,14 @@ bool RunMedia(const StepInputs& inputs, std::ostream& out, std::string& error) {
     return true;
 }
 
+bool RunGameParameters(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    if (!ConvertGameParameters(inputs.source, inputs.sink, inputs.registry, error)) {
+        return false;
+    }
+    out << "rules/game_parameters.json written\n";
+    return true;
+}
+
 // One single-step command; `convert` is null while the step is not built.
 struct StepRow {
     std::string_view word;
@@ -68,7 +77,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"catalog", nullptr},
     {"maps", nullptr},
     {"scenarios", nullptr},
-    {"game-parameters", nullptr},
+    {"game-parameters", RunGameParameters},
     {"media", RunMedia},
     {"resources", nullptr},
     {"guests", nullptr},
