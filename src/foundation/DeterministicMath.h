@@ -6,8 +6,9 @@
 // IEEE operations in a fixed order (the build forbids contraction into fused
 // multiply-adds): a table square root that keeps only the top 15 mantissa bits
 // of its argument, a reciprocal from a bit trick and one Newton step, the
-// arc cosine of the freely distributable fdlibm library, and the two helpers
-// built on them.
+// arc cosine and sine of the freely distributable fdlibm library (the sine
+// without its large-argument reduction), the two helpers built on them, and
+// the sine table the start-up tables hold.
 //
 // All functions are pure and may be called from any thread; the square-root
 // table is built on first use under a thread-safe one-time initialisation.
@@ -31,6 +32,26 @@ float FastReciprocal(float v);
 // The arc cosine of fdlibm: +0 for 1, pi for -1, the quiet NaN
 // 0x7FF8000000000000 for |x| > 1, infinities and NaNs.
 double Acos(double x);
+
+// The sine of fdlibm for |x| < 843314.0; the quiet NaN 0x7FF8000000000000
+// beyond, and for infinities and NaNs. Sin(-x) is exactly -Sin(x).
+double Sin(double x);
+
+// fdlibm's kernels on |x| <= pi/4, y the low part of the argument: the sine
+// (iy 0: y taken as 0) and the cosine.
+double KernelSin(double x, double y, int iy);
+double KernelCos(double x, double y);
+
+// n with x = n * pi/2 + y[0] + y[1], by fdlibm's medium-size reduction (three
+// parts of pi/2, the further parts taken by the exponent test). Meaningful for
+// |x| below about 2^20 * pi/2.
+int ReduceHalfPi(double x, double y[2]);
+
+// The entries of the start-up sine table: entry i is the float nearest to
+// Sin(i * 0.03125 * d), d being pi/180 rounded to float and widened back, so
+// the angles run a little short of i/32 degree.
+inline constexpr int kSineTableSize = 11520;
+void FillSineTable(float table[kSineTableSize]);
 
 // A float pair: a vector or a point in the plane.
 struct Vector2f {

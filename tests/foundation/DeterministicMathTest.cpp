@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,44 @@ TEST(DeterministicMathTest, ArcCosineEdgesAndBranches) {
     EXPECT_EQ(Bits(Acos(1.0000001)), 0x7FF8000000000000u);
     EXPECT_EQ(Bits(Acos(std::nan(""))), 0x7FF8000000000000u);
     EXPECT_EQ(Bits(Acos(-INFINITY)), 0x7FF8000000000000u);
+}
+
+TEST(DeterministicMathTest, SineEdges) {
+    EXPECT_EQ(Bits(Sin(0.0)), 0u);
+    EXPECT_EQ(Bits(Sin(-0.0)), 0x8000000000000000u);
+    EXPECT_FALSE(std::isnan(Sin(843313.9)));
+    for (const double x : {843314.0, -843314.0, static_cast<double>(INFINITY), -static_cast<double>(INFINITY), std::nan("")}) {
+        EXPECT_EQ(Bits(Sin(x)), 0x7FF8000000000000u) << x;
+    }
+    // The reduction: x = n * pi/2 + y[0] + y[1].
+    double y[2];
+    EXPECT_EQ(ReduceHalfPi(3.0, y), 2);
+    EXPECT_NEAR(y[0], 3.0 - M_PI, 1e-15);
+    EXPECT_EQ(ReduceHalfPi(-3.0, y), -2);
+    EXPECT_NEAR(y[0], M_PI - 3.0, 1e-15);
+    EXPECT_EQ(KernelCos(0.0, 0.0), 1.0);
+    EXPECT_EQ(KernelSin(1e-10, 0.0, 0), 1e-10);
+}
+
+TEST(DeterministicMathTest, SineTableHoldsTheShortenedDegreeSteps) {
+    std::vector<float> table(kSineTableSize);
+    FillSineTable(table.data());
+    EXPECT_EQ(Bits(table[0]), 0u);
+    EXPECT_EQ(table[2880], 1.0f);
+    // The step is a little short of a thirty-second of a degree: 180 degrees
+    // is not yet reached.
+    EXPECT_GT(table[5760], 0.0f);
+    EXPECT_LT(table[5760], 1e-6f);
+    // FNV-1a (32-bit) of the table's little-endian bytes, the value the
+    // start-up table check reports.
+    std::uint32_t hash = 0x811C9DC5u;
+    for (const float v : table) {
+        const std::uint32_t b = Bits(v);
+        for (int k = 0; k < 4; ++k) {
+            hash = (hash ^ ((b >> (8 * k)) & 0xFFu)) * 0x01000193u;
+        }
+    }
+    EXPECT_EQ(hash, 3744480u);
 }
 
 TEST(DeterministicMathTest, DirectionsOfTheCompassPoints) {
@@ -81,6 +120,29 @@ TEST(DeterministicMathTest, AgreesBitForBitWithTheTranscription) {
             std::uint64_t x = 0, expected = 0;
             fields >> x >> expected;
             ASSERT_EQ(Bits(Acos(D(x))), expected) << line;
+        } else if (name == "sin") {
+            std::uint64_t x = 0, expected = 0;
+            fields >> x >> expected;
+            ASSERT_EQ(Bits(Sin(D(x))), expected) << line;
+            // Odd everywhere; out of range both signs give the one positive NaN.
+            if (!std::isnan(Sin(D(x)))) {
+                ASSERT_EQ(Bits(Sin(-D(x))), Bits(-Sin(D(x)))) << line;
+                const std::int64_t ulps = static_cast<std::int64_t>(Bits(Sin(D(x)))) -
+                                          static_cast<std::int64_t>(Bits(std::sin(D(x))));
+                ASSERT_LE(std::abs(ulps), 1) << line;
+            }
+        } else if (name == "sintable") {
+            static std::vector<float> table = [] {
+                std::vector<float> t(kSineTableSize);
+                FillSineTable(t.data());
+                return t;
+            }();
+            int index = 0;
+            std::uint32_t expected = 0;
+            fields >> std::dec >> index >> std::hex >> expected;
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, kSineTableSize);
+            ASSERT_EQ(Bits(table[static_cast<std::size_t>(index)]), expected) << line;
         } else if (name == "dir") {
             std::uint32_t x = 0, y = 0;
             std::int32_t n = 0, expected = 0;
@@ -98,8 +160,9 @@ TEST(DeterministicMathTest, AgreesBitForBitWithTheTranscription) {
         }
         ++checked;
     }
-    // The cases and 10,000 random inputs for each of the five functions.
-    EXPECT_GT(checked, 50000);
+    // The cases, 10,000 random inputs for each of the first five functions,
+    // 100,000 sines and the whole sine table.
+    EXPECT_GT(checked, 160000);
 }
 
 }  // namespace
