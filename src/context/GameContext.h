@@ -45,7 +45,14 @@ class EventManager;
 }  // namespace tdm::world
 namespace tdm::weather {
 class Weather;
-}
+class WeatherClock;
+class WeatherFrame;
+class WeatherMapView;
+class WeatherSound;
+class WeatherGuests;
+class WeatherBuildings;
+class WeatherScenery;
+}  // namespace tdm::weather
 namespace tdm::object {
 class Manager;
 class Grid;
@@ -171,6 +178,19 @@ struct ObjectServices {
     object::SceneryServices* scenery = nullptr;
 };
 
+// The weather's view of the services above it: each owner implements the
+// weather library's interface of the same name (weather/WeatherServices.h)
+// and stores itself here while it exists. Null: absent.
+struct WeatherServiceSlots {
+    weather::WeatherClock* clock = nullptr;
+    weather::WeatherFrame* frame = nullptr;
+    weather::WeatherMapView* mapView = nullptr;
+    weather::WeatherSound* sound = nullptr;
+    weather::WeatherGuests* guests = nullptr;
+    weather::WeatherBuildings* buildings = nullptr;
+    weather::WeatherScenery* scenery = nullptr;
+};
+
 struct GameContext {
     // The record; never null. The first call creates it and registers the
     // exit-time clean-up (thread-safe); later calls only return it. Nothing is
@@ -231,6 +251,7 @@ struct GameContext {
     std::int32_t weatherDrift = 0;  // kept in -15..15
     std::string mapName;            // the map the grid loaded last
     ObjectServices objectServices;
+    WeatherServiceSlots weatherServices;
     // The game core's options object (Lidoria.ini), registered by the game
     // core while it owns one.
     foundation::Settings* settings = nullptr;
