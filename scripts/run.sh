@@ -54,6 +54,9 @@ show "$importer" media "$work/installation" "$work/pack"
 show cmp "$work/installation/Data/Movies/MorvaskMovie.mpg" "$work/pack/video/intro.mpg"
 echo
 
+echo "== The fonts step: each bitmap font as a glyph document and a gray+alpha atlas"
+show "$importer" fonts "$work/installation" "$work/pack"
+
 echo "== The game-parameters step: the tuning values and the fixed weather colours"
 show "$importer" game-parameters "$work/installation" "$work/pack"
 echo "   gravity in rules/game_parameters.json: $(grep '"gravity"' "$work/pack/rules/game_parameters.json")"

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "convert/CommandLine.h"
+#include "convert/FontConversion.h"
 #include "convert/GameParameterConversion.h"
 #include "convert/ImageConversion.h"
 #include "convert/MediaConversion.h"
@@ -53,6 +54,15 @@ bool RunMedia(const StepInputs& inputs, std::ostream& out, std::string& error) {
     return true;
 }
 
+bool RunFonts(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    int count = 0;
+    if (!ConvertFonts(inputs.source, inputs.sink, inputs.registry, count, error)) {
+        return false;
+    }
+    out << count << " font asset files written\n";
+    return true;
+}
+
 bool RunGameParameters(const StepInputs& inputs, std::ostream& out, std::string& error) {
     if (!ConvertGameParameters(inputs.source, inputs.sink, inputs.registry, error)) {
         return false;
@@ -70,7 +80,7 @@ struct StepRow {
 constexpr std::array<StepRow, 14> kSteps = {{
     {"sprites", nullptr},
     {"images", RunImages},
-    {"fonts", nullptr},
+    {"fonts", RunFonts},
     {"texts", RunTexts},
     {"gui-layouts", nullptr},
     {"sounds", nullptr},

@@ -11,7 +11,11 @@ GROUP is one of:
                    and written with their exact value; rules/weather_parameters.json
                    equals the golden file; both pass python3-jsonschema; a
                    missing file and a refused setting give their errors
-  fonts            (see group_fonts)
+  fonts            each font document equals the one python3 builds from the
+                   generator's files (its code page through python's codecs)
+                   and passes python3-jsonschema; ImageMagick reads each atlas
+                   as 8-bit gray+alpha with the generator's levels; a missing
+                   atlas gives its error
 
 WORK is emptied and refilled on every run. Exits 0 when every check passed,
 1 after printing the failed ones.
@@ -81,7 +85,38 @@ def group_game_parameters(args, installation, root):
           "missing file: %d %r" % (code, err))
 
 
-GROUPS = {"game-parameters": group_game_parameters}
+def group_fonts(args, installation, root):
+    import subprocess
+    fonts = installation.fonts
+    pack = os.path.join(args.work, "pack")
+    code, out, err = run(args, ["fonts", root, pack])
+    check((code, out, err) == (0, "%d font asset files written\n" % (2 * len(fonts.FONTS)), ""),
+          "fonts: %d %r %r" % (code, out, err))
+    arial = fonts.FONTS[0].document()["kerning"]
+    check(["0000", "00ff", 2] in arial and ["0001", "0000", 2] in arial, "the overlapping kerning rows: %r" % arial)
+    for font in fonts.FONTS:
+        path = os.path.join(pack, "fonts", font.name + ".json")
+        text = read_text(path)
+        expected = font.document()
+        check(text == json.dumps(expected, indent=2, ensure_ascii=False) + "\n",
+              "%s differs from the generator's document" % path)
+        check_schema(args, json.loads(text), "tdm.font", path)
+        png = os.path.join(pack, "fonts", font.name + ".png")
+        kind = subprocess.run(["identify", "-format", "%[channels] %z %w %h", png], capture_output=True)
+        check(kind.stdout.decode() == "graya 8 %d %d" % (font.width, font.height),
+              "%s: ImageMagick reads %r %r" % (png, kind.stdout, kind.stderr))
+        pixels = subprocess.run(["convert", png, "-depth", "8", "graya:-"], capture_output=True).stdout
+        levels = font.levels()
+        check(pixels == bytes(b for level in levels for b in (level, 255 if level else 0)),
+              "%s: the pixels differ from the generator's levels" % png)
+
+    os.remove(os.path.join(root, "Data", "Fonts", fonts.FONTS[1].files[2]))
+    code, out, err = run(args, ["fonts", root, os.path.join(args.work, "missing")])
+    check((code, out, err) == (1, "", "error: missing font companion: %s\n" % fonts.FONTS[1].name),
+          "missing atlas: %d %r %r" % (code, out, err))
+
+
+GROUPS = {"game-parameters": group_game_parameters, "fonts": group_fonts}
 
 
 def main(argv):
