@@ -8,6 +8,8 @@
 #include "convert/CommandLine.h"
 #include "convert/FontConversion.h"
 #include "convert/GameParameterConversion.h"
+#include "convert/GuestConversion.h"
+#include "convert/GuiLayoutConversion.h"
 #include "convert/ImageConversion.h"
 #include "convert/MediaConversion.h"
 #include "convert/ScriptConversion.h"
@@ -42,6 +44,24 @@ bool RunTexts(const StepInputs& inputs, std::ostream& out, std::string& error) {
         return false;
     }
     out << count << " text asset files written\n";
+    return true;
+}
+
+bool RunGuiLayouts(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    int count = 0;
+    if (!ConvertGuiLayouts(inputs.source, inputs.sink, inputs.registry, count, error)) {
+        return false;
+    }
+    out << count << " GUI layout asset files written\n";
+    return true;
+}
+
+bool RunGuests(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    int count = 0;
+    if (!ConvertGuests(inputs.source, inputs.sink, inputs.registry, count, error)) {
+        return false;
+    }
+    out << count << " guest sets written\n";
     return true;
 }
 
@@ -82,7 +102,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"images", RunImages},
     {"fonts", RunFonts},
     {"texts", RunTexts},
-    {"gui-layouts", nullptr},
+    {"gui-layouts", RunGuiLayouts},
     {"sounds", nullptr},
     {"catalog", nullptr},
     {"maps", nullptr},
@@ -90,7 +110,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"game-parameters", RunGameParameters},
     {"media", RunMedia},
     {"resources", nullptr},
-    {"guests", nullptr},
+    {"guests", RunGuests},
     {"scripts", RunScripts},
 }};
 

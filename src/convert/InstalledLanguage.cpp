@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/AsciiCase.h"
 
 namespace tdm::convert {
 
@@ -13,7 +14,26 @@ namespace {
 // The original settings file is a few hundred bytes.
 constexpr std::uint64_t kSettingsLimit = 1024 * 1024;
 
+constexpr std::string_view kTablePrefix = "text_";
+constexpr std::string_view kTableSuffix = ".lde";
+
 }  // namespace
+
+std::string TextTableLanguage(std::string_view word) {
+    if (word.size() < 3) {
+        return {};
+    }
+    for (const TextTableFile& row : kTextTableFiles) {
+        std::string_view language = row.file_name;
+        language.remove_prefix(kTablePrefix.size());
+        language.remove_suffix(kTableSuffix.size());
+        if (word.size() <= language.size() &&
+            foundation::EqualsIgnoringAsciiCase(language.substr(0, word.size()), word)) {
+            return std::string(row.code);
+        }
+    }
+    return {};
+}
 
 std::string ReadInstalledLanguage(const ByteSource& source) {
     std::string ignored;

@@ -26,6 +26,13 @@ inline constexpr std::array<TextTableFile, 6> kTextTableFiles = {{
     {"text_polish.lde", "pl"},
 }};
 
+// The code of the table whose language word (the file name between "text_"
+// and ".lde") begins with `word`, ASCII letters compared without regard to
+// case, tried in table order; empty for a word of fewer than three
+// characters or one no language word begins with ("uk" is too short to be
+// reached). Never fails.
+std::string TextTableLanguage(std::string_view word);
+
 // The language code that the installation's "Lidoria.ini" (that exact name)
 // names: inside the section line "[Language]" (exact, case-sensitive), the
 // first line beginning "Language=" decides; its rest must be a whole decimal

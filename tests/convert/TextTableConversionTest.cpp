@@ -304,5 +304,16 @@ TEST(TextLanguages, InstalledAndImportLanguage) {
     EXPECT_FALSE(InstalledTextLanguage(none, "en"));
 }
 
+TEST(TextLanguages, LanguageOfATableWord) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"fre", "fr"},     {"French", "fr"}, {"FRENCH", "fr"}, {"ger", "de"},    {"spa", "es"},
+        {"POLISH", "pl"},  {"ital", "it"},   {"uk", ""},       {"UK", ""},       {"en", ""},
+        {"x", ""},         {"", ""},         {"frenchy", ""},  {"deu", ""},      {"pol_x", ""},
+    };
+    for (const auto& [word, code] : cases) {
+        EXPECT_EQ(TextTableLanguage(word), code) << word;
+    }
+}
+
 }  // namespace
 }  // namespace tdm::convert
