@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/MapCellState.h"
+#include "convert/executable/PeImage.h"
 #include "convert/StepDocuments.h"
 #include "foundation/TextConversion.h"
 #include "save/JsonFloatCodec.h"
@@ -778,6 +779,34 @@ bool WriteCatalogDocuments(const BuildingList& list, std::span<const FootprintGr
         }
     }
     return true;
+}
+
+bool ConvertCatalog(const ByteSource& source, PackSink& sink, const json_schema::Registry& schemas, int& count,
+                    std::string& error) {
+    BuildingList list;
+    if (!ReadBuildingList(source, list, error)) {
+        return false;
+    }
+    const std::optional<std::string> exe = ResolveInstallPath(source, "Lidoria.exe");
+    if (!exe) {
+        error = "Lidoria.exe not found in " + source.NativePath("");
+        return false;
+    }
+    // An unreadable executable goes on as no bytes, which the image reader
+    // refuses with its own message.
+    std::vector<std::uint8_t> bytes = ReadSourceFile(source, *exe).value_or(std::vector<std::uint8_t>{});
+    std::string message;
+    const std::optional<PeImage> image = ParsePeImage(std::move(bytes), message);
+    std::set<std::string> keys;
+    for (const BuildingEntry& building : list.buildings) {
+        keys.insert(building.key);
+    }
+    std::vector<FootprintGrid> grids;
+    if (!image || !FindFootprintGrids(*image, keys, grids, message)) {
+        error = source.NativePath(*exe) + ": " + message;
+        return false;
+    }
+    return WriteCatalogDocuments(list, grids, sink, schemas, count, error);
 }
 
 }  // namespace tdm::convert

@@ -19,6 +19,7 @@
 #include "convert/BuildingList.h"
 #include "convert/PackSink.h"
 #include "convert/executable/FootprintGrids.h"
+#include "convert/source/ByteSource.h"
 #include "foundation/JsonSchemaRegistry.h"
 
 namespace tdm::convert {
@@ -52,5 +53,14 @@ std::string_view BuildingBehaviorName(std::int32_t behavior);
 [[nodiscard]] bool WriteCatalogDocuments(const BuildingList& list, std::span<const FootprintGrid> grids,
                                          PackSink& sink, const json_schema::Registry& schemas, int& count,
                                          std::string& error);
+
+// The catalog step: reads the building list, finds the footprint grids of
+// the installation's Lidoria.exe for its building keys and writes every
+// document. Messages: the building list reader's, "Lidoria.exe not found in
+// <installation>", "<executable>: <message of the image reader or the grid
+// finder>" and those of WriteCatalogDocuments. `count` is left alone until
+// the writing starts.
+[[nodiscard]] bool ConvertCatalog(const ByteSource& source, PackSink& sink, const json_schema::Registry& schemas,
+                                  int& count, std::string& error);
 
 }  // namespace tdm::convert

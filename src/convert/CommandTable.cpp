@@ -52,7 +52,7 @@ constexpr std::array<CommandRow, 25> kCommands = {{
     Step("resources"),
     Step("guests"),
     Step("scripts"),
-    {"footprints", 2, 2, 0, {}, UnavailableCommand},
+    {"footprints", 2, 2, 0, {}, FootprintsCommand},
     {"gui-tables", 2, 3, 0, {}, GuiTablesCommand},
     {"identify", 2, 2, 0, {}, IdentifyCommand},
     {"cabinet", 3, 3, 1, "list", CabinetCommand},

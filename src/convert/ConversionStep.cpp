@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 
+#include "convert/CatalogConversion.h"
 #include "convert/CommandLine.h"
 #include "convert/FontConversion.h"
 #include "convert/GameParameterConversion.h"
@@ -65,6 +66,15 @@ bool RunGuests(const StepInputs& inputs, std::ostream& out, std::string& error) 
     return true;
 }
 
+bool RunCatalog(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    int count = 0;
+    if (!ConvertCatalog(inputs.source, inputs.sink, inputs.registry, count, error)) {
+        return false;
+    }
+    out << count << " catalog files written\n";
+    return true;
+}
+
 bool RunMedia(const StepInputs& inputs, std::ostream& out, std::string& error) {
     std::int32_t count = 0;
     if (!ConvertMedia(inputs.source, inputs.sink, count, error)) {
@@ -104,7 +114,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"texts", RunTexts},
     {"gui-layouts", RunGuiLayouts},
     {"sounds", nullptr},
-    {"catalog", nullptr},
+    {"catalog", RunCatalog},
     {"maps", nullptr},
     {"scenarios", nullptr},
     {"game-parameters", RunGameParameters},

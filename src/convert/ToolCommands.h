@@ -17,6 +17,11 @@ int IdentifyCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // <output directory>/gui.
 int GuiTablesCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
+// footprints <installation directory>: lists the footprint grids of the
+// installation's Lidoria.exe, found for the keys of its building list, one
+// "<key> <address> <width>x<height>" line each, then "<n> footprints".
+int FootprintsCommand(CommandWords words, std::ostream& out, std::ostream& err);
+
 // pack <installation directory> <pack directory> [--language <lang>]
 // [--schemas <dir>]: identifies the installation and writes pack.json for the
 // files already in the pack directory (which must exist).
@@ -31,8 +36,7 @@ int PackCommand(CommandWords words, std::ostream& out, std::ostream& err);
 int UnavailableImportCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // save: three words after the command, or five with "--schemas" fourth.
 int UnavailableSaveCommand(CommandWords words, std::ostream& out, std::ostream& err);
-// Commands whose whole shape the dispatcher checks (footprints,
-// cabinet, save-info).
+// Commands whose whole shape the dispatcher checks (save-info).
 int UnavailableCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
 }  // namespace tdm::convert

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "convert/MemorySink.h"
+#include "convert/MemorySource.h"
 #include "support/TestSupport.h"
 
 namespace tdm::convert {
@@ -212,6 +213,40 @@ TEST_F(CatalogDocuments, KeysKeepTheOrderOfTheList) {
         << error;
     EXPECT_EQ(documents[0].document["fines"], nlohmann::ordered_json::parse(R"(["zed", "alpha", "security_x"])"));
     EXPECT_EQ(documents[0].document["scenery"], nlohmann::ordered_json::parse(R"(["zed"])"));
+}
+
+// The step's inputs, read in order: the building list, then the executable
+// (found without regard to case); nothing is written and count is left alone
+// while an input fails. The fixture installation's run is an end-to-end test.
+TEST_F(CatalogDocuments, TheStepReadsTheListBeforeTheExecutable) {
+    const auto inverted = [](std::string_view text) {
+        std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        for (std::uint8_t& byte : bytes) {
+            byte = static_cast<std::uint8_t>(~byte);
+        }
+        return bytes;
+    };
+    const std::string list(kBuildingListPath);
+    const struct {
+        std::vector<test::MemorySource::File> files;
+        std::string error;
+    } cases[] = {
+        {{}, "Data/Script/BuildingList.lde not found in mem:"},
+        {{{list, inverted("\"BUILD_")}}, "BuildingList.lde: odd number of quotes"},
+        {{{list, inverted(kOneOfEach)}}, "Lidoria.exe not found in mem:"},
+        {{{list, inverted(kOneOfEach)}, {"LIDORIA.EXE", std::string("MZ") + std::string(62, '\xFF')}}, "mem:LIDORIA.EXE: no PE header"},
+        {{{list, inverted(kOneOfEach)}, {"Lidoria.exe", ""}}, "mem:Lidoria.exe: not an MZ executable"},
+    };
+    for (const auto& c : cases) {
+        const test::MemorySource source(c.files);
+        test::MemorySink sink;
+        int count = -1;
+        std::string error;
+        EXPECT_FALSE(ConvertCatalog(source, sink, registry_, count, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(count, -1) << c.error;
+        EXPECT_TRUE(sink.order.empty()) << c.error;
+    }
 }
 
 TEST(BuildingBehaviorTest, FollowsTheKey) {

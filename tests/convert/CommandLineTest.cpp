@@ -111,7 +111,7 @@ TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
          "error: import is not available yet\n"},
         {{"sprites", "in", "out", "--filter", "x", "--jobs", "2"}, 1, "error: sprites is not available yet\n"},
         {{"guests", "in", "out", "--schemas", "d"}, 1, "error: no schemas in d\n"},
-        {{"footprints", "in"}, 1, "error: footprints is not available yet\n"},
+        {{"footprints", "in"}, 1, "error: Data/Script/BuildingList.lde not found in in\n"},
         {{"gui-tables", "exe", "out"}, 1, "error: cannot read exe\n"},
         // The cabinet commands run: a missing header is their own error line.
         {{"cabinet", "verify", "h"}, 1, "error: cannot read ./h\n"},
