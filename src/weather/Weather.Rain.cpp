@@ -22,6 +22,14 @@ namespace {
 
 std::array<RainDrop, kRainDropCount> g_drops{};
 
+// Where one drop of the frame being drawn lands: its top pixel and how many
+// of its pixels lie inside the view.
+struct DropPlace {
+    std::uint32_t offset;
+    std::uint32_t rows;
+};
+std::array<DropPlace, 64000> g_places{};
+
 constexpr std::int32_t kMaxDrops = 64000;
 
 bool IsRaining(std::uint32_t state) {
@@ -70,7 +78,8 @@ void Weather::DrawRain() {
     const std::int32_t height = view->Height();
     std::uint32_t* pixels = frame->BackBuffer();
     const std::int64_t row_pixels = frame->RowPixels();
-    if (width <= 0 || height < 3 || pixels == nullptr || row_pixels < width) {
+    if (width <= 0 || height < 3 || pixels == nullptr || row_pixels < width ||
+        static_cast<std::int64_t>(height) * row_pixels > static_cast<std::int64_t>(UINT32_MAX)) {
         return;
     }
     const bool heavy = state != kLightRain;
@@ -78,34 +87,56 @@ void Weather::DrawRain() {
     const std::uint32_t half = frame->Is555() ? 0x3DEFu : 0x7BEFu;
     const std::int32_t fall_rows = height - 2;
     const std::int32_t pixels_down = heavy ? 3 : 2;
-    const auto draw = [&](std::int32_t x, std::int32_t y) {
-        for (std::int32_t k = 0; k < pixels_down; ++k) {
-            const std::int32_t row = y + k;
-            if (row < 0 || row >= height || x < 0 || x >= width) {
-                continue;
-            }
-            std::uint32_t& word = pixels[row * row_pixels + x];
-            const std::uint32_t colour = ((word & 0xFFFFu) >> 1 & half) + half;
-            word = (word & 0xFFFF0000u) | (colour & 0xFFFFu);
-        }
-    };
     const bool paused = detail::ClockPaused();
     const std::int32_t stored = std::min<std::int32_t>(count, kRainDropCount);
     const std::int32_t dx = heavy ? 2 : 1;
     const std::int32_t dy = heavy ? 14 : 8;
+
+    // First the drops' places, then the pixels: the pixels lie all over a
+    // large frame, so each is fetched ahead of its blend. Two drops on one
+    // pixel blend it twice in either order, so the order changes nothing.
+    const auto place = [&](std::int32_t i, std::int32_t x, std::int32_t y) {
+        std::int32_t rows = std::min(pixels_down, height - y);
+        if (y < 0 || x < 0 || x >= width) {
+            rows = 0;  // only scattered drops not yet moved can lie outside the view
+        }
+        g_places[static_cast<std::size_t>(i)] = {static_cast<std::uint32_t>(y * row_pixels + x),
+                                                 static_cast<std::uint32_t>(std::max(rows, 0))};
+    };
     for (std::int32_t i = 0; i < stored; ++i) {
         RainDrop& drop = g_drops[static_cast<std::size_t>(i)];
         if (!paused) {
             drop.x = static_cast<std::int32_t>((static_cast<std::int64_t>(drop.x) + dx) % width);
             drop.y = static_cast<std::int32_t>((static_cast<std::int64_t>(drop.y) + dy) % fall_rows);
         }
-        draw(drop.x, drop.y);
+        place(i, drop.x, drop.y);
     }
+    const std::uint32_t columns = static_cast<std::uint32_t>(width);
+    const std::uint32_t rows = static_cast<std::uint32_t>(fall_rows);
     for (std::int32_t i = static_cast<std::int32_t>(kRainDropCount); i < count; ++i) {
-        const std::int64_t batch = i / static_cast<std::int32_t>(kRainDropCount);
+        const std::uint32_t batch = static_cast<std::uint32_t>(i) / kRainDropCount;
         const RainDrop& drop = g_drops[static_cast<std::size_t>(i) % kRainDropCount];
-        draw(static_cast<std::int32_t>((batch * 337 + drop.x) % width),
-             static_cast<std::int32_t>((batch * 211 + drop.y) % fall_rows));
+        if (drop.x < 0 || drop.y < 0) {
+            place(i, -1, 0);
+            continue;
+        }
+        place(i, static_cast<std::int32_t>((batch * 337u + static_cast<std::uint32_t>(drop.x)) % columns),
+              static_cast<std::int32_t>((batch * 211u + static_cast<std::uint32_t>(drop.y)) % rows));
+    }
+    constexpr std::int32_t kAhead = 24;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const DropPlace& ahead = g_places[static_cast<std::size_t>(i + kAhead)];
+            __builtin_prefetch(pixels + ahead.offset, 1);
+            __builtin_prefetch(pixels + ahead.offset + row_pixels, 1);
+            __builtin_prefetch(pixels + ahead.offset + 2 * row_pixels, 1);
+        }
+        const DropPlace& here = g_places[static_cast<std::size_t>(i)];
+        std::uint32_t* word = pixels + here.offset;
+        for (std::uint32_t k = 0; k < here.rows; ++k, word += row_pixels) {
+            const std::uint32_t colour = (((*word & 0xFFFFu) >> 1) & half) + half;
+            *word = (*word & 0xFFFF0000u) | colour;
+        }
     }
 }
 
