@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "convert/CatalogConversion.h"
 #include "convert/CommandLine.h"
@@ -13,6 +14,7 @@
 #include "convert/GuiLayoutConversion.h"
 #include "convert/ImageConversion.h"
 #include "convert/MediaConversion.h"
+#include "convert/ScenarioConversion.h"
 #include "convert/ScriptConversion.h"
 #include "convert/TextTableConversion.h"
 #include "convert/cabinet/InstallationInput.h"
@@ -101,6 +103,19 @@ bool RunGameParameters(const StepInputs& inputs, std::ostream& out, std::string&
     return true;
 }
 
+bool RunScenarios(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    int count = 0;
+    std::vector<std::string> report;
+    if (!ConvertScenarios(inputs.source, inputs.sink, inputs.registry, count, error, &report)) {
+        return false;
+    }
+    for (const std::string& line : report) {
+        out << line << '\n';
+    }
+    out << count << " scenario files written\n";
+    return true;
+}
+
 // One single-step command; `convert` is null while the step is not built.
 struct StepRow {
     std::string_view word;
@@ -116,7 +131,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"sounds", nullptr},
     {"catalog", RunCatalog},
     {"maps", nullptr},
-    {"scenarios", nullptr},
+    {"scenarios", RunScenarios},
     {"game-parameters", RunGameParameters},
     {"media", RunMedia},
     {"resources", nullptr},
