@@ -64,6 +64,15 @@ echo
 
 echo "== The other conversion steps are not available yet, so $work/pack also receives stand-in converted files"
 python3 tests/fixtures/installation.py --pack-sample "$work/pack"
+
+echo "== The footprints command: the building footprint grids of the executable, for the building list's keys"
+show "$importer" footprints "$work/installation"
+
+echo "== The catalog step: the building list and the footprint grids as catalog/index.json and one document per entry"
+show "$importer" catalog "$work/installation" "$work/pack"
+echo "   buildings in catalog/index.json: $(jq -r '.buildings | join(" ")' "$work/pack/catalog/index.json")"
+echo
+
 show "$importer" pack "$work/installation" "$work/pack"
 
 echo "== The hashes of pack.json, checked with sha256sum -c in the pack directory"
