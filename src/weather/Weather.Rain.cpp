@@ -50,8 +50,9 @@ std::int32_t RainDropCount(std::uint32_t state, std::int32_t width, std::int32_t
     return static_cast<std::int32_t>(std::min<std::int64_t>(count, kMaxDrops));
 }
 
-void Weather::RandomizeRainDrops() {
-    detail::g_randomize_rain_drops.Bump();
+namespace detail {
+
+void ScatterRainDrops() {
     const WeatherMapView* view = GetWeatherMapView();
     if (view == nullptr) {
         return;
@@ -65,6 +66,13 @@ void Weather::RandomizeRainDrops() {
         drop.y = foundation::GameRand() % height;
         drop.x = foundation::GameRand() % width;
     }
+}
+
+}  // namespace detail
+
+void Weather::RandomizeRainDrops() {
+    detail::g_randomize_rain_drops.Bump();
+    detail::ScatterRainDrops();
 }
 
 void Weather::DrawRain() {

@@ -101,11 +101,7 @@ std::unique_ptr<Weather> Weather::Construct(const std::filesystem::path& pack_ro
     std::unique_ptr<Weather> weather(new Weather(parameters));
     game::SetWeather(weather.get());
     object::SetWeatherServices(weather.get());
-    if (GetWeatherMapView() != nullptr) {
-        const std::uint64_t calls = detail::g_randomize_rain_drops.calls.load();
-        RandomizeRainDrops();
-        detail::g_randomize_rain_drops.calls.store(calls);  // the construction's scatter is not counted
-    }
+    detail::ScatterRainDrops();  // not counted: only the callers' scatters are
     weather->UpdateLighting();
     return weather;
 }

@@ -26,6 +26,9 @@ float ClockGameTime();
 bool ClockPaused();
 std::int32_t ClockDay();
 
+// Weather::RandomizeRainDrops without its counter.
+void ScatterRainDrops();
+
 extern foundation::Counter g_update_lighting;
 extern foundation::Counter g_update_lighting_strike;
 extern foundation::Counter g_randomize_rain_drops;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "context/GameContext.h"
+#include "foundation/Counter.h"
 #include "foundation/Log.h"
 #include "object/FatalExpectations.h"
 #include "support/TestSupport.h"
@@ -104,6 +105,24 @@ TEST_F(WeatherTest, ConstructionRegistersAndComputesTheFirstLight) {
     Weather::Destruct(std::move(weather));
     EXPECT_EQ(game::GetWeather(), nullptr);
     EXPECT_EQ(object::GetWeatherServices(), nullptr);
+}
+
+TEST_F(WeatherTest, CountersCountCallersAndOnlyConsistentLightingUpdates) {
+    foundation::Counter* scatter = foundation::FindCounter("weather.randomize-rain-drops");
+    foundation::Counter* lighting = foundation::FindCounter("weather.update-lighting");
+    ASSERT_NE(scatter, nullptr);
+    ASSERT_NE(lighting, nullptr);
+    const std::uint64_t scatters = scatter->calls;
+    const std::uint64_t updates = lighting->calls;
+    Weather::Destruct(std::move(weather));
+    weather = Weather::Construct(kFixtures / "good");  // scatters and lights, counting only the light
+    EXPECT_EQ(scatter->calls, scatters);
+    EXPECT_EQ(lighting->calls, updates + 1);
+    Weather::RandomizeRainDrops();
+    EXPECT_EQ(scatter->calls, scatters + 1);
+    weather->light_index = 24;
+    weather->UpdateLighting();
+    EXPECT_EQ(lighting->calls, updates + 1);
 }
 
 TEST_F(WeatherTest, EntriesFireInDayAndHourOrderOnceTheirHourHasPassed) {
