@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/fonts/FontDescription.h"
 #include "convert/graphics/IndexedTiff.h"
 #include "convert/graphics/PngEncoder.h"
 #include "foundation/AsciiCase.h"
@@ -77,9 +78,8 @@ bool ConvertFont(std::string_view name, std::span<const std::uint8_t> metrics, s
     if (!GrayAlphaPixels(levels, pixels)) {
         return Fail(error, "unsupported font pixel bits");
     }
-    const foundation::CodePage page = foundation::AsciiLowerText(name).find("pol") != std::string::npos
-                                          ? foundation::CodePage::Windows1250
-                                          : foundation::CodePage::Windows1252;
+    // The game's font loader addresses the glyphs in the same code page.
+    const foundation::CodePage page = content::FontCodePageOfName(name);
 
     std::array<std::optional<std::string>, kGlyphCount> keys;
     Json glyphs = Json::object();
