@@ -132,6 +132,9 @@ public:
     using TickHook = void (*)(Weather& weather);
     // Replaces the tick (null restores UpdateSchedule). For the test harness.
     static void SetTickHook(TickHook hook);
+    // Installs the automatic-test drivers on the counters
+    // "weather.<operation>-driver". Main thread, at start-up.
+    static void InstallTestDrivers();
 
     // Fires due entries, updates the lighting, repeats the schedule and keeps
     // the rain loop playing.
