@@ -62,6 +62,14 @@ show "$importer" game-parameters "$work/installation" "$work/pack"
 echo "   gravity in rules/game_parameters.json: $(grep '"gravity"' "$work/pack/rules/game_parameters.json")"
 echo
 
+echo "== The gui-layouts step: the GUI scripts as #tdm-gui 1 layout files and their list"
+show "$importer" gui-layouts "$work/installation" "$work/pack"
+echo "   first line of gui/main_menu_pl.gui: $(head -n 1 "$work/pack/gui/main_menu_pl.gui")"
+echo
+
+echo "== The guests step: the fifteen guest scripts as guest sets"
+show "$importer" guests "$work/installation" "$work/pack"
+
 echo "== The other conversion steps are not available yet, so $work/pack also receives stand-in converted files"
 python3 tests/fixtures/installation.py --pack-sample "$work/pack"
 
