@@ -13,6 +13,7 @@
 #include "convert/GuestConversion.h"
 #include "convert/GuiLayoutConversion.h"
 #include "convert/ImageConversion.h"
+#include "convert/MapConversion.h"
 #include "convert/MediaConversion.h"
 #include "convert/ScenarioConversion.h"
 #include "convert/ScriptConversion.h"
@@ -77,6 +78,21 @@ bool RunCatalog(const StepInputs& inputs, std::ostream& out, std::string& error)
     return true;
 }
 
+bool RunMaps(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    int count = 0;
+    bool skipped = false;
+    if (!maps::ConvertMaps(inputs.source, inputs.sink, inputs.registry, count, error, {}, &skipped, inputs.jobs,
+                           nullptr)) {
+        return false;
+    }
+    if (skipped) {
+        out << "maps up to date (maps/conversion.stamp)\n";
+    } else {
+        out << count << " map files written\n";
+    }
+    return true;
+}
+
 bool RunMedia(const StepInputs& inputs, std::ostream& out, std::string& error) {
     std::int32_t count = 0;
     if (!ConvertMedia(inputs.source, inputs.sink, count, error)) {
@@ -130,7 +146,7 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"gui-layouts", RunGuiLayouts},
     {"sounds", nullptr},
     {"catalog", RunCatalog},
-    {"maps", nullptr},
+    {"maps", RunMaps},
     {"scenarios", RunScenarios},
     {"game-parameters", RunGameParameters},
     {"media", RunMedia},

@@ -97,10 +97,10 @@ TEST_F(ConversionStepTest, FailuresComeInTheirOrder) {
          "error: no schemas in " + no_schemas + "\n"},
         {{"scripts", (scratch_.path() / "none").string(), pack_.string()}, 1,
          "error: no Data/Script/Object or Data/Scenario in the installation\n"},
-        // Steps not built yet check their options, then say so.
         {{"maps", install_.string(), pack_.string(), "--filter", "x"}, 2, usage},
         {{"images", install_.string(), pack_.string(), "--jobs", "4"}, 2, usage},
-        {{"maps", install_.string(), pack_.string(), "--jobs", "4"}, 1, "error: maps is not available yet\n"},
+        {{"maps", (scratch_.path() / "none").string(), pack_.string(), "--jobs", "4"}, 1,
+         "error: Data/Script/BuildingList.lde not found in " + (scratch_.path() / "none").string() + "\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.words), c.code) << c.words[0] << " " << c.words.back();
