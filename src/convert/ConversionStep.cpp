@@ -15,8 +15,11 @@
 #include "convert/ImageConversion.h"
 #include "convert/MapConversion.h"
 #include "convert/MediaConversion.h"
+#include "convert/ResourceConversion.h"
 #include "convert/ScenarioConversion.h"
 #include "convert/ScriptConversion.h"
+#include "convert/SoundSampleConversion.h"
+#include "convert/SoundScriptConversion.h"
 #include "convert/TextTableConversion.h"
 #include "convert/cabinet/InstallationInput.h"
 
@@ -132,6 +135,27 @@ bool RunScenarios(const StepInputs& inputs, std::ostream& out, std::string& erro
     return true;
 }
 
+// The sample bank first; the script, which names its samples, only after it.
+bool RunSounds(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    std::int32_t samples = 0;
+    std::int32_t scripts = 0;
+    if (!ConvertSoundSamples(inputs.source, inputs.sink, samples, error) ||
+        !ConvertSoundScript(inputs.source, inputs.sink, inputs.registry, scripts, error)) {
+        return false;
+    }
+    out << samples << " sound samples and " << scripts << " sound script written\n";
+    return true;
+}
+
+bool RunResources(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    std::int32_t count = 0;
+    if (!ConvertResources(inputs.source, inputs.sink, count, error)) {
+        return false;
+    }
+    out << count << " icon and cursor files written\n";
+    return true;
+}
+
 // One single-step command; `convert` is null while the step is not built.
 struct StepRow {
     std::string_view word;
@@ -144,13 +168,13 @@ constexpr std::array<StepRow, 14> kSteps = {{
     {"fonts", RunFonts},
     {"texts", RunTexts},
     {"gui-layouts", RunGuiLayouts},
-    {"sounds", nullptr},
+    {"sounds", RunSounds},
     {"catalog", RunCatalog},
     {"maps", RunMaps},
     {"scenarios", RunScenarios},
     {"game-parameters", RunGameParameters},
     {"media", RunMedia},
-    {"resources", nullptr},
+    {"resources", RunResources},
     {"guests", RunGuests},
     {"scripts", RunScripts},
 }};
