@@ -54,6 +54,16 @@ show "$importer" media "$work/installation" "$work/pack"
 show cmp "$work/installation/Data/Movies/MorvaskMovie.mpg" "$work/pack/video/intro.mpg"
 echo
 
+echo "== The sounds step: the sample bank copied sample by sample, then the sound script as sounds/sound_script.json"
+show "$importer" sounds "$work/installation" "$work/pack"
+(cd "$work/pack/sounds" && ls | sed 's|^|   sounds/|')
+echo
+
+echo "== The resources command (no stage of the full import): the program icon and the seven cursors beside the game"
+show "$importer" resources "$work/installation" "$work/game/remaster"
+(cd "$work/game/remaster" && ls | sed 's|^|   remaster/|')
+echo
+
 echo "== The fonts step: each bitmap font as a glyph document and a gray+alpha atlas"
 show "$importer" fonts "$work/installation" "$work/pack"
 
