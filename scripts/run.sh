@@ -80,6 +80,11 @@ echo
 echo "== The guests step: the fifteen guest scripts as guest sets"
 show "$importer" guests "$work/installation" "$work/pack"
 
+echo "== The scenarios step: 24 scenario documents and the campaign, with the parameter lines left unused"
+show "$importer" scenarios "$work/installation" "$work/pack"
+echo "   map of scenarios/sandbox12/scenario.json: $(grep '"map"' "$work/pack/scenarios/sandbox12/scenario.json")"
+echo
+
 echo "== The other conversion steps are not available yet, so $work/pack also receives stand-in converted files"
 python3 tests/fixtures/installation.py --pack-sample "$work/pack"
 

@@ -1,12 +1,12 @@
 #include "convert/ScenarioConversion.h"
 
-#include <array>
 #include <cmath>
 #include <exception>
 #include <set>
 #include <stdexcept>
 
 #include "convert/BuildingList.h"
+#include "convert/GuestConversion.h"
 #include "convert/StepDocuments.h"
 #include "convert/source/ScenarioPath.h"
 #include "foundation/AsciiCase.h"
@@ -15,20 +15,6 @@
 namespace tdm::convert {
 
 namespace {
-
-struct GuestSetRow {
-    std::string_view file;
-    std::string_view key;
-};
-
-constexpr std::array<GuestSetRow, 15> kGuestSets = {{
-    {"guests01", "campaign_01"}, {"guests02", "campaign_02"}, {"guests03", "campaign_03"},
-    {"guests04", "campaign_04"}, {"guests05", "campaign_05"}, {"guests06", "campaign_06"},
-    {"guests07", "campaign_07"}, {"guests08", "campaign_08"}, {"guests09", "campaign_09"},
-    {"guests10", "campaign_10"}, {"guests11", "campaign_11"}, {"guests12", "campaign_12"},
-    {"sandboxe_guests", "sandbox_easy"}, {"sandboxm_guests", "sandbox_medium"},
-    {"sandboxh_guests", "sandbox_hard"},
-}};
 
 constexpr int kScenariosPerKind = 12;
 // The engine has four objective slots and 128 building slots.
@@ -332,9 +318,9 @@ std::optional<std::string> GuestSetName(std::string_view path) {
     } else {
         return std::nullopt;
     }
-    for (const GuestSetRow& row : kGuestSets) {
-        if (row.file == name) {
-            return std::string(row.key);
+    for (const GuestSetSource& row : kGuestSetSources) {
+        if (row.script == name) {
+            return std::string(row.set);
         }
     }
     return std::nullopt;

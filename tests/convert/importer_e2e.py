@@ -225,8 +225,10 @@ def group_scripts(args):
     root = write_installation(args, "install")
     pack = os.path.join(args.work, "pack")
     code, out, err = run(args, ["scripts", root, pack])
-    scenarios = {"Data/Scenario/Scenario1/Scenario1.lde": "scenarios/s1/world.wsc",
-                 "Data/Scenario/SandScenario2/SandScenario2.lde": "scenarios/sandbox2/world.wsc"}
+    scenarios = {"Data/Scenario/%s/%s.lde" % (folder, folder): "scenarios/%s/world.wsc" % sid
+                 for sandbox in (False, True) for n in range(1, 13)
+                 for folder, sid in [(("SandScenario%d" if sandbox else "Scenario%d") % n,
+                                      ("sandbox%d" if sandbox else "s%d") % n)]}
     objects = {"Data/Script/Object/CleanerLogic.lde": "scripts/object/cleanerlogic.obs",
                "Data/Script/Object/Foo.LDE": "scripts/object/foo.obs"}
     check(code == 0 and out == "%d script files written\n" % (len(objects) + len(scenarios)) and err == "",
@@ -288,7 +290,8 @@ def group_scripts(args):
                    capture_output=True)
     cd_pack = os.path.join(args.work, "pack-cd")
     code, out, err = run(args, ["scripts", os.path.join(cdroot, "cd"), cd_pack])
-    check(code == 0 and out == "4 script files written\n", "scripts on the CD root: exit %d, %r %r" % (code, out, err))
+    check(code == 0 and out == "%d script files written\n" % (len(objects) + len(scenarios)),
+          "scripts on the CD root: exit %d, %r %r" % (code, out, err))
     same = subprocess.run(["diff", "-r", pack, cd_pack], capture_output=True)
     check(same.returncode == 0, "the CD root gives other files: %s" % same.stdout.decode())
     check(not os.path.exists(cd_pack + ".spool"), "a spool directory is left beside the pack")
