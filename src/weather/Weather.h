@@ -135,6 +135,19 @@ public:
     // Installs the automatic-test drivers on the counters
     // "weather.<operation>-driver". Main thread, at start-up.
     static void InstallTestDrivers();
+    // The test harness's lightning commands; false for any other command.
+    //   lightning <level> (<left> <top> <right> <bottom> | building <index> <radius>)
+    //     sets the strike area (the building's position plus and minus the
+    //     radius), ends a running thunder, then sets the level;
+    //   lightning-target <KEY> | building <index>
+    //     aims the next strike (SetLightningTargetByName) and prints
+    //     "autotest: lightning-target <key> target=<id> armed=<0|1>";
+    //   lightning-state
+    //     prints the strike state on one "autotest: lightning-state" line.
+    // Buildings are counted in the object manager's building list. Without
+    // a weather or a world: "autotest: FAILED <command> needs a world"; bad
+    // arguments print the command's usage after "autotest: FAILED ".
+    static bool LightningDriver(std::string_view command, const std::vector<std::string>& arguments);
 
     // Fires due entries, updates the lighting, repeats the schedule and keeps
     // the rain loop playing.

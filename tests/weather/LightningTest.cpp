@@ -8,6 +8,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/GameRandom.h"
+#include "foundation/Log.h"
 #include "foundation/Sha256.h"
 #include "weather/Weather.h"
 #include "weather/fakes/FakeWeatherServices.h"
@@ -256,6 +257,94 @@ TEST_F(LightningTest, TheBoltEqualsThePythonTranscription) {
     EXPECT_EQ(count, 4);
     std::int32_t drift = 0;
     EXPECT_TRUE(GenerateBolt(0, drift).pixels.empty());  // no renderer: a mask of 0 rows
+}
+
+}  // namespace
+}  // namespace tdm::weather
+
+namespace tdm::weather {
+namespace {
+
+class LightningCommandTest : public LightningTest {
+protected:
+    // The lines the command logged.
+    std::vector<std::string> Run(std::string_view command, const std::vector<std::string>& arguments) {
+        std::vector<std::string> lines;
+        foundation::SetLogLineHook([&lines](const char* line) { lines.push_back(line); });
+        EXPECT_TRUE(Weather::LightningDriver(command, arguments)) << command;
+        foundation::SetLogLineHook(nullptr);
+        return lines;
+    }
+};
+
+TEST(LightningCommandWithoutWorldTest, NeedsAWeatherAndAWorld) {
+    std::vector<std::string> lines;
+    foundation::SetLogLineHook([&lines](const char* line) { lines.push_back(line); });
+    EXPECT_TRUE(Weather::LightningDriver("lightning-state", {}));
+    EXPECT_FALSE(Weather::LightningDriver("lightning-bolt", {}));
+    foundation::SetLogLineHook(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], ::testing::HasSubstr("autotest: FAILED lightning-state needs a world"));
+}
+
+TEST_F(LightningCommandTest, AimsArmsAndReports) {
+    const object::Base& hotel = Building("hotel", 1000.0f, 2000.0f);
+    Building("bar", 10.0f, 20.0f);
+
+    std::vector<std::string> lines = Run("lightning-target", {"nosuch"});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], ::testing::HasSubstr("autotest: lightning-target nosuch target=-1 armed=0"));
+
+    lines = Run("lightning-target", {"building", "0"});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], ::testing::HasSubstr("autotest: lightning-target hotel target=" + std::to_string(hotel.id) +
+                                               " armed=1"));
+
+    EXPECT_TRUE(Run("lightning", {"3", "building", "0", "50"}).empty());
+    EXPECT_EQ(weather->strike_level, 3);
+    lines = Run("lightning-state", {});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], ::testing::HasSubstr("autotest: lightning-state strikes=1 level=3 next="));
+    EXPECT_THAT(lines[0], ::testing::HasSubstr(" flash=0 target=" + std::to_string(hotel.id) +
+                                               " point=0.0,0.0 area=950,1950,1050,2050"));
+
+    // A running thunder is ended first, so the new level arms the strikes again.
+    weather->strikes = false;
+    EXPECT_TRUE(Run("lightning", {"5", "-10", "-20", "30", "40"}).empty());
+    EXPECT_EQ(weather->strike_level, 5);
+    EXPECT_TRUE(weather->strikes);
+    EXPECT_EQ(weather->strike_area.left, -10);
+    EXPECT_EQ(weather->strike_area.bottom, 40);
+}
+
+TEST_F(LightningCommandTest, BadArgumentsPrintTheUsage) {
+    Building("hotel", 1000.0f, 2000.0f);
+    const std::string lightning =
+        "autotest: FAILED lightning <level> (<left> <top> <right> <bottom> | building <index> <radius>)";
+    const std::string target = "autotest: FAILED lightning-target <KEY> | building <index>";
+    const struct {
+        const char* command;
+        std::vector<std::string> arguments;
+        const std::string& usage;
+    } cases[] = {
+        {"lightning", {}, lightning},
+        {"lightning", {"3", "1", "2", "3"}, lightning},
+        {"lightning", {"-1", "1", "2", "3", "4"}, lightning},
+        {"lightning", {"3", "1", "2", "3", "4x"}, lightning},
+        {"lightning", {"3", "building", "1", "5"}, lightning},
+        {"lightning", {"3", "building", "0", "2147483647"}, lightning},
+        {"lightning-target", {}, target},
+        {"lightning-target", {"building"}, target},
+        {"lightning-target", {"building", "1"}, target},
+        {"lightning-target", {"building", "-1"}, target},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = Run(c.command, c.arguments);
+        ASSERT_EQ(lines.size(), 1u) << c.command;
+        EXPECT_THAT(lines[0], ::testing::HasSubstr(c.usage)) << c.command << " " << c.arguments.size();
+    }
+    EXPECT_EQ(weather->strike_level, 0);
+    EXPECT_FALSE(weather->strikes);
 }
 
 }  // namespace
