@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows the importer at work on the project's own fixture installation: writes
-# it into the release build tree, identifies it, converts its scripts into a
-# pack directory, writes pack.json for it, and reads the same files from a
+# it into the release build tree, identifies it, converts its scripts, media
+# and sprites into a pack directory, writes pack.json for it, and reads the same files from a
 # fixture CD root's cabinet. Run after a release build (make run builds first);
 # TDM_BUILD_DIR names another build tree.
 set -euo pipefail
@@ -70,6 +70,13 @@ show "$importer" fonts "$work/installation" "$work/pack"
 echo "== The game-parameters step: the tuning values and the fixed weather colours"
 show "$importer" game-parameters "$work/installation" "$work/pack"
 echo "   gravity in rules/game_parameters.json: $(grep '"gravity"' "$work/pack/rules/game_parameters.json")"
+
+echo "== The sprites step: the sprite archive as sheets, palettes and documents, on four worker threads"
+show "$importer" sprites "$work/installation" "$work/pack" --jobs 4
+echo "   sprites/conversion.stamp:"
+sed 's|^|   |' "$work/pack/sprites/conversion.stamp"
+echo "== A second run finds the stamp current"
+show "$importer" sprites "$work/installation" "$work/pack"
 echo
 
 echo "== The gui-layouts step: the GUI scripts as #tdm-gui 1 layout files and their list"

@@ -20,6 +20,7 @@
 #include "convert/ScriptConversion.h"
 #include "convert/SoundSampleConversion.h"
 #include "convert/SoundScriptConversion.h"
+#include "convert/SpriteArchive.h"
 #include "convert/TextTableConversion.h"
 #include "convert/cabinet/InstallationInput.h"
 
@@ -33,6 +34,21 @@ bool RunImages(const StepInputs& inputs, std::ostream& out, std::string& error) 
         return false;
     }
     out << count << " image asset files written\n";
+    return true;
+}
+
+bool RunSprites(const StepInputs& inputs, std::ostream& out, std::string& error) {
+    SpriteConversionStats stats;
+    stats.jobs = inputs.jobs;
+    if (!ConvertSprites(inputs.source, inputs.sink, inputs.registry, std::string(inputs.filter), stats, error)) {
+        return false;
+    }
+    if (stats.up_to_date) {
+        out << "sprites up to date (sprites/conversion.stamp)\n";
+    } else {
+        out << stats.sprites << " sprites, " << stats.animations << " animations, " << stats.unique_frames
+            << " unique frames, " << stats.files << " files written\n";
+    }
     return true;
 }
 
@@ -163,7 +179,7 @@ struct StepRow {
 };
 
 constexpr std::array<StepRow, 14> kSteps = {{
-    {"sprites", nullptr},
+    {"sprites", RunSprites},
     {"images", RunImages},
     {"fonts", RunFonts},
     {"texts", RunTexts},

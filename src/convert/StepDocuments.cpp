@@ -20,9 +20,13 @@ bool ValidateDocument(const json_schema::Registry& registry, const nlohmann::ord
     return json_schema::ValidateAgainstSchema(registry, schema, document, error);
 }
 
+std::string DocumentText(const nlohmann::ordered_json& document) {
+    return document.dump(2) + "\n";
+}
+
 bool StoreDocument(const nlohmann::ordered_json& document, std::string_view path, const FileWriter& write,
                    std::string& error) {
-    const std::string text = document.dump(2) + "\n";
+    const std::string text = DocumentText(document);
     return write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
 

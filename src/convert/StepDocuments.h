@@ -33,6 +33,10 @@ FileWriter CountingFileWriter(PackSink& sink, int& count);
 [[nodiscard]] bool ValidateDocument(const json_schema::Registry& registry, const nlohmann::ordered_json& document,
                                     std::string& error);
 
+// The stored text of a document: two blanks of indent per level, then one
+// line feed.
+[[nodiscard]] std::string DocumentText(const nlohmann::ordered_json& document);
+
 // Stores the text of a document already checked under `path`; false with the
 // writer's message.
 [[nodiscard]] bool StoreDocument(const nlohmann::ordered_json& document, std::string_view path,

@@ -18,18 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The fixture installation (tests/fixtures/installation.py), put into `source`.
 void LoadFixture(test::MemorySource& source) {
-    const std::filesystem::path root = TDM_IMAGES_INSTALLATION;
-    std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) {
-            paths.push_back(entry.path());
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    for (const auto& path : paths) {
-        const std::string bytes = test::ReadFileBytes(path);
-        source.Put(std::filesystem::relative(path, root).generic_string(), Bytes(bytes.begin(), bytes.end()));
-    }
+    test::PutDirectory(TDM_IMAGES_INSTALLATION, source);
 }
 
 class ImageConversion : public ::testing::Test {

@@ -1,6 +1,8 @@
 #include "convert/MemorySource.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace tdm::test {
@@ -88,6 +90,21 @@ const MemorySource::File* MemorySource::Find(std::string_view path) const {
         }
     }
     return nullptr;
+}
+
+void PutDirectory(const std::filesystem::path& root, MemorySource& source) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            paths.push_back(entry.path());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        source.Put(std::filesystem::relative(path, root).generic_string(),
+                   MemorySource::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
 }
 
 }  // namespace tdm::test

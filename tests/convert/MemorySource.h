@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -61,5 +62,9 @@ private:
     mutable std::mutex mutex_;
     mutable std::map<std::string, int, std::less<>> reads_;
 };
+
+// Puts every regular file below `root` into `source`, under its path relative
+// to `root` ("/" separators), in ascending path order.
+void PutDirectory(const std::filesystem::path& root, MemorySource& source);
 
 }  // namespace tdm::test

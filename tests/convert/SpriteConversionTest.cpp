@@ -1,0 +1,352 @@
+#include "convert/SpriteArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "content/sprites/SpriteDocument.h"
+#include "content/sprites/SpriteFrames.h"
+#include "convert/MemorySink.h"
+#include "convert/MemorySource.h"
+#include "convert/PathTiles.h"
+#include "convert/SpriteSheets.h"
+#include "convert/fakes/InProcessExchange.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/SchemaSet.h"
+#include "support/TestSupport.h"
+
+namespace tdm::convert {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kStamp = "sprites/conversion.stamp";
+constexpr const char* kData = "Data/Sprites/LDSprite.dat";
+constexpr const char* kHeader = "Data/Sprites/LDSprite.hdr";
+
+Bytes Inverted(std::string_view text) {
+    Bytes bytes;
+    for (const char c : text) {
+        bytes.push_back(static_cast<std::uint8_t>(255 - static_cast<unsigned char>(c)));
+    }
+    return bytes;
+}
+
+TEST(PathTiles, ReadsRecordsAndRefusesDamagedTables) {
+    struct Case {
+        std::string text;
+        std::string error;                   // empty: parses
+        std::map<int, int> masks;            // entries that are not 0
+    };
+    const std::vector<Case> cases = {
+        {"1 0 0 0 1 0 0 0 12", "", {{17, 12}}},
+        {"1 1 1 1 1 1 1 1 -1", "", {{255, -1}}},
+        {"1 1 1 1 1 1 1 1 511", "", {{255, -1}}},
+        {"1 1 1 1 1 1 1 1 256", "", {}},
+        {"0 1 0 0 0 0 0 0 3\n0 1 0 0 0 0 0 0 4", "", {{2, 4}}},  // the later record wins
+        {"1 0 0\n/ a comment 9 9 9\n0 1 0\r\n\t0 0 7", "", {{17, 7}}},
+        {"0 0 0 0 0 0 0 1;", "", {}},  // ";" is a field of value 0
+        {"+1 0 0 0 0 0 0 0 2147483647", "", {{1, -1}}},
+        {"0 0 0 0 0 0 0 0 -2147483648", "", {}},
+        {"1 0 0 0 0 0 0 0 5x/y", "", {{1, 5}}},
+        {"1 0 0 0 0 0 0 0 5\n/ last line without a line feed", "", {{1, 5}}},
+        {"0 0 0 0 0 0 0 0 2147483648", "pathtiles.lde: integer overflow", {}},
+        {"2 0 0 0 0 0 0 0 1", "pathtiles.lde: neighbour is not a bit", {}},
+        {"0 -1 0 0 0 0 0 0 1", "pathtiles.lde: neighbour is not a bit", {}},
+        {"1 0 0 0 0 0 0 0 1 0", "pathtiles.lde: incomplete nine-field record", {}},
+        {"1 0 0 0 / no line feed", "pathtiles.lde: incomplete nine-field record", {}},
+        {"", "pathtiles.lde: no records", {}},
+        {"/ only a comment\n \t\r\n", "pathtiles.lde: no records", {}},
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json table = "kept";
+        std::string error;
+        const bool ok = ParsePathTiles(Inverted(c.text), table, error);
+        ASSERT_EQ(ok, c.error.empty()) << c.text << ": " << error;
+        if (!ok) {
+            EXPECT_EQ(error, c.error) << c.text;
+            EXPECT_EQ(table, "kept") << c.text;
+            continue;
+        }
+        ASSERT_EQ(table["masks"].size(), 256u);
+        for (int m = 0; m < 256; ++m) {
+            const auto expected = c.masks.find(m);
+            EXPECT_EQ(table["masks"][m], expected == c.masks.end() ? 0 : expected->second) << c.text << " mask " << m;
+        }
+        EXPECT_EQ(table["full"], 67);
+        EXPECT_EQ(table.begin().key(), "masks");
+    }
+}
+
+TEST(SpriteSheets, LayoutsKeepSheetsWithin4096Pixels) {
+    struct Case {
+        std::uint64_t w, h, u;
+        SheetLayout expected;
+    };
+    const std::vector<Case> cases = {
+        {100, 60, 50, {40, 2, 2, 80, 1}},
+        {1000, 1000, 30, {4, 8, 4, 16, 2}},
+        {5000, 10, 3, {1, 3, 3, 3, 1}},
+        {10, 5000, 3, {3, 1, 1, 3, 1}},
+        {2048, 2048, 5, {2, 3, 2, 4, 2}},
+        {7, 7, 1, {1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const SheetLayout layout = SpriteSheetLayout(c.w, c.h, c.u);
+        EXPECT_EQ(layout.columns, c.expected.columns) << c.w << "x" << c.h << " u" << c.u;
+        EXPECT_EQ(layout.rows_needed, c.expected.rows_needed) << c.w << "x" << c.h << " u" << c.u;
+        EXPECT_EQ(layout.rows, c.expected.rows) << c.w << "x" << c.h << " u" << c.u;
+        EXPECT_EQ(layout.per_sheet, c.expected.per_sheet) << c.w << "x" << c.h << " u" << c.u;
+        EXPECT_EQ(layout.sheets, c.expected.sheets) << c.w << "x" << c.h << " u" << c.u;
+    }
+}
+
+class SpriteConversion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(registry_.AddEmbeddedSchemas(error)) << error;
+        test::PutDirectory(TDM_IMAGES_INSTALLATION, source_);
+    }
+
+    struct Run {
+        bool ok = false;
+        std::string error;
+        SpriteConversionStats stats;
+    };
+
+    Run Convert(const ByteSource& source, PackSink& sink, int jobs = 1, const std::string& filter = "",
+                UnitExchange* exchange = nullptr) {
+        Run run;
+        run.stats.jobs = jobs;
+        run.stats.exchange = exchange;
+        run.ok = ConvertSprites(source, sink, registry_, filter, run.stats, run.error);
+        return run;
+    }
+
+    json_schema::Registry registry_;
+    test::MemorySource source_;
+};
+
+TEST_F(SpriteConversion, EveryJobCountStoresTheSameFilesInTheSameOrder) {
+    test::MemorySink sequential;
+    const Run first = Convert(source_, sequential, 1);
+    ASSERT_TRUE(first.ok) << first.error;
+    EXPECT_EQ(first.stats.sprites, 9);
+    EXPECT_EQ(first.stats.animations, 16);
+    EXPECT_EQ(first.stats.unique_frames, 45);
+    EXPECT_EQ(first.stats.files, 35);
+    EXPECT_EQ(sequential.order.back(), kStamp);
+    // Sprite by sprite: palettes, sheets, document.
+    EXPECT_EQ(std::vector<std::string>(sequential.order.begin(), sequential.order.begin() + 5),
+              (std::vector<std::string>{"sprites/hero.palettes.png", "sprites/hero/walk.png",
+                                        "sprites/hero/walk_1.png", "sprites/hero/swim.png", "sprites/hero.json"}));
+    for (const int jobs : {2, 8, 16}) {
+        test::MemorySink threaded;
+        const Run run = Convert(source_, threaded, jobs);
+        ASSERT_TRUE(run.ok) << run.error;
+        EXPECT_EQ(threaded.order, sequential.order) << jobs;
+        EXPECT_EQ(threaded.files, sequential.files) << jobs;
+        EXPECT_EQ(run.stats.files, first.stats.files) << jobs;
+    }
+}
+
+TEST_F(SpriteConversion, ShardsAndTheGathererStoreWhatALocalRunStores) {
+    test::MemorySink local;
+    ASSERT_TRUE(Convert(source_, local, 1).ok);
+    local.files.erase(kStamp);
+
+    testing::InProcessExchange exchange;
+    for (int shard = 0; shard < 3; ++shard) {
+        test::MemorySink nothing;
+        SpriteArchive archive;
+        std::string error;
+        ASSERT_TRUE(OpenSpriteArchive(source_, archive, error)) << error;
+        UnitExchange mine = exchange.Shard(shard, 3);
+        SpriteConversionStats stats;
+        stats.exchange = &mine;
+        ASSERT_TRUE(archive.Convert(nothing, registry_, "", stats, error)) << error;
+        EXPECT_TRUE(nothing.files.empty());
+    }
+    ASSERT_EQ(exchange.emitted.size(), 9u);
+
+    SpriteArchive archive;
+    std::string error;
+    ASSERT_TRUE(OpenSpriteArchive(source_, archive, error)) << error;
+    UnitExchange gatherer = exchange.Gatherer();
+    SpriteConversionStats stats;
+    stats.exchange = &gatherer;
+    test::MemorySink gathered;
+    ASSERT_TRUE(archive.Convert(gathered, registry_, "", stats, error)) << error;
+    EXPECT_EQ(gathered.files, local.files);
+    EXPECT_EQ(stats.sprites, 9);
+    EXPECT_EQ(stats.files, 35);
+
+    // A result naming a file outside its sprite, and a missing result.
+    ConversionUnitResult foreign;
+    foreign.files.push_back({"../hero.json", Bytes{1}});
+    exchange.Put("sprites", 1, foreign);
+    test::MemorySink refused;
+    SpriteConversionStats again;
+    again.exchange = &gatherer;
+    EXPECT_FALSE(archive.Convert(refused, registry_, "", again, error));
+    EXPECT_EQ(error, "sprite tower: the worker's result names the file ../hero.json");
+    EXPECT_EQ(refused.files.count("sprites/../hero.json"), 0u);
+    exchange.Forget("sprites", 1);
+    EXPECT_FALSE(archive.Convert(refused, registry_, "", again, error));
+    EXPECT_EQ(error, "sprite tower: no result from the worker that converted it");
+}
+
+TEST_F(SpriteConversion, TheStampDecidesWhatARerunWrites) {
+    test::MemorySink sink;
+    ASSERT_TRUE(Convert(source_, sink).ok);
+    const std::string stamp = sink.files[kStamp];
+
+    // Unchanged: nothing written.
+    sink.order.clear();
+    Run rerun = Convert(source_, sink);
+    ASSERT_TRUE(rerun.ok) << rerun.error;
+    EXPECT_TRUE(rerun.stats.up_to_date);
+    EXPECT_TRUE(sink.order.empty());
+    EXPECT_EQ(rerun.stats.files, 0);
+
+    // A new path-tile table: only the path-tile document, then the stamp.
+    test::MemorySource changed;
+    test::PutDirectory(TDM_IMAGES_INSTALLATION, changed);
+    changed.Put("Data/pathtiles.lde", Inverted("0 0 0 0 0 0 0 0 9\n"));
+    sink.order.clear();
+    Run refresh = Convert(changed, sink);
+    ASSERT_TRUE(refresh.ok) << refresh.error;
+    EXPECT_EQ(sink.order, (std::vector<std::string>{"sprites/pathtile_grass.json", kStamp}));
+    EXPECT_EQ(refresh.stats.sprites, 1);
+    const nlohmann::json refreshed = nlohmann::json::parse(sink.files["sprites/pathtile_grass.json"]);
+    EXPECT_EQ(refreshed["autotile"]["masks"][0], 9);
+
+    // A stamp of the older output over the same files refreshes too.
+    const std::string three = "tdm.sprite output 3" + stamp.substr(stamp.find('\n'), stamp.find("path tiles ") -
+                                                                                        stamp.find('\n'));
+    sink.files[kStamp] = three;
+    sink.order.clear();
+    ASSERT_TRUE(Convert(source_, sink).ok);
+    EXPECT_EQ(sink.order, (std::vector<std::string>{"sprites/pathtile_grass.json", kStamp}));
+    EXPECT_EQ(sink.files[kStamp], stamp);
+
+    // A sprite's document gone: the stamp no longer counts.
+    sink.files.erase("sprites/splash.json");
+    sink.order.clear();
+    Run full = Convert(source_, sink);
+    ASSERT_TRUE(full.ok) << full.error;
+    EXPECT_EQ(full.stats.files, 35);
+
+    // A filtered run keeps a current stamp and removes one of another archive.
+    sink.order.clear();
+    ASSERT_TRUE(Convert(source_, sink, 1, "TOWER").ok);
+    EXPECT_EQ(sink.files[kStamp], stamp);
+    EXPECT_EQ(std::count(sink.order.begin(), sink.order.end(), kStamp), 0);
+    sink.files[kStamp] = "tdm.sprite output 4\nheader 00\n";
+    Run filtered = Convert(source_, sink, 1, "alm");
+    ASSERT_TRUE(filtered.ok) << filtered.error;
+    EXPECT_EQ(filtered.stats.sprites, 0);
+    EXPECT_EQ(sink.files.count(kStamp), 0u);
+}
+
+TEST_F(SpriteConversion, RefusalsAreOneLineAndLeaveNoStamp) {
+    struct Case {
+        std::string label;
+        std::function<void(test::MemorySource&)> damage;
+        std::string error;
+        int sprites_stored;
+    };
+    const std::vector<Case> cases = {
+        {"another revision", [](test::MemorySource& s) { s.At(kData)[3] ^= 1; },
+         "LDSprite.dat does not start with the stamp and version of LDSprite.hdr (files of different revisions)",
+         0},
+        {"one byte short", [](test::MemorySource& s) { s.At(kData).pop_back(); },
+         "sprite guest_m: animation Stand: block outside LDSprite.dat", 8},
+        {"no header", [](test::MemorySource& s) { s.Erase(kHeader); },
+         "no Data/Sprites/LDSprite.hdr and LDSprite.dat under mem:", 0},
+        {"no path tiles", [](test::MemorySource& s) { s.Erase("Data/pathtiles.lde"); },
+         "no Data/pathtiles.lde under mem:", 0},
+        {"damaged path tiles", [](test::MemorySource& s) { s.Put("Data/pathtiles.lde", Inverted("1")); },
+         "pathtiles.lde: incomplete nine-field record", 0},
+        {"header cut", [](test::MemorySource& s) { s.At(kHeader).resize(27); },
+         "sprite header: truncated file header", 0},
+    };
+    for (const Case& c : cases) {
+        test::MemorySource source;
+        test::PutDirectory(TDM_IMAGES_INSTALLATION, source);
+        c.damage(source);
+        test::MemorySink sink;
+        const Run run = Convert(source, sink, 2);
+        EXPECT_FALSE(run.ok) << c.label;
+        EXPECT_EQ(run.error, c.error) << c.label;
+        EXPECT_EQ(run.stats.sprites, c.sprites_stored) << c.label;
+        EXPECT_EQ(sink.files.count(kStamp), 0u) << c.label;
+    }
+}
+
+TEST_F(SpriteConversion, NamesDifferingOnlyInCaseStopAfterTheFirst) {
+    test::MemorySource source;
+    test::PutDirectory(TDM_SPRITE_CASE_INSTALLATION, source);
+    test::MemorySink sink;
+    Run run = Convert(source, sink, 2);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error, "sprite guest occurs twice (names differ only in case)");
+    EXPECT_EQ(run.stats.sprites, 10);
+    EXPECT_EQ(sink.files.count("sprites/guest.json"), 1u);
+    EXPECT_EQ(sink.files.count(kStamp), 0u);
+
+    test::MemorySink none;
+    run = Convert(source, none, 1, "tree");
+    EXPECT_TRUE(run.ok) << run.error;
+    EXPECT_TRUE(none.files.empty());
+}
+
+// The game reads every converted document and rebuilds, from the sheets, the
+// run bytes the archive held.
+TEST_F(SpriteConversion, TheGameRebuildsTheArchiveRunsFromTheSheets) {
+    test::MemorySink sink;
+    ASSERT_TRUE(Convert(source_, sink, 8).ok);
+    test::ScratchDirectory scratch("sprite-pack");
+    const std::filesystem::path sprites = scratch.path() / "packs" / "base" / "sprites";
+    for (const auto& [path, bytes] : sink.files) {
+        const std::filesystem::path target = scratch.path() / "packs" / "base" / path;
+        std::filesystem::create_directories(target.parent_path());
+        test::WriteFileBytes(target, bytes);
+    }
+    SpriteHeader header;
+    std::string error;
+    ASSERT_TRUE(ParseSpriteHeader(source_.At(kHeader), header, error)) << error;
+    const Bytes& data = source_.At(kData);
+    for (const SpriteRecord& record : header.records) {
+        content::SpriteDocument document;
+        const std::string name = foundation::AsciiLowerText(record.name);
+        ASSERT_TRUE(content::ReadSpriteDocument(sprites, name, false, document, error, true)) << error;
+        ASSERT_EQ(document.animations.size(), record.animations.size()) << name;
+        for (std::size_t a = 0; a < record.animations.size(); ++a) {
+            const SpriteAnimRecord& original = record.animations[a];
+            const content::SpriteDocumentAnimation& animation = document.animations[a];
+            const std::size_t runs = original.block_offset + 2ull * original.frames * original.directions +
+                                     4ull * original.unique_frames;
+            std::vector<std::uint32_t> offsets(animation.unique_frames);
+            Bytes rebuilt;
+            ASSERT_TRUE(content::EncodeAnimationFrames(sprites, animation, 0, animation.unique_frames, 0, rebuilt,
+                                                       offsets, error))
+                << error;
+            EXPECT_TRUE(std::equal(rebuilt.begin(), rebuilt.end(), data.begin() + static_cast<std::ptrdiff_t>(runs)) &&
+                        rebuilt.size() == original.pixel_bytes)
+                << name << " " << original.name;
+            for (std::size_t u = 0; u < offsets.size(); ++u) {
+                std::uint32_t stored = 0;
+                std::memcpy(&stored, data.data() + runs - 4ull * original.unique_frames + 4 * u, 4);
+                EXPECT_EQ(offsets[u], stored) << name << " " << original.name << " frame " << u;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tdm::convert

@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""End-to-end checks of `tdm-convert sprites` on the fixture installation.
+
+Usage: sprites_e2e.py --importer EXE --fixtures DIR --schemas DIR --work DIR
+
+- the run prints the sprite, animation, unique-frame and file counts of the
+  fixture archive (tests/fixtures/sprite_archive.py);
+- every document passes python3-jsonschema;
+- ImageMagick's gray and alpha planes of every sheet hold the archive's
+  frames, left to right and top down, at most 4096 pixels either way;
+- --jobs 1, 2 and 8 write identical trees and print the same line;
+- a rerun prints "sprites up to date (sprites/conversion.stamp)";
+- a new Data/pathtiles.lde rewrites only the path-tile documents and the
+  stamp, whose lines carry sha256sum's digests of the header and the table.
+
+WORK is emptied and refilled on every run. Exits 0 when every check passed,
+1 after printing the failed ones.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAILED: " + what)
+
+
+def run(args, words):
+    result = subprocess.run([args.importer] + words, capture_output=True, timeout=300)
+    return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
+
+
+def tree(pack):
+    files = {}
+    for directory, _, names in os.walk(pack):
+        for name in names:
+            path = os.path.join(directory, name)
+            with open(path, "rb") as handle:
+                files[os.path.relpath(path, pack).replace(os.sep, "/")] = handle.read()
+    return files
+
+
+def sha256sum(path):
+    return subprocess.run(["sha256sum", path], capture_output=True, check=True, text=True).stdout.split()[0]
+
+
+def validator(args):
+    import warnings
+    import jsonschema  # python3-jsonschema
+    warnings.simplefilter("ignore", DeprecationWarning)  # RefResolver, in newer releases
+    store = {}
+    for name in os.listdir(args.schemas):
+        with open(os.path.join(args.schemas, name), encoding="utf-8") as handle:
+            schema = json.load(handle)
+        store[schema["$id"]] = schema
+    resolver = jsonschema.RefResolver.from_schema(store["tdm.sprite"], store=store)
+    return jsonschema.Draft202012Validator(store["tdm.sprite"], resolver=resolver)
+
+
+def planes(path):
+    """ImageMagick's gray plane and alpha plane of a PNG, and its size."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, check=True,
+                          text=True).stdout.split()
+    gray = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "gray:-"], capture_output=True,
+                          check=True).stdout
+    alpha = subprocess.run(["convert", path, "-alpha", "extract", "-depth", "8", "gray:-"], capture_output=True,
+                           check=True).stdout
+    return (int(size[0]), int(size[1])), gray, alpha
+
+
+def expected_sheets(animation, sprite_archive):
+    """{sheet number: ((width, height), gray, alpha)} laid out from the frames."""
+    w, h, u = animation.width, animation.height, len(animation.stored)
+    columns = min(u, max(1, 4096 // w))
+    rows = min(-(-u // columns), max(1, 4096 // h))
+    per_sheet = columns * rows
+    sheets = {}
+    for s in range(-(-u // per_sheet)):
+        n = min(u - s * per_sheet, per_sheet)
+        width, height = columns * w, -(-n // columns) * h
+        gray, alpha = bytearray(width * height), bytearray(width * height)
+        for j in range(n):
+            frame = animation.stored[s * per_sheet + j]
+            left, top = (j % columns) * w, (j // columns) * h
+            for y, row in enumerate(frame):
+                pixels = sprite_archive.row_pixels(row, animation.count_only)
+                at = (top + y) * width + left
+                gray[at:at + w] = pixels[0::2]
+                alpha[at:at + w] = pixels[1::2]
+        sheets[s] = ((width, height), bytes(gray), bytes(alpha))
+    return sheets
+
+
+def main(argv):
+    parser = argparse.ArgumentParser()
+    for option in ("--importer", "--fixtures", "--schemas", "--work"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args(argv)
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    sys.path.insert(0, args.fixtures)
+    import installation  # noqa: E402  (the fixture generators, as modules)
+    import sprite_archive  # noqa: E402
+
+    root = os.path.join(args.work, "installation")
+    installation.write_installation(root)
+    sprites = sprite_archive.sprites()
+    animations = [a for s in sprites for a in s.animations]
+    sheets = {}
+    for sprite in sprites:
+        keys = set()
+        for i, animation in enumerate(sprite.animations):
+            key = animation.name.lower()
+            key = key if key not in keys else "%s_%d" % (key, i)
+            keys.add(animation.name.lower())
+            for s, sheet in expected_sheets(animation, sprite_archive).items():
+                sheets["sprites/%s/%s%s.png" % (sprite.name.lower(), key, "_p%d" % s if s else "")] = sheet
+    summary = "%d sprites, %d animations, %d unique frames, %d files written\n" % (
+        len(sprites), len(animations), sum(len(a.stored) for a in animations), len(sheets) + 2 * len(sprites))
+
+    trees = {}
+    for jobs in ("1", "2", "8"):
+        pack = os.path.join(args.work, "pack-%s" % jobs)
+        code, out, err = run(args, ["sprites", root, pack, "--jobs", jobs])
+        check((code, out, err) == (0, summary, ""), "--jobs %s: %d %r %r" % (jobs, code, out, err))
+        trees[jobs] = tree(pack)
+    check(trees["1"] == trees["2"] == trees["8"], "--jobs 1, 2 and 8 wrote different trees")
+    files = trees["1"]
+    pack = os.path.join(args.work, "pack-1")
+
+    schema = validator(args)
+    for name in sorted(files):
+        if name.endswith(".json"):
+            try:
+                schema.validate(json.loads(files[name]))
+            except Exception as failure:  # jsonschema's ValidationError
+                check(False, "%s: %s" % (name, str(failure).splitlines()[0]))
+    check(sorted(n for n in files if n.count("/") == 2) == sorted(sheets), "sheets written: %s" %
+          sorted(n for n in files if n.count("/") == 2))
+    for name, (size, gray, alpha) in sorted(sheets.items()):
+        if name in files:
+            got = planes(os.path.join(pack, name))
+            check(got[0] == size, "%s is %s, expected %s" % (name, got[0], size))
+            check(got[1] == gray and got[2] == alpha, "%s: the gray or alpha plane differs from the frames" % name)
+
+    code, out, err = run(args, ["sprites", root, pack])
+    check((code, out, err) == (0, "sprites up to date (sprites/conversion.stamp)\n", ""),
+          "rerun: %d %r %r" % (code, out, err))
+    check(tree(pack) == files, "the rerun changed the pack")
+
+    # A new path-tile table: only the path-tile documents and the stamp change.
+    for name in files:
+        os.utime(os.path.join(pack, name), (1000000000, 1000000000))
+    with open(os.path.join(root, "Data", "pathtiles.lde"), "wb") as handle:
+        handle.write(sprite_archive.path_tiles("0 0 0 0 0 0 0 0 4\n"))
+    code, out, err = run(args, ["sprites", root, pack])
+    check((code, out, err) == (0, "1 sprites, 0 animations, 0 unique frames, 1 files written\n", ""),
+          "path tiles: %d %r %r" % (code, out, err))
+    newer = sorted(name for name in files if os.stat(os.path.join(pack, name)).st_mtime > 1000000000)
+    check(newer == ["sprites/conversion.stamp", "sprites/pathtile_grass.json"], "rewritten: %s" % newer)
+    with open(os.path.join(pack, "sprites", "pathtile_grass.json"), encoding="utf-8") as handle:
+        check(json.load(handle)["autotile"]["masks"][0] == 4, "the new table is not in pathtile_grass.json")
+    with open(os.path.join(pack, "sprites", "conversion.stamp"), encoding="ascii") as handle:
+        stamp = handle.read()
+    data = os.path.join(root, "Data", "Sprites", "LDSprite.dat")
+    check(stamp == "tdm.sprite output 4\nheader %s\ndata bytes %d\npath tiles %s\n" % (
+        sha256sum(os.path.join(root, "Data", "Sprites", "LDSprite.hdr")), os.path.getsize(data),
+        sha256sum(os.path.join(root, "Data", "pathtiles.lde"))), "stamp %r" % stamp)
+
+    if FAILURES:
+        print("%d checks failed" % len(FAILURES))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
