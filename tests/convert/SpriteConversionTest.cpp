@@ -104,6 +104,122 @@ TEST(SpriteSheets, LayoutsKeepSheetsWithin4096Pixels) {
     }
 }
 
+// The block of an animation whose stored frames all share one fully
+// transparent frame (every offset 0).
+Bytes TransparentBlock(const SpriteAnimRecord& animation) {
+    Bytes block(2ull * animation.frames * animation.directions + 4ull * animation.unique_frames, 0);
+    Bytes runs;
+    for (int y = 0; y < animation.height; ++y) {
+        for (int left = animation.width; left > 0; left -= 127) {
+            runs.push_back(static_cast<std::uint8_t>(256 - std::min(left, 127)));
+        }
+    }
+    block.insert(block.end(), runs.begin(), runs.end());
+    return block;
+}
+
+SpriteAnimRecord Anim(std::string name, std::uint16_t width, std::uint16_t height, std::uint16_t unique = 1,
+                      std::uint16_t frames = 1) {
+    SpriteAnimRecord animation;
+    animation.name = std::move(name);
+    animation.frames = frames;
+    animation.directions = 1;
+    animation.width = width;
+    animation.height = height;
+    animation.unique_frames = unique;
+    animation.pixel_bytes = static_cast<std::uint32_t>(height * ((width + 126) / 127));
+    return animation;
+}
+
+TEST(SpriteSheets, ConvertSpriteNamesTheFirstProblem) {
+    struct Case {
+        std::string label;
+        SpriteRecord record;
+        std::string error;  // empty: converts
+        std::vector<std::string> written;
+    };
+    SpriteRecord good{"Tower", 5, {1, 2, 3, 4}, {SpritePalette{}}, {Anim("Image", 2, 1), Anim("Idle", 2, 1)}};
+    SpriteRecord dashed = good;
+    dashed.name = "Tree-1";
+    SpriteRecord bare = good;
+    bare.palettes.clear();
+    SpriteRecord spaced = good;
+    spaced.animations[1].name = "Walk Left";
+    SpriteRecord empty = good;
+    empty.animations[1].width = 0;
+    SpriteRecord clash{"hero", 3, {}, {SpritePalette{}}, {Anim("Walk", 2049, 2049, 2, 2), Anim("walk_p1", 1, 1)}};
+    const std::vector<Case> cases = {
+        {"good", good, "", {"tower.palettes.png", "tower/image.png", "tower/idle.png"}},
+        {"dashed", dashed, "sprite \"Tree-1\": the name is not a content key", {}},
+        {"no palette", bare, "sprite tower: no palette", {}},
+        {"spaced", spaced, "sprite tower: animation \"Walk Left\" is not a content key",
+         {"tower.palettes.png", "tower/image.png"}},
+        {"no size", empty, "sprite tower: animation idle has no size or no frames",
+         {"tower.palettes.png", "tower/image.png"}},
+        {"clash", clash, "sprite hero: two files named hero/walk_p1.png",
+         {"hero.palettes.png", "hero/walk.png", "hero/walk_p1.png"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> written;
+        const SpriteFileWriter write = [&written](const std::string& name, std::span<const std::uint8_t>,
+                                                  std::string&) {
+            written.push_back(name);
+            return true;
+        };
+        const AnimationBlockReader read = [](const SpriteAnimRecord& animation, Bytes& block, std::string&) {
+            block = TransparentBlock(animation);
+            return true;
+        };
+        nlohmann::ordered_json document;
+        std::string error;
+        const bool ok = ConvertSprite(c.record, read, write, document, error, 0);
+        EXPECT_EQ(ok, c.error.empty()) << c.label << ": " << error;
+        if (!ok) {
+            EXPECT_EQ(error, c.error) << c.label;
+        }
+        EXPECT_EQ(written, c.written) << c.label;
+    }
+}
+
+TEST(SpriteSheets, DocumentsCarryOnlyWhatDiffersFromTheDefaults) {
+    SpriteRecord record{"Crab", 3, {}, {SpritePalette{}, SpritePalette{}}, {Anim("Still", 3, 2), Anim("Twice", 3, 2, 1, 2)}};
+    record.animations[1].frames = 2;
+    const AnimationBlockReader read = [](const SpriteAnimRecord& animation, Bytes& block, std::string&) {
+        block = TransparentBlock(animation);
+        return true;
+    };
+    std::map<std::string, Bytes> files;
+    const SpriteFileWriter write = [&files](const std::string& name, std::span<const std::uint8_t> bytes,
+                                            std::string&) {
+        files[name] = Bytes(bytes.begin(), bytes.end());
+        return true;
+    };
+    nlohmann::ordered_json document;
+    std::string error;
+    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 0)) << error;
+    ASSERT_GE(files["crab.palettes.png"].size(), 24u);
+    EXPECT_EQ(files["crab.palettes.png"][19], 64);
+    EXPECT_FALSE(document.contains("tone_group"));
+    EXPECT_FALSE(document.contains("depth_extents"));
+    EXPECT_EQ(document["palette_colors"], 64);
+    EXPECT_EQ(document["palette_count"], 2);
+    EXPECT_FALSE(document["animations"][0].contains("frame_map"));  // [0]
+    EXPECT_EQ(document["animations"][1]["frame_map"], nlohmann::ordered_json::array({0, 0}));
+    EXPECT_FALSE(document["animations"][0].contains("run_length"));
+    EXPECT_FALSE(document["animations"][0].contains("plane"));  // only buildings have planes
+    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 3)) << error;
+    EXPECT_EQ(document["tone_group"], 3);
+    EXPECT_EQ(std::next(document.begin(), 4).key(), "tone_group");
+
+    record.type = 1;  // the same record as a ui sprite: 256 colours
+    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 0)) << error;
+    EXPECT_EQ(document["palette_colors"], 256);
+    // The palettes image is as wide as the colours: the IHDR width.
+    const Bytes& png = files["crab.palettes.png"];
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 256);
+}
+
 class SpriteConversion : public ::testing::Test {
 protected:
     void SetUp() override {
