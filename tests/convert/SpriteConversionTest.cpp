@@ -220,6 +220,25 @@ TEST(SpriteSheets, DocumentsCarryOnlyWhatDiffersFromTheDefaults) {
     EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 256);
 }
 
+TEST(SpriteToneGroups, TheFirstFourGuestSpritesInByteOrderGetGroups) {
+    const auto script = [](std::string_view text) { return Inverted(text); };
+    std::map<std::string, std::int32_t> groups = {{"stale", 1}};
+    std::string error;
+    ASSERT_TRUE(CollectToneGroups({}, groups, error)) << error;
+    EXPECT_TRUE(groups.empty());
+
+    ASSERT_TRUE(CollectToneGroups(
+        {script("\"GUEST_A\" \"A_GENDER\" \"M\" \"A_SPRITE\" \"Zed\" \"GUEST_B\" \"B_GENDER\" \"F\" \"B_SPRITE\" \"b_2\""),
+         script("\"GUEST_C\" \"C_GENDER\" \"M\" \"C_SPRITE\" \"b_10\" \"GUEST_D\" \"D_GENDER\" \"F\" \"D_SPRITE\" \"zed\""
+                " \"GUEST_E\" \"E_GENDER\" \"F\" \"E_SPRITE\" \"a\" \"GUEST_F\" \"F_GENDER\" \"F\" \"F_SPRITE\" \"c\"")},
+        groups, error))
+        << error;
+    EXPECT_EQ(groups, (std::map<std::string, std::int32_t>{{"a", 1}, {"b_10", 2}, {"b_2", 3}, {"c", 4}}));
+
+    EXPECT_FALSE(CollectToneGroups({script("\"GUEST_A\" \"A")}, groups, error));
+    EXPECT_EQ(error, "guest set: byte 10: odd number of quotes");
+}
+
 class SpriteConversion : public ::testing::Test {
 protected:
     void SetUp() override {

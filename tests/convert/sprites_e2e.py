@@ -5,7 +5,8 @@ Usage: sprites_e2e.py --importer EXE --fixtures DIR --schemas DIR --work DIR
 
 - the run prints the sprite, animation, unique-frame and file counts of the
   fixture archive (tests/fixtures/sprite_archive.py);
-- every document passes python3-jsonschema;
+- every document passes python3-jsonschema; the sprites the guest scripts
+  name carry their tone groups;
 - ImageMagick's gray and alpha planes of every sheet hold the archive's
   frames, left to right and top down, at most 4096 pixels either way;
 - --jobs 1, 2 and 8 write identical trees and print the same line;
@@ -143,6 +144,10 @@ def main(argv):
                 schema.validate(json.loads(files[name]))
             except Exception as failure:  # jsonschema's ValidationError
                 check(False, "%s: %s" % (name, str(failure).splitlines()[0]))
+    groups = {sprite.name.lower(): json.loads(files["sprites/%s.json" % sprite.name.lower()]).get("tone_group")
+              for sprite in sprites if "sprites/%s.json" % sprite.name.lower() in files}
+    check({k: v for k, v in groups.items() if v is not None} == sprite_archive.TONE_GROUPS,
+          "tone groups %s" % groups)
     check(sorted(n for n in files if n.count("/") == 2) == sorted(sheets), "sheets written: %s" %
           sorted(n for n in files if n.count("/") == 2))
     for name, (size, gray, alpha) in sorted(sheets.items()):
