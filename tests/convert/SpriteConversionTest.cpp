@@ -400,7 +400,7 @@ TEST_F(SpriteConversion, RefusalsAreOneLineAndLeaveNoStamp) {
          "LDSprite.dat does not start with the stamp and version of LDSprite.hdr (files of different revisions)",
          0},
         {"one byte short", [](test::MemorySource& s) { s.At(kData).pop_back(); },
-         "sprite guest_m: animation Stand: block outside LDSprite.dat", 8},
+         "sprite guard: animation Stand: block outside LDSprite.dat", 8},
         {"no header", [](test::MemorySource& s) { s.Erase(kHeader); },
          "no Data/Sprites/LDSprite.hdr and LDSprite.dat under mem:", 0},
         {"no path tiles", [](test::MemorySource& s) { s.Erase("Data/pathtiles.lde"); },
