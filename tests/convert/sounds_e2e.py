@@ -23,13 +23,9 @@ import shutil
 import subprocess
 import sys
 
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAILED: " + what)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import images_e2e  # noqa: E402  (check, validate)
+from images_e2e import check, validate  # noqa: E402
 
 
 def run(program, words):
@@ -40,19 +36,6 @@ def run(program, words):
 def fresh(path):
     shutil.rmtree(path, ignore_errors=True)
     return path
-
-
-def validate(args, document, schema_id):
-    import warnings
-    import jsonschema  # python3-jsonschema
-    warnings.simplefilter("ignore", DeprecationWarning)  # RefResolver, in newer releases
-    store = {}
-    for name in os.listdir(args.schemas):
-        with open(os.path.join(args.schemas, name), encoding="utf-8") as handle:
-            schema = json.load(handle)
-        store[schema["$id"]] = schema
-    resolver = jsonschema.RefResolver.from_schema(store[schema_id], store=store)
-    jsonschema.Draft202012Validator(store[schema_id], resolver=resolver).validate(document)
 
 
 def group_sounds(args, installation):
@@ -202,8 +185,8 @@ def main():
     sys.path.insert(0, args.fixtures)
     import installation  # noqa: E402  (the fixture generator, imported as a module)
     {"sounds": group_sounds, "resources": group_resources}[args.group](args, installation)
-    if FAILURES:
-        print("%d failures" % len(FAILURES))
+    if images_e2e.FAILURES:
+        print("%d failures" % len(images_e2e.FAILURES))
         return 1
     print("PASS")
     return 0

@@ -25,28 +25,9 @@ import shutil
 import subprocess
 import sys
 
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAILED: " + what)
-
-
-def run(args, words):
-    result = subprocess.run([args.importer] + words, capture_output=True, timeout=300)
-    return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
-
-
-def tree(pack):
-    files = {}
-    for directory, _, names in os.walk(pack):
-        for name in names:
-            path = os.path.join(directory, name)
-            with open(path, "rb") as handle:
-                files[os.path.relpath(path, pack).replace(os.sep, "/")] = handle.read()
-    return files
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import images_e2e  # noqa: E402  (check, run, pack_files)
+from images_e2e import check, pack_files, run  # noqa: E402
 
 
 def sha256sum(path):
@@ -132,7 +113,7 @@ def main(argv):
         pack = os.path.join(args.work, "pack-%s" % jobs)
         code, out, err = run(args, ["sprites", root, pack, "--jobs", jobs])
         check((code, out, err) == (0, summary, ""), "--jobs %s: %d %r %r" % (jobs, code, out, err))
-        trees[jobs] = tree(pack)
+        trees[jobs] = pack_files(pack)
     check(trees["1"] == trees["2"] == trees["8"], "--jobs 1, 2 and 8 wrote different trees")
     files = trees["1"]
     pack = os.path.join(args.work, "pack-1")
@@ -159,7 +140,7 @@ def main(argv):
     code, out, err = run(args, ["sprites", root, pack])
     check((code, out, err) == (0, "sprites up to date (sprites/conversion.stamp)\n", ""),
           "rerun: %d %r %r" % (code, out, err))
-    check(tree(pack) == files, "the rerun changed the pack")
+    check(pack_files(pack) == files, "the rerun changed the pack")
 
     # A new path-tile table: only the path-tile documents and the stamp change.
     for name in files:
@@ -180,8 +161,8 @@ def main(argv):
         sha256sum(os.path.join(root, "Data", "Sprites", "LDSprite.hdr")), os.path.getsize(data),
         sha256sum(os.path.join(root, "Data", "pathtiles.lde"))), "stamp %r" % stamp)
 
-    if FAILURES:
-        print("%d checks failed" % len(FAILURES))
+    if images_e2e.FAILURES:
+        print("%d checks failed" % len(images_e2e.FAILURES))
         return 1
     return 0
 
