@@ -1,0 +1,74 @@
+#include "render/SpanKernels.h"
+
+#include <cstddef>
+
+namespace tdm::render {
+
+namespace {
+
+std::ptrdiff_t At(std::int64_t row, std::int64_t pitch, std::int64_t column) {
+    return static_cast<std::ptrdiff_t>(row * pitch + column);
+}
+
+}  // namespace
+
+std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette, std::uint32_t masks) {
+    const std::uint32_t h = masks & 0xFFFFu;
+    const std::uint32_t q = masks >> 16;
+    const std::uint32_t c = palette[b & 63];
+    switch (b >> 6) {
+        case 0:
+            return static_cast<std::uint16_t>(c);
+        case 1:
+            return static_cast<std::uint16_t>(((c & q) >> 2) + ((c & h) >> 1) + ((d & q) >> 2));
+        case 2:
+            return static_cast<std::uint16_t>(((c & h) >> 1) + ((d & h) >> 1));
+        default:
+            return static_cast<std::uint16_t>(((c & q) >> 2) + ((d & h) >> 1) + ((d & q) >> 2));
+    }
+}
+
+void BlitMax8(std::uint8_t* destination, const std::uint8_t* source, SpanRect r) {
+    for (std::int32_t i = r.clip_y0; i < r.clip_y1; ++i) {
+        for (std::int32_t j = r.clip_x0; j < r.clip_x1; ++j) {
+            const std::uint8_t value = source[At(i, r.src_w, j)];
+            std::uint8_t& target =
+                destination[At(static_cast<std::int64_t>(r.dst_y) + (i - r.clip_y0), r.dst_pitch,
+                               static_cast<std::int64_t>(r.dst_x) + (j - r.clip_x0))];
+            if (value > target) {
+                target = value;
+            }
+        }
+    }
+}
+
+void BlitImageKeyed16(std::uint16_t* destination, const std::uint8_t* image, const std::uint16_t* palette,
+                      ImageRect r) {
+    const std::int64_t pitch = r.dst_pitch / 2;
+    for (std::int32_t row = r.height - 1; row >= 0; --row) {
+        for (std::int32_t column = 0; column < r.width; ++column) {
+            const std::uint8_t s =
+                image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch, static_cast<std::int64_t>(r.src_x) + column)];
+            if (s != 0) {
+                destination[At(row, pitch, static_cast<std::int64_t>(r.dst_x) + column)] = palette[s];
+            }
+        }
+    }
+}
+
+void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const std::uint16_t* palette, ImageRect r,
+                 bool skip_zero, std::uint16_t colour_mask) {
+    for (std::int32_t row = r.height - 1; row >= 0; --row) {
+        for (std::int32_t column = 0; column < r.width; ++column) {
+            const std::uint8_t s =
+                image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch, static_cast<std::int64_t>(r.src_x) + column)];
+            if (!skip_zero || s != 0) {
+                std::uint32_t& entry = destination[At(static_cast<std::int64_t>(r.dst_y) + row, r.dst_pitch,
+                                                      static_cast<std::int64_t>(r.dst_x) + column)];
+                entry = (entry & 0xFFFF0000u) | static_cast<std::uint16_t>(palette[s] & colour_mask);
+            }
+        }
+    }
+}
+
+}  // namespace tdm::render
