@@ -48,6 +48,7 @@ struct UnitExchange {
     // Fills `result` with unit `unit`'s result; false when none is available.
     // Set (and no shard) when this execution gathers.
     std::function<bool(std::string_view kind, std::uint64_t unit, ConversionUnitResult& result)> fetch;
+    // Both may be called from several worker threads at once.
 };
 
 }  // namespace tdm::convert

@@ -1,10 +1,12 @@
 // A work exchange whose shards and gatherer live in one process: results
 // emitted by any shard are kept by (kind, unit) and handed to the gatherer's
-// fetch. Tests run every shard, then the gatherer, over the same store.
+// fetch. Tests run every shard, then the gatherer, over the same store. Emit
+// and fetch may run on several worker threads at once.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@ public:
         UnitExchange exchange;
         exchange.shard = ConversionShard{index, count};
         exchange.emit = [this, index](std::string_view kind, std::uint64_t unit, const ConversionUnitResult& result) {
+            const std::lock_guard<std::mutex> hold(lock_);
             emitted.push_back({index, unit});
             results_[{std::string(kind), unit}] = result;
         };
@@ -30,6 +33,7 @@ public:
     UnitExchange Gatherer() {
         UnitExchange exchange;
         exchange.fetch = [this](std::string_view kind, std::uint64_t unit, ConversionUnitResult& result) {
+            const std::lock_guard<std::mutex> hold(lock_);
             fetched.push_back(unit);
             const auto found = results_.find({std::string(kind), unit});
             if (found == results_.end()) {
@@ -54,6 +58,7 @@ public:
     std::vector<std::uint64_t> fetched;
 
 private:
+    std::mutex lock_;
     std::map<std::pair<std::string, std::uint64_t>, ConversionUnitResult> results_;
 };
 
