@@ -75,6 +75,29 @@ def validate(args, document, schema_id):
     jsonschema.Draft202012Validator(store[schema_id], resolver=resolver).validate(document)
 
 
+def run_groups(argv, groups, options):
+    """Parses `group` and the required `options`, writes the fixture
+    installation into an emptied WORK, runs the chosen group's checks with
+    (args, installation module, installation root) and returns the exit code."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("group", choices=sorted(groups))
+    for option in options:
+        parser.add_argument(option, required=True)
+    args = parser.parse_args(argv)
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    sys.path.insert(0, args.fixtures)
+    import installation  # noqa: E402  (the fixture generator, as a module)
+
+    root = os.path.join(args.work, "installation")
+    installation.write_installation(root)
+    groups[args.group](args, installation, root)
+    if FAILURES:
+        print("%d checks failed" % len(FAILURES))
+        return 1
+    return 0
+
+
 def main(argv):
     parser = argparse.ArgumentParser()
     for option in ("--importer", "--fixtures", "--schemas", "--golden", "--work"):

@@ -21,10 +21,8 @@ WORK is emptied and refilled on every run. Exits 0 when every check passed,
 1 after printing the failed ones.
 """
 
-import argparse
 import json
 import os
-import shutil
 import struct
 import sys
 
@@ -120,23 +118,7 @@ GROUPS = {"game-parameters": group_game_parameters, "fonts": group_fonts}
 
 
 def main(argv):
-    parser = argparse.ArgumentParser()
-    parser.add_argument("group", choices=sorted(GROUPS))
-    for option in ("--importer", "--fixtures", "--schemas", "--golden", "--work"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args(argv)
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    sys.path.insert(0, args.fixtures)
-    import installation  # noqa: E402  (the fixture generator, as a module)
-
-    root = os.path.join(args.work, "installation")
-    installation.write_installation(root)
-    GROUPS[args.group](args, installation, root)
-    if images_e2e.FAILURES:
-        print("%d checks failed" % len(images_e2e.FAILURES))
-        return 1
-    return 0
+    return images_e2e.run_groups(argv, GROUPS, ("--importer", "--fixtures", "--schemas", "--golden", "--work"))
 
 
 if __name__ == "__main__":
