@@ -1,5 +1,6 @@
 // One rain frame at the largest screen: 64,000 drops at 3840 x 2160 (target
-// under 1 ms per frame).
+// under 1 ms per frame). The frame lives in huge pages, as the world buffer
+// of the renderer does.
 #include <memory>
 
 #include <benchmark/benchmark.h>

@@ -111,25 +111,56 @@ void Weather::DrawRain() {
         g_places[static_cast<std::size_t>(i)] = {static_cast<std::uint32_t>(y * row_pixels + x),
                                                  static_cast<std::uint32_t>(std::max(rows, 0))};
     };
+    // Moving a drop in the view wraps it at most once, so the wrap is a
+    // subtraction; a drop outside the view (the view changed size since the
+    // scatter) takes the remainder as it is.
+    const bool short_steps = width > dx && fall_rows > dy;
     for (std::int32_t i = 0; i < stored; ++i) {
         RainDrop& drop = g_drops[static_cast<std::size_t>(i)];
         if (!paused) {
-            drop.x = static_cast<std::int32_t>((static_cast<std::int64_t>(drop.x) + dx) % width);
-            drop.y = static_cast<std::int32_t>((static_cast<std::int64_t>(drop.y) + dy) % fall_rows);
+            if (short_steps && drop.x >= 0 && drop.x < width && drop.y >= 0 && drop.y < fall_rows) {
+                drop.x += dx;
+                drop.x -= drop.x >= width ? width : 0;
+                drop.y += dy;
+                drop.y -= drop.y >= fall_rows ? fall_rows : 0;
+            } else {
+                drop.x = static_cast<std::int32_t>((static_cast<std::int64_t>(drop.x) + dx) % width);
+                drop.y = static_cast<std::int32_t>((static_cast<std::int64_t>(drop.y) + dy) % fall_rows);
+            }
         }
         place(i, drop.x, drop.y);
     }
+    // Each further batch of stored drops is shifted by its own offsets,
+    // again wrapped by one subtraction for drops inside the view.
     const std::uint32_t columns = static_cast<std::uint32_t>(width);
     const std::uint32_t rows = static_cast<std::uint32_t>(fall_rows);
-    for (std::int32_t i = static_cast<std::int32_t>(kRainDropCount); i < count; ++i) {
-        const std::uint32_t batch = static_cast<std::uint32_t>(i) / kRainDropCount;
-        const RainDrop& drop = g_drops[static_cast<std::size_t>(i) % kRainDropCount];
-        if (drop.x < 0 || drop.y < 0) {
-            place(i, -1, 0);
-            continue;
+    constexpr std::int32_t kBatch = static_cast<std::int32_t>(kRainDropCount);
+    for (std::int32_t first = kBatch; first < count; first += kBatch) {
+        const std::uint32_t batch = static_cast<std::uint32_t>(first / kBatch);
+        const std::uint32_t shift_x = batch * 337u % columns;
+        const std::uint32_t shift_y = batch * 211u % rows;
+        const std::int32_t last = std::min(count, first + kBatch);
+        for (std::int32_t i = first; i < last; ++i) {
+            const RainDrop& drop = g_drops[static_cast<std::size_t>(i - first)];
+            if (drop.x < 0 || drop.y < 0) {
+                place(i, -1, 0);
+                continue;
+            }
+            const std::uint32_t x = static_cast<std::uint32_t>(drop.x);
+            const std::uint32_t y = static_cast<std::uint32_t>(drop.y);
+            std::uint32_t column;
+            std::uint32_t row;
+            if (x < columns && y < rows) {
+                column = x + shift_x;
+                column -= column >= columns ? columns : 0;
+                row = y + shift_y;
+                row -= row >= rows ? rows : 0;
+            } else {
+                column = (batch * 337u + x) % columns;
+                row = (batch * 211u + y) % rows;
+            }
+            place(i, static_cast<std::int32_t>(column), static_cast<std::int32_t>(row));
         }
-        place(i, static_cast<std::int32_t>((batch * 337u + static_cast<std::uint32_t>(drop.x)) % columns),
-              static_cast<std::int32_t>((batch * 211u + static_cast<std::uint32_t>(drop.y)) % rows));
     }
     constexpr std::int32_t kAhead = 24;
     for (std::int32_t i = 0; i < count; ++i) {

@@ -84,7 +84,7 @@ TEST_F(LightningTest, RainFramesEqualThePythonTranscription) {
         EXPECT_EQ(unmoved, paused != 0) << line;
         ++count;
     }
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 7);
 }
 
 TEST_F(LightningTest, NoRainOutsideTheRainStatesOrOnTinyViews) {

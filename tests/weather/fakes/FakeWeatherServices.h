@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/HugePageAllocator.h"
 #include "object/Base.h"
 #include "object/fakes/ObjectWorld.h"
 #include "weather/WeatherServices.h"
@@ -23,7 +24,8 @@ public:
 };
 
 // A frame of `width` x `height` words with an 8-bit light mask of the same
-// size; the clip rectangle is the whole screen.
+// size; the clip rectangle is the whole screen. The words live in huge pages,
+// as the renderer's world buffer does.
 class FakeFrame : public WeatherFrame {
 public:
     void Resize(std::int32_t w, std::int32_t h) {
@@ -58,7 +60,7 @@ public:
     std::int32_t width = 0;
     std::int32_t height = 0;
     bool is555 = false;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, foundation::HugePageAllocator<std::uint32_t>> pixels;
     std::vector<std::uint8_t> light_mask;
     int clips = 0;
     int redraws = 0;
