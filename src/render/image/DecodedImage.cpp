@@ -1,9 +1,11 @@
 #include "render/image/DecodedImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "foundation/FileRead.h"
+#include "render/image/Image.h"
 #include "render/image/PngReader.h"
 
 namespace tdm::render {
@@ -53,6 +55,24 @@ std::uint64_t DecodedImage::Hash64() const {
         mix(byte);
     }
     return state;
+}
+
+DecodedImage DecodedImage::FromImage(const Image& image) {
+    DecodedImage decoded;
+    decoded.width = image.width;
+    decoded.height = image.height;
+    decoded.bits = image.bitsPerPixel;
+    const std::size_t count = static_cast<std::size_t>(std::max(image.width, 0)) *
+                              static_cast<std::size_t>(std::max(image.height, 0)) *
+                              static_cast<std::size_t>(std::max(image.bytesPerPixel, 0));
+    const std::uint8_t* pixels = image.Pixels();
+    if (pixels != nullptr) {
+        decoded.pixels.assign(pixels, pixels + std::min(count, image.PixelByteCount()));
+    }
+    if (image.palette) {
+        decoded.palette.assign(image.palette->begin(), image.palette->end());
+    }
+    return decoded;
 }
 
 bool IsLowerSnakeChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }

@@ -30,6 +30,8 @@
 
 namespace tdm::render {
 
+struct Image;
+
 struct DecodedImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -47,6 +49,10 @@ struct DecodedImage {
     [[nodiscard]] bool Init(std::int32_t width, std::int32_t height, std::int32_t bits, bool withPalette);
     // Frees the pixel and palette buffers.
     void Clear();
+    // The reverse of Image::FromDecoded: the size, the bits, the image's
+    // width x height x bytes-per-pixel pixel bytes and its 768 palette bytes
+    // when it has a palette.
+    static DecodedImage FromImage(const Image& image);
     // FNV-1a (64-bit, prime 0x100000001B3, started at 0x14650FB0739D0383) of
     // width, height and bits as four bytes each, low byte first, then the
     // palette bytes, then the pixel bytes.

@@ -1,8 +1,61 @@
 #include "render/image/Image.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "foundation/DataPack.h"
+#include "foundation/Fatal.h"
 #include "foundation/FatalInvariant.h"
+#include "foundation/FileRead.h"
+#include "foundation/Log.h"
+#include "foundation/PlatformServices.h"
+#include "render/image/DecodedImage.h"
 
 namespace tdm::render {
+namespace {
+
+// The path of the last disk load that failed.
+std::string& LastMissing() {
+    static std::string path;
+    return path;
+}
+
+// The file a disk path names: an absolute path as it is, a relative one found
+// below the current directory without regard to case after one leading "./"
+// (in either separator) is dropped.
+std::optional<std::filesystem::path> FindDiskFile(std::string_view path) {
+    std::string text(path);
+    for (char& c : text) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    if (!text.empty() && text.front() == '/') {
+        return std::filesystem::path(text);
+    }
+    std::string_view relative = text;
+    while (relative.starts_with("./")) {
+        relative.remove_prefix(2);
+    }
+    return foundation::FindPathNoCase(".", relative);
+}
+
+std::unique_ptr<Image> LoadPackImage(const std::filesystem::path& mapped) {
+    const std::filesystem::path relative = mapped.lexically_relative("packs/base");
+    const std::filesystem::path resolved = foundation::ResolvePackPath(foundation::ActivePackRoot(), relative);
+    DecodedImage decoded;
+    std::string error;
+    if (resolved.empty()) {
+        error = "not a pack image";
+    } else if (LoadEngineImage(resolved, decoded, error)) {
+        return Image::FromDecoded(decoded);
+    }
+    foundation::FatalError("Cannot load %s: %s. Import the game data again", resolved.string().c_str(),
+                           error.c_str());
+}
+
+}  // namespace
 
 std::uint8_t* Image::Pixels() {
     if (bitsPerPixel == 16) {
@@ -42,6 +95,63 @@ Image& Image::InitEmpty(Image& image, std::int32_t width, std::int32_t height, s
         image.palette = std::make_unique<std::array<std::uint8_t, 768>>();
     }
     return image;
+}
+
+Image& Image::InitBlank(Image& image, std::int32_t width, std::int32_t height) {
+    ReleasePixels(image);
+    image.width = width;
+    image.height = height;
+    image.bitsPerPixel = 16;
+    image.bytesPerPixel = 2;
+    return image;
+}
+
+std::unique_ptr<Image> Image::FromDecoded(const DecodedImage& decoded) {
+    auto image = std::make_unique<Image>();
+    InitEmpty(*image, decoded.width, decoded.height, decoded.bits, !decoded.palette.empty());
+    if (decoded.pixels.size() != image->PixelByteCount() ||
+        (!decoded.palette.empty() && decoded.palette.size() != image->palette->size())) {
+        foundation::FatalInvariant("Image::FromDecoded", "decoded pixel or palette bytes do not match the size");
+    }
+    if (!decoded.pixels.empty()) {
+        std::copy(decoded.pixels.begin(), decoded.pixels.end(), image->Pixels());
+    }
+    if (image->palette) {
+        std::copy(decoded.palette.begin(), decoded.palette.end(), image->palette->begin());
+    }
+    return image;
+}
+
+std::unique_ptr<Image> Image::LoadFile(std::string_view path) { return LoadWith(&DecodeTiff, path); }
+
+std::unique_ptr<Image> Image::LoadFileNoThrow(std::string_view path) { return LoadWith(&DecodeTiffNoThrow, path); }
+
+std::unique_ptr<Image> Image::LoadWith(ImageDecoder decoder, std::string_view path) {
+    const std::filesystem::path mapped = EngineImagePath(std::string(path));
+    if (!mapped.empty()) {
+        return LoadPackImage(mapped);
+    }
+    const std::string text(path);
+    if (const std::optional<std::filesystem::path> file = FindDiskFile(path)) {
+        if (const std::optional<std::vector<std::uint8_t>> bytes = foundation::ReadBinaryFile(*file)) {
+            DecodedImage decoded;
+            if (decoder(bytes->data(), bytes->size(), decoded)) {
+                return FromDecoded(decoded);
+            }
+        }
+    }
+    foundation::LogPrint("image: cannot load %s", text.c_str());
+    LastMissing() = text;
+    return nullptr;
+}
+
+const std::string& Image::LastMissingFile() { return LastMissing(); }
+
+void Image::Delete(std::unique_ptr<Image>& image) {
+    if (image) {
+        ReleasePixels(*image);
+        image.reset();
+    }
 }
 
 void Image::ReleasePixels(Image& image) {

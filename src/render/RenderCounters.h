@@ -1,0 +1,13 @@
+// The labels of the renderer's instrumentation counters (foundation/Counter.h).
+#pragma once
+
+namespace tdm::render {
+
+inline constexpr char kCounterImageBuildPalette16[] = "ui.image-build-palette16";
+inline constexpr char kCounterImageBuildHalfSizeChain[] = "ui.image-build-half-size-chain";
+inline constexpr char kCounterSpriteAnim[] = "ui.sprite-anim";
+inline constexpr char kCounterSpriteBank[] = "ui.sprite-bank";
+inline constexpr char kCounterPaletteModifiers[] = "ui.palette-modifiers";
+inline constexpr char kCounterColor16Mix[] = "ui.color16-mix";
+
+}  // namespace tdm::render

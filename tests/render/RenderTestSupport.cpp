@@ -1,0 +1,48 @@
+#include "render/RenderTestSupport.h"
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Counter.h"
+#include "foundation/Log.h"
+
+namespace tdm::render::test {
+
+ScopedCurrentDirectory::ScopedCurrentDirectory(const std::filesystem::path& directory)
+    : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+}
+
+ScopedCurrentDirectory::~ScopedCurrentDirectory() { std::filesystem::current_path(saved_); }
+
+LogCollector::LogCollector() {
+    foundation::SetLogRawHook([this](const char* message) { lines.emplace_back(message); });
+}
+
+LogCollector::~LogCollector() { foundation::SetLogRawHook(nullptr); }
+
+void LogToStandardError() {
+    foundation::SetLogRawHook([](const char* message) { std::fprintf(stderr, "%s\n", message); });
+}
+
+std::string LiteralPattern(std::string_view text) {
+    std::string pattern;
+    for (const char c : text) {
+        if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) {
+            pattern.push_back('\\');
+        }
+        pattern.push_back(c);
+    }
+    return pattern;
+}
+
+std::vector<std::string> CallDrive(const char* label, int count) {
+    LogCollector log;
+    const std::vector<std::string> arguments = {label, std::to_string(count)};
+    EXPECT_TRUE(foundation::HandleCallCommand("call-drive", arguments));
+    return log.lines;
+}
+
+}  // namespace tdm::render::test

@@ -1,0 +1,47 @@
+#pragma once
+
+// Helpers of the renderer's tests: the current directory changed for one
+// test, log messages collected or sent to standard error, and literal
+// patterns for death tests.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tdm::render::test {
+
+// Makes `directory` the current directory until destroyed, then restores the
+// previous one (the game reads its pack below the current directory).
+class ScopedCurrentDirectory {
+public:
+    explicit ScopedCurrentDirectory(const std::filesystem::path& directory);
+    ~ScopedCurrentDirectory();
+    ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
+    ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
+// Collects every log message (without prefix) while it exists.
+class LogCollector {
+public:
+    LogCollector();
+    ~LogCollector();
+    LogCollector(const LogCollector&) = delete;
+    LogCollector& operator=(const LogCollector&) = delete;
+
+    std::vector<std::string> lines;
+};
+
+// Sends every log message to standard error, for death tests that match it.
+void LogToStandardError();
+
+// A regular expression that matches exactly the text.
+std::string LiteralPattern(std::string_view text);
+
+// Runs "call-drive <label> <count>" and returns the messages logged meanwhile.
+std::vector<std::string> CallDrive(const char* label, int count);
+
+}  // namespace tdm::render::test
