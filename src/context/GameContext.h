@@ -42,6 +42,16 @@ class Settings;
 namespace tdm::world {
 class World;
 class EventManager;
+class CleaningManager;
+class RepairManager;
+class FeedbackManager;
+class FerryManager;
+class ManagerWorld;
+class ManagerGui;
+class ManagerBuildings;
+class ManagerScenery;
+class ManagerGuests;
+class ManagerProviders;
 }  // namespace tdm::world
 namespace tdm::weather {
 class Weather;
@@ -191,6 +201,23 @@ struct WeatherServiceSlots {
     weather::WeatherScenery* scenery = nullptr;
 };
 
+// The world's managers and what they call in the world and above it: each
+// owner implements the managers library's interface of the same name
+// (world/managers/) and stores itself here while it exists; the world stores
+// its cleaning, repair, feedback and ferry managers. Null: absent.
+struct ManagerServiceSlots {
+    world::ManagerWorld* world = nullptr;
+    world::ManagerGui* gui = nullptr;
+    world::ManagerBuildings* buildings = nullptr;
+    world::ManagerScenery* scenery = nullptr;
+    world::ManagerGuests* guests = nullptr;
+    world::ManagerProviders* providers = nullptr;
+    world::CleaningManager* cleaning = nullptr;
+    world::RepairManager* repair = nullptr;
+    world::FeedbackManager* feedback = nullptr;
+    world::FerryManager* ferry = nullptr;
+};
+
 struct GameContext {
     // The record; never null. The first call creates it and registers the
     // exit-time clean-up (thread-safe); later calls only return it. Nothing is
@@ -252,6 +279,7 @@ struct GameContext {
     std::string mapName;            // the map the grid loaded last
     ObjectServices objectServices;
     WeatherServiceSlots weatherServices;
+    ManagerServiceSlots managerServices;
     // The game core's options object (Lidoria.ini), registered by the game
     // core while it owns one.
     foundation::Settings* settings = nullptr;

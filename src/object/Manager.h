@@ -33,6 +33,7 @@ struct Base;
 using ObjectFactory = std::unique_ptr<Base> (*)(const char* name);
 
 inline constexpr std::uint8_t kMaxClassId = 20;
+inline constexpr std::uint8_t kSceneryClass = 1;
 inline constexpr std::uint8_t kBuildingClass = 2;
 inline constexpr std::uint8_t kGuestClass = 3;
 

@@ -26,7 +26,6 @@ namespace {
 
 using namespace tile_flags;
 
-constexpr std::uint8_t kSceneryClass = 1;
 constexpr std::uint32_t kPavementMask = kPath | kAroundBuilding | kSand;  // 0x10000082
 constexpr std::uint32_t kSeaMask = kFreeShallow | kFreeDeep;              // 0x60000000
 // What a bare beach tile gets while a route is searched from or to it.

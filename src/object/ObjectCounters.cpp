@@ -12,6 +12,7 @@ Counter g_base_accessors{counters::kBaseAccessors};
 Counter g_base_get_value{counters::kBaseGetValue};
 Counter g_base_draw{counters::kBaseDraw};
 Counter g_default_methods{counters::kDefaultMethods};
+Counter g_static_object{counters::kStaticObject};
 
 Counter g_mover_construct{counters::kMoverConstruct};
 Counter g_mover_destruct{counters::kMoverDestruct};

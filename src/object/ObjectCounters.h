@@ -9,6 +9,8 @@ inline constexpr const char* kBaseAccessors = "objects.base-accessors";
 inline constexpr const char* kBaseGetValue = "objects.base-get-value";
 inline constexpr const char* kBaseDraw = "objects.base-draw";
 inline constexpr const char* kDefaultMethods = "objects.default-methods";
+// The static-object base of buildings, scenery and furniture.
+inline constexpr const char* kStaticObject = "objects.static-object";
 
 inline constexpr const char* kMoverConstruct = "objects.moving-construct";
 inline constexpr const char* kMoverDestruct = "objects.moving-destruct";

@@ -12,6 +12,7 @@ extern foundation::Counter g_base_accessors;
 extern foundation::Counter g_base_get_value;
 extern foundation::Counter g_base_draw;
 extern foundation::Counter g_default_methods;
+extern foundation::Counter g_static_object;
 
 extern foundation::Counter g_mover_construct;
 extern foundation::Counter g_mover_destruct;
