@@ -8,7 +8,15 @@
 //   tdm_game_readers sound-script <sound_script.json> <pack> <LDSprite.hdr>
 //       loads the document with the game's loader, whose sample bank is the
 //       pack's sounds/<key>.wav files and whose sprite bank is the header's
-//       sprites (names lowered), and prints the table counts.
+//       sprites (names lowered), and prints the table counts;
+//   tdm_game_readers map <pack> <grid path> <water path>
+//       loads one converted map the way the game names it (its grid path,
+//       <name>grid.dat, and its water animation path, wateranim<n>.bin) with
+//       the game's map readers and prints "event_area <min x> <min y> <max x>
+//       <max y>", "terrain <sha256>" (the tile words, little-endian, column
+//       by column), "height <width> <height> <sha256>" (or "height none"),
+//       "color <sha256>" and "depth <sha256>" (5-6-5 and depth words,
+//       little-endian, rows top first) and "water <sha256>" (the sheet).
 // Exit 0 on success, 1 with a message when a reader refuses.
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +29,11 @@
 #include <vector>
 
 #include "content/icons/IconFile.h"
+#include "content/scenario/MapDocuments.h"
 #include "content/tuning/SoundScript.h"
 #include "convert/SpriteHeader.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/Sha256.h"
 
 namespace {
 
@@ -112,6 +122,49 @@ int LoadSoundScript(const char* document, const char* pack, const char* header_p
     return loaded ? 0 : 1;
 }
 
+template <typename Word>
+std::string WordsDigest(const std::vector<Word>& words) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(words.size() * sizeof(Word));
+    for (const Word word : words) {
+        for (std::size_t k = 0; k < sizeof(Word); ++k) {
+            bytes.push_back(static_cast<std::uint8_t>(word >> (8 * k)));
+        }
+    }
+    return tdm::foundation::Sha256Hex(bytes);
+}
+
+int LoadMap(const char* pack, const char* grid_path, const char* water_path) {
+    namespace content = tdm::content;
+    std::string error;
+    content::EventArea area;
+    std::vector<std::uint32_t> terrain;
+    bool has_height = false;
+    content::HeightImage height;
+    content::MapImages images;
+    std::vector<std::uint8_t> water;
+    const std::string key = content::MapKeyFromPath(grid_path, "grid.dat");
+    if (!content::ReadMapEventArea(pack, grid_path, area, error) ||
+        !content::ReadMapTerrain(pack, grid_path, terrain, error) ||
+        !content::ReadMapHasHeight(pack, grid_path, has_height, error) ||
+        (has_height && !content::ReadMapHeightImage(pack, grid_path, height, error)) ||
+        !content::ReadMapColorAndDepth(pack, key, images, error) ||
+        !content::ReadWaterAnimation(pack, water_path, water, error)) {
+        std::cerr << error << '\n';
+        return 1;
+    }
+    std::printf("event_area %d %d %d %d\n", area.min_x, area.min_y, area.max_x, area.max_y);
+    std::printf("terrain %s\n", WordsDigest(terrain).c_str());
+    if (has_height) {
+        std::printf("height %d %d %s\n", height.width, height.height, WordsDigest(height.pixels).c_str());
+    } else {
+        std::printf("height none\n");
+    }
+    std::printf("color %s\ndepth %s\n", WordsDigest(images.color).c_str(), WordsDigest(images.depth).c_str());
+    std::printf("water %s\n", WordsDigest(water).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +175,10 @@ int main(int argc, char** argv) {
     if (command == "sound-script" && argc == 5) {
         return LoadSoundScript(argv[2], argv[3], argv[4]);
     }
-    std::cerr << "usage: tdm_game_readers icon <file> | sound-script <document> <pack> <LDSprite.hdr>\n";
+    if (command == "map" && argc == 5) {
+        return LoadMap(argv[2], argv[3], argv[4]);
+    }
+    std::cerr << "usage: tdm_game_readers icon <file> | sound-script <document> <pack> <LDSprite.hdr> | "
+                 "map <pack> <grid path> <water path>\n";
     return 2;
 }
