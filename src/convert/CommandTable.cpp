@@ -11,6 +11,7 @@
 
 #include "convert/CommandLine.h"
 #include "convert/ConversionStep.h"
+#include "convert/ImportPipeline.h"
 #include "convert/ToolCommands.h"
 #include "convert/cabinet/CabinetCommand.h"
 
@@ -59,7 +60,7 @@ constexpr std::array<CommandRow, 25> kCommands = {{
     {"cabinet", 3, 3, 1, "verify", CabinetCommand},
     {"cabinet", 5, 5, 1, "extract", CabinetCommand},
     {"pack", 3, kAnyCount, 0, {}, PackCommand},
-    {"import", 3, kAnyCount, 0, {}, UnavailableImportCommand},
+    {"import", 3, kAnyCount, 0, {}, Import},
     {"save", 4, kAnyCount, 0, {}, UnavailableSaveCommand},
     {"save-info", 2, 2, 0, {}, UnavailableCommand},
     {"save-info", 3, 3, 2, "--objects", UnavailableCommand},

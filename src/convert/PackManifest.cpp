@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "convert/ConversionUnits.h"
 #include "foundation/SchemaSet.h"
 #include "foundation/Sha256.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr std::string_view kManifestPath = "pack.json";
 constexpr std::int64_t kProgressInterval = 50;
+// Files hashed but not yet entered; each holds only its digest.
+constexpr std::uint64_t kHashesInFlight = 256;
 // The languages a pack without a given language prefers, in this order.
 constexpr std::array<std::string_view, 6> kPreferredLanguages = {"en", "fr", "it", "de", "es", "pl"};
 constexpr std::array<std::string_view, 5> kMediaSuffixes = {".png", ".wav", ".mp3", ".mpg", ".ogg"};
@@ -110,7 +113,8 @@ std::string ImportReference(const InstallationIdentity& identity) {
 }
 
 bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity, std::optional<std::string>& language,
-                       nlohmann::ordered_json& document, std::string& error, const ManifestProgress& progress) {
+                       nlohmann::ordered_json& document, std::string& error, const ManifestProgress& progress,
+                       int jobs) {
     std::vector<std::string> listed;
     if (!sink.ListFiles(listed, error)) {
         return false;
@@ -138,29 +142,51 @@ bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity, std
         return false;
     }
 
+    // Hashed on workers, in pieces so that memory does not grow with the size
+    // of a file; entered in path order on this thread.
+    struct Hashed {
+        std::string digest;
+        std::string error;  // empty when the file was read
+    };
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     const auto total = static_cast<std::int64_t>(paths.size());
-    for (std::int64_t index = 0; index < total; ++index) {
-        if (progress && index % kProgressInterval == 0) {
-            progress(index, total);
-        }
-        const std::string& path = paths[static_cast<std::size_t>(index)];
-        // In pieces, so that memory does not grow with the size of a file.
+    const std::function<std::uint64_t(std::uint64_t)> cost = [](std::uint64_t) -> std::uint64_t { return 1; };
+    const std::function<Hashed(std::uint64_t)> produce = [&sink, &paths](std::uint64_t index) {
+        Hashed hashed;
         foundation::Sha256 hash;
         const bool read = sink.ReadPieces(
-            path,
+            paths[static_cast<std::size_t>(index)],
             [&hash](std::span<const std::uint8_t> piece) {
                 hash.Update(piece);
                 return true;
             },
-            error);
-        if (!read) {
+            hashed.error);
+        if (read) {
+            hashed.error.clear();
+            hashed.digest = hash.FinishHex();
+        } else if (hashed.error.empty()) {
+            // Never left empty: the failure must stop the manifest.
+            hashed.error = paths[static_cast<std::size_t>(index)] + ": cannot read";
+        }
+        return hashed;
+    };
+    const std::function<bool(std::uint64_t, Hashed&)> consume = [&](std::uint64_t index, Hashed& hashed) {
+        if (progress && static_cast<std::int64_t>(index) % kProgressInterval == 0) {
+            progress(static_cast<std::int64_t>(index), total);
+        }
+        if (!hashed.error.empty()) {
+            error = std::move(hashed.error);
             return false;
         }
+        const std::string& path = paths[static_cast<std::size_t>(index)];
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        entry["sha256"] = hash.FinishHex();
+        entry["sha256"] = std::move(hashed.digest);
         entry["tier"] = PackFileTier(path);
         files[path] = std::move(entry);
+        return true;
+    };
+    if (!RunConversionUnits<Hashed>(paths.size(), jobs, kHashesInFlight, cost, produce, consume)) {
+        return false;
     }
     if (progress) {
         progress(total, total);
@@ -182,9 +208,9 @@ bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity, std
 
 bool WritePackManifest(PackSink& sink, const InstallationIdentity& identity, std::optional<std::string> language,
                        const json_schema::Registry& registry, std::uint32_t& file_count, std::string& error,
-                       const ManifestProgress& progress) {
+                       const ManifestProgress& progress, int jobs) {
     nlohmann::ordered_json document;
-    if (!BuildPackManifest(sink, identity, language, document, error, progress)) {
+    if (!BuildPackManifest(sink, identity, language, document, error, progress, jobs)) {
         return false;
     }
     std::string validation;

@@ -33,10 +33,13 @@ using ManifestProgress = std::function<void(std::int64_t done, std::int64_t tota
 // not written). With a language it must have its text/<language>.json;
 // without one the preferred of the pack's text tables is chosen and stored in
 // `language`. False with one message: a path breaking IsValidPackPath, a
-// missing text table, a file that cannot be read, or a listing that failed.
+// missing text table, a file that cannot be read (the first in path order),
+// or a listing that failed. The files are hashed on `jobs` worker threads (0
+// or less: one per hardware thread), which the sink must allow; the document
+// and the progress calls are the same for every job count.
 [[nodiscard]] bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity,
                                      std::optional<std::string>& language, nlohmann::ordered_json& document,
-                                     std::string& error, const ManifestProgress& progress);
+                                     std::string& error, const ManifestProgress& progress, int jobs = 1);
 
 // Builds the manifest, validates it against the "tdm.pack" schema of
 // `registry` and replaces pack.json with it. On true `file_count` holds the
@@ -45,7 +48,7 @@ using ManifestProgress = std::function<void(std::int64_t done, std::int64_t tota
 [[nodiscard]] bool WritePackManifest(PackSink& sink, const InstallationIdentity& identity,
                                      std::optional<std::string> language, const json_schema::Registry& registry,
                                      std::uint32_t& file_count, std::string& error,
-                                     const ManifestProgress& progress);
+                                     const ManifestProgress& progress, int jobs = 1);
 
 // The SHA-256 of the identity's file hashes, sorted, each followed by a line
 // feed: equal references mean the same imported copy.

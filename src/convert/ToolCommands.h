@@ -32,8 +32,6 @@ int PackCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // prints the usage and gives 2), then prints "error: <command> is not
 // available yet" and gives 1. Nothing is read or written.
 //
-// import: options --language, --prefer-language and --jobs.
-int UnavailableImportCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // save: three words after the command, or five with "--schemas" fourth.
 int UnavailableSaveCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // Commands whose whole shape the dispatcher checks (save-info).

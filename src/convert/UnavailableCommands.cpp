@@ -7,8 +7,6 @@ namespace tdm::convert {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kImportOptions = {"--language", "--prefer-language", "--jobs"};
-
 int NotAvailable(CommandWords words, std::ostream& err) {
     err << "error: " << words[0];
     // "cabinet list" and the like are named with their action.
@@ -20,14 +18,6 @@ int NotAvailable(CommandWords words, std::ostream& err) {
 }
 
 }  // namespace
-
-int UnavailableImportCommand(CommandWords words, std::ostream&, std::ostream& err) {
-    OptionValues options;
-    if (!ReadOptionPairs(words, kImportOptions, options)) {
-        return PrintImporterUsage(err);
-    }
-    return NotAvailable(words, err);
-}
 
 int UnavailableSaveCommand(CommandWords words, std::ostream&, std::ostream& err) {
     if (words.size() != 4 && !(words.size() == 6 && words[4] == "--schemas")) {

@@ -107,8 +107,9 @@ TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
         {{"import", "in", "out", "--schemas", "d"}, 2, "usage"},
         {{"pack", "in", "out", "--jobs", "4"}, 2, "usage"},
         {{"pack", "in", "out", "--language", ""}, 2, "usage"},
-        {{"import", "in", "out", "--jobs", "0004", "--prefer-language", "fr"}, 1,
-         "error: import is not available yet\n"},
+        // import runs: a folder without Lidoria.ini names no language.
+        {{"import", "in", "out", "--jobs", "0004"}, 1,
+         "error: Lidoria.ini has no valid Language.Language; choose the language\n"},
         {{"sprites", "in", "out", "--filter", "x", "--jobs", "2"}, 1,
          "error: no Data/Sprites/LDSprite.hdr and LDSprite.dat under in\n"},
         {{"guests", "in", "out", "--schemas", "d"}, 1, "error: no schemas in d\n"},

@@ -153,20 +153,38 @@ TEST(BuildPackManifestTest, FailsOnBadPathsUnreadableFilesAndListingErrors) {
     EXPECT_EQ(error, "pack: cannot list");
 }
 
-TEST(BuildPackManifestTest, ReportsProgressEveryFiftyFilesAndAtTheEnd) {
+TEST(BuildPackManifestTest, ReportsProgressEveryFiftyFilesAndAtTheEndForAnyJobCount) {
     MemorySink sink;
     sink.files["text/en.json"] = "{}";
     for (int i = 0; i < 119; ++i) {
         sink.files["f/" + std::to_string(i)] = std::to_string(i);
     }
-    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    nlohmann::ordered_json serial;
+    for (const int jobs : {1, 8}) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+        std::optional<std::string> language;
+        nlohmann::ordered_json document;
+        std::string error;
+        ASSERT_TRUE(BuildPackManifest(
+            sink, FixtureIdentity(), language, document, error,
+            [&](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); }, jobs));
+        EXPECT_EQ(calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 120}, {50, 120}, {100, 120},
+                                                                            {120, 120}}));
+        if (jobs == 1) {
+            serial = document;
+        }
+        EXPECT_EQ(document.dump(), serial.dump()) << jobs << " jobs";
+        EXPECT_EQ(document["files"]["f/7"]["sha256"], foundation::Sha256Hex(std::string_view("7")));
+    }
+
+    // Hashed on workers, a file that cannot be read still stops the manifest
+    // with its own name.
+    sink.unreadable = "f/57";
     std::optional<std::string> language;
     nlohmann::ordered_json document;
     std::string error;
-    ASSERT_TRUE(BuildPackManifest(sink, FixtureIdentity(), language, document, error,
-                                  [&](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); }));
-    EXPECT_EQ(calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 120}, {50, 120}, {100, 120},
-                                                                        {120, 120}}));
+    EXPECT_FALSE(BuildPackManifest(sink, FixtureIdentity(), language, document, error, {}, 8));
+    EXPECT_EQ(error, "f/57: cannot read");
 }
 
 TEST(WritePackManifestTest, WritesAValidatedManifestAndCountsItsFiles) {

@@ -97,10 +97,12 @@ def group_command_line(args):
         check(code == 2, "%s: exit %d, expected 2" % (label, code))
         check(err == usage, "%s: standard error is not the usage text" % label)
         check(out == "", "%s: wrote to standard output" % label)
-    # Accepted command lines reach their command; import is not built yet.
+    # Accepted command lines reach their command, which finds no language in
+    # a folder without Lidoria.ini.
     for jobs in ("0004", "1", "9999"):
-        code, out, err = run(args, ["import", "in", "out", "--jobs", jobs])
-        check((code, err) == (1, "error: import is not available yet\n"), "--jobs %s: %d %r" % (jobs, code, err))
+        code, out, err = run(args, ["import", "in", "out", "--jobs", jobs], cwd=args.work)
+        check((code, out, err) == (1, "", "error: Lidoria.ini has no valid Language.Language; choose the language\n"),
+              "--jobs %s: %d %r" % (jobs, code, err))
 
 
 def group_identify(args):

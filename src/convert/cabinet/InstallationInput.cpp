@@ -14,6 +14,11 @@ constexpr std::uint64_t kMemoryLimit = 67108864;
 
 }  // namespace
 
+std::unique_ptr<ByteSource> OpenImporterCdView(const ByteSource& cd, Spool& spool, bool keep_spooled,
+                                               std::string& error) {
+    return OpenCdSource(cd, spool, error, CdSourceOptions{.memory_limit = kMemoryLimit, .keep_spooled = keep_spooled});
+}
+
 InstallationInput::InstallationInput(Key) {}
 
 std::unique_ptr<InstallationInput> InstallationInput::Open(const std::filesystem::path& directory,
@@ -31,8 +36,7 @@ std::unique_ptr<InstallationInput> InstallationInput::Open(const std::filesystem
     }
     input->spool_directory_ = spool_directory;
     input->spool_ = OpenDirectorySpool(spool_directory);
-    input->cd_view_ = OpenCdSource(*input->directory_, *input->spool_, error,
-                                   CdSourceOptions{.memory_limit = kMemoryLimit, .keep_spooled = false});
+    input->cd_view_ = OpenImporterCdView(*input->directory_, *input->spool_, false, error);
     if (!input->cd_view_) {
         return nullptr;
     }

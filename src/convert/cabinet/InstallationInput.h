@@ -18,6 +18,13 @@ namespace tdm::convert {
 
 class Spool;
 
+// The CD view over the CD root `cd` as the importer's commands open it: a
+// memory cache of 64 MiB, large files spooled into `spool`, whose entries
+// stay there after the view when `keep_spooled` is set. Null with `error` set
+// when the view cannot be opened (OpenCdSource).
+[[nodiscard]] std::unique_ptr<ByteSource> OpenImporterCdView(const ByteSource& cd, Spool& spool, bool keep_spooled,
+                                                             std::string& error);
+
 class InstallationInput {
 public:
     // Opens `directory`. When it is a CD root (IsCdRoot), also a directory

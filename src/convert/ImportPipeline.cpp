@@ -1,0 +1,270 @@
+#include "convert/ImportPipeline.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "convert/CatalogConversion.h"
+#include "convert/FontConversion.h"
+#include "convert/GameParameterConversion.h"
+#include "convert/GuestConversion.h"
+#include "convert/GuiLayoutConversion.h"
+#include "convert/GuiTables.h"
+#include "convert/ImageConversion.h"
+#include "convert/InstalledLanguage.h"
+#include "convert/MapConversion.h"
+#include "convert/MediaConversion.h"
+#include "convert/PackManifest.h"
+#include "convert/ScenarioConversion.h"
+#include "convert/ScriptConversion.h"
+#include "convert/SoundSampleConversion.h"
+#include "convert/SoundScriptConversion.h"
+#include "convert/SpriteArchive.h"
+#include "convert/TextTableConversion.h"
+#include "convert/cabinet/CdSource.h"
+#include "convert/cabinet/InstallationInput.h"
+#include "convert/executable/PeImage.h"
+
+namespace tdm::convert {
+
+namespace {
+
+constexpr std::string_view kManifestPath = "pack.json";
+
+// What the stages share for the length of one import.
+class StageRunner {
+public:
+    StageRunner(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry,
+                const ImportOptions& options, std::string language, std::string& error)
+        : source_(source),
+          sink_(sink),
+          registry_(registry),
+          options_(options),
+          language_(std::move(language)),
+          exchange_(options.exchange),
+          error_(error) {
+        sprite_stats_.jobs = options.jobs;
+        sprite_stats_.exchange = &exchange_;
+        if (options.on_progress) {
+            sprite_stats_.progress = Progress("sprites");
+        }
+    }
+
+    bool Run(std::string_view stage) {
+        if (stage == "gui-tables") {
+            return ImportGuiTables(source_, sink_, error_);
+        }
+        if (stage == "game-parameters") {
+            return ConvertGameParameters(source_, sink_, registry_, error_);
+        }
+        if (stage == "scripts") {
+            return ConvertScripts(source_, sink_, count_, error_);
+        }
+        if (stage == "maps") {
+            return maps::ConvertMaps(source_, sink_, registry_, count_, error_, Progress(stage), nullptr,
+                                     options_.jobs, &exchange_);
+        }
+        if (stage == "gui-layouts") {
+            return ConvertGuiLayouts(source_, sink_, registry_, count_, error_);
+        }
+        if (stage == "sounds") {
+            return ConvertSoundSamples(source_, sink_, count_, error_) &&
+                   ConvertSoundScript(source_, sink_, registry_, count_, error_);
+        }
+        if (stage == "images") {
+            return ConvertImages(source_, sink_, registry_, count_, error_);
+        }
+        if (stage == "media") {
+            return ConvertMedia(source_, sink_, count_, error_);
+        }
+        if (stage == "sprites") {
+            return Sprites();
+        }
+        if (stage == "fonts") {
+            return ConvertFonts(source_, sink_, registry_, count_, error_);
+        }
+        if (stage == "catalog") {
+            return ConvertCatalog(source_, sink_, registry_, count_, error_);
+        }
+        if (stage == "guests") {
+            return ConvertGuests(source_, sink_, registry_, count_, error_);
+        }
+        if (stage == "texts") {
+            return ConvertTexts(source_, sink_, registry_, count_, error_);
+        }
+        if (stage == "scenarios") {
+            return ConvertScenarios(source_, sink_, registry_, count_, error_, nullptr);
+        }
+        return Pack();
+    }
+
+private:
+    // The (done, total) callback of one stage; empty without on_progress.
+    std::function<void(int, int)> Progress(std::string_view stage) const {
+        if (!options_.on_progress) {
+            return {};
+        }
+        return [this, stage](int done, int total) { options_.on_progress(stage, done, total); };
+    }
+
+    bool Sprites() {
+        if (exchange_.shard) {
+            // A shard converts its share whatever the pack holds: the stamp
+            // describes a whole conversion, which only the gatherer stores.
+            SpriteArchive archive;
+            return OpenSpriteArchive(source_, archive, error_) &&
+                   archive.Convert(sink_, registry_, std::string(), sprite_stats_, error_);
+        }
+        return ConvertSprites(source_, sink_, registry_, std::string(), sprite_stats_, error_);
+    }
+
+    bool Pack() {
+        const std::span<const KnownExecutable> table =
+            options_.known_executables.empty() ? KnownExecutables() : options_.known_executables;
+        if (!IdentifyInstallation(source_, identity_, error_, table)) {
+            return false;
+        }
+        ManifestProgress progress;
+        if (options_.on_progress) {
+            progress = [this](std::int64_t done, std::int64_t total) {
+                options_.on_progress("pack", static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
+            };
+        }
+        std::uint32_t files = 0;
+        return WritePackManifest(sink_, identity_, language_, registry_, files, error_, progress, options_.jobs);
+    }
+
+    const ByteSource& source_;
+    PackSink& sink_;
+    const json_schema::Registry& registry_;
+    const ImportOptions& options_;
+    const std::string language_;
+    // A copy the sprite statistics can point at; the import only reads it.
+    UnitExchange exchange_;
+    std::string& error_;
+    std::int32_t count_ = 0;  // every step's file count; never read
+    SpriteConversionStats sprite_stats_;
+    InstallationIdentity identity_;
+};
+
+// Settles and checks the pack's language; false with the message.
+bool SettleLanguage(const ByteSource& source, const ImportOptions& options, std::string& language,
+                    std::string& error) {
+    const bool preference = !options.language && options.prefer_language;
+    if (options.language) {
+        language = *options.language;
+    } else if (preference) {
+        language = ImportTextLanguage(source, *options.prefer_language);
+    } else {
+        language = ReadInstalledLanguage(source);
+    }
+    const bool has_executable = ResolveInstallPath(source, "Lidoria.exe").has_value();
+    if (language.empty()) {
+        if (has_executable || !preference) {
+            error = preference ? "your copy of the game has no text tables"
+                               : "Lidoria.ini has no valid Language.Language; choose the language";
+            return false;
+        }
+        return true;
+    }
+    if (has_executable && !InstalledTextLanguage(source, language)) {
+        error = "your copy of the game has no texts in the language \"" + language + "\"; choose another language";
+        return false;
+    }
+    return true;
+}
+
+bool RunStages(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry,
+               const ImportOptions& options, std::string& error) {
+    if (options.spool_only) {
+        return OpenSpriteData(source, error);
+    }
+    std::string language;
+    if (!SettleLanguage(source, options, language, error)) {
+        return false;
+    }
+    if (options.chosen_language != nullptr) {
+        *options.chosen_language = language;
+    }
+    const bool sharded = options.exchange.shard.has_value();
+    // A pack.json left from an earlier import would describe files this run
+    // is about to replace; until the last stage writes the new one there is
+    // none. A shard leaves the pack's manifest to the gathering execution.
+    if (!sharded && !sink.RemoveFile(kManifestPath)) {
+        error = "cannot remove the pack.json of an earlier import";
+        return false;
+    }
+    StageRunner runner(source, sink, registry, options, language, error);
+    for (const std::string_view stage : kImportStages) {
+        if (sharded && stage != "maps" && stage != "sprites") {
+            continue;
+        }
+        if (options.on_stage && !sharded) {
+            options.on_stage(stage);
+        }
+        bool done = false;
+        try {
+            done = runner.Run(stage);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        if (!done) {
+            error = std::string(stage) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ImportGuiTables(const ByteSource& source, PackSink& sink, std::string& error) {
+    const std::optional<std::string> path = ResolveInstallPath(source, "Lidoria.exe");
+    if (!path) {
+        error = "Lidoria.exe not found";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!source.ReadFile(*path, kWholeFileLimit, bytes, error)) {
+        return false;
+    }
+    std::string reason;
+    const std::optional<PeImage> image = ParsePeImage(std::move(bytes), reason);
+    GuiTables tables;
+    if (!image || !ReadGuiTables(*image, tables, reason)) {
+        error = source.NativePath(*path) + ": " + reason;
+        return false;
+    }
+    return WriteGuiTableDocuments(tables, sink, error);
+}
+
+bool ImportPack(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry,
+                const ImportOptions& options, std::string& error) {
+    // The CD view lives until every stage has read through it.
+    std::unique_ptr<ByteSource> cd_view;
+    if (IsCdRoot(source)) {
+        if (options.spool == nullptr) {
+            error = "a CD import needs a spool";
+            return false;
+        }
+        cd_view = OpenImporterCdView(source, *options.spool, options.spool_only, error);
+        if (!cd_view) {
+            return false;
+        }
+    }
+    return RunStages(cd_view ? *cd_view : source, sink, registry, options, error);
+}
+
+void ImportProgressPrinter::Report(std::string_view stage, std::int32_t done, std::int32_t total) {
+    if (total <= 0 || done <= 0) {
+        return;
+    }
+    const std::int64_t tenths = static_cast<std::int64_t>(done) * 10 / total;
+    if (tenths > tenths_) {
+        tenths_ = tenths;
+        out_ << stage << ": " << done << '/' << total << '\n';
+    }
+}
+
+}  // namespace tdm::convert
