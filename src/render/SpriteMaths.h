@@ -1,0 +1,68 @@
+// The small functions of a sprite instance's drawing: the facing direction of
+// a unit vector, the animation clock step, the first marked run and the hit
+// test of a run-length frame, and the margins of a preview image.
+//
+// Frame streams are those of the span kernels: rows of runs, each starting
+// with a signed count byte; in a colour frame a positive count is followed by
+// that many pixel bytes, in a mask frame by none; a negative count is a
+// transparent run, 0 an empty run. The readers here never read past the
+// stream's `size` bytes: a stream that ends early ends the walk.
+//
+// Pure functions (the margins record is the caller's); any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tdm::render {
+
+// The facing 0 .. count - 1 of a unit vector: 0 points up the screen
+// (negative y) and the indices grow clockwise. Straight down is 4, held to
+// count - 1 (so 3 for four directions); count <= 0 gives 0.
+std::int32_t DirectionIndex(float dx, float dy, std::int32_t count);
+
+// One step of an animation clock.
+struct AnimationStep {
+    float start = 0.0f;
+    std::int32_t frame = 0;
+    bool finished = false;  // mode 3: the previous frame ran past the end
+    bool wrapped = false;   // loop mode: the frame went back to the start
+};
+// The frame at `now` of an animation started at `start` (held to now) with
+// `fps` frames per second and `frames` frames: mode 1 runs backwards and stops
+// at the first frame, mode 2 forwards and stops at the last, mode 3 only
+// reports that `previous` ran past the end, any other mode loops.
+AnimationStep AnimationFrameStep(float start, float now, std::int32_t mode, float fps, std::int32_t previous,
+                                 std::int32_t frames);
+
+// The first colour run of a colour frame (width x rows) that is followed by a
+// non-zero byte: true with x the row position after the run and y its row.
+bool FirstMarkedRun(const std::uint8_t* stream, std::size_t size, std::int32_t width, std::int32_t rows,
+                    std::int32_t& x, std::int32_t& y);
+
+// Whether column x of row `row` of the frame falls in a covered run: the first
+// colour (or covered) run of the row that reaches x gives true, reaching x in a
+// transparent run false. False for x <= 0.
+bool FrameHitTest(const std::uint8_t* stream, std::size_t size, std::int32_t width, std::int32_t x,
+                  std::int32_t row, bool mask_frame);
+
+// The margins a preview image keeps around its frames.
+struct PreviewMargins {
+    std::int64_t low = 0;    // the smallest low margin seen
+    std::int64_t high = 0;   // the largest high margin seen
+    std::int64_t total = 0;  // grows with every increase of the high margin
+};
+// v = trunc((x - 1) n), remembered when below the low margin; returns v.
+std::int64_t PreviewMarginLow(PreviewMargins& margins, double x, std::int32_t n);
+// b = trunc(x n); when n - b exceeds the high margin, the total grows by the
+// difference and the high margin becomes n - b. Returns x n.
+double PreviewMarginHigh(PreviewMargins& margins, double x, std::int32_t n);
+
+// a / b in double.
+double IntRatio(std::int32_t a, std::int32_t b);
+bool IsPositive(float x);
+// False only when a is 1.0 and b is not positive: the world draw then keeps
+// its frame parameter.
+bool FrameArgsActive(float a, float b);
+
+}  // namespace tdm::render
