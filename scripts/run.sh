@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows the importer at work on the project's own fixture installation: writes
-# it into the release build tree, identifies it, converts its scripts, media
-# and sprites into a pack directory, writes pack.json for it, and reads the same files from a
+# it into the release build tree, identifies it, converts its scripts, media,
+# sprites and maps into a pack directory, writes pack.json for it, and reads the same files from a
 # fixture CD root's cabinet. Run after a release build (make run builds first);
 # TDM_BUILD_DIR names another build tree.
 set -euo pipefail
@@ -91,6 +91,16 @@ echo "== The scenarios step: 24 scenario documents and the campaign, with the pa
 show "$importer" scenarios "$work/installation" "$work/pack"
 echo "   map of scenarios/sandbox12/scenario.json: $(grep '"map"' "$work/pack/scenarios/sandbox12/scenario.json")"
 echo
+
+echo "== The maps step: the three maps' layers and documents, the water sheet and the props, on four worker threads"
+show "$importer" maps "$work/installation" "$work/pack" --jobs 4
+(cd "$work/pack" && find maps -type f | sort | sed 's|^|   |')
+echo "   props of maps/props.json: $(jq -c .props "$work/pack/maps/props.json")"
+echo "== A second run finds the stamp current"
+show "$importer" maps "$work/installation" "$work/pack"
+echo "== A scenario whose grid path climbs out with .. is refused (installation.py --map-variant grid-dotdot)"
+python3 tests/fixtures/installation.py --map-variant grid-dotdot "$work/installation-dotdot"
+show "$importer" maps "$work/installation-dotdot" "$work/pack-dotdot"
 
 echo "== The other conversion steps are not available yet, so $work/pack also receives stand-in converted files"
 python3 tests/fixtures/installation.py --pack-sample "$work/pack"
