@@ -45,4 +45,9 @@ private:
     std::unordered_map<const char*, std::uint32_t> handles_;
 };
 
+// The text of a script text handle, for the object-script runtime, the
+// world-script interpreter, the objects and the test harness: null for a
+// handle outside 0x7E000001 .. 0x7EFFFFFF or past the last interned text.
+inline const char* ResolveScriptText(std::uint32_t handle) { return ScriptStrings::Resolve(handle); }
+
 }  // namespace tdm::object
