@@ -1,16 +1,17 @@
 // The map conversion's hot paths: decoding compressed map blocks (bytes of
-// output per second), and the colour/depth layers of several maps converted
-// on one and on eight worker threads.
+// output per second), and the whole maps step on the eight-map fixture
+// installation on one and on eight worker threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "convert/ConversionUnits.h"
+#include "convert/MapConversion.h"
 #include "convert/MapLayers.h"
+#include "convert/source/DirectorySource.h"
+#include "foundation/SchemaSet.h"
 #include "convert/maps/MapDecoders.h"
 
 namespace {
@@ -46,50 +47,6 @@ Bytes Block(std::uint32_t seed) {
     return out;
 }
 
-class MemorySource final : public tdm::convert::ByteSource {
-public:
-    std::map<std::string, Bytes> files;
-
-    std::optional<std::vector<Entry>> List(std::string_view path) const override {
-        std::vector<Entry> entries;
-        const std::string prefix = path.empty() ? std::string() : std::string(path) + "/";
-        for (const auto& [name, bytes] : files) {
-            if (name.starts_with(prefix)) {
-                const std::string rest = name.substr(prefix.size());
-                const std::size_t slash = rest.find('/');
-                Entry entry{rest.substr(0, slash), slash != std::string::npos};
-                if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == entry.name; })) {
-                    entries.push_back(entry);
-                }
-            }
-        }
-        return entries;
-    }
-    std::optional<std::uint64_t> Stat(std::string_view path) const override {
-        const auto found = files.find(std::string(path));
-        return found == files.end() ? std::nullopt : std::optional<std::uint64_t>(found->second.size());
-    }
-    bool Read(std::string_view path, std::uint64_t offset, std::span<std::uint8_t> bytes) const override {
-        const auto found = files.find(std::string(path));
-        if (found == files.end() || offset + bytes.size() > found->second.size()) return false;
-        std::copy_n(found->second.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(), bytes.begin());
-        return true;
-    }
-};
-
-Bytes Biz(std::uint32_t seed) {
-    Bytes out(8192, 0);
-    for (std::uint32_t b = 0; b < 1024; ++b) {
-        const Bytes block = Block(seed + b % 16);
-        for (int i = 0; i < 4; ++i) {
-            out[b * 4 + i] = static_cast<std::uint8_t>(out.size() >> (8 * i));
-            out[4096 + b * 4 + i] = static_cast<std::uint8_t>(block.size() >> (8 * i));
-        }
-        out.insert(out.end(), block.begin(), block.end());
-    }
-    return out;
-}
-
 void BM_DecodeRefPackBlock(benchmark::State& state) {
     const Bytes block = Block(1);
     std::vector<std::uint16_t> words;
@@ -102,27 +59,47 @@ void BM_DecodeRefPackBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeRefPackBlock);
 
-// Eight maps' colour and depth layers, in unit order, within the map budget.
-void BM_ColorDepthLayers(benchmark::State& state) {
-    MemorySource source;
-    constexpr int kMaps = 8;
-    for (int m = 0; m < kMaps; ++m) source.files["map" + std::to_string(m) + ".biz"] = Biz(static_cast<std::uint32_t>(m));
-    const int jobs = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        std::size_t bytes = 0;
-        const bool ok = tdm::convert::RunConversionUnits<tdm::convert::ConversionUnitResult>(
-            kMaps, jobs, tdm::convert::kMapImageUnitBudget, [](std::uint64_t) { return std::uint64_t{268435456}; },
-            [&](std::uint64_t m) {
-                return tdm::convert::maps::ConvertColorDepthLayers(source, "map" + std::to_string(m) + ".biz", "m/");
-            },
-            [&](std::uint64_t, tdm::convert::ConversionUnitResult& result) {
-                for (const auto& file : result.files) bytes += file.bytes.size();
-                return result.error.empty();
-            });
-        if (!ok) state.SkipWithError("a map failed");
-        benchmark::DoNotOptimize(bytes);
+class CountingSink final : public tdm::convert::PackSink {
+public:
+    bool WriteFile(std::string_view, std::span<const std::uint8_t> bytes, std::string&) override {
+        bytes_ += bytes.size();
+        return true;
     }
+    std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view) override { return std::nullopt; }
+    bool RemoveFile(std::string_view) override { return true; }
+    bool ListFiles(std::vector<std::string>& paths, std::string&) override {
+        paths.clear();
+        return true;
+    }
+    std::uint64_t bytes_ = 0;
+};
+
+// The whole maps step on the fixture generator's eight-map installation
+// (--large), into a sink that keeps only the byte count; no stamp is ever
+// current there, so every iteration converts everything.
+void BM_ConvertLargeInstallation(benchmark::State& state) {
+    const auto source = tdm::convert::OpenDirectorySource(TDM_MAPS_BENCH_INSTALLATION);
+    tdm::json_schema::Registry registry;
+    std::string error;
+    if (!registry.AddEmbeddedSchemas(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int count = 0;
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        count = 0;
+        if (!tdm::convert::maps::ConvertMaps(*source, sink, registry, count, error, {}, nullptr,
+                                             static_cast<int>(state.range(0)), nullptr)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        bytes = sink.bytes_;
+    }
+    state.counters["files"] = static_cast<double>(count);
+    state.counters["bytes_written"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ColorDepthLayers)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertLargeInstallation)->Arg(1)->Arg(8)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
