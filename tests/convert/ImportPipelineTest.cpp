@@ -1,11 +1,15 @@
 // The full import: the language it settles on, the stages it announces and
 // where it stops, what a failure leaves, the CD view, sharded and spool-only
 // imports, and the progress lines of the import command.
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -231,6 +235,85 @@ TEST_F(ImportPipelineTest, SpoolOnlyReadsOneByteOfTheSpriteDataAndNothingElse) {
     source_.Erase("Data/Sprites/LDSprite.dat");
     EXPECT_FALSE(Import(source_, sink));
     EXPECT_EQ(error_, "no readable Data/Sprites/LDSprite.dat under mem:");
+}
+
+TEST_F(ImportPipelineTest, AWholeImportIsTheSameForEveryJobCount) {
+    using Call = std::tuple<std::string, std::int32_t, std::int32_t>;
+    std::vector<Call> calls;
+    options_.on_progress = [&calls](std::string_view stage, std::int32_t done, std::int32_t total) {
+        calls.emplace_back(std::string(stage), done, total);
+    };
+    std::map<std::string, std::string> serial;
+    std::vector<Call> serial_calls;
+    for (const int jobs : {1, 8}) {
+        options_.jobs = jobs;
+        calls.clear();
+        MemorySink sink;
+        ASSERT_TRUE(Import(source_, sink)) << error_;
+        EXPECT_EQ(stages_, FirstStages(kImportStages.size()));
+        EXPECT_EQ(chosen_, "en");
+        EXPECT_EQ(sink.order.back(), "pack.json");
+        const nlohmann::json manifest = nlohmann::json::parse(sink.files.at("pack.json"));
+        EXPECT_EQ(manifest["files"].size() + 1, sink.files.size());
+        EXPECT_EQ(manifest["language"], "en");
+        for (const std::string_view stage : {"maps", "sprites", "pack"}) {
+            const auto last = std::find_if(calls.rbegin(), calls.rend(),
+                                           [stage](const Call& call) { return std::get<0>(call) == stage; });
+            ASSERT_NE(last, calls.rend()) << stage;
+            EXPECT_EQ(std::get<1>(*last), std::get<2>(*last)) << stage << " ends with everything done";
+        }
+        if (jobs == 1) {
+            serial = sink.files;
+            serial_calls = calls;
+        } else {
+            EXPECT_EQ(sink.files, serial);
+            EXPECT_EQ(calls, serial_calls);
+        }
+    }
+
+    // From the CD root made of the same installation, which names no
+    // language: the same pack.
+    options_.language = "en";
+    const std::unique_ptr<ByteSource> cd = OpenDirectorySource(std::filesystem::path(kCdRoot));
+    const std::unique_ptr<Spool> spool = OpenMemorySpool();
+    options_.spool = spool.get();
+    MemorySink from_cd;
+    ASSERT_TRUE(Import(*cd, from_cd)) << error_;
+    EXPECT_EQ(from_cd.files, serial);
+}
+
+TEST_F(ImportPipelineTest, ShardsConvertOnlyMapsAndSpritesAndTheGathererStoresTheSamePack) {
+    options_.language = "en";
+    MemorySink whole;
+    ASSERT_TRUE(Import(source_, whole)) << error_;
+
+    testing::InProcessExchange exchange;
+    std::set<std::string> kinds;
+    for (std::int32_t index = 0; index < 2; ++index) {
+        options_.exchange = exchange.Shard(index, 2);
+        const auto emit = options_.exchange.emit;
+        options_.exchange.emit = [&kinds, emit](std::string_view kind, std::uint64_t unit,
+                                                const ConversionUnitResult& result) {
+            kinds.emplace(kind);
+            emit(kind, unit, result);
+        };
+        MemorySink shard;
+        shard.files["pack.json"] = "{}\n";  // a shard leaves the manifest alone
+        ASSERT_TRUE(Import(source_, shard)) << error_;
+        EXPECT_TRUE(stages_.empty());
+        for (const auto& [path, bytes] : shard.files) {
+            EXPECT_TRUE(path == "pack.json" || path.starts_with("maps/") || path.starts_with("sprites/")) << path;
+        }
+        EXPECT_EQ(shard.files.at("pack.json"), "{}\n");
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"maps", "sprites"}));
+
+    options_.exchange = exchange.Gatherer();
+    MemorySink gathered;
+    ASSERT_TRUE(Import(source_, gathered)) << error_;
+    EXPECT_EQ(stages_, FirstStages(kImportStages.size()));
+    EXPECT_FALSE(exchange.fetched.empty());
+    EXPECT_EQ(gathered.files, whole.files);
 }
 
 TEST(ImportProgressPrinterTest, PrintsALineEachTimeANewTenthIsReached) {
