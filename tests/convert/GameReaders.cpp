@@ -17,7 +17,16 @@
 //       by column), "height <width> <height> <sha256>" (or "height none"),
 //       "color <sha256>" and "depth <sha256>" (5-6-5 and depth words,
 //       little-endian, rows top first) and "water <sha256>" (the sheet).
+//   tdm_game_readers pack <pack>
+//       loads every document of a converted pack that the game reads on its
+//       own with the game's readers: the text tables, fonts, GUI layouts,
+//       object-browser and credits documents, game parameters, feedback and
+//       object-script vocabularies, the campaign, every scenario with its map,
+//       every sprite document with its palettes, the palette modifiers and
+//       every image under images/; prints "<kind> <number loaded>" per kind.
 // Exit 0 on success, 1 with a message when a reader refuses.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +34,23 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "content/fonts/FontDescription.h"
+#include "content/gui/GuiLayouts.h"
+#include "content/gui/ObjectBrowserAndCredits.h"
 #include "content/icons/IconFile.h"
+#include "content/scenario/CampaignDocument.h"
+#include "content/scenario/ScenarioDocument.h"
+#include "content/sprites/PaletteModifiers.h"
+#include "content/sprites/SpriteDocument.h"
+#include "content/text/TextTable.h"
+#include "content/tuning/FeedbackVocabulary.h"
+#include "content/tuning/GameParameters.h"
+#include "object/script/Vocabulary.h"
+#include "render/image/DecodedImage.h"
 #include "content/scenario/MapDocuments.h"
 #include "content/tuning/SoundScript.h"
 #include "convert/SpriteHeader.h"
@@ -165,6 +187,160 @@ int LoadMap(const char* pack, const char* grid_path, const char* water_path) {
     return 0;
 }
 
+// The file names below `directory` with `suffix`, the suffix cut off, sorted.
+std::vector<std::string> Names(const std::filesystem::path& directory, std::string_view suffix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > suffix.size() && name.ends_with(suffix)) {
+            names.push_back(name.substr(0, name.size() - suffix.size()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ParameterFatal(const char* format, ...) {
+    std::fprintf(stderr, "game parameters: %s\n", format);
+    std::exit(1);
+}
+
+void* ParameterAllocate(std::size_t bytes) {
+    return std::calloc(1, bytes);
+}
+
+int LoadPack(const char* pack_text) {
+    namespace content = tdm::content;
+    const std::filesystem::path pack(pack_text);
+    std::string error;
+    const auto fail = [&error](const char* what) {
+        std::cerr << what << ": " << error << '\n';
+        return 1;
+    };
+
+    const std::vector<std::string> texts = Names(pack / "text", ".json");
+    for (const std::string& code : texts) {
+        // A document the reader refuses ends the program with its message.
+        const content::TextTableHolder table = content::TextTable::Construct(code, pack);
+        if (!table) {
+            std::cerr << "text " << code << ": no table\n";
+            return 1;
+        }
+    }
+    std::printf("texts %zu\n", texts.size());
+
+    std::size_t fonts = 0;
+    for (const std::string& name : Names(pack / "fonts", ".json")) {
+        content::FontDescription font;
+        if (!content::LoadFont(pack, name, font, error)) {
+            return fail("font");
+        }
+        ++fonts;
+    }
+    std::printf("fonts %zu\n", fonts);
+
+    content::LayoutMap layouts;
+    if (!content::LoadGuiLayouts(pack, layouts, error)) {
+        return fail("layouts");
+    }
+    std::size_t layout_files = 0;
+    for (const auto& [name, languages] : layouts) {
+        for (const auto& [language, file] : languages) {
+            std::string text;
+            if (!content::ReadConvertedLayout(pack, file, text, error)) {
+                return fail("layout");
+            }
+            ++layout_files;
+        }
+    }
+    std::printf("layouts %zu files %zu\n", layouts.size(), layout_files);
+
+    const auto json_file = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return nlohmann::json::parse(file);
+    };
+    content::GuiContentDocuments gui;
+    if (!content::ReadObjectBrowserAndCreditsDocuments(json_file(pack / "gui/object_browser.json"),
+                                                       json_file(pack / "gui/credits.json"), gui, error)) {
+        return fail("object browser and credits");
+    }
+    std::printf("object browser and credits\n");
+
+    {
+        std::ifstream file(pack / "rules/game_parameters.json", std::ios::binary);
+        const nlohmann::ordered_json document = nlohmann::ordered_json::parse(file);
+        content::GameParameterSlot* table = nullptr;
+        if (!content::ReadGameParameters(table, document, {ParameterFatal, ParameterAllocate}, error)) {
+            return fail("game parameters");
+        }
+        std::printf("game parameters\n");
+    }
+
+    const auto text_file = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    content::FeedbackVocabulary feedback;
+    if (!content::ReadFeedbackVocabulary(text_file(pack / "scripts/feedback_vocabulary.json"), feedback, error)) {
+        return fail("feedback vocabulary");
+    }
+    tdm::object::ObjectScriptVocabulary vocabulary;
+    if (!tdm::object::ReadObjectScriptVocabulary(text_file(pack / "scripts/object_vocabulary.json"), vocabulary,
+                                                 error)) {
+        return fail("object vocabulary");
+    }
+    std::printf("vocabularies\n");
+
+    content::CampaignData campaign;
+    if (!content::ReadCampaign(pack, campaign, error)) {
+        return fail("campaign");
+    }
+    std::size_t scenarios = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pack / "scenarios", ec)) {
+        if (!entry.is_directory()) {
+            continue;
+        }
+        content::ScenarioData scenario;
+        if (!content::ReadScenario(pack, entry.path().filename().string(), scenario, error)) {
+            return fail("scenario");
+        }
+        ++scenarios;
+    }
+    std::printf("campaign %zu scenarios %zu\n", campaign.campaign_order.size(), scenarios);
+
+    std::size_t sprites = 0;
+    for (const std::string& name : Names(pack / "sprites", ".json")) {
+        if (name == "palette_modifiers") {
+            continue;
+        }
+        content::SpriteDocument sprite;
+        if (!content::ReadSpriteDocument(pack / "sprites", name, false, sprite, error, true)) {
+            return fail("sprite");
+        }
+        ++sprites;
+    }
+    std::array<std::uint16_t, content::kPaletteModifierEntries> modifiers{};
+    if (!content::ReadPaletteModifiers(pack, true, modifiers, error)) {
+        return fail("palette modifiers");
+    }
+    std::printf("sprites %zu palette modifiers\n", sprites);
+
+    std::size_t images = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(pack / "images", ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".png") {
+            tdm::render::DecodedImage image;
+            if (!tdm::render::LoadEngineImage(entry.path(), image, error)) {
+                return fail("image");
+            }
+            ++images;
+        }
+    }
+    std::printf("images %zu\n", images);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,7 +354,10 @@ int main(int argc, char** argv) {
     if (command == "map" && argc == 5) {
         return LoadMap(argv[2], argv[3], argv[4]);
     }
+    if (command == "pack" && argc == 3) {
+        return LoadPack(argv[2]);
+    }
     std::cerr << "usage: tdm_game_readers icon <file> | sound-script <document> <pack> <LDSprite.hdr> | "
-                 "map <pack> <grid path> <water path>\n";
+                 "map <pack> <grid path> <water path> | pack <pack>\n";
     return 2;
 }

@@ -40,8 +40,12 @@ def check(condition, what):
         print("FAILED: " + what)
 
 
-def run(args, words):
-    result = subprocess.run([args.importer] + words, capture_output=True, timeout=120)
+def run(args, words, env_extra=None, cwd=None):
+    """The importer's exit code, standard output and standard error, run with
+    the environment plus `env_extra` in `cwd`."""
+    env = dict(os.environ)
+    env.update(env_extra or {})
+    result = subprocess.run([args.importer] + words, capture_output=True, env=env, cwd=cwd, timeout=120)
     return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
 
 

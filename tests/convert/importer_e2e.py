@@ -36,21 +36,9 @@ import shutil
 import subprocess
 import sys
 
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAILED: " + what)
-
-
-def run(args, words, env_extra=None, cwd=None):
-    env = dict(os.environ)
-    env.pop("TDM_KNOWN_EXECUTABLES", None)
-    env.update(env_extra or {})
-    result = subprocess.run([args.importer] + words, capture_output=True, env=env, cwd=cwd, timeout=120)
-    return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import images_e2e  # noqa: E402  (check, run and pack_files)
+from images_e2e import check, pack_files, run  # noqa: E402
 
 
 def sha256sum(path):
@@ -218,8 +206,7 @@ def group_pack(args):
 
 
 def converted_files(pack):
-    return sorted(os.path.relpath(os.path.join(d, f), pack).replace(os.sep, "/")
-                  for d, _, names in os.walk(pack) for f in names)
+    return sorted(pack_files(pack))
 
 
 def group_scripts(args):
@@ -412,9 +399,11 @@ def main():
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
+    # Only what a check registers itself counts as a known executable.
+    os.environ.pop("TDM_KNOWN_EXECUTABLES", None)
     GROUPS[args.group](args)
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
+    if images_e2e.FAILURES:
+        print("%d check(s) failed" % len(images_e2e.FAILURES))
         return 1
     print("all checks passed")
     return 0

@@ -15,39 +15,15 @@ import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
 
-FAILURES = []
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAILED: " + message)
-
-
-def validate(schemas, document, schema_id):
-    import warnings
-    import jsonschema  # python3-jsonschema
-    warnings.simplefilter("ignore", DeprecationWarning)  # RefResolver, in newer releases
-    store = {}
-    for name in os.listdir(schemas):
-        with open(os.path.join(schemas, name), encoding="utf-8") as handle:
-            schema = json.load(handle)
-        store[schema["$id"]] = schema
-    resolver = jsonschema.RefResolver.from_schema(store[schema_id], store=store)
-    jsonschema.Draft202012Validator(store[schema_id], resolver=resolver).validate(document)
-
-
-def run(args, words):
-    result = subprocess.run([args.importer] + words, capture_output=True, text=True)
-    return result.returncode, result.stdout, result.stderr
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import images_e2e  # noqa: E402  (check, run, pack_files and validate)
+from images_e2e import check, pack_files, run, validate  # noqa: E402
 
 
 def written(pack):
-    return sorted(os.path.relpath(os.path.join(d, f), pack).replace(os.sep, "/")
-                  for d, _, names in os.walk(pack) for f in names)
+    return sorted(pack_files(pack))
 
 
 def main():
@@ -80,7 +56,7 @@ def main():
         with open(path, encoding="utf-8") as handle:
             document = json.load(handle)
         try:
-            validate(args.schemas, document, "tdm.scenario")
+            validate(args, document, "tdm.scenario")
         except Exception as failure:  # jsonschema's ValidationError, or a missing schema
             check(False, "%s fails its schema: %s" % (path, failure))
         lines = dict(scenarios.parameter_lines(n, sandbox))
@@ -101,7 +77,7 @@ def main():
         with open(os.path.join(args.golden, "campaign.json"), "rb") as handle:
             check(campaign == handle.read(), "campaign.json differs from its golden file")
         try:
-            validate(args.schemas, json.loads(campaign), "tdm.campaign")
+            validate(args, json.loads(campaign), "tdm.campaign")
         except Exception as failure:
             check(False, "campaign.json fails its schema: %s" % failure)
 
@@ -114,8 +90,8 @@ def main():
     check(written(short_pack) == sorted("scenarios/%s/scenario.json" % i for i in ids[:23]),
           "without SandScenario12 wrote %r" % written(short_pack))
 
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
+    if images_e2e.FAILURES:
+        print("%d check(s) failed" % len(images_e2e.FAILURES))
         return 1
     print("all checks passed")
     return 0
