@@ -1,6 +1,7 @@
 #include "render/SpanKernels.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace tdm::render {
 
@@ -67,6 +68,57 @@ void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const st
                                                       static_cast<std::int64_t>(r.dst_x) + column)];
                 entry = (entry & 0xFFFF0000u) | static_cast<std::uint16_t>(palette[s] & colour_mask);
             }
+        }
+    }
+}
+
+void BlitWaterRect32(std::uint32_t* destination, const std::uint32_t* source, const std::uint8_t* codes,
+                     CopyRect r, std::uint32_t masks, HighlightTints tints, bool half) {
+    // A null source with codes would be read through; it draws nothing.
+    if (source == nullptr || r.width == 0 || r.height == 0) {
+        return;
+    }
+    if (codes == nullptr && !half) {
+        for (std::uint32_t i = r.height; i-- > 0;) {
+            std::memmove(destination + (static_cast<std::size_t>(r.dst_y) + i) * r.dst_pitch + r.dst_x,
+                         source + (static_cast<std::size_t>(r.src_y) + i) * r.src_pitch + r.src_x,
+                         static_cast<std::size_t>(r.width) * sizeof(std::uint32_t));
+        }
+        return;
+    }
+    const std::uint32_t h = masks & 0xFFFFu;
+    const std::uint32_t q = masks >> 16;
+    const std::uint32_t step = half ? 2 : 1;
+    const std::uint32_t rows = half ? r.height / 2 : r.height;
+    const std::size_t dst_y = half ? r.dst_y / 2 : r.dst_y;
+    const std::size_t dst_x = half ? r.dst_x / 2 : r.dst_x;
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        const std::size_t from = (static_cast<std::size_t>(r.src_y) + static_cast<std::size_t>(step) * i) * r.src_pitch + r.src_x;
+        std::uint32_t* to = destination + (dst_y + i) * r.dst_pitch + dst_x;
+        for (std::uint32_t t = 0; t < r.width; t += step) {
+            const std::uint32_t u = source[from + t];
+            std::uint32_t out = u;
+            if (codes != nullptr && (u & 0x10000u) == 0) {
+                std::uint32_t colour = u & 0xFFFFu;
+                switch (codes[from + t]) {
+                    case 1:
+                        colour = ((u & q) >> 2) + ((u & h) >> 1) + tints[0];
+                        break;
+                    case 2:
+                        colour = ((u & h) >> 1) + tints[1];
+                        break;
+                    case 3:
+                        colour = ((u & q) >> 2) + tints[2];
+                        break;
+                    case 4:
+                        colour = 0xFFFF;
+                        break;
+                    default:
+                        break;
+                }
+                out = (half ? 0u : (u & 0xFFFF0000u)) | (colour & 0xFFFFu);
+            }
+            to[t / step] = out;
         }
     }
 }

@@ -1,4 +1,5 @@
-// The renderer's innermost loops over 8-bit images and the translucent blend.
+// The renderer's innermost loops over 8-bit images and world-buffer
+// rectangles, and the translucent blend.
 //
 // Kernels take their records by value and raw buffers owned by the caller;
 // they allocate nothing, keep no state and never fail. They trust rectangles
@@ -9,6 +10,7 @@
 // 8-bit byte buffers (the light buffer).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace tdm::render {
@@ -40,6 +42,26 @@ struct ImageRect {
     std::int32_t height = 0;
 };
 
+// A rectangle of world-buffer entries: width x height from (src_x, src_y) of
+// a buffer of row step src_pitch to (dst_x, dst_y) of one of row step
+// dst_pitch (entries).
+struct CopyRect {
+    std::uint32_t src_pitch = 0;
+    std::uint32_t src_x = 0;
+    std::uint32_t src_y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t dst_pitch = 0;
+    std::uint32_t dst_x = 0;
+    std::uint32_t dst_y = 0;
+};
+
+// The three highlight tints of the pixel format, roughly a quarter, a half
+// and three quarters of white (RGB565 0x39E7, 0x7BEF, 0xB5D6).
+using HighlightTints = std::array<std::uint16_t, 3>;
+inline constexpr HighlightTints kHighlightTints565 = {0x39E7, 0x7BEF, 0xB5D6};
+inline constexpr HighlightTints kHighlightTints555 = {0x1CE7, 0x3DEF, 0x5AD6};
+
 // Blend masks word: bits 15-0 the half mask H, bits 31-16 the quarter mask Q.
 inline constexpr std::uint32_t kBlendMasks565 = 0xE79Cu << 16 | 0xF7DEu;
 inline constexpr std::uint32_t kBlendMasks555 = 0x739Cu << 16 | 0x7BDEu;
@@ -64,5 +86,17 @@ void BlitImageKeyed16(std::uint16_t* destination, const std::uint8_t* image, con
 // colour_mask; the depth half stays.
 void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const std::uint16_t* palette, ImageRect rect,
                  bool skip_zero, std::uint16_t colour_mask);
+
+// Copies world-buffer entries, lighting water pixels by their highlight code
+// (the byte of `codes` at the source entry's index): 1 three quarters of the
+// colour plus tint 1, 2 half plus tint 2, 3 a quarter plus tint 3, 4 white
+// (0xFFFF); any other code, and every entry with bit 16 set, keeps its colour.
+// At full size without codes the rectangle is copied whole, bottom row first,
+// so an overlapping copy to a lower place in one buffer is safe. At half size
+// every other source row and column lands on half the destination position,
+// and lit entries lose their depth. Nothing happens without a source or for
+// an empty rectangle.
+void BlitWaterRect32(std::uint32_t* destination, const std::uint32_t* source, const std::uint8_t* codes,
+                     CopyRect rect, std::uint32_t masks, HighlightTints tints, bool half);
 
 }  // namespace tdm::render

@@ -34,7 +34,8 @@ bool RunConvert(const std::vector<std::string>& arguments, std::string& output) 
     return RunProgram("convert", arguments, output);
 }
 
-bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& output) {
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& output,
+                bool with_errors) {
     output.clear();
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
@@ -43,6 +44,9 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& argu
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    if (with_errors) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    }
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
 

@@ -18,7 +18,9 @@ bool HaveImageMagick();
 bool RunConvert(const std::vector<std::string>& arguments, std::string& output);
 
 // Runs `program` (found on PATH) the same way: no shell, standard output
-// collected, true only for exit status 0.
-bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& output);
+// collected (with its error output too when `with_errors`, where `compare`
+// prints its metric), true only for exit status 0.
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& output,
+                bool with_errors = false);
 
 }  // namespace tdm::test

@@ -81,5 +81,56 @@ TEST(SpanKernelsTest, ImageDrawsKeyAndMask) {
     }
 }
 
+TEST(SpanKernelsTest, WaterRectangle) {
+    // Without codes at full size: a plain copy, safe onto an overlapping lower
+    // place of the same buffer.
+    std::vector<std::uint32_t> buffer(16);
+    for (std::uint32_t i = 0; i < 16; ++i) buffer[i] = 0x10000u * i + i;
+    const std::vector<std::uint32_t> original = buffer;
+    BlitWaterRect32(buffer.data(), buffer.data(), nullptr, CopyRect{4, 0, 0, 3, 2, 4, 1, 1}, kBlendMasks565,
+                    kHighlightTints565, false);
+    for (std::uint32_t row = 0; row < 4; ++row) {
+        for (std::uint32_t column = 0; column < 4; ++column) {
+            const bool copied = row >= 1 && row <= 2 && column >= 1;
+            EXPECT_EQ(buffer[row * 4 + column], copied ? original[(row - 1) * 4 + column - 1] : original[row * 4 + column])
+                << row << "," << column;
+        }
+    }
+
+    // Codes light entries whose bit 16 is clear; at half size every other
+    // source entry lands on half the position and lit entries lose their depth.
+    const std::vector<std::uint32_t> source = {0x0002'1234u, 0x0002'F7DEu, 0x0002'0842u, 0x0002'ABCDu,
+                                               0x0003'1234u, 0x0002'0001u, 0x0002'FFFFu, 0x0002'5555u};
+    const std::vector<std::uint8_t> codes = {4, 1, 2, 3, 4, 0, 9, 4};
+    const std::uint32_t h = 0xF7DE, q = 0xE79C;
+    std::vector<std::uint32_t> full(8, 0);
+    BlitWaterRect32(full.data(), source.data(), codes.data(), CopyRect{4, 0, 0, 4, 2, 4, 0, 0}, kBlendMasks565,
+                    kHighlightTints565, false);
+    const std::vector<std::uint32_t> expected_full = {
+        0x0002'FFFFu,
+        0x0002'0000u | (((0xF7DE & q) >> 2) + ((0xF7DE & h) >> 1) + 0x39E7),
+        0x0002'0000u | (((0x0842 & h) >> 1) + 0x7BEF),
+        0x0002'0000u | (((0xABCD & q) >> 2) + 0xB5D6),
+        0x0003'1234u,  // bit 16 set: unlit
+        0x0002'0001u,  // code 0 keeps the colour
+        0x0002'FFFFu,
+        0x0002'FFFFu};
+    EXPECT_EQ(full, expected_full);
+
+    std::vector<std::uint32_t> half(4, 0xAAAA'AAAAu);
+    BlitWaterRect32(half.data(), source.data(), codes.data(), CopyRect{4, 0, 0, 4, 2, 2, 0, 2}, kBlendMasks565,
+                    kHighlightTints565, true);
+    EXPECT_EQ(half, (std::vector<std::uint32_t>{0xAAAA'AAAAu, 0xAAAA'AAAAu, 0x0000'FFFFu,
+                                                0x0000'0000u | (((0x0842 & h) >> 1) + 0x7BEF)}));
+
+    // Nothing without a source or for an empty rectangle.
+    std::vector<std::uint32_t> kept(4, 7);
+    BlitWaterRect32(kept.data(), nullptr, codes.data(), CopyRect{2, 0, 0, 2, 2, 2, 0, 0}, kBlendMasks565,
+                    kHighlightTints565, false);
+    BlitWaterRect32(kept.data(), source.data(), codes.data(), CopyRect{4, 0, 0, 0, 2, 2, 0, 0}, kBlendMasks565,
+                    kHighlightTints565, false);
+    EXPECT_EQ(kept, std::vector<std::uint32_t>(4, 7));
+}
+
 }  // namespace
 }  // namespace tdm::render

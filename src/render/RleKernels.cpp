@@ -1,0 +1,522 @@
+#include "render/RleKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace tdm::render {
+
+namespace {
+
+constexpr std::uint32_t kDepthHalf = 0xFFFF0000u;
+constexpr std::uint32_t kDepthStep = 1u << 16;
+
+// The rows and columns of a frame a kernel writes.
+struct Window {
+    bool unclipped = false;
+    std::int32_t first_row = 0;
+    std::int32_t end_row = 0;  // one past the last decoded row
+    std::int32_t skip = 0;     // the left skip
+    std::int32_t limit = 0;    // one past the last writable source column
+};
+
+bool OpenWindow(const SpanRect& r, Window& w) {
+    w.unclipped = r.clip_x0 <= 0 && r.clip_y0 <= 0 && r.src_w <= r.clip_x1 && r.src_h <= r.clip_y1;
+    std::int64_t rows = r.src_h;
+    if (!w.unclipped) {
+        w.first_row = std::max(r.clip_y0, 0);
+        rows = static_cast<std::int64_t>(r.clip_y1) - r.clip_y0;
+    }
+    if (rows <= 0 || r.src_w <= 0) {
+        return false;
+    }
+    // Never decode past the frame's last row.
+    w.end_row = static_cast<std::int32_t>(std::min<std::int64_t>(w.first_row + rows, r.src_h));
+    w.skip = std::max(r.clip_x0, 0);
+    w.limit = w.unclipped ? r.src_w : std::min(r.clip_x1, r.src_w);
+    return true;
+}
+
+std::ptrdiff_t At(std::int64_t row, std::int64_t pitch, std::int64_t column) {
+    return static_cast<std::ptrdiff_t>(row * pitch + column);
+}
+
+// Walks one row: calls on_run(sx, count, bytes) for every run (count signed,
+// zero included; bytes points past the count byte) and returns the stream
+// after the row.
+template <bool kCountsOnly, typename OnRun>
+const std::uint8_t* WalkRow(const std::uint8_t* p, std::int32_t width, OnRun&& on_run) {
+    std::int32_t sx = 0;
+    while (sx < width) {
+        const std::int32_t count = static_cast<std::int8_t>(*p++);
+        on_run(sx, count, p);
+        if (count > 0) {
+            if constexpr (!kCountsOnly) {
+                p += count;
+            }
+            sx += count;
+        } else {
+            sx -= count;
+        }
+    }
+    return p;
+}
+
+template <bool kCountsOnly>
+const std::uint8_t* SkipRow(const std::uint8_t* p, std::int32_t width) {
+    return WalkRow<kCountsOnly>(p, width, [](std::int32_t, std::int32_t, const std::uint8_t*) {});
+}
+
+// Visible pixels of the colour run (sx, count) as [begin, end).
+struct Span {
+    std::int32_t begin;
+    std::int32_t end;
+};
+
+Span Visible(const Window& w, std::int32_t sx, std::int32_t count) {
+    return Span{std::max(sx, w.skip), std::min(sx + count, w.limit)};
+}
+
+// Full-size colour frames: write(entry, pixel byte) for every visible pixel.
+template <typename Entry, typename Write>
+void DrawColourRuns(Entry* destination, const std::uint8_t* frame, const SpanRect& r, Write write) {
+    Window w;
+    if (!OpenWindow(r, w)) {
+        return;
+    }
+    const std::uint8_t* p = frame;
+    for (std::int32_t row = 0; row < w.end_row; ++row) {
+        if (row < w.first_row) {
+            p = SkipRow<false>(p, r.src_w);
+            continue;
+        }
+        const std::ptrdiff_t base =
+            At(static_cast<std::int64_t>(r.dst_y) + (row - w.first_row), r.dst_pitch,
+               static_cast<std::int64_t>(r.dst_x) - w.skip);
+        p = WalkRow<false>(p, r.src_w, [&](std::int32_t sx, std::int32_t count, const std::uint8_t* bytes) {
+            if (count <= 0) {
+                return;
+            }
+            const Span span = Visible(w, sx, count);
+            for (std::int32_t x = span.begin; x < span.end; ++x) {
+                write(destination[base + x], bytes[x - sx]);
+            }
+        });
+    }
+}
+
+// Truncation toward zero; 0 for NaN and outside the 64-bit range.
+std::int64_t TruncOrZero(double value) {
+    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+std::uint32_t DepthWord(std::int64_t depth) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(depth) << 16);
+}
+
+// The number of even integers in [from, to) (any sign).
+std::int64_t EvensBetween(std::int64_t from, std::int64_t to) {
+    return ((to + 1) >> 1) - ((from + 1) >> 1);
+}
+
+}  // namespace
+
+bool CheckRleFrame(const std::uint8_t* bytes, std::size_t size, std::int32_t width, std::int32_t height,
+                   bool counts_only, std::size_t& length, std::string& error) {
+    std::size_t at = 0;
+    for (std::int32_t row = 0; row < height; ++row) {
+        std::int32_t sx = 0;
+        while (sx < width) {
+            if (at >= size) {
+                error = "run-length frame ends inside row " + std::to_string(row);
+                return false;
+            }
+            const std::int32_t count = static_cast<std::int8_t>(bytes[at++]);
+            const std::int32_t pixels = count < 0 ? -count : count;
+            if (pixels > width - sx) {
+                error = "run-length frame: a run crosses the end of row " + std::to_string(row);
+                return false;
+            }
+            if (count > 0 && !counts_only) {
+                if (size - at < static_cast<std::size_t>(count)) {
+                    error = "run-length frame ends inside row " + std::to_string(row);
+                    return false;
+                }
+                at += static_cast<std::size_t>(count);
+            }
+            sx += pixels;
+        }
+    }
+    length = at;
+    return true;
+}
+
+void BlitRle16(std::uint16_t* target, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
+               bool translucent, std::uint32_t masks) {
+    if (translucent) {
+        DrawColourRuns(target, frame, rect, [&](std::uint16_t& entry, std::uint8_t b) {
+            entry = BlendTranslucent16(b, entry, palette, masks);
+        });
+    } else {
+        DrawColourRuns(target, frame, rect, [&](std::uint16_t& entry, std::uint8_t b) { entry = palette[b]; });
+    }
+}
+
+void BlitRle16Plain(std::uint16_t* target, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect) {
+    BlitRle16(target, frame, palette, rect, false, 0);
+}
+
+void BlitRle16Translucent(std::uint16_t* target, const std::uint8_t* frame, const std::uint16_t* palette,
+                          SpanRect rect, std::uint32_t masks) {
+    BlitRle16(target, frame, palette, rect, true, masks);
+}
+
+void BlitRleTop32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
+                  bool translucent, std::uint32_t masks) {
+    if (translucent) {
+        DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) {
+            entry = kDepthHalf | BlendTranslucent16(b, static_cast<std::uint16_t>(entry), palette, masks);
+        });
+    } else {
+        DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) { entry = kDepthHalf | palette[b]; });
+    }
+}
+
+void BlitRleTop32Plain(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect) {
+    BlitRleTop32(world, frame, palette, rect, false, 0);
+}
+
+void BlitRleTop32Translucent(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                             SpanRect rect, std::uint32_t masks) {
+    BlitRleTop32(world, frame, palette, rect, true, masks);
+}
+
+void BlitRleType2(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect) {
+    Window w;
+    if (!OpenWindow(rect, w)) {
+        return;
+    }
+    if (!w.unclipped) {
+        BlitRleTop32(world, frame, palette, rect, false, 0);
+        return;
+    }
+    const std::uint16_t width_colour = static_cast<std::uint16_t>(rect.src_w);
+    const std::uint8_t* p = frame;
+    for (std::int32_t row = 0; row < w.end_row; ++row) {
+        const std::ptrdiff_t base = At(static_cast<std::int64_t>(rect.dst_y) + row, rect.dst_pitch, rect.dst_x);
+        bool after_colour = false;
+        p = WalkRow<false>(p, rect.src_w, [&](std::int32_t sx, std::int32_t count, const std::uint8_t* bytes) {
+            if (count < 0) {
+                after_colour = false;
+                return;
+            }
+            const Span span = Visible(w, sx, count);
+            for (std::int32_t x = span.begin; x < span.end; ++x) {
+                std::uint32_t& entry = world[base + x];
+                const std::uint16_t colour = x == sx && !after_colour ? width_colour : palette[bytes[x - sx]];
+                entry = (entry & kDepthHalf) | colour;
+            }
+            after_colour = true;
+        });
+    }
+}
+
+void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
+                    std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks, DepthMode mode, bool half,
+                    std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch) {
+    Window w;
+    if (!OpenWindow(rect, w)) {
+        return;
+    }
+    const bool flat = mode == DepthMode::kFlat;
+    const bool ordinary = mode == DepthMode::kOrdinary;
+    const bool select = mode == DepthMode::kSelect;
+    const bool keylines = mode == DepthMode::kKeyline && w.unclipped;
+    const bool may_keep_depth = !select && mode != DepthMode::kKeyline;
+    std::int64_t base = depth_base;
+    if (half && ordinary && (rect.dst_y & 1) != 0) {
+        base += 8;
+    }
+    std::uint32_t ramp = DepthWord(flat ? base - static_cast<std::int64_t>(rect.src_h) * 16
+                                        : base - static_cast<std::int64_t>(row_offset) * 8);
+    std::int64_t offset = row_offset;
+    // Half-size column tests.
+    enum class Columns { kEvenInRun, kOddColumns, kAlternate };
+    const Columns columns = flat && w.unclipped                       ? Columns::kEvenInRun
+                            : (flat && !w.unclipped) || (ordinary && w.unclipped) ? Columns::kOddColumns
+                                                                                  : Columns::kAlternate;
+    const std::int32_t visible_parity = w.unclipped && ordinary ? 0 : 1;
+    const std::int64_t half_x = rect.dst_x / 2;
+    const std::uint8_t edge_light = w.unclipped && !half ? 4 : 2;
+
+    const std::uint8_t* p = frame;
+    for (std::int32_t row = 0; row < w.end_row; ++row, ++offset) {
+        if (flat || offset >= 0) {
+            ramp += 16 * kDepthStep;
+        } else {
+            ramp -= 8 * kDepthStep;
+        }
+        const std::int32_t rel = row - w.first_row;
+        if (row < w.first_row || (half && (rel & 1) != visible_parity)) {
+            p = SkipRow<false>(p, rect.src_w);
+            continue;
+        }
+        const std::int64_t dest_row = half ? rect.dst_y / 2 + rel / 2 : static_cast<std::int64_t>(rect.dst_y) + rel;
+        const std::ptrdiff_t row_base = At(dest_row, rect.dst_pitch, 0);
+        const std::ptrdiff_t light_base = At(dest_row, light_pitch, 0);
+        const bool keep_under_half = half && ordinary;
+        const bool keep_opaque = keep_under_half && offset >= 0;
+        std::int64_t column = half_x;
+
+        auto plot = [&](std::int64_t x, std::uint8_t b, bool edge) {
+            std::uint32_t& entry = world[row_base + x];
+            const std::uint32_t g = entry & kDepthHalf;
+            if (g > ramp) {
+                if (keylines && edge) {
+                    entry = keyline;
+                }
+                return;
+            }
+            const bool translucent = (b >> 6) != 0;
+            const bool keep = may_keep_depth && ((!half && translucent) || (keep_under_half && translucent) || keep_opaque);
+            const std::uint32_t depth = keep ? g : ramp;
+            entry = depth | BlendTranslucent16(b, static_cast<std::uint16_t>(entry), palette, masks);
+            if (select && light != nullptr) {
+                light[light_base + x] = edge ? edge_light : 2;
+            }
+        };
+
+        p = WalkRow<false>(p, rect.src_w, [&](std::int32_t sx, std::int32_t count, const std::uint8_t* bytes) {
+            if (count <= 0) {
+                if (!half) {
+                    return;
+                }
+                const std::int32_t start = std::max(sx, w.skip);
+                const std::int32_t r = sx - count - start;
+                if (r <= 0) {
+                    return;
+                }
+                if (w.unclipped && ordinary) {
+                    column += (r + (start & 1)) / 2;
+                } else if (flat && !w.unclipped) {
+                    column += r / 2 + (start & 1);
+                } else {
+                    column += r / 2;
+                }
+                return;
+            }
+            const Span span = Visible(w, sx, count);
+            const std::int32_t last = sx + count - 1;
+            for (std::int32_t x = span.begin; x < span.end; ++x) {
+                const bool edge = x == sx || (count > 1 && x == last);
+                const std::uint8_t b = bytes[x - sx];
+                if (!half) {
+                    plot(static_cast<std::int64_t>(rect.dst_x) + x - w.skip, b, edge);
+                    continue;
+                }
+                bool drawn;
+                switch (columns) {
+                    case Columns::kEvenInRun:
+                        drawn = ((x - sx) & 1) == 0;
+                        break;
+                    case Columns::kOddColumns:
+                        drawn = (x & 1) != 0;
+                        break;
+                    default:
+                        drawn = (((x - span.begin) + (sx & 1)) & 1) != 0;
+                        break;
+                }
+                if (drawn) {
+                    plot(column, b, edge);
+                    ++column;
+                }
+            }
+        });
+    }
+}
+
+void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std::uint8_t* heights,
+                     const std::uint16_t* palette, SpanRect rect, std::int32_t depth_base, float height_scale,
+                     std::uint32_t masks, bool translucent, bool half) {
+    Window w;
+    if (!OpenWindow(rect, w)) {
+        return;
+    }
+    const std::uint32_t h = masks & 0xFFFFu;
+    const double bias = w.unclipped ? 0.0 : 1.0;
+    const double scale = height_scale;
+    const std::int64_t half_row = !translucent && (rect.clip_y0 & 1) != 0 ? (static_cast<std::int64_t>(rect.dst_y) - 1) / 2
+                                                                           : rect.dst_y / 2;
+    const std::int64_t half_x = rect.dst_x / 2;
+    const std::int64_t skipped_odds = w.skip / 2;
+    const std::uint8_t* p = frame;
+    for (std::int32_t row = 0; row < w.end_row; ++row) {
+        const std::int32_t rel = row - w.first_row;
+        if (row < w.first_row || (half && ((translucent ? rel : row) & 1) == 0)) {
+            p = SkipRow<false>(p, rect.src_w);
+            continue;
+        }
+        const std::int64_t dest_row = half ? half_row + rel / 2 : static_cast<std::int64_t>(rect.dst_y) + rel;
+        const std::ptrdiff_t row_base = At(dest_row, rect.dst_pitch, 0);
+        p = WalkRow<false>(p, rect.src_w, [&](std::int32_t sx, std::int32_t count, const std::uint8_t* bytes) {
+            if (count <= 0) {
+                return;
+            }
+            const std::uint8_t* run_heights = heights + (bytes - frame);
+            const Span span = Visible(w, sx, count);
+            for (std::int32_t x = span.begin; x < span.end; ++x) {
+                std::int64_t column;
+                if (half) {
+                    if ((x & 1) == 0) {
+                        continue;
+                    }
+                    column = half_x + x / 2 - skipped_odds;
+                } else {
+                    column = static_cast<std::int64_t>(rect.dst_x) + x - w.skip;
+                }
+                const std::uint32_t depth =
+                    DepthWord(depth_base + TruncOrZero((run_heights[x - sx] + bias) * scale));
+                std::uint32_t& entry = world[row_base + column];
+                if ((entry & kDepthHalf) > depth) {
+                    continue;
+                }
+                const std::uint16_t c = palette[bytes[x - sx]];
+                const std::uint16_t colour =
+                    translucent ? static_cast<std::uint16_t>(((c & h) >> 1) + ((entry & h) >> 1)) : c;
+                entry = depth | colour;
+            }
+        });
+    }
+}
+
+void BlitShadow32(std::uint32_t* world, const std::uint8_t* mask, SpanRect rect, std::int32_t depth_base,
+                  std::uint32_t masks, bool half) {
+    Window w;
+    if (!OpenWindow(rect, w)) {
+        return;
+    }
+    const std::uint32_t h = masks & 0xFFFFu;
+    std::uint32_t shade = DepthWord(static_cast<std::int64_t>(depth_base) - static_cast<std::int64_t>(rect.src_h) * 16);
+    auto darken = [&](std::uint32_t& entry) {
+        if ((entry & kDepthHalf) <= shade) {
+            entry = shade | ((entry & h) >> 1);
+        }
+    };
+    const std::uint8_t* p = mask;
+    for (std::int32_t row = 0; row < w.end_row; ++row) {
+        shade += 16 * kDepthStep;
+        const std::int32_t rel = row - w.first_row;
+        if (row < w.first_row || (half && (rel & 1) == 0)) {
+            p = SkipRow<true>(p, rect.src_w);
+            continue;
+        }
+        if (!half) {
+            const std::ptrdiff_t base = At(static_cast<std::int64_t>(rect.dst_y) + rel, rect.dst_pitch,
+                                           static_cast<std::int64_t>(rect.dst_x) - w.skip);
+            p = WalkRow<true>(p, rect.src_w, [&](std::int32_t sx, std::int32_t count, const std::uint8_t*) {
+                if (count <= 0) {
+                    return;
+                }
+                const Span span = Visible(w, sx, count);
+                for (std::int32_t x = span.begin; x < span.end; ++x) {
+                    darken(world[base + x]);
+                }
+            });
+            continue;
+        }
+        // Half size: a covered run is visited at every other pixel; a visit
+        // takes two pixels of the left skip while any remains.
+        const std::ptrdiff_t base = At(rect.dst_y / 2 + rel / 2, rect.dst_pitch, 0);
+        std::int64_t column = rect.dst_x / 2;
+        std::int32_t skip_left = w.skip;
+        p = WalkRow<true>(p, rect.src_w, [&](std::int32_t sx, std::int32_t count, const std::uint8_t*) {
+            if (count < 0) {
+                const std::int32_t n = -count;
+                const std::int32_t skipped = std::min(skip_left, n);
+                skip_left -= skipped;
+                column += (n - skipped) / 2;
+                return;
+            }
+            for (std::int32_t v = 0; v < count; v += 2) {
+                if (skip_left > 0) {
+                    skip_left = std::max(skip_left - 2, 0);
+                    continue;
+                }
+                if (sx + v < w.limit) {
+                    darken(world[base + column]);
+                }
+                ++column;
+            }
+        });
+    }
+}
+
+void BlitMaskClear8(std::uint8_t* bytes, const std::uint8_t* mask, SpanRect rect) {
+    Window w;
+    if (!OpenWindow(rect, w)) {
+        return;
+    }
+    const std::uint8_t* p = mask;
+    for (std::int32_t row = 0; row < w.end_row; ++row) {
+        if (row < w.first_row) {
+            p = SkipRow<true>(p, rect.src_w);
+            continue;
+        }
+        const std::ptrdiff_t base = At(static_cast<std::int64_t>(rect.dst_y) + (row - w.first_row), rect.dst_pitch,
+                                       static_cast<std::int64_t>(rect.dst_x) - w.skip);
+        p = WalkRow<true>(p, rect.src_w, [&](std::int32_t sx, std::int32_t count, const std::uint8_t*) {
+            if (count <= 0) {
+                return;
+            }
+            const Span span = Visible(w, sx, count);
+            if (span.begin < span.end) {
+                std::fill(bytes + base + span.begin, bytes + base + span.end, std::uint8_t{0});
+            }
+        });
+    }
+}
+
+void BlitRleMax8(std::uint8_t* bytes, const std::uint8_t* frame, SpanRect rect, bool half) {
+    Window w;
+    if (!OpenWindow(rect, w)) {
+        return;
+    }
+    const std::int64_t dst_x = rect.dst_x;
+    const std::uint8_t* p = frame;
+    for (std::int32_t row = 0; row < w.end_row; ++row) {
+        const std::int32_t rel = row - w.first_row;
+        if (row < w.first_row || (half && ((static_cast<std::int64_t>(rect.dst_y) + rel) & 1) != 0)) {
+            p = SkipRow<false>(p, rect.src_w);
+            continue;
+        }
+        const std::int64_t dest_row = half ? rect.dst_y / 2 + rel / 2 : static_cast<std::int64_t>(rect.dst_y) + rel;
+        const std::ptrdiff_t row_base = At(dest_row, rect.dst_pitch, 0);
+        p = WalkRow<false>(p, rect.src_w, [&](std::int32_t sx, std::int32_t count, const std::uint8_t* pixels) {
+            if (count <= 0) {
+                return;
+            }
+            const Span span = Visible(w, sx, count);
+            for (std::int32_t x = span.begin; x < span.end; ++x) {
+                std::int64_t column;
+                if (half) {
+                    if (((dst_x + x) & 1) != 0) {
+                        continue;
+                    }
+                    column = dst_x / 2 + EvensBetween(dst_x + w.skip, dst_x + x);
+                } else {
+                    column = dst_x + x - w.skip;
+                }
+                const std::int32_t value = pixels[x - sx] - 24;
+                std::uint8_t& target = bytes[row_base + column];
+                if (value > target) {
+                    target = static_cast<std::uint8_t>(value);
+                }
+            }
+        });
+    }
+}
+
+}  // namespace tdm::render

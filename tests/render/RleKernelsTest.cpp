@@ -1,0 +1,407 @@
+// The run-length kernels, the image kernels, the water rectangle and the
+// blend against the independent transcription of tests/fixtures/rle_frames.py
+// on hand-made and random frames; then the rules that matter most as a table
+// of small hand-checked draws, and the frame check on damaged streams.
+#include "render/RleKernels.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "KernelCases.h"
+#include "render/SpanKernels.h"
+
+namespace tdm::render {
+namespace {
+
+using test::Change;
+using test::KernelCase;
+
+enum Kernel : std::uint8_t {
+    kBlend, kRle16, kTop32, kType2, kDepth32, kHeight32, kShadow32, kClear8, kRleMax8, kMax8, kKeyed16, kImage32,
+    kWater, kKernelCount
+};
+constexpr const char* kKernelNames[] = {"BlendTranslucent16", "BlitRle16",     "BlitRleTop32",   "BlitRleType2",
+                                        "BlitRleDepth32",     "BlitRleHeight32", "BlitShadow32", "BlitMaskClear8",
+                                        "BlitRleMax8",        "BlitMax8",      "BlitImageKeyed16", "BlitImage32",
+                                        "BlitWaterRect32"};
+constexpr std::uint32_t kTranslucent = 1, kHalf = 2, kSkipZero = 4, kCodes = 8;
+
+template <typename T>
+std::vector<T> Narrow(const std::vector<std::uint32_t>& wide) {
+    return std::vector<T>(wide.begin(), wide.end());
+}
+
+template <typename T>
+std::vector<std::uint32_t> Widen(const std::vector<T>& narrow) {
+    return std::vector<std::uint32_t>(narrow.begin(), narrow.end());
+}
+
+SpanRect SpanOf(const KernelCase& c) {
+    return SpanRect{c.rect[0], c.rect[1], c.rect[2], c.rect[3], c.rect[4], c.rect[5], c.rect[6], c.rect[7], c.rect[8]};
+}
+
+ImageRect ImageOf(const KernelCase& c) {
+    return ImageRect{c.rect[0], c.rect[1], c.rect[2], c.rect[3], c.rect[4], c.rect[5], c.rect[6], c.rect[7]};
+}
+
+CopyRect CopyOf(const KernelCase& c) {
+    std::uint32_t f[8];
+    for (int i = 0; i < 8; ++i) f[i] = static_cast<std::uint32_t>(c.rect[i]);
+    return CopyRect{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
+}
+
+// Runs one case; returns the changed entries of the destination and the
+// second destination.
+std::pair<std::vector<Change>, std::vector<Change>> RunCase(const test::KernelCaseFile& file, const KernelCase& c) {
+    const std::vector<std::uint32_t> before = c.destination.Fill();
+    const std::vector<std::uint32_t> source = c.source.Fill();
+    const std::vector<std::uint32_t> second_before = c.second.Fill();
+    const std::uint16_t* palette = file.palettes[c.palette].data();
+    const std::uint8_t* frame = c.frame >= 0 ? file.frames[static_cast<std::size_t>(c.frame)].bytes.data() : nullptr;
+    const bool translucent = (c.flags & kTranslucent) != 0;
+    const bool half = (c.flags & kHalf) != 0;
+    std::vector<std::uint32_t> after;
+    std::vector<std::uint32_t> second_after = second_before;
+    auto world = Narrow<std::uint32_t>(before);
+    auto target = Narrow<std::uint16_t>(before);
+    auto bytes = Narrow<std::uint8_t>(before);
+    switch (c.kernel) {
+        case kBlend:
+            target[0] = BlendTranslucent16(static_cast<std::uint8_t>(c.depth_base), target[0], palette, c.masks);
+            after = Widen(target);
+            break;
+        case kRle16:
+            BlitRle16(target.data(), frame, palette, SpanOf(c), translucent, c.masks);
+            after = Widen(target);
+            break;
+        case kTop32:
+            BlitRleTop32(world.data(), frame, palette, SpanOf(c), translucent, c.masks);
+            after = world;
+            break;
+        case kType2:
+            BlitRleType2(world.data(), frame, palette, SpanOf(c));
+            after = world;
+            break;
+        case kDepth32: {
+            auto light = Narrow<std::uint8_t>(second_before);
+            BlitRleDepth32(world.data(), frame, palette, SpanOf(c), c.depth_base, c.row_offset, c.masks,
+                           static_cast<DepthMode>(c.mode), half, static_cast<std::uint16_t>(c.colour),
+                           light.empty() ? nullptr : light.data(), c.light_pitch);
+            after = world;
+            second_after = Widen(light);
+            break;
+        }
+        case kHeight32:
+            BlitRleHeight32(world.data(), frame, file.frames[static_cast<std::size_t>(c.frame)].heights.data(),
+                            palette, SpanOf(c), c.depth_base, c.height_scale, c.masks, translucent, half);
+            after = world;
+            break;
+        case kShadow32:
+            BlitShadow32(world.data(), frame, SpanOf(c), c.depth_base, c.masks, half);
+            after = world;
+            break;
+        case kClear8:
+            BlitMaskClear8(bytes.data(), frame, SpanOf(c));
+            after = Widen(bytes);
+            break;
+        case kRleMax8:
+            BlitRleMax8(bytes.data(), frame, SpanOf(c), half);
+            after = Widen(bytes);
+            break;
+        case kMax8: {
+            const auto image = Narrow<std::uint8_t>(source);
+            BlitMax8(bytes.data(), image.data(), SpanOf(c));
+            after = Widen(bytes);
+            break;
+        }
+        case kKeyed16: {
+            const auto image = Narrow<std::uint8_t>(source);
+            BlitImageKeyed16(target.data(), image.data(), palette, ImageOf(c));
+            after = Widen(target);
+            break;
+        }
+        case kImage32: {
+            const auto image = Narrow<std::uint8_t>(source);
+            BlitImage32(world.data(), image.data(), palette, ImageOf(c), (c.flags & kSkipZero) != 0,
+                        static_cast<std::uint16_t>(c.colour));
+            after = world;
+            break;
+        }
+        case kWater: {
+            const auto codes = Narrow<std::uint8_t>(second_before);
+            const HighlightTints tints = c.masks == kBlendMasks555 ? kHighlightTints555 : kHighlightTints565;
+            BlitWaterRect32(world.data(), source.data(), (c.flags & kCodes) != 0 ? codes.data() : nullptr, CopyOf(c),
+                            c.masks, tints, half);
+            after = world;
+            break;
+        }
+        default:
+            ADD_FAILURE() << "unknown kernel " << int(c.kernel);
+            after = before;
+    }
+    return {test::ChangesBetween(before, after), test::ChangesBetween(second_before, second_after)};
+}
+
+std::string Describe(const KernelCase& c, std::size_t n) {
+    std::string s = "case " + std::to_string(n) + " " + kKernelNames[c.kernel < kKernelCount ? c.kernel : 0] +
+                    " frame " + std::to_string(c.frame) + " rect";
+    for (const std::int32_t v : c.rect) s += " " + std::to_string(v);
+    s += " mode " + std::to_string(c.mode) + " flags " + std::to_string(c.flags) + " base " +
+         std::to_string(c.depth_base) + " row offset " + std::to_string(c.row_offset);
+    return s;
+}
+
+std::string FirstDifference(const std::vector<Change>& got, const std::vector<Change>& want) {
+    for (std::size_t i = 0; i < got.size() || i < want.size(); ++i) {
+        if (i >= got.size() || i >= want.size() || !(got[i] == want[i])) {
+            auto text = [](const std::vector<Change>& v, std::size_t k) {
+                return k < v.size() ? "[" + std::to_string(v[k].index) + "]=" + std::to_string(v[k].value)
+                                    : std::string("nothing");
+            };
+            return "change " + std::to_string(i) + ": kernel wrote " + text(got, i) + ", expected " + text(want, i);
+        }
+    }
+    return "";
+}
+
+TEST(RleKernelsTest, AgreesWithTheTranscription) {
+    test::KernelCaseFile file;
+    std::string error;
+    ASSERT_TRUE(test::ReadKernelCases(TDM_RLE_KERNEL_CASES, file, error)) << error;
+    std::map<int, int> per_kernel;
+    std::map<int, int> with_changes;
+    std::size_t failures = 0;
+    for (std::size_t n = 0; n < file.cases.size() && failures < 10; ++n) {
+        const KernelCase& c = file.cases[n];
+        const auto [changes, second] = RunCase(file, c);
+        ++per_kernel[c.kernel];
+        with_changes[c.kernel] += changes.empty() ? 0 : 1;
+        if (changes != c.destination_changes || second != c.second_changes) {
+            ++failures;
+            ADD_FAILURE() << Describe(c, n) << ": "
+                          << FirstDifference(changes, c.destination_changes) << FirstDifference(second, c.second_changes);
+        }
+    }
+    // Every kernel ran on many cases, and most of them drew something.
+    for (int k = 0; k < kKernelCount; ++k) {
+        EXPECT_GE(per_kernel[k], 1000) << kKernelNames[k];
+        EXPECT_GE(with_changes[k], per_kernel[k] / 4) << kKernelNames[k];
+    }
+}
+
+// ---------------------------------------------------------------- hand-checked rules
+
+// Frames written as the runs say, row after row.
+std::vector<std::uint8_t> Frame(std::initializer_list<int> bytes) {
+    std::vector<std::uint8_t> out;
+    for (const int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+    return out;
+}
+
+std::array<std::uint16_t, 256> IdentityPalette() {
+    std::array<std::uint16_t, 256> p{};
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint16_t>(0x0100 + i);
+    return p;
+}
+
+constexpr std::uint32_t kFar = 0x00010000u;  // depth 1, colour 0
+
+TEST(RleKernelsTest, RulesOfTheFrameKernels) {
+    const auto palette = IdentityPalette();
+    // One row of 6: a zero count, two pixels, two transparent, two pixels.
+    const auto row = Frame({0, 2, 10, 11, -2 & 0xFF, 2, 12, 13});
+    const SpanRect whole{8, 1, 0, 6, 1, 0, 0, 6, 1};
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> (*draw)(const std::vector<std::uint8_t>&, const std::uint16_t*, SpanRect);
+        SpanRect rect;
+        std::vector<std::uint32_t> expected;  // 8 entries, starting from all kFar
+    };
+    const std::uint32_t F = kFar;
+    auto top = [](const std::vector<std::uint8_t>& f, const std::uint16_t* p, SpanRect r) {
+        std::vector<std::uint32_t> w(8, kFar);
+        BlitRleTop32(w.data(), f.data(), p, r, false, 0);
+        return w;
+    };
+    auto type2 = [](const std::vector<std::uint8_t>& f, const std::uint16_t* p, SpanRect r) {
+        std::vector<std::uint32_t> w(8, kFar);
+        BlitRleType2(w.data(), f.data(), p, r);
+        return w;
+    };
+    const Case cases[] = {
+        // The zero count consumes one byte and draws nothing.
+        {"top, whole", top, whole, {F, 0xFFFF010A, 0xFFFF010B, F, F, 0xFFFF010C, 0xFFFF010D, F}},
+        // Cut on the left without translucency: drawn from column clip_x0 on
+        // at dst_x (the game drew nothing, losing every sprite at the left edge).
+        {"top, left cut", top, SpanRect{8, 1, 0, 6, 1, 1, 0, 6, 1},
+         {F, 0xFFFF010B, F, F, 0xFFFF010C, 0xFFFF010D, F, F}},
+        // Cut on both sides: nothing at or past clip_x1.
+        {"top, both cut", top, SpanRect{8, 1, 0, 6, 1, 1, 0, 5, 1}, {F, 0xFFFF010B, F, F, 0xFFFF010C, F, F, F}},
+        // Run starts take the frame width as their colour; the zero count is a
+        // colour run, so the first real pixel takes its palette colour.
+        {"type2, whole", type2, whole, {F, 0x0001010A, 0x0001010B, F, F, 0x00010006, 0x0001010D, F}},
+        {"type2, cut goes to the top draw", type2, SpanRect{8, 1, 0, 6, 1, 0, 0, 5, 1},
+         {F, 0xFFFF010A, 0xFFFF010B, F, F, 0xFFFF010C, F, F}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.draw(row, palette.data(), c.rect), c.expected) << c.name;
+    }
+
+    // Without the zero count the first pixel of the row is a run start too.
+    std::vector<std::uint32_t> w(8, kFar);
+    BlitRleType2(w.data(), Frame({2, 10, 11, -2 & 0xFF, 2, 12, 13}).data(), palette.data(), whole);
+    EXPECT_EQ(w, (std::vector<std::uint32_t>{F, 0x00010006, 0x0001010B, F, F, 0x00010006, 0x0001010D, F}));
+}
+
+TEST(RleKernelsTest, RulesOfTheDepthRamp) {
+    std::array<std::uint16_t, 256> palette{};
+    for (std::size_t i = 0; i < 64; ++i) palette[i] = static_cast<std::uint16_t>(0x1000 + i);
+    // 3 x 2: row 0 three pixels (the middle one translucent at level 2), row 1
+    // transparent, one pixel, transparent.
+    const auto frame = Frame({3, 1, 0x82, 3, -1 & 0xFF, 1, 4, -1 & 0xFF});
+    const SpanRect rect{3, 0, 0, 3, 2, 0, 0, 3, 2};
+    const std::uint32_t masks = kBlendMasks565;
+    const std::uint16_t white = 0xFFFF;
+
+    // Flat: the bottom row lands exactly on the base; drawing again at the
+    // same depth overwrites (equal depth passes).
+    {
+        std::vector<std::uint32_t> world(6, 0);
+        BlitRleDepth32(world.data(), frame.data(), palette.data(), rect, 500, 0, masks, DepthMode::kFlat, false, white,
+                       nullptr, 0);
+        EXPECT_EQ(world[4], (500u << 16) | 0x1004);
+        EXPECT_EQ(world[0], ((500u - 16) << 16) | 0x1001);
+        world[4] = (500u << 16) | 0x0042;
+        BlitRleDepth32(world.data(), frame.data(), palette.data(), rect, 500, 0, masks, DepthMode::kFlat, false, white,
+                       nullptr, 0);
+        EXPECT_EQ(world[4], (500u << 16) | 0x1004);
+    }
+    // Keylines: hidden run ends become the keyline colour at depth 0, the
+    // hidden interior stays; a translucent pixel in the ordinary mode keeps
+    // the depth under it.
+    {
+        const std::uint32_t near = 0x7000'0000u | 0x0555;
+        std::vector<std::uint32_t> world(6, near);
+        BlitRleDepth32(world.data(), frame.data(), palette.data(), rect, 100, 0, masks, DepthMode::kKeyline, false,
+                       white, nullptr, 0);
+        EXPECT_EQ(world, (std::vector<std::uint32_t>{white, near, white, near, white, near}));
+
+        std::vector<std::uint32_t> under(6, 0x0001'0000u);
+        BlitRleDepth32(under.data(), frame.data(), palette.data(), rect, 100, 0, masks, DepthMode::kOrdinary, false,
+                       white, nullptr, 0);
+        // Ramp: (100 - 0) + 16 in row 0.
+        EXPECT_EQ(under[0], (116u << 16) | 0x1001);
+        EXPECT_EQ(under[1], 0x0001'0000u | ((0x1002 & 0xF7DE) >> 1));
+        EXPECT_EQ(under[4], (132u << 16) | 0x1004);
+    }
+    // Above the anchor the ramp falls by 8 a row; the select draw marks the
+    // light buffer, 4 under run ends of an unclipped full-size frame.
+    {
+        std::vector<std::uint32_t> world(6, 0);
+        std::vector<std::uint8_t> light(6, 9);
+        BlitRleDepth32(world.data(), frame.data(), palette.data(), rect, 100, -2, masks, DepthMode::kSelect, false,
+                       white, light.data(), 3);
+        EXPECT_EQ(world[0] >> 16, 100u + 16 - 8);
+        EXPECT_EQ(world[4] >> 16, 100u + 16 - 16);
+        EXPECT_EQ(world[1] >> 16, 108u);  // no depth kept under translucency in the select draw
+        EXPECT_EQ(light, (std::vector<std::uint8_t>{4, 2, 4, 9, 4, 9}));
+    }
+}
+
+TEST(RleKernelsTest, RulesOfTheByteAndShadowKernels) {
+    // Bytes of 24 and below never raise the buffer.
+    {
+        std::vector<std::uint8_t> frame = {25};
+        for (int v = 0; v <= 24; ++v) frame.push_back(static_cast<std::uint8_t>(v));
+        std::vector<std::uint8_t> bytes(25, 0);
+        BlitRleMax8(bytes.data(), frame.data(), SpanRect{25, 0, 0, 25, 1, 0, 0, 25, 1}, false);
+        EXPECT_EQ(bytes, std::vector<std::uint8_t>(25, 0));
+        const auto higher = Frame({3, 30, 25, 200});
+        std::vector<std::uint8_t> some = {5, 0, 100};
+        BlitRleMax8(some.data(), higher.data(), SpanRect{3, 0, 0, 3, 1, 0, 0, 3, 1}, false);
+        EXPECT_EQ(some, (std::vector<std::uint8_t>{6, 1, 176}));
+    }
+    // Covered pixels clear their bytes, inside the clip only.
+    {
+        const auto mask = Frame({2, -1 & 0xFF, 3});
+        std::vector<std::uint8_t> bytes(6, 7);
+        BlitMaskClear8(bytes.data(), mask.data(), SpanRect{6, 0, 0, 6, 1, 1, 0, 5, 1});
+        EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 7, 0, 0, 7, 7}));
+    }
+    // Half-size shadows over odd-length covered runs: the odd rows are drawn
+    // at half the place, and every run of each row is decoded, so row 3 still
+    // starts at its own first run.
+    {
+        const auto mask = Frame({6, 3, -2 & 0xFF, 1, -6 & 0xFF, 1, -5 & 0xFF});
+        const std::uint32_t light_grey = 0x0001'0000u | 0xF7DE;
+        std::vector<std::uint32_t> world(8, light_grey);
+        BlitShadow32(world.data(), mask.data(), SpanRect{4, 0, 0, 6, 4, 0, 0, 6, 4}, 200, kBlendMasks565, true);
+        // The shadow's depth: 200 - 4 x 16, plus 16 a row.
+        const std::uint32_t row1 = (168u << 16) | (0xF7DE >> 1);
+        const std::uint32_t row3 = (200u << 16) | (0xF7DE >> 1);
+        EXPECT_EQ(world, (std::vector<std::uint32_t>{row1, row1, light_grey, row1,  //
+                                                     row3, light_grey, light_grey, light_grey}));
+        // Nearer entries are not darkened.
+        std::vector<std::uint32_t> near(8, 0x7000'0000u);
+        BlitShadow32(near.data(), mask.data(), SpanRect{4, 0, 0, 6, 4, 0, 0, 6, 4}, 200, kBlendMasks565, false);
+        EXPECT_EQ(near, std::vector<std::uint32_t>(8, 0x7000'0000u));
+    }
+}
+
+// Damaged run data: the check names the row; the kernels never write past
+// the frame's width when a run overshoots its row.
+TEST(RleKernelsTest, CheckOfDamagedFrames) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::int32_t width, height;
+        bool counts_only;
+        std::size_t length;  // 0: refused
+        const char* error;
+    };
+    const Case cases[] = {
+        {"whole colour frame", Frame({2, 1, 2, -1 & 0xFF, 0, -3 & 0xFF}), 3, 2, false, 6, ""},
+        {"next frame's bytes follow", Frame({-3 & 0xFF, 3, 9}), 3, 1, false, 1, ""},
+        {"whole mask frame", Frame({2, 1, 3}), 3, 2, true, 3, ""},
+        {"empty frame", Frame({}), 3, 0, false, 0, ""},
+        {"run crosses the row end", Frame({2, 1, 2, 2, 1, 2}), 3, 2, false, 0,
+         "run-length frame: a run crosses the end of row 0"},
+        {"transparent run crosses", Frame({3, 1, 2, 3, -4 & 0xFF}), 3, 2, false, 0,
+         "run-length frame: a run crosses the end of row 1"},
+        {"ends inside the pixel bytes", Frame({3, 1, 2}), 3, 1, false, 0, "run-length frame ends inside row 0"},
+        {"ends before the last row", Frame({3, 1, 2, 3}), 3, 2, false, 0, "run-length frame ends inside row 1"},
+        {"zero counts only", Frame({0, 0, 0}), 3, 1, false, 0, "run-length frame ends inside row 0"},
+        {"empty stream", Frame({}), 1, 1, true, 0, "run-length frame ends inside row 0"},
+    };
+    for (const Case& c : cases) {
+        std::size_t length = 12345;
+        std::string error;
+        const bool ok = CheckRleFrame(c.bytes.data(), c.bytes.size(), c.width, c.height, c.counts_only, length, error);
+        EXPECT_EQ(ok, std::string(c.error).empty()) << c.name;
+        if (ok) {
+            EXPECT_EQ(length, c.length) << c.name;
+        } else {
+            EXPECT_EQ(error, c.error) << c.name;
+        }
+    }
+
+    // A 4-wide frame whose first run holds 5 pixels: every kernel stops at
+    // the frame's width; the next row starts with the next run.
+    const auto palette = IdentityPalette();
+    const auto frame = Frame({5, 1, 2, 3, 4, 5, -2 & 0xFF, 2, 6, 7});
+    const SpanRect rect{6, 0, 0, 4, 2, 0, 0, 4, 2};
+    std::vector<std::uint32_t> world(12, kFar);
+    BlitRleTop32(world.data(), frame.data(), palette.data(), rect, false, 0);
+    const std::uint32_t F = kFar;
+    EXPECT_EQ(world, (std::vector<std::uint32_t>{0xFFFF0101, 0xFFFF0102, 0xFFFF0103, 0xFFFF0104, F, F,  //
+                                                 F, F, 0xFFFF0106, 0xFFFF0107, F, F}));
+}
+
+}  // namespace
+}  // namespace tdm::render
