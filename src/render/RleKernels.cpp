@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "render/TranslucentBlend_internal.h"
+
 namespace tdm::render {
 
 namespace {
@@ -158,7 +160,7 @@ void BlitRle16(std::uint16_t* target, const std::uint8_t* frame, const std::uint
                bool translucent, std::uint32_t masks) {
     if (translucent) {
         DrawColourRuns(target, frame, rect, [&](std::uint16_t& entry, std::uint8_t b) {
-            entry = BlendTranslucent16(b, entry, palette, masks);
+            entry = detail::Blend(b, entry, palette, masks);
         });
     } else {
         DrawColourRuns(target, frame, rect, [&](std::uint16_t& entry, std::uint8_t b) { entry = palette[b]; });
@@ -178,7 +180,7 @@ void BlitRleTop32(std::uint32_t* world, const std::uint8_t* frame, const std::ui
                   bool translucent, std::uint32_t masks) {
     if (translucent) {
         DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) {
-            entry = kDepthHalf | BlendTranslucent16(b, static_cast<std::uint16_t>(entry), palette, masks);
+            entry = kDepthHalf | detail::Blend(b, static_cast<std::uint16_t>(entry), palette, masks);
         });
     } else {
         DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) { entry = kDepthHalf | palette[b]; });
@@ -224,18 +226,19 @@ void BlitRleType2(std::uint32_t* world, const std::uint8_t* frame, const std::ui
     }
 }
 
-void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
-                    std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks, DepthMode mode, bool half,
-                    std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch) {
-    Window w;
-    if (!OpenWindow(rect, w)) {
-        return;
-    }
-    const bool flat = mode == DepthMode::kFlat;
-    const bool ordinary = mode == DepthMode::kOrdinary;
-    const bool select = mode == DepthMode::kSelect;
+namespace {
+
+// The depth-ramp draw, one instance per mode and size so that the pixel loop
+// carries no test of either.
+template <DepthMode mode, bool half>
+void DepthRamp(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, const SpanRect& rect,
+               const Window& w, std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks,
+               std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch) {
+    constexpr bool flat = mode == DepthMode::kFlat;
+    constexpr bool ordinary = mode == DepthMode::kOrdinary;
+    constexpr bool select = mode == DepthMode::kSelect;
     const bool keylines = mode == DepthMode::kKeyline && w.unclipped;
-    const bool may_keep_depth = !select && mode != DepthMode::kKeyline;
+    constexpr bool may_keep_depth = !select && mode != DepthMode::kKeyline;
     std::int64_t base = depth_base;
     if (half && ordinary && (rect.dst_y & 1) != 0) {
         base += 8;
@@ -267,6 +270,17 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
         const std::int64_t dest_row = half ? rect.dst_y / 2 + rel / 2 : static_cast<std::int64_t>(rect.dst_y) + rel;
         const std::ptrdiff_t row_base = At(dest_row, rect.dst_pitch, 0);
         const std::ptrdiff_t light_base = At(dest_row, light_pitch, 0);
+        if constexpr (!half) {
+            // The entries two rows down, while this row is drawn: the rows of
+            // a sprite lie a screen width apart.
+            if (row + 2 < w.end_row) {
+                const std::uint32_t* ahead = world + (row_base + 2 * static_cast<std::ptrdiff_t>(rect.dst_pitch) +
+                                                      rect.dst_x);
+                for (std::int32_t k = 0; k < w.limit - w.skip; k += 16) {
+                    __builtin_prefetch(ahead + k, 1);
+                }
+            }
+        }
         const bool keep_under_half = half && ordinary;
         const bool keep_opaque = keep_under_half && offset >= 0;
         std::int64_t column = half_x;
@@ -283,7 +297,7 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
             const bool translucent = (b >> 6) != 0;
             const bool keep = may_keep_depth && ((!half && translucent) || (keep_under_half && translucent) || keep_opaque);
             const std::uint32_t depth = keep ? g : ramp;
-            entry = depth | BlendTranslucent16(b, static_cast<std::uint16_t>(entry), palette, masks);
+            entry = depth | detail::Blend(b, static_cast<std::uint16_t>(entry), palette, masks);
             if (select && light != nullptr) {
                 light[light_base + x] = edge ? edge_light : 2;
             }
@@ -309,6 +323,26 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
                 return;
             }
             const Span span = Visible(w, sx, count);
+            if constexpr (!half && may_keep_depth) {
+                // The ordinary and flat draws at full size: no edges, no
+                // light; the entry is rewritten whether drawn or not.
+                // Locals, so that the stores into the world buffer (which
+                // may alias any 32-bit value) leave them in registers.
+                const std::uint32_t depth_now = ramp;
+                const std::uint32_t blend_masks = masks;
+                const std::uint16_t* colours = palette;
+                std::uint32_t* out = world + (row_base + rect.dst_x - w.skip + span.begin);
+                const std::uint8_t* in = bytes + (span.begin - sx);
+                for (std::int32_t n = span.end - span.begin; n > 0; --n, ++out, ++in) {
+                    const std::uint8_t b = *in;
+                    const std::uint32_t entry = *out;
+                    const std::uint32_t g = entry & kDepthHalf;
+                    const std::uint32_t depth = (b >> 6) != 0 ? g : depth_now;
+                    const std::uint32_t drawn = depth | detail::Blend(b, entry, colours, blend_masks);
+                    *out = g <= depth_now ? drawn : entry;
+                }
+                return;
+            }
             const std::int32_t last = sx + count - 1;
             for (std::int32_t x = span.begin; x < span.end; ++x) {
                 const bool edge = x == sx || (count > 1 && x == last);
@@ -335,6 +369,40 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
                 }
             }
         });
+    }
+}
+
+}  // namespace
+
+void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
+                    std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks, DepthMode mode, bool half,
+                    std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch) {
+    Window w;
+    if (!OpenWindow(rect, w)) {
+        return;
+    }
+    auto draw = [&]<DepthMode m>() {
+        if (half) {
+            DepthRamp<m, true>(world, frame, palette, rect, w, depth_base, row_offset, masks, keyline, light,
+                               light_pitch);
+        } else {
+            DepthRamp<m, false>(world, frame, palette, rect, w, depth_base, row_offset, masks, keyline, light,
+                                light_pitch);
+        }
+    };
+    switch (mode) {
+        case DepthMode::kOrdinary:
+            draw.operator()<DepthMode::kOrdinary>();
+            break;
+        case DepthMode::kKeyline:
+            draw.operator()<DepthMode::kKeyline>();
+            break;
+        case DepthMode::kFlat:
+            draw.operator()<DepthMode::kFlat>();
+            break;
+        case DepthMode::kSelect:
+            draw.operator()<DepthMode::kSelect>();
+            break;
     }
 }
 

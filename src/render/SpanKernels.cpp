@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "render/TranslucentBlend_internal.h"
+
 namespace tdm::render {
 
 namespace {
@@ -14,19 +16,7 @@ std::ptrdiff_t At(std::int64_t row, std::int64_t pitch, std::int64_t column) {
 }  // namespace
 
 std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette, std::uint32_t masks) {
-    const std::uint32_t h = masks & 0xFFFFu;
-    const std::uint32_t q = masks >> 16;
-    const std::uint32_t c = palette[b & 63];
-    switch (b >> 6) {
-        case 0:
-            return static_cast<std::uint16_t>(c);
-        case 1:
-            return static_cast<std::uint16_t>(((c & q) >> 2) + ((c & h) >> 1) + ((d & q) >> 2));
-        case 2:
-            return static_cast<std::uint16_t>(((c & h) >> 1) + ((d & h) >> 1));
-        default:
-            return static_cast<std::uint16_t>(((c & q) >> 2) + ((d & h) >> 1) + ((d & q) >> 2));
-    }
+    return detail::Blend(b, d, palette, masks);
 }
 
 void BlitMax8(std::uint8_t* destination, const std::uint8_t* source, SpanRect r) {

@@ -348,9 +348,9 @@ TEST(RleKernelsTest, RulesOfTheByteAndShadowKernels) {
         EXPECT_EQ(world, (std::vector<std::uint32_t>{row1, row1, light_grey, row1,  //
                                                      row3, light_grey, light_grey, light_grey}));
         // Nearer entries are not darkened.
-        std::vector<std::uint32_t> near(8, 0x7000'0000u);
-        BlitShadow32(near.data(), mask.data(), SpanRect{4, 0, 0, 6, 4, 0, 0, 6, 4}, 200, kBlendMasks565, false);
-        EXPECT_EQ(near, std::vector<std::uint32_t>(8, 0x7000'0000u));
+        std::vector<std::uint32_t> near(24, 0x7000'0000u);
+        BlitShadow32(near.data(), mask.data(), SpanRect{6, 0, 0, 6, 4, 0, 0, 6, 4}, 200, kBlendMasks565, false);
+        EXPECT_EQ(near, std::vector<std::uint32_t>(24, 0x7000'0000u));
     }
 }
 
