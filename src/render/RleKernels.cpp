@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "render/TranslucentBlend_internal.h"
+#include "render/ViewProjection.h"
 
 namespace tdm::render {
 
@@ -105,14 +106,6 @@ void DrawColourRuns(Entry* destination, const std::uint8_t* frame, const SpanRec
             }
         });
     }
-}
-
-// Truncation toward zero; 0 for NaN and outside the 64-bit range.
-std::int64_t TruncOrZero(double value) {
-    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) {
-        return 0;
-    }
-    return static_cast<std::int64_t>(value);
 }
 
 std::uint32_t DepthWord(std::int64_t depth) {
@@ -446,7 +439,7 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
                     column = static_cast<std::int64_t>(rect.dst_x) + x - w.skip;
                 }
                 const std::uint32_t depth =
-                    DepthWord(depth_base + TruncOrZero((run_heights[x - sx] + bias) * scale));
+                    DepthWord(depth_base + DoubleToInt64OrZero((run_heights[x - sx] + bias) * scale));
                 std::uint32_t& entry = world[row_base + column];
                 if ((entry & kDepthHalf) > depth) {
                     continue;
