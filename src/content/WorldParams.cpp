@@ -182,6 +182,10 @@ WorldParams* WorldParams::Get() {
     return g_current;
 }
 
+WorldParams* WorldParams::SetCurrent(WorldParams* block) {
+    return std::exchange(g_current, block);
+}
+
 void WorldParams::Destroy(std::unique_ptr<WorldParams> block) {
     g_destruct.Bump();
     block.reset();

@@ -74,6 +74,10 @@ public:
     [[nodiscard]] static std::unique_ptr<WorldParams> Construct(std::string_view guest_set_key);
     // The current block; null when none exists.
     static WorldParams* Get();
+    // Makes `block` the current one (null: none) and returns the one it
+    // replaced; a block freed while current still resets it. For tests that
+    // build their own tables.
+    static WorldParams* SetCurrent(WorldParams* block);
     // Bumps "world.params-destruct", then frees the block (null is allowed);
     // the current instance becomes null when it was this block.
     static void Destroy(std::unique_ptr<WorldParams> block);

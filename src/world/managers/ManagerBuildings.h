@@ -24,6 +24,10 @@ public:
     virtual std::int32_t BeerType(const object::Base& building) const = 0;
     virtual void SetBeerType(object::Base& building, std::int32_t beer_type) = 0;
     virtual void SetBeerStrength(object::Base& building, float strength) = 0;
+    // The mean over the building's slots of their male, respectively female,
+    // intensity; 0 without slots.
+    virtual double AverageMaleIntensity(const object::Base& building) const = 0;
+    virtual double AverageFemaleIntensity(const object::Base& building) const = 0;
 };
 
 ManagerBuildings* GetManagerBuildings();

@@ -18,6 +18,8 @@ public:
     // The id (slot) of the guest's guest type.
     virtual std::int32_t GuestTypeId(const object::Base& guest) const = 0;
     virtual float Happiness(const object::Base& guest) const = 0;
+    // The guest left the island unhappy.
+    virtual bool LeftUnhappy(const object::Base& guest) const = 0;
 };
 
 ManagerGuests* GetManagerGuests();

@@ -22,6 +22,8 @@ public:
     // Shows a ready text, or the text of a text key, in the notice.
     virtual void ShowNewMessage(const std::u16string& text, std::int32_t passes) = 0;
     virtual void ShowNewMessageByKey(const char* key, std::int32_t passes) = 0;
+    // Takes the notice off the screen (the test drivers free it this way).
+    virtual void DismissNewMessage() = 0;
     // Opens the named dialog for the owner (null: none) with the data for it
     // to read; placement 1 leaves the dialog where its layout puts it.
     virtual void OpenDialogWithData(const char* dialog, const void* data, object::Base* owner,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "object/Message.h"
 
@@ -35,6 +36,8 @@ public:
     // The world's water contamination level (`water_contamination`).
     virtual float WaterContamination() const = 0;
     virtual void SetWaterContamination(float level) = 0;
+    // The game-data grid path of the scenario's map ("data/Scenario/<name>/<name>grid.dat").
+    virtual std::string MapGridPath() const = 0;
 };
 
 // The registered world, or null; each setter returns the pointer it replaced.

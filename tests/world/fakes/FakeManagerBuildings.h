@@ -17,6 +17,8 @@ public:
         bool demolish_job = false;
         std::int32_t beer_type = -1;
         float beer_strength = 0.0f;
+        double male_intensity = 0.0;
+        double female_intensity = 0.0;
     };
 
     bool HasBuildJob(const object::Base& building) const override { return Of(building.id).build_job; }
@@ -27,6 +29,11 @@ public:
     }
     void SetBeerStrength(object::Base& building, float strength) override {
         records[building.id].beer_strength = strength;
+    }
+
+    double AverageMaleIntensity(const object::Base& building) const override { return Of(building.id).male_intensity; }
+    double AverageFemaleIntensity(const object::Base& building) const override {
+        return Of(building.id).female_intensity;
     }
 
     std::map<std::int32_t, Record> records;

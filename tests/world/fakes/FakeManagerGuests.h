@@ -14,10 +14,12 @@ public:
     struct Record {
         std::int32_t type_id = 0;
         float happiness = 0.0f;
+        bool left_unhappy = false;
     };
 
     std::int32_t GuestTypeId(const object::Base& guest) const override { return Of(guest.id).type_id; }
     float Happiness(const object::Base& guest) const override { return Of(guest.id).happiness; }
+    bool LeftUnhappy(const object::Base& guest) const override { return Of(guest.id).left_unhappy; }
 
     std::map<std::int32_t, Record> records;
 

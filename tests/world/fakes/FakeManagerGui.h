@@ -34,6 +34,7 @@ public:
         shown.push_back({true, key, {}, passes});
         notice_free = !busy_after_show;
     }
+    void DismissNewMessage() override { notice_free = true; }
     void OpenDialogWithData(const char* dialog, const void* data, object::Base* owner,
                             std::int32_t placement) override {
         dialogs.push_back({dialog, data, owner, placement});

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "object/Message.h"
@@ -23,9 +25,11 @@ public:
         object::Message stamped = message;
         stamped.time = game_time;
         placed.push_back({stamped, creation_record});
+        if (on_place) on_place(stamped, creation_record);
     }
     float WaterContamination() const override { return water_contamination; }
     void SetWaterContamination(float level) override { water_contamination = level; }
+    std::string MapGridPath() const override { return grid_path; }
 
     struct Placed {
         object::Message message;
@@ -37,7 +41,10 @@ public:
     float day_time = 9.0f;
     std::uint32_t rating = 0;
     float water_contamination = 0.0f;
+    std::string grid_path = "data/Scenario/test/testgrid.dat";
     std::vector<Placed> placed;  // in the order posted
+    // Plays the world's part (creating the object) while the record is valid.
+    std::function<void(const object::Message& message, const void* creation_record)> on_place;
 };
 
 }  // namespace tdm::world::fakes
