@@ -156,8 +156,11 @@ TEST_F(EventManagerTest, EndTimesCarryWholeDaysAndStopAtTheLastDay) {
         EXPECT_EQ(end.day, test.end_day) << test.hour << " + " << test.duration;
         if (std::isnan(test.end_hour)) {
             // A huge duration leaves a remainder of rounding only; infinity and NaN leave NaN.
-            if (std::isinf(test.duration) || std::isnan(test.duration)) EXPECT_TRUE(std::isnan(end.hour));
-            else EXPECT_LT(end.hour, 24.0);
+            if (std::isinf(test.duration) || std::isnan(test.duration)) {
+                EXPECT_TRUE(std::isnan(end.hour));
+            } else {
+                EXPECT_LT(end.hour, 24.0);
+            }
         } else {
             EXPECT_DOUBLE_EQ(end.hour, test.end_hour) << test.hour << " + " << test.duration;
         }
