@@ -13,7 +13,6 @@
 #include "content/scenario/MapDocuments.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
-#include "foundation/DataPack.h"
 #include "foundation/Fatal.h"
 #include "foundation/Log.h"
 #include "object/Base.h"
@@ -80,7 +79,7 @@ void DriveUpdate(std::int32_t repeat) {
     }
     content::EventArea area;
     std::string error;
-    if (!content::ReadMapEventArea(foundation::ActivePackRoot(), world->MapGridPath(), area, error)) {
+    if (!content::ReadMapEventArea(content::PackRootDirectory(), world->MapGridPath(), area, error)) {
         foundation::FatalError("%s", error.c_str());
     }
     const std::array<std::int32_t, 4> rect = {area.min_x, area.min_y, area.max_x, area.max_y};
