@@ -8,6 +8,7 @@
 #include "content/tuning/FeedbackVocabulary.h"
 #include "foundation/Counter.h"
 #include "foundation/Log.h"
+#include "world/managers/DriverRandom.h"
 #include "world/managers/FeedbackManager.h"
 #include "world/managers/ManagerCounters.h"
 #include "world/managers/ManagerGui.h"
@@ -19,20 +20,6 @@ namespace tdm::world {
 namespace {
 
 constexpr const char* kDriver = "feedback.manager-add-key";
-
-// The drivers' generator: x * 1664525 + 1013904223 from 625341585, drawing
-// the upper 16 bits.
-class DriverRandom {
-public:
-    std::uint32_t Next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return state_ >> 16;
-    }
-    std::uint32_t Below(std::uint32_t bound) { return Next() % bound; }
-
-private:
-    std::uint32_t state_ = 625341585u;
-};
 
 constexpr std::array<const char16_t*, 4> kNotices = {u"Notice one", u"Notice two", u"Notice three", u"Notice four"};
 
