@@ -159,6 +159,8 @@ def group_maps(args, installation, root):
         check(sha(depth) == source.depth_digest(), "%s: depth.png values" % key)
         check(output(["convert", os.path.join(directory, "height.png"), "gray:-"]) == b"".join(source.height_rows()),
               "%s: height.png values" % key)
+        check(sorted(set(b"".join(source.terrain_rows()))) == list(range(7)),
+              "%s: the generator's grid lacks some of the seven terrain words" % key)
         palette = [bytes(colour) for colour in map_sources.TERRAIN_PALETTE]
         cells = b"".join(palette[index] for row in source.terrain_rows() for index in row)
         check(output(["convert", os.path.join(directory, "terrain.png"), "rgb:-"]) == cells,
