@@ -5,6 +5,7 @@ namespace tdm::render {
 
 inline constexpr char kCounterImageBuildPalette16[] = "ui.image-build-palette16";
 inline constexpr char kCounterImageBuildHalfSizeChain[] = "ui.image-build-half-size-chain";
+inline constexpr char kCounterMapCache[] = "ui.map-cache";
 inline constexpr char kCounterSpriteAnim[] = "ui.sprite-anim";
 inline constexpr char kCounterSpriteBank[] = "ui.sprite-bank";
 inline constexpr char kCounterPaletteModifiers[] = "ui.palette-modifiers";

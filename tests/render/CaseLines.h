@@ -6,6 +6,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,5 +47,43 @@ inline std::vector<CaseLine> ReadCaseLines(const std::string& path) {
     }
     return lines;
 }
+
+// A binary case file read front to back as little-endian values. Reading past
+// the end yields zeros and sets failed().
+class CaseBytes {
+public:
+    explicit CaseBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool empty() const { return bytes_.empty(); }
+    bool failed() const { return failed_; }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+    template <typename T>
+    T Next() {
+        T value{};
+        if (at_ + sizeof(T) > bytes_.size()) {
+            failed_ = true;
+            return value;
+        }
+        std::memcpy(&value, bytes_.data() + at_, sizeof(T));
+        at_ += sizeof(T);
+        return value;
+    }
+    template <typename T>
+    std::vector<T> Many(std::size_t n) {
+        std::vector<T> values(n);
+        for (T& v : values) {
+            v = Next<T>();
+        }
+        return values;
+    }
+
+private:
+    std::vector<char> bytes_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+};
 
 }  // namespace tdm::test
