@@ -310,5 +310,65 @@ TEST_F(FeedbackManagerTest, PublicOperationsCountOnceAndTheReportPathDoesNot) {
     FeedbackManager::Destruct(std::move(manager));
 }
 
+TEST_F(FeedbackManagerTest, LoadingASectionReplacesEveryFieldOrNamesTheFirstFault) {
+    struct Case {
+        const char* section;
+        const char* error;
+    };
+    const Case faults[] = {
+        {"[]", "FeedbackManager.section is not an object"},
+        {R"({"pending": 3})", "FeedbackManager.pending: not a list"},
+        {R"({"pending": [{"object": 1, "wide": true, "text": 5}]})", "FeedbackManager.text: not a text"},
+        {R"({"history": [{"hour": "late"}]})", "FeedbackManager.hour: not a float"},
+        {R"({"suppressed_count": 101})", "FeedbackManager.suppressed_count: more than 100"},
+        {R"({"suppressed": [5, "six"]})", "FeedbackManager.suppressed[]: not an integer"},
+    };
+    std::unique_ptr<FeedbackManager> manager = FeedbackManager::Construct();
+    manager->AddText(u"Kept", 3, 3);
+    for (const Case& test : faults) {
+        std::string error;
+        EXPECT_FALSE(manager->Load(nlohmann::json::parse(test.section), error)) << test.section;
+        EXPECT_EQ(error, test.error) << test.section;
+        ASSERT_EQ(manager->history.size(), 1u) << "a failed load leaves the manager as it was";
+        EXPECT_EQ(manager->history[0].message.text, u"Kept");
+    }
+    nlohmann::json section = {
+        {"history", {{{"object", -2}, {"day", 4}, {"hour", 13.5}, {"wide", true}, {"text", "Caf\u00e9 open"}},
+                     {{"object", 7}, {"day", 5}, {"hour", "f32:3f800000"}, {"wide", false}, {"text", "FEEDBACK_TOILET"}}}},
+        {"cleaner_messages", 6},
+        {"rep_messages", 4294967295u},
+        {"suppressed_count", 2},
+        {"suppress_world", true},
+        {"suppressed", {5, 9}},
+        {"last_missed_desires_check", 23.5},
+    };
+    for (int i = 0; i < 18; ++i) section["pending"].push_back({{"object", i}, {"wide", false}, {"text", "K" + std::to_string(i)}});
+    std::string error;
+    ASSERT_TRUE(manager->Load(section, error)) << error;
+    ASSERT_EQ(manager->pending.size(), 16u);
+    EXPECT_EQ(manager->pending.front().message.key, "K2");
+    ASSERT_EQ(manager->history.size(), 2u);
+    EXPECT_EQ(manager->history[0].message.text, u"Caf\u00e9 open");
+    EXPECT_EQ(manager->history[0].day, 4);
+    EXPECT_EQ(manager->history[1].hour, 1.0f);
+    EXPECT_EQ(manager->StaffMessages(11), 6u);
+    EXPECT_EQ(manager->StaffMessages(9), 0xFFFFFFFFu);
+    EXPECT_TRUE(manager->suppress_world);
+    EXPECT_FALSE(manager->suppress_objects);
+    EXPECT_EQ(manager->last_missed_desires_check, 23.5f);
+    world.fakes.gui.notice_free = true;
+    const std::size_t shown = world.fakes.gui.shown.size();
+    manager->AddKey("K", 1, 261);  // low byte 5: suppressed
+    manager->AddKey("K", 1, 10);
+    EXPECT_EQ(world.fakes.gui.shown.size(), shown + 1);
+    float hour = 0.0f;
+    std::int32_t day = 0;
+    std::int32_t object = 0;
+    EXPECT_EQ(manager->BeginHistory(hour, day, object), u"Caf\u00e9 open");
+    EXPECT_EQ(object, -2);
+    EXPECT_EQ(manager->NextHistory(hour, day, object), u"Nowhere to go");
+    FeedbackManager::Destruct(std::move(manager));
+}
+
 }  // namespace
 }  // namespace tdm::world

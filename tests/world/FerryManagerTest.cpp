@@ -289,5 +289,56 @@ TEST_F(FerryManagerTest, EveryOperationCountsOnce) {
     EXPECT_EQ(calls(counters::kFerryDestruct), before[5] + 2);
 }
 
+TEST_F(FerryManagerTest, LoadingASectionReplacesTheTimetableOrNamesTheFirstFault) {
+    struct Case {
+        std::string section;
+        const char* error;
+    };
+    const Case faults[] = {
+        {R"({"boats": 5})", "FerryManager.boats: not a list"},
+        {R"({"boats": [{}], "next_boat": 2})", "FerryManager.next_boat: beyond the timetable"},
+        {R"({"next_boat": -2})", "FerryManager.next_boat: beyond the timetable"},
+        {R"({"boats": [{"guest_counts": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}]})",
+         "FerryManager.guest_counts: more than 20 entries"},
+        {R"({"boats": [{"guest_keywords": [")" + std::string(64, 'K') + R"("]}]})",
+         "FerryManager.guest_keywords[]: not a guest type key of at most 63 characters"},
+        {R"({"boats": [{"time": true}]})", "FerryManager.time: not a float"},
+        {R"({"departures": {"average_happiness": [1, 2]}})",
+         "FerryManager.departures.average_happiness: not a list of 20"},
+    };
+    std::unique_ptr<FerryManager> ferry = FerryManager::Construct();
+    ferry->AddBoatEvent(Boat(kBoatDaily, kBoatFixedGuests, 3.0f, 1));
+    for (const Case& test : faults) {
+        std::string error;
+        EXPECT_FALSE(ferry->Load(nlohmann::json::parse(test.section), error)) << test.section;
+        EXPECT_EQ(error, test.error) << test.section;
+        EXPECT_EQ(ferry->boats.size(), 1u) << "a failed load leaves the manager as it was";
+    }
+    const nlohmann::json section = nlohmann::json::parse(R"({
+        "boats": [
+            {"guest_info": 1, "guests": 4, "time": 8.0, "day": 0, "time_flags": 1},
+            {"guest_info": 2, "guest_keywords": ["B", "", "c"], "guest_counts": [3, 9, 2], "guest_random": [0, 0, 0],
+             "time": "f32:41400000", "day": 2, "time_flags": 2}],
+        "next_boat": 1,
+        "departures": {"average_happiness": [0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],
+                       "happy": 3, "unhappy": 1}})");
+    std::string error;
+    ASSERT_TRUE(ferry->Load(section, error)) << error;
+    EXPECT_EQ(ferry->CursorIndex(), 1u);
+    EXPECT_EQ(ferry->happy, 3u);
+    EXPECT_EQ(ferry->average_happiness[0], 0.5f);
+    world.fakes.world.game_day = 2;
+    world.fakes.world.day_time = 13.0f;
+    BoatArrival arrival;
+    ASSERT_TRUE(ferry->PopDueBoat(arrival)) << "the cursor's boat: the list boat at 12";
+    EXPECT_EQ(arrival.total, 5);
+    EXPECT_EQ(arrival.counts[1], 3);
+    EXPECT_EQ(arrival.counts[2], 2);
+    EXPECT_FALSE(ferry->PopDueBoat(arrival)) << "at the end of the timetable";
+    ASSERT_TRUE(ferry->Load(nlohmann::json::parse(R"({"boats": [{"time": 1.0}], "next_boat": -1})"), error));
+    EXPECT_EQ(ferry->CursorIndex(), 1u) << "-1 is the end";
+    FerryManager::Destruct(std::move(ferry));
+}
+
 }  // namespace
 }  // namespace tdm::world

@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace tdm::world {
 
 inline constexpr std::size_t kFeedbackPendingLimit = 16;
@@ -112,6 +114,16 @@ public:
     // "feedback vocabulary unavailable (<reason>)" ("cannot open" or the
     // reader's error). On failure the previous vocabulary stays.
     [[nodiscard]] static bool LoadVocabulary(const std::filesystem::path& game_directory);
+
+    // Replaces the queue, the history and every saved field by those of the
+    // save section "FeedbackManager" ("pending" and "history" entries with
+    // "object", "wide" and "text", the history's "day" and "hour"; the seven
+    // staff words; "suppressed_count", "suppress_world", "suppress_objects",
+    // "suppressed", "last_missed_desires_check"). At most the 16 newest
+    // waiting and 6 newest shown entries and the first 100 suppressed types
+    // are kept. False with `error` set ("FeedbackManager.<what>") on a bad
+    // section, which leaves the manager as it was.
+    [[nodiscard]] bool Load(const nlohmann::json& section, std::string& error);
 
     // Installs the driver of "feedback.manager-add-key"; true.
     static bool InstallTestDrivers();

@@ -24,6 +24,9 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace tdm::object {
 struct Base;
@@ -109,6 +112,16 @@ public:
     // unhappy departures since the last arrival. A type outside 0-19 only
     // counts the departure. Counts "ferry.manager-record-guest-leaving".
     void RecordDeparture(std::int32_t guest_type, float happiness, bool left_unhappy);
+
+    // Replaces the timetable, the cursor and the departure statistics by
+    // those of the save section "FerryManager" ("boats" with every boat
+    // field, "next_boat" with -1 for the end, "departures.average_happiness",
+    // "departures.happy", "departures.unhappy"); waiting performances stay.
+    // False with `error` set ("FerryManager.<what>", among them
+    // "next_boat: beyond the timetable", "<list>: more than 20 entries" and
+    // "guest_keywords[]: not a guest type key of at most 63 characters") on a
+    // bad section, which leaves the manager as it was.
+    [[nodiscard]] bool Load(const nlohmann::json& section, std::string& error);
 
     // Installs the driver of "ferry.manager-pop-due-boat"; true.
     static bool InstallTestDrivers();
