@@ -1,0 +1,94 @@
+// The whole import of the large fixture installation (eight maps, hundreds of
+// sprites) on one and on eight worker threads, into a pack held in memory;
+// the counters give the seconds each stage took in the last iteration.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/ImportPipeline.h"
+#include "convert/PackSink.h"
+#include "convert/source/DirectorySource.h"
+#include "foundation/Sha256.h"
+
+namespace {
+
+// Files by pack path. Written on the calling thread only; the pack stage
+// reads them from several threads, with no write in between.
+class MemoryPack final : public tdm::convert::PackSink {
+public:
+    bool WriteFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string&) override {
+        files_[std::string(path)].assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path) override {
+        const auto found = files_.find(std::string(path));
+        if (found == files_.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    bool RemoveFile(std::string_view path) override {
+        files_.erase(std::string(path));
+        return true;
+    }
+    bool ListFiles(std::vector<std::string>& paths, std::string&) override {
+        paths.clear();
+        for (const auto& [path, bytes] : files_) {
+            paths.push_back(path);
+        }
+        return true;
+    }
+
+private:
+    std::map<std::string, std::vector<std::uint8_t>> files_;
+};
+
+void BM_ImportLargeInstallation(benchmark::State& state) {
+    const auto source = tdm::convert::OpenDirectorySource(TDM_IMPORT_BENCH_INSTALLATION);
+    tdm::json_schema::Registry registry;
+    std::string error;
+    std::vector<std::uint8_t> exe;
+    if (!registry.AddEmbeddedSchemas(error) || !source->ReadFile("Lidoria.exe", 1u << 28, exe, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::vector<tdm::convert::KnownExecutable> known = {{tdm::foundation::Sha256Hex(exe), 1}};
+
+    using Clock = std::chrono::steady_clock;
+    std::map<std::string, double> seconds;
+    std::string current;
+    Clock::time_point started;
+    const auto close_stage = [&] {
+        if (!current.empty()) {
+            seconds[current] = std::chrono::duration<double>(Clock::now() - started).count();
+        }
+    };
+    tdm::convert::ImportOptions options;
+    options.jobs = static_cast<std::int32_t>(state.range(0));
+    options.known_executables = known;
+    options.on_stage = [&](std::string_view stage) {
+        close_stage();
+        current = std::string(stage);
+        started = Clock::now();
+    };
+    for (auto _ : state) {
+        MemoryPack pack;
+        current.clear();
+        if (!tdm::convert::ImportPack(*source, pack, registry, options, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        close_stage();
+    }
+    for (const auto& [stage, time] : seconds) {
+        state.counters["s_" + stage] = time;
+    }
+}
+BENCHMARK(BM_ImportLargeInstallation)->Arg(1)->Arg(8)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
