@@ -85,6 +85,9 @@ namespace tdm::content {
 struct GuestDefinition;
 struct GameParameterSlot;
 }  // namespace tdm::content
+namespace tdm::render {
+class DrawHookSlot;
+}  // namespace tdm::render
 namespace tdm::ui {
 class Renderer;
 class MapView;
@@ -201,6 +204,13 @@ struct WeatherServiceSlots {
     weather::WeatherScenery* scenery = nullptr;
 };
 
+// The renderer's view of the game core above it: the game core implements the
+// render library's interface of the same name (render/FrameHooks.h) and
+// stores itself here while it exists. Null: absent.
+struct RenderServiceSlots {
+    render::DrawHookSlot* drawHooks = nullptr;
+};
+
 // The world's managers and what they call in the world and above it: each
 // owner implements the managers library's interface of the same name
 // (world/managers/) and stores itself here while it exists; the world stores
@@ -280,6 +290,7 @@ struct GameContext {
     ObjectServices objectServices;
     WeatherServiceSlots weatherServices;
     ManagerServiceSlots managerServices;
+    RenderServiceSlots renderServices;
     // The game core's options object (Lidoria.ini), registered by the game
     // core while it owns one.
     foundation::Settings* settings = nullptr;
