@@ -9,23 +9,38 @@ namespace {
 
 constexpr std::uint32_t kTopLightLevel = kLightLevels - 1;
 
-// The light offset of a light byte; levels above the table's last are lit as
-// the last, so that a damaged light frame cannot read past the table.
-inline std::uint32_t LightOffset(std::uint8_t level) {
-    return std::min<std::uint32_t>(level, kTopLightLevel) * 128u;
-}
+// The light offset of every light byte; levels above the table's last are lit
+// as the last, so that a damaged light frame cannot read past the table.
+struct LightOffsets {
+    std::uint16_t of[256];
+    constexpr LightOffsets() : of() {
+        for (std::uint32_t level = 0; level < 256; ++level) {
+            of[level] = static_cast<std::uint16_t>((level < kTopLightLevel ? level : kTopLightLevel) * 128u);
+        }
+    }
+};
+constexpr LightOffsets kLightOffsets;
 
+// With the light offset at most 17 x 128 and channel values below 64, every
+// index stays below the 2,304 entries of the table, so the 16-bit wrap of the
+// index never takes effect and the lookups read the level's entries directly.
 struct Format555 {
-    static LitChannels Light(const std::uint16_t* table, std::uint16_t c, std::uint32_t offset) {
-        return LightChannels555(table, c, offset);
+    static LitChannels Channels(const std::uint16_t* t, std::uint32_t c) {
+        return LitChannels{t[c >> 10], t[32 + ((c >> 5) & 31u)], t[64 + (c & 31u)]};
+    }
+    static std::uint16_t Sum(const std::uint16_t* t, std::uint32_t c) {
+        return static_cast<std::uint16_t>(t[c >> 10] + t[32 + ((c >> 5) & 31u)] + t[64 + (c & 31u)]);
     }
     static std::uint16_t Average(const LitChannels& a, const LitChannels& b) { return AverageLit555(a, b); }
     static constexpr bool kIs565 = false;
 };
 
 struct Format565 {
-    static LitChannels Light(const std::uint16_t* table, std::uint16_t c, std::uint32_t offset) {
-        return LightChannels565(table, c, offset);
+    static LitChannels Channels(const std::uint16_t* t, std::uint32_t c) {
+        return LitChannels{t[c >> 11], t[32 + ((c >> 5) & 63u)], t[96 + (c & 31u)]};
+    }
+    static std::uint16_t Sum(const std::uint16_t* t, std::uint32_t c) {
+        return static_cast<std::uint16_t>(t[c >> 11] + t[32 + ((c >> 5) & 63u)] + t[96 + (c & 31u)]);
     }
     static std::uint16_t Average(const LitChannels& a, const LitChannels& b) { return AverageLit565(a, b); }
     static constexpr bool kIs565 = true;
@@ -36,77 +51,83 @@ inline std::uint32_t HazeAt(const std::uint8_t* haze, std::int32_t pos) {
     return pos < kHazeTableSize ? haze[pos] : 0u;
 }
 
-template <typename Format>
-void PresentRows(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
+inline std::uint16_t* OutputRow(std::uint16_t* back_buffer, std::int32_t row, std::int32_t pitch_bytes) {
+    return reinterpret_cast<std::uint16_t*>(reinterpret_cast<std::uint8_t*>(back_buffer) +
+                                            static_cast<std::ptrdiff_t>(row) * pitch_bytes);
+}
+
+// The table entries of light byte i of the row (level 0 without light).
+template <bool kLight>
+inline const std::uint16_t* LevelTable(const std::uint16_t* table, const std::uint8_t* levels, std::int32_t i) {
+    if constexpr (kLight) {
+        return table + kLightOffsets.of[levels[i]];
+    } else {
+        (void)levels;
+        (void)i;
+        return table;
+    }
+}
+
+template <typename Format, bool kLight, bool kHaze>
+void PresentRowsOf(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
     const std::int32_t rows = PresentRowCount(frame);
     const std::int32_t width = frame.width;
     const std::uint16_t* table = frame.lighting;
-    const std::uint8_t* haze = frame.mode == 0 ? frame.haze : nullptr;
-    const std::uint8_t* light = frame.mode == 1 ? frame.light : nullptr;
     const std::uint32_t last = static_cast<std::uint32_t>(width - 1);
     for (std::int32_t d = 0; d < rows; ++d) {
-        const std::uint32_t* source = frame.world + static_cast<std::size_t>(d) * static_cast<std::size_t>(width);
-        const std::uint8_t* levels =
-            light != nullptr ? light + static_cast<std::size_t>(d) * static_cast<std::size_t>(width) : nullptr;
-        auto* out = reinterpret_cast<std::uint16_t*>(reinterpret_cast<std::uint8_t*>(back_buffer) +
-                                                     static_cast<std::ptrdiff_t>(d) * pitch_bytes);
-        const auto lit = [&](std::uint32_t column, std::int32_t i) {
-            const auto c = static_cast<std::uint16_t>(source[column]);
-            return Format::Light(table, c, levels != nullptr ? LightOffset(levels[i]) : 0u).Sum();
-        };
+        const std::size_t base = static_cast<std::size_t>(d) * static_cast<std::size_t>(width);
+        const std::uint32_t* source = frame.world + base;
+        const std::uint8_t* levels = kLight ? frame.light + base : nullptr;
+        std::uint16_t* out = OutputRow(back_buffer, d, pitch_bytes);
         std::int32_t i = 0;
-        if (haze == nullptr) {
-            for (; i + 1 < width; i += 2) {
-                out[i] = lit(static_cast<std::uint32_t>(i), i);
-                out[i + 1] = lit(static_cast<std::uint32_t>(i + 1), i + 1);
-            }
-        } else {
+        if constexpr (kHaze) {
+            const std::uint8_t* haze = frame.haze;
             const std::int32_t e = 32 * (d % 24);
             const std::int32_t shift = width % 256;
             for (; i + 1 < width; i += 2) {
                 const std::int32_t pos = ((i - shift) & 31) + e;
                 const std::uint32_t a = std::min(static_cast<std::uint32_t>(i) + HazeAt(haze, pos + 1), last);
                 const std::uint32_t b = std::min(static_cast<std::uint32_t>(i) + haze[pos] + 1u, last);
-                out[i] = lit(a, i);
-                out[i + 1] = lit(b, i + 1);
+                out[i] = Format::Sum(LevelTable<kLight>(table, levels, i), source[a] & 0xFFFFu);
+                out[i + 1] = Format::Sum(LevelTable<kLight>(table, levels, i + 1), source[b] & 0xFFFFu);
+            }
+        } else {
+            for (; i + 1 < width; i += 2) {
+                out[i] = Format::Sum(LevelTable<kLight>(table, levels, i), source[i] & 0xFFFFu);
+                out[i + 1] = Format::Sum(LevelTable<kLight>(table, levels, i + 1), source[i + 1] & 0xFFFFu);
             }
         }
         if (i < width) {  // an odd width's last pixel, unshifted
-            out[i] = lit(static_cast<std::uint32_t>(i), i);
+            out[i] = Format::Sum(LevelTable<kLight>(table, levels, i), source[i] & 0xFFFFu);
         }
     }
 }
 
-template <typename Format>
-void PresentDoubled(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
+template <typename Format, bool kLight, bool kHaze>
+void PresentDoubledOf(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
     const std::int32_t rows = PresentRowCount(frame);
     const std::int32_t columns = frame.width / 2;
     const std::size_t step = static_cast<std::size_t>(frame.width & ~1);
     const std::uint16_t* table = frame.lighting;
-    const std::uint8_t* haze = frame.mode == 0 ? frame.haze : nullptr;
-    const std::uint8_t* light = frame.mode == 1 ? frame.light : nullptr;
     const std::uint32_t last = static_cast<std::uint32_t>(columns - 1);
     for (std::int32_t e = 0; e < rows; ++e) {
         const std::size_t row = static_cast<std::size_t>(e) * step;
-        const std::uint8_t* levels = light != nullptr ? light + row : nullptr;
-        auto* out0 = reinterpret_cast<std::uint16_t*>(reinterpret_cast<std::uint8_t*>(back_buffer) +
-                                                      static_cast<std::ptrdiff_t>(2 * e) * pitch_bytes);
-        auto* out1 = reinterpret_cast<std::uint16_t*>(reinterpret_cast<std::uint8_t*>(out0) + pitch_bytes);
+        const std::uint8_t* levels = kLight ? frame.light + row : nullptr;
+        std::uint16_t* out0 = OutputRow(back_buffer, 2 * e, pitch_bytes);
+        std::uint16_t* out1 = OutputRow(back_buffer, 2 * e + 1, pitch_bytes);
         const std::int32_t haze_row = 32 * (e % 24);
         std::uint16_t interpolated = 0;
         for (std::int32_t i = 0; i < columns; ++i) {
             std::uint32_t column = static_cast<std::uint32_t>(i);
-            if (haze != nullptr) {
-                column = std::min(column + haze[((i - columns) & 31) + haze_row], last);
+            if constexpr (kHaze) {
+                column = std::min(column + frame.haze[((i - columns) & 31) + haze_row], last);
             }
             const std::size_t at = row + column;
             // The entry just before s in memory (s itself at the buffer's start).
             const std::uint32_t s = frame.world[at];
             const std::uint32_t p = at > 0 ? frame.world[at - 1] : s;
-            const LitChannels cur = Format::Light(table, static_cast<std::uint16_t>(s),
-                                                  levels != nullptr ? LightOffset(levels[i + 1]) : 0u);
-            const LitChannels prev = Format::Light(table, static_cast<std::uint16_t>(p),
-                                                   levels != nullptr ? LightOffset(levels[i]) : 0u);
+            const LitChannels cur = Format::Channels(LevelTable<kLight>(table, levels, i + 1), s & 0xFFFFu);
+            const LitChannels prev = Format::Channels(LevelTable<kLight>(table, levels, i), p & 0xFFFFu);
             interpolated = Format::Average(cur, prev);
             const std::uint16_t whole = cur.Sum();
             out0[2 * i] = interpolated;
@@ -114,11 +135,35 @@ void PresentDoubled(const DayNightFrame& frame, std::uint16_t* back_buffer, std:
             out1[2 * i] = interpolated;
             out1[2 * i + 1] = whole;
         }
-        if (Format::kIs565 && light != nullptr && columns > 0) {
+        if (Format::kIs565 && kLight && columns > 0) {
             out0[frame.width - 1] = interpolated;
         }
     }
 }
+
+// The variant of the frame's mode: the haze table only in mode 0, the light
+// buffer only in mode 1.
+template <typename Format, template <typename, bool, bool> class Kernel>
+void Dispatch(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
+    if (frame.mode == 1 && frame.light != nullptr) {
+        Kernel<Format, true, false>::Run(frame, back_buffer, pitch_bytes);
+    } else if (frame.mode == 0 && frame.haze != nullptr) {
+        Kernel<Format, false, true>::Run(frame, back_buffer, pitch_bytes);
+    } else {
+        Kernel<Format, false, false>::Run(frame, back_buffer, pitch_bytes);
+    }
+}
+
+template <typename Format, bool kLight, bool kHaze>
+struct RowsKernel {
+    static void Run(const DayNightFrame& f, std::uint16_t* b, std::int32_t p) { PresentRowsOf<Format, kLight, kHaze>(f, b, p); }
+};
+template <typename Format, bool kLight, bool kHaze>
+struct DoubledKernel {
+    static void Run(const DayNightFrame& f, std::uint16_t* b, std::int32_t p) {
+        PresentDoubledOf<Format, kLight, kHaze>(f, b, p);
+    }
+};
 
 }  // namespace
 
@@ -173,19 +218,19 @@ std::uint16_t AverageLit565(const LitChannels& a, const LitChannels& b) {
 }
 
 void PresentRows555(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
-    PresentRows<Format555>(frame, back_buffer, pitch_bytes);
+    Dispatch<Format555, RowsKernel>(frame, back_buffer, pitch_bytes);
 }
 
 void PresentRows565(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
-    PresentRows<Format565>(frame, back_buffer, pitch_bytes);
+    Dispatch<Format565, RowsKernel>(frame, back_buffer, pitch_bytes);
 }
 
 void PresentDoubled555(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
-    PresentDoubled<Format555>(frame, back_buffer, pitch_bytes);
+    Dispatch<Format555, DoubledKernel>(frame, back_buffer, pitch_bytes);
 }
 
 void PresentDoubled565(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
-    PresentDoubled<Format565>(frame, back_buffer, pitch_bytes);
+    Dispatch<Format565, DoubledKernel>(frame, back_buffer, pitch_bytes);
 }
 
 void PresentDayNight(const DayNightFrame& frame, std::uint16_t* back_buffer, std::int32_t pitch_bytes) {
