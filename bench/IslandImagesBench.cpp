@@ -22,11 +22,14 @@ namespace {
 
 const std::filesystem::path kFixture = TDM_ISLAND_MAP_DIR;
 
+// Two islands in turn, as a player moving between maps reads them: each read
+// replaces the island before.
 void LoadIslandImages(benchmark::State& state) {
     tdm::render::InitIslandImageDir(kFixture);
+    bool isle = false;
     for (auto _ : state) {
-        tdm::render::ReleaseIslandImages();
-        if (!tdm::render::LoadIslandImages("data/Scenario/Isle/Isle.biz")) {
+        isle = !isle;
+        if (!tdm::render::LoadIslandImages(isle ? "data/Scenario/Isle/Isle.biz" : "data/Scenario/Other/Other.biz")) {
             state.SkipWithError(tdm::render::IslandImagesLastError().c_str());
             break;
         }
@@ -35,10 +38,12 @@ void LoadIslandImages(benchmark::State& state) {
 }
 
 void StbLoad(benchmark::State& state) {
-    const std::filesystem::path maps = kFixture / "packs" / "base" / "maps" / "isle";
-    const std::string colour = (maps / "color.png").string();
-    const std::string depth = (maps / "depth.png").string();
+    const std::filesystem::path maps = kFixture / "packs" / "base" / "maps";
+    bool isle = false;
     for (auto _ : state) {
+        isle = !isle;
+        const std::string colour = (maps / (isle ? "isle" : "other") / "color.png").string();
+        const std::string depth = (maps / (isle ? "isle" : "other") / "depth.png").string();
         int w = 0;
         int h = 0;
         int n = 0;

@@ -23,10 +23,17 @@ IslandLayers& Layers() {
 
 bool Headless() { return foundation::GetLaunchOptions().Headless; }
 
-void ResetLayers(IslandLayers& layers) {
+// Empties the layers; `keep_storage` keeps their memory for the island read
+// right after (the layers of every island have the same size).
+void ResetLayers(IslandLayers& layers, bool keep_storage) {
     layers.map_key.clear();
-    layers.layers.color = {};
-    layers.layers.depth = {};
+    if (keep_storage) {
+        layers.layers.color.clear();
+        layers.layers.depth.clear();
+    } else {
+        layers.layers.color = {};
+        layers.layers.depth = {};
+    }
     layers.loaded = false;
 }
 
@@ -74,20 +81,20 @@ bool LoadIslandImages(std::string_view map_path) {
     if (layers.loaded && key == layers.map_key) {
         return true;
     }
-    ResetLayers(layers);
+    ResetLayers(layers, true);
     layers.last_error.clear();
     if (content::ReadMapColorAndDepth(layers.image_dir, key, layers.layers, layers.last_error)) {
         layers.map_key = key;
         layers.loaded = true;
         return true;
     }
-    ResetLayers(layers);
+    ResetLayers(layers, false);
     return false;
 }
 
 void ReleaseIslandImages() {
     IslandLayers& layers = Layers();
-    ResetLayers(layers);
+    ResetLayers(layers, false);
     layers.last_error.clear();
 }
 
