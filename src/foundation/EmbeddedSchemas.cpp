@@ -46,6 +46,7 @@ const std::array<const char*, kEmbeddedSchemaCount> EmbeddedSchemaTexts = {
     kEmbeddedText_tdm_vehicle,
     kEmbeddedText_tdm_water_anim,
     kEmbeddedText_tdm_weather_parameters,
+    kEmbeddedText_tdm_world_script_vocabulary,
 };
 
 const std::array<const char*, kCatalogSchemaCount> CatalogSchemaTexts = {

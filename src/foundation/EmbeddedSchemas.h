@@ -13,7 +13,7 @@
 
 namespace tdm::json_schema {
 
-inline constexpr std::size_t kEmbeddedSchemaCount = 35;
+inline constexpr std::size_t kEmbeddedSchemaCount = 36;
 inline constexpr std::size_t kCatalogSchemaCount = 21;
 
 // All embedded texts, in ascending byte order of their "$id".

@@ -118,6 +118,7 @@ TEST(EmbeddedSchemasTest, EachKindFixesFormatVersionAndRequiredMembers) {
         {"tdm.water_anim", "Water shimmer animation (maps/water/<k>.json)", 1,
          "sheet mask_size frames masks_per_frame rate"},
         {"tdm.weather_parameters", "Weather lighting parameters", 2, "light_keys state_colors"},
+        {"tdm.world_script_vocabulary", "World-script vocabulary (scripts/world_vocabulary.json)", 1, "messages"},
     };
     std::map<std::string, nlohmann::json> schemas;
     for (const char* text : EmbeddedSchemaTexts) {

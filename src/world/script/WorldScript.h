@@ -33,6 +33,8 @@ inline constexpr std::int32_t kWorldScriptHandlerLimit = 5;
 // State id and handler message id of records not in use (2^28 - 1).
 inline constexpr std::int32_t kWorldScriptUnset = 268435455;
 inline constexpr std::int32_t kWorldScriptOpcodeCount = 26;
+// The state a new or loaded game starts in (exact name, first match).
+inline constexpr const char* kWorldStartupState = "STATE_WORLD_STARTUP";
 
 enum WorldScriptOpcode : std::int32_t {
     kOpFunction = 0,
@@ -264,8 +266,9 @@ struct WorldScript {
     static bool LoadVocabulary(const std::filesystem::path& game_directory);
     // Reads and compiles the converted world script of `reference` into the
     // program and returns the text's length. Does not return on failure: a
-    // missing vocabulary, an unreadable script or a compile error end the
-    // program through FatalError.
+    // missing vocabulary, an unreadable script, a compile error or a program
+    // without the state STATE_WORLD_STARTUP end the program through
+    // FatalError.
     static std::uint32_t Load(WorldScript& program, const char* reference);
     // Whether a load has succeeded yet; `length` gets the last loaded length.
     // Any thread.

@@ -119,7 +119,14 @@ bool ReadAndCompileWorldScript(WorldScript& program, const char* reference, Worl
         error = failure.what();
         return false;
     }
-    return true;
+    // A game starts in this state; a program without it could never run.
+    for (std::int32_t i = 0; i < program.state_count && i < kWorldScriptStateLimit; ++i) {
+        if (program.names[static_cast<std::size_t>(i)] == kWorldStartupState) {
+            return true;
+        }
+    }
+    error = std::string("the world script has no state ") + kWorldStartupState;
+    return false;
 }
 
 std::uint32_t WorldScript::Load(WorldScript& program, const char* reference) {

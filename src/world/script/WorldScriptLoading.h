@@ -28,7 +28,8 @@ const LoadedWorldScriptVocabulary& LoadedWorldVocabulary();
 // Reads the converted world script of `reference` under the script root and
 // compiles it with a copy of the loaded vocabulary completed by the current
 // catalogue's beers and named desire slots. False with the reader's or the
-// compiler's message; `length` is the text's length in characters.
+// compiler's message, or "the world script has no state STATE_WORLD_STARTUP";
+// `length` is the text's length in characters.
 bool ReadAndCompileWorldScript(WorldScript& program, const char* reference, WorldScriptAllocator& allocator,
                                std::uint32_t& length, std::string& error);
 
