@@ -113,7 +113,7 @@ object::MessageHandler* GetMessageHandler() {
     return GameContext::Get().messages;
 }
 
-ui::SpriteBank* GetSpriteBank() {
+render::SpriteBank* GetSpriteBank() {
     return GameContext::Get().spriteBank;
 }
 
@@ -200,7 +200,7 @@ ui::MapView* SetMapView(ui::MapView* map_view) {
     return std::exchange(GameContext::Get().mapView, map_view);
 }
 
-ui::SpriteBank* SetSpriteBank(ui::SpriteBank* sprite_bank) {
+render::SpriteBank* SetSpriteBank(render::SpriteBank* sprite_bank) {
     return std::exchange(GameContext::Get().spriteBank, sprite_bank);
 }
 

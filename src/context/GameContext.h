@@ -87,11 +87,11 @@ struct GameParameterSlot;
 }  // namespace tdm::content
 namespace tdm::render {
 class DrawHookSlot;
+class SpriteBank;
 }  // namespace tdm::render
 namespace tdm::ui {
 class Renderer;
 class MapView;
-class SpriteBank;
 class Input;
 class Cursor;
 class GUIManager;
@@ -243,7 +243,7 @@ struct GameContext {
     object::Grid* grid = nullptr;
     weather::Weather* weather = nullptr;
     ui::MapView* mapView = nullptr;
-    ui::SpriteBank* spriteBank = nullptr;
+    render::SpriteBank* spriteBank = nullptr;
     audio::SoundSystem* sound = nullptr;
     // The next sprite the sprite bank's per-frame sweep examines for idle
     // frames; wraps to 0 at the end of the bank.
@@ -306,7 +306,7 @@ ui::Cursor* GetCursor();
 ui::MapView* GetMapView();
 weather::Weather* GetWeather();
 object::MessageHandler* GetMessageHandler();
-ui::SpriteBank* GetSpriteBank();
+render::SpriteBank* GetSpriteBank();
 audio::SoundSystem* GetSoundSystem();
 audio::LoopSounds* GetLoopSounds();
 // The head of the game-parameter table: null when no table is registered or
@@ -340,7 +340,7 @@ object::Manager* SetObjectManager(object::Manager* objects);
 object::Grid* SetGrid(object::Grid* grid);
 weather::Weather* SetWeather(weather::Weather* weather);
 ui::MapView* SetMapView(ui::MapView* map_view);
-ui::SpriteBank* SetSpriteBank(ui::SpriteBank* sprite_bank);
+render::SpriteBank* SetSpriteBank(render::SpriteBank* sprite_bank);
 audio::SoundSystem* SetSoundSystem(audio::SoundSystem* sound);
 ui::Renderer* SetRenderer(ui::Renderer* renderer);
 ui::Input* SetInput(ui::Input* input);

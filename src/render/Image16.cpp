@@ -7,6 +7,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/FatalInvariant.h"
 #include "foundation/Log.h"
+#include "render/Fnv1a.h"
 #include "render/RenderCounters.h"
 #include "render/Resample16.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 foundation::Counter g_buildPalette16{kCounterImageBuildPalette16};
 foundation::Counter g_buildHalfSizeChain{kCounterImageBuildHalfSizeChain};
-
-// 64-bit FNV-1a of the drivers, over bytes.
-struct Fnv64 {
-    std::uint64_t state = 0x14650FB0739D0383ull;
-    void Add(std::uint8_t byte) { state = (state ^ byte) * 0x100000001B3ull; }
-    std::uint32_t Folded() const { return static_cast<std::uint32_t>(state ^ (state >> 32)); }
-};
 
 void CheckHolds16(const Image& image) {
     const std::size_t count = static_cast<std::size_t>(std::max(image.width, 0)) *
@@ -35,7 +29,7 @@ void CheckHolds16(const Image& image) {
 // hashed after each shrink. Cases whose halvings would leave a side below 2
 // pixels are skipped and do not count.
 void ChainDrive(std::int32_t cases) {
-    Fnv64 hash;
+    Fnv1a64 hash;
     std::uint32_t b = 9001;
     for (std::int32_t done = 0; done < cases;) {
         const bool large = ((b * 661u - 279u) & 0x7FFu) < 256u;
@@ -64,8 +58,7 @@ void ChainDrive(std::int32_t cases) {
         FillTestImage16(target, state);
         BuildHalfSizeChain(scaler, source, target);
         for (const std::uint16_t pixel : target.pixels16) {
-            hash.Add(static_cast<std::uint8_t>(pixel));
-            hash.Add(static_cast<std::uint8_t>(pixel >> 8));
+            hash.U16(pixel);
         }
         b = state;
         ++done;
@@ -76,7 +69,7 @@ void ChainDrive(std::int32_t cases) {
 // The palette driver: seeded 768-byte palettes through BuildPalette16, odd
 // cases in RGB555, every 16-bit palette hashed.
 void PaletteDrive(std::int32_t cases) {
-    Fnv64 hash;
+    Fnv1a64 hash;
     std::uint32_t a = 31337;
     for (std::int32_t i = 0; i < cases; ++i) {
         Image image;
@@ -88,8 +81,7 @@ void PaletteDrive(std::int32_t cases) {
         }
         BuildPalette16(&image, (i & 1) != 0);
         for (const std::uint16_t colour : *image.palette16) {
-            hash.Add(static_cast<std::uint8_t>(colour));
-            hash.Add(static_cast<std::uint8_t>(colour >> 8));
+            hash.U16(colour);
         }
     }
     foundation::LogPrint("autotest: image-scale-drive palette hash=%u", hash.Folded());

@@ -94,7 +94,7 @@ TEST(GameContextTest, SlotSettersStoreAndReturnThePreviousPointer) {
     ExpectSwapsBack<object::Grid>("grid", SetGrid, [&] { return c.grid; });
     ExpectSwapsBack<weather::Weather>("weather", SetWeather, GetWeather);
     ExpectSwapsBack<ui::MapView>("map view", SetMapView, GetMapView);
-    ExpectSwapsBack<ui::SpriteBank>("sprite bank", SetSpriteBank, GetSpriteBank);
+    ExpectSwapsBack<render::SpriteBank>("sprite bank", SetSpriteBank, GetSpriteBank);
     ExpectSwapsBack<audio::SoundSystem>("sound", SetSoundSystem, GetSoundSystem);
     ExpectSwapsBack<ui::Renderer>("renderer", SetRenderer, GetRenderer);
     ExpectSwapsBack<ui::Input>("input", SetInput, GetInput);
