@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace tdm::render {
 
@@ -81,13 +82,27 @@ void PresentRowsOf(const DayNightFrame& frame, std::uint16_t* back_buffer, std::
         std::uint16_t* out = OutputRow(back_buffer, d, pitch_bytes);
         std::int32_t i = 0;
         if constexpr (kHaze) {
-            const std::uint8_t* haze = frame.haze;
+            // The row's 32 offsets and the one after them (the next row's
+            // first, or 0 after the table's last entry).
             const std::int32_t e = 32 * (d % 24);
+            std::uint8_t haze[33];
+            std::memcpy(haze, frame.haze + e, 32);
+            haze[32] = static_cast<std::uint8_t>(HazeAt(frame.haze, e + 32));
             const std::int32_t shift = width % 256;
+            // Offsets reach at most 256 columns: up to `safe` no column needs
+            // holding to the row's end.
+            const std::int32_t safe = width - 257;
+            for (; i + 1 < safe; i += 2) {
+                const std::int32_t k = (i - shift) & 31;
+                const std::uint32_t a = static_cast<std::uint32_t>(i) + haze[k + 1];
+                const std::uint32_t b = static_cast<std::uint32_t>(i) + haze[k] + 1u;
+                out[i] = Format::Sum(LevelTable<kLight>(table, levels, i), source[a] & 0xFFFFu);
+                out[i + 1] = Format::Sum(LevelTable<kLight>(table, levels, i + 1), source[b] & 0xFFFFu);
+            }
             for (; i + 1 < width; i += 2) {
-                const std::int32_t pos = ((i - shift) & 31) + e;
-                const std::uint32_t a = std::min(static_cast<std::uint32_t>(i) + HazeAt(haze, pos + 1), last);
-                const std::uint32_t b = std::min(static_cast<std::uint32_t>(i) + haze[pos] + 1u, last);
+                const std::int32_t k = (i - shift) & 31;
+                const std::uint32_t a = std::min(static_cast<std::uint32_t>(i) + haze[k + 1], last);
+                const std::uint32_t b = std::min(static_cast<std::uint32_t>(i) + haze[k] + 1u, last);
                 out[i] = Format::Sum(LevelTable<kLight>(table, levels, i), source[a] & 0xFFFFu);
                 out[i + 1] = Format::Sum(LevelTable<kLight>(table, levels, i + 1), source[b] & 0xFFFFu);
             }
