@@ -13,6 +13,7 @@
 #include "convert/source/DirectorySource.h"
 #include "foundation/SchemaSet.h"
 #include "convert/maps/MapDecoders.h"
+#include "CountingSink.h"
 
 namespace {
 
@@ -59,21 +60,6 @@ void BM_DecodeRefPackBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeRefPackBlock);
 
-class CountingSink final : public tdm::convert::PackSink {
-public:
-    bool WriteFile(std::string_view, std::span<const std::uint8_t> bytes, std::string&) override {
-        bytes_ += bytes.size();
-        return true;
-    }
-    std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view) override { return std::nullopt; }
-    bool RemoveFile(std::string_view) override { return true; }
-    bool ListFiles(std::vector<std::string>& paths, std::string&) override {
-        paths.clear();
-        return true;
-    }
-    std::uint64_t bytes_ = 0;
-};
-
 // The whole maps step on the fixture generator's eight-map installation
 // (--large), into a sink that keeps only the byte count; no stamp is ever
 // current there, so every iteration converts everything.
@@ -88,7 +74,7 @@ void BM_ConvertLargeInstallation(benchmark::State& state) {
     int count = 0;
     std::uint64_t bytes = 0;
     for (auto _ : state) {
-        CountingSink sink;
+        tdm::bench::CountingSink sink;
         count = 0;
         if (!tdm::convert::maps::ConvertMaps(*source, sink, registry, count, error, {}, nullptr,
                                              static_cast<int>(state.range(0)), nullptr)) {

@@ -10,25 +10,11 @@
 #include "convert/SpriteArchive.h"
 #include "convert/source/DirectorySource.h"
 #include "foundation/SchemaSet.h"
+#include "CountingSink.h"
 
 namespace {
 
 using namespace tdm::convert;
-
-class CountingSink final : public PackSink {
-public:
-    bool WriteFile(std::string_view, std::span<const std::uint8_t> bytes, std::string&) override {
-        bytes_ += bytes.size();
-        return true;
-    }
-    std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view) override { return std::nullopt; }
-    bool RemoveFile(std::string_view) override { return true; }
-    bool ListFiles(std::vector<std::string>& paths, std::string&) override {
-        paths.clear();
-        return true;
-    }
-    std::uint64_t bytes_ = 0;
-};
 
 void BM_ConvertLargeArchive(benchmark::State& state) {
     const auto source = OpenDirectorySource(TDM_SPRITE_ARCHIVE_BENCH);
@@ -51,7 +37,7 @@ void BM_ConvertLargeArchive(benchmark::State& state) {
     std::int64_t sprites = 0;
     std::uint64_t bytes = 0;
     for (auto _ : state) {
-        CountingSink sink;
+        tdm::bench::CountingSink sink;
         SpriteConversionStats stats;
         stats.jobs = static_cast<int>(state.range(0));
         if (!archive.Convert(sink, registry, "", stats, error)) {
