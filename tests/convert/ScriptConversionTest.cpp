@@ -16,6 +16,8 @@
 #include "convert/MemorySource.h"
 #include "convert/ScriptVocabularies.h"
 #include "convert/executable/TestPeImage.h"
+#include "foundation/JsonSchemaRegistry.h"
+#include "foundation/SchemaSet.h"
 #include "support/TestSupport.h"
 
 namespace tdm::convert {
@@ -82,6 +84,12 @@ TEST(ConvertScriptsTest, WritesScriptsWithTheirFirstLinesAndTheVocabularies) {
     EXPECT_EQ(world["messages"], object["messages"]);
     EXPECT_EQ(world["messages"].size(), 108u);
     EXPECT_EQ(world["messages"][107], (nlohmann::ordered_json{{"id", 107}, {"name", "MSG_107"}}));
+    // The game's schema of the document takes what the importer writes.
+    const json_schema::Registry* registry = nullptr;
+    ASSERT_TRUE(json_schema::EmbeddedSchemaRegistry(registry, error)) << error;
+    EXPECT_TRUE(registry->Validate("tdm.world_script_vocabulary",
+                                   nlohmann::json::parse(sink.files["scripts/world_vocabulary.json"]))
+                    .empty());
     // The text form: one space of indent per level and a final line feed.
     EXPECT_EQ(sink.files["scripts/world_vocabulary.json"], world.dump(1) + "\n");
     EXPECT_EQ(sink.files["scripts/world_vocabulary.json"].substr(0, 45),
