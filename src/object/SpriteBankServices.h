@@ -12,8 +12,9 @@ class SpriteBankServices {
 public:
     virtual ~SpriteBankServices() = default;
     // A new instance of the named sprite (names compared without regard to
-    // case); null when the bank has no such sprite. The caller hands it back
-    // with ReleaseInstance.
+    // case). The renderer's bank gives its "dummy" sprite for a name it does
+    // not hold, so never null; fakes may answer null. The caller hands it
+    // back with ReleaseInstance.
     virtual SpriteInstance* NewInstance(std::string_view name) = 0;
     // Lowers the reference count of the instance's sprite and frees the instance.
     virtual void ReleaseInstance(SpriteInstance* instance) = 0;
