@@ -19,6 +19,7 @@
 #include "world/managers/CleaningManagerDriver.h"
 #include "world/managers/ManagerBuildings.h"
 #include "world/managers/ManagerCounters.h"
+#include "world/managers/ManagerLookups.h"
 #include "world/managers/ManagerScenery.h"
 #include "world/managers/ManagerWorld.h"
 
@@ -49,16 +50,6 @@ constexpr std::int32_t kNoBestScore = 99999;
 constexpr std::int32_t kLitterBonus = 50;
 constexpr std::int32_t kBinBonus = 70;
 constexpr std::int32_t kToiletBonus = 100;
-
-float GameTimeNow() {
-    const ManagerWorld* world = GetManagerWorld();
-    return world != nullptr ? world->GameTime() : 0.0f;
-}
-
-object::Base* FindObject(std::int32_t id) {
-    const object::Manager* objects = game::GetObjectManager();
-    return objects != nullptr ? objects->FindById(id) : nullptr;
-}
 
 // The name over at most 32 characters, compared length first with A-Z folded.
 bool NameIs(const object::Base& object, std::string_view wanted) {
@@ -117,7 +108,7 @@ const char* CleaningStatusTextKey(CleaningJobStatus status) {
 }
 
 std::int32_t CleaningJobKindOf(std::int32_t id) {
-    const object::Base* object = FindObject(id);
+    const object::Base* object = FindWorldObject(id);
     if (object == nullptr) {
         return cleaning_kind::kNone;
     }
@@ -165,7 +156,7 @@ CleaningJob* CleaningManager::Queue(std::int32_t object) {
         ++job->calls;
         return job;
     }
-    return &jobs.emplace_back(CleaningJob{object, 0, GameTimeNow(), false});
+    return &jobs.emplace_back(CleaningJob{object, 0, WorldGameTime(), false});
 }
 
 CleaningJobConcerned CleaningManager::QueueUrgent(std::int32_t object) {
@@ -180,7 +171,7 @@ CleaningJobConcerned CleaningManager::QueueUrgent(std::int32_t object) {
         active->urgent = true;
         return {nullptr, active};
     }
-    return {&jobs.emplace_back(CleaningJob{object, 0, GameTimeNow(), true}), nullptr};
+    return {&jobs.emplace_back(CleaningJob{object, 0, WorldGameTime(), true}), nullptr};
 }
 
 ActiveCleaningJob* CleaningManager::Claim(std::int32_t object, bool urgent) {
@@ -209,7 +200,7 @@ void CleaningManager::Unqueue(std::int32_t object) {
 std::int32_t CleaningManager::Take(std::list<CleaningJob>::iterator job, bool urgent) {
     const std::int32_t object = job->object;
     Claim(object, urgent);
-    if (object::Prop* prop = object::AsProp(FindObject(object))) {
+    if (object::Prop* prop = object::AsProp(FindWorldObject(object))) {
         prop->SetCleaningAssigned(true);
     }
     jobs.erase(job);
@@ -260,7 +251,7 @@ CleaningJobStatus CleaningManager::GetJobStatus(std::int32_t object) {
 
 void CleaningManager::StartedCleaning(std::int32_t object) {
     g_started_cleaning.Bump();
-    if (FindObject(object) == nullptr) {
+    if (FindWorldObject(object) == nullptr) {
         return;
     }
     if (ActiveCleaningJob* active = FindActive(object)) {
@@ -273,7 +264,7 @@ void CleaningManager::DidNotClean(std::int32_t object) {
     const ActiveCleaningJob* active = FindActive(object);
     const bool was_urgent = active != nullptr && active->urgent;
     Release(object);
-    if (object::Prop* prop = object::AsProp(FindObject(object))) {
+    if (object::Prop* prop = object::AsProp(FindWorldObject(object))) {
         prop->SetCleaningAssigned(false);
     }
     if (was_urgent) {
@@ -290,7 +281,7 @@ std::int32_t CleaningManager::FindUrgentJob(std::int32_t& kind, bool bins, bool 
         if (!it->urgent || it->time_called == 0.0f || it->time_called != it->time_called) {
             continue;
         }
-        object::Prop* prop = object::AsProp(FindObject(it->object));
+        object::Prop* prop = object::AsProp(FindWorldObject(it->object));
         if (prop == nullptr || prop->IsCleaningAssigned()) {
             continue;
         }
@@ -323,7 +314,7 @@ std::int32_t CleaningManager::FindBestScoredJob(float x, float y, std::int32_t& 
     std::int64_t best_score = kNoBestScore;
     auto best = jobs.end();
     for (auto it = jobs.begin(); it != jobs.end();) {
-        object::Base* found = FindObject(it->object);
+        object::Base* found = FindWorldObject(it->object);
         if (found == nullptr) {
             it = jobs.erase(it);
             continue;
@@ -365,7 +356,7 @@ std::int32_t CleaningManager::FindBestScoredJob(float x, float y, std::int32_t& 
 
 std::int32_t CleaningManager::ClaimObject(std::int32_t object) {
     g_claim_object.Bump();
-    object::Prop* prop = object::AsProp(FindObject(object));
+    object::Prop* prop = object::AsProp(FindWorldObject(object));
     if (prop == nullptr || prop->IsCleaningAssigned() || prop->IsRepairAssigned()) {
         return object::kNoObject;
     }

@@ -17,10 +17,12 @@ namespace {
 
 constexpr std::size_t kCleanableSceneryLimit = 300;
 constexpr std::size_t kOtherSceneryLimit = 40;
-constexpr std::int32_t kPointSpread = 300;
+constexpr std::uint32_t kPointSpread = 300;
 constexpr std::uint32_t kChoices = 14;
 
-void Failed(const char* what) { foundation::LogPrint("autotest: FAILED call-drive cleaning.manager-add-job: %s", what); }
+void Failed(const char* what) {
+    foundation::LogPrint("autotest: FAILED call-drive cleaning.manager-add-job: %s", what);
+}
 
 }  // namespace
 
@@ -59,14 +61,7 @@ bool DriveCleaningManager(std::int32_t steps, const DriverStepObserver& observer
     const auto pick = [&random](const std::vector<std::int32_t>& ids) {
         return ids[random.Below(static_cast<std::uint32_t>(ids.size()))];
     };
-    const auto active_or = [&](std::int32_t fallback) {
-        if (manager->active_jobs.empty()) {
-            return fallback;
-        }
-        auto it = manager->active_jobs.begin();
-        std::advance(it, random.Below(static_cast<std::uint32_t>(manager->active_jobs.size())));
-        return it->object;
-    };
+    const auto active_or = [&](std::int32_t fallback) { return random.ObjectOf(manager->active_jobs, fallback); };
     for (std::int32_t step = 0; step < steps; ++step) {
         world->SetGameTime(world->GameTime() + static_cast<float>(random.Below(2001)) / 1000.0f);
         const std::int32_t id = !others.empty() && random.Below(4) == 0 ? pick(others) : pick(cleanable);
@@ -89,10 +84,8 @@ bool DriveCleaningManager(std::int32_t steps, const DriverStepObserver& observer
         case 10: {
             const std::uint32_t flags = random.Below(8);
             const object::Base* near = objects->FindById(pick(cleanable));
-            const float dx = static_cast<float>(static_cast<std::int32_t>(random.Below(2 * kPointSpread + 1)) -
-                                                kPointSpread);
-            const float dy = static_cast<float>(static_cast<std::int32_t>(random.Below(2 * kPointSpread + 1)) -
-                                                kPointSpread);
+            const float dx = random.Offset(kPointSpread);
+            const float dy = random.Offset(kPointSpread);
             const float x = near != nullptr ? near->pos.x + dx : dx;
             const float y = near != nullptr ? near->pos.y + dy : dy;
             manager->FindBestScoredJob(x, y, kind, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0);

@@ -10,12 +10,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "world/managers/DriverRandom.h"
 
 namespace tdm::world {
-
-// Called after each step with its 0-based number.
-using DriverStepObserver = std::function<void(std::int32_t step)>;
 
 // False, after logging its "autotest: FAILED call-drive cleaning.manager-add-job: ..."
 // line, without a world, object manager or cleaning manager, or without any
