@@ -219,8 +219,10 @@ bool ReadMapColorAndDepth(const std::filesystem::path& pack_root, std::string_vi
         }
         out.color.resize(count);
         const std::uint8_t* rgb = image.pixels.data();
-        for (std::size_t i = 0; i < count; ++i, rgb += 3) {
-            out.color[i] = static_cast<std::uint16_t>(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3));
+        std::uint16_t* colour = out.color.data();  // held in a local, so the loop need not reload it
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* p = rgb + 3 * i;
+            colour[i] = static_cast<std::uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
         }
     }
     const std::filesystem::path path = foundation::ResolvePackPath(pack_root, directory / "depth.png");
@@ -235,8 +237,9 @@ bool ReadMapColorAndDepth(const std::filesystem::path& pack_root, std::string_vi
     }
     out.depth.resize(count);
     const std::uint8_t* samples = image.pixels.data();
-    for (std::size_t i = 0; i < count; ++i, samples += 2) {
-        out.depth[i] = static_cast<std::uint16_t>((samples[0] << 8) | samples[1]);
+    std::uint16_t* depth = out.depth.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        depth[i] = static_cast<std::uint16_t>((samples[2 * i] << 8) | samples[2 * i + 1]);
     }
     return true;
 }

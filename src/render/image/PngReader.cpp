@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -179,17 +180,21 @@ bool FinishImage(DecodeState& state, std::string& error) {
         return Fail(error, "PNG image data does not inflate to the image size");
     }
 
-    image.pixels.assign(height * rowBytes, 0);
+    // Each row is unfiltered where it lands once its filter byte is dropped:
+    // row y moves down by y + 1 bytes, onto bytes already read, and the row
+    // above it is complete by then, so one buffer serves the whole image.
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* filtered = inflated.data() + y * (rowBytes + 1);
         if (filtered[0] > static_cast<std::uint8_t>(FilterType::Paeth)) {
             return Fail(error, "unrecognized PNG filter");
         }
-        std::uint8_t* row = image.pixels.data() + y * rowBytes;
-        std::copy(filtered + 1, filtered + 1 + rowBytes, row);
-        UnfilterRow(static_cast<FilterType>(filtered[0]), row, y > 0 ? row - rowBytes : nullptr, rowBytes,
-                    bpp);
+        const auto filter = static_cast<FilterType>(filtered[0]);
+        std::uint8_t* row = inflated.data() + y * rowBytes;
+        std::memmove(row, filtered + 1, rowBytes);
+        UnfilterRow(filter, row, y > 0 ? row - rowBytes : nullptr, rowBytes, bpp);
     }
+    inflated.resize(height * rowBytes);
+    image.pixels = std::move(inflated);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include <zlib.h>
 
@@ -11,6 +12,17 @@ namespace {
 
 // The first output block; later blocks double it up to the cap.
 constexpr std::size_t kFirstOutputBytes = 64 * 1024;
+
+// Deflate expands its input at most about 1032 times, so that much output
+// (bounded by the cap) can be set aside at once without letting a short
+// stream claim a large size.
+constexpr std::size_t kMostExpansion = 1032;
+
+std::size_t FirstOutputSize(std::size_t compressed, std::size_t cap) {
+    const std::size_t bound =
+        compressed > (SIZE_MAX - kFirstOutputBytes) / kMostExpansion ? SIZE_MAX : compressed * kMostExpansion;
+    return std::min(cap, std::max(kFirstOutputBytes, bound));
+}
 
 // CMF and FLG: deflate (method 8), no preset dictionary, and the check that
 // makes the pair a multiple of 31. The window size is not looked at.
@@ -42,7 +54,8 @@ std::int64_t InflateZlib(std::span<const std::uint8_t> compressed, std::size_t e
             if (out.size() == cap) {
                 break;  // more output than the image holds
             }
-            out.resize(std::min(cap, std::max(kFirstOutputBytes, out.size() * 2)));
+            out.resize(out.empty() ? FirstOutputSize(compressed.size(), cap)
+                                   : std::min(cap, std::max(kFirstOutputBytes, out.size() * 2)));
         }
         const std::size_t room = std::min<std::size_t>(out.size() - produced, UINT_MAX);
         stream.next_out = out.data() + produced;
