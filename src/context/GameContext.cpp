@@ -85,7 +85,7 @@ Game* GetGame() {
     return GameContext::Get().game;
 }
 
-ui::Renderer* GetRenderer() {
+render::Renderer* GetRenderer() {
     return GameContext::Get().renderer;
 }
 
@@ -208,7 +208,7 @@ audio::SoundSystem* SetSoundSystem(audio::SoundSystem* sound) {
     return std::exchange(GameContext::Get().sound, sound);
 }
 
-ui::Renderer* SetRenderer(ui::Renderer* renderer) {
+render::Renderer* SetRenderer(render::Renderer* renderer) {
     return std::exchange(GameContext::Get().renderer, renderer);
 }
 

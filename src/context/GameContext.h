@@ -88,9 +88,11 @@ struct GameParameterSlot;
 namespace tdm::render {
 class DrawHookSlot;
 class SpriteBank;
+class Renderer;
+class FramePresenter;
+class FillObserver;
 }  // namespace tdm::render
 namespace tdm::ui {
-class Renderer;
 class MapView;
 class Input;
 class Cursor;
@@ -204,11 +206,15 @@ struct WeatherServiceSlots {
     weather::WeatherScenery* scenery = nullptr;
 };
 
-// The renderer's view of the game core above it: the game core implements the
-// render library's interface of the same name (render/FrameHooks.h) and
-// stores itself here while it exists. Null: absent.
+// The renderer's view of the services above it: the game core implements the
+// draw hook slot (render/FrameHooks.h), the platform layer the frame
+// presenter (render/FramePresenter.h; null in a headless run) and the test
+// harness the fill observer (render/FillObserver.h); each stores itself here
+// while it exists. Null: absent.
 struct RenderServiceSlots {
     render::DrawHookSlot* drawHooks = nullptr;
+    render::FramePresenter* presenter = nullptr;
+    render::FillObserver* fillObserver = nullptr;
 };
 
 // The world's managers and what they call in the world and above it: each
@@ -248,7 +254,7 @@ struct GameContext {
     // The next sprite the sprite bank's per-frame sweep examines for idle
     // frames; wraps to 0 at the end of the bank.
     std::int32_t spriteSweepIndex = 0;
-    ui::Renderer* renderer = nullptr;
+    render::Renderer* renderer = nullptr;
     ui::Input* input = nullptr;
     ui::Cursor* cursor = nullptr;
     ScreenFade screenFade;
@@ -299,7 +305,7 @@ struct GameContext {
 // One-line reads of the slots; null when the service does not exist.
 world::World* GetWorld();
 Game* GetGame();
-ui::Renderer* GetRenderer();
+render::Renderer* GetRenderer();
 object::Manager* GetObjectManager();
 ui::Input* GetInput();
 ui::Cursor* GetCursor();
@@ -342,7 +348,7 @@ weather::Weather* SetWeather(weather::Weather* weather);
 ui::MapView* SetMapView(ui::MapView* map_view);
 render::SpriteBank* SetSpriteBank(render::SpriteBank* sprite_bank);
 audio::SoundSystem* SetSoundSystem(audio::SoundSystem* sound);
-ui::Renderer* SetRenderer(ui::Renderer* renderer);
+render::Renderer* SetRenderer(render::Renderer* renderer);
 ui::Input* SetInput(ui::Input* input);
 ui::Cursor* SetCursor(ui::Cursor* cursor);
 object::MessageHandler* SetMessageHandler(object::MessageHandler* messages);

@@ -4,12 +4,24 @@
 #include <utility>
 
 #include "context/GameContext.h"
+#include "render/FillObserver.h"
+#include "render/FramePresenter.h"
 
 namespace tdm::render {
 
 DrawHookSlot* GetDrawHookSlot() { return game::GameContext::Get().renderServices.drawHooks; }
 DrawHookSlot* SetDrawHookSlot(DrawHookSlot* slot) {
     return std::exchange(game::GameContext::Get().renderServices.drawHooks, slot);
+}
+
+FramePresenter* GetFramePresenter() { return game::GameContext::Get().renderServices.presenter; }
+FramePresenter* SetFramePresenter(FramePresenter* presenter) {
+    return std::exchange(game::GameContext::Get().renderServices.presenter, presenter);
+}
+
+FillObserver* GetFillObserver() { return game::GameContext::Get().renderServices.fillObserver; }
+FillObserver* SetFillObserver(FillObserver* observer) {
+    return std::exchange(game::GameContext::Get().renderServices.fillObserver, observer);
 }
 
 }  // namespace tdm::render

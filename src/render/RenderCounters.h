@@ -11,4 +11,17 @@ inline constexpr char kCounterSpriteBank[] = "ui.sprite-bank";
 inline constexpr char kCounterPaletteModifiers[] = "ui.palette-modifiers";
 inline constexpr char kCounterColor16Mix[] = "ui.color16-mix";
 
+inline constexpr char kCounterRendererConstruct[] = "RendererConstruct";
+inline constexpr char kCounterRendererDestruct[] = "RendererDestruct";
+inline constexpr char kCounterRendererDrawImage[] = "RendererDrawImage";
+inline constexpr char kCounterRendererDrawImageOpaque[] = "RendererDrawImageOpaque";
+inline constexpr char kCounterRendererDrawImageKeyed[] = "RendererDrawImageKeyed";
+inline constexpr char kCounterRendererDrawImageMasked[] = "RendererDrawImageMasked";
+inline constexpr char kCounterRendererDrawImageSurface[] = "RendererDrawImageSurface";
+inline constexpr char kCounterRendererDrawLoadingBar[] = "RendererDrawLoadingBar";
+inline constexpr char kCounterRendererPresentWorld[] = "RendererPresentWorld";
+inline constexpr char kCounterRendererPresent[] = "RendererPresent";
+inline constexpr char kCounterRendererChangeResolution[] = "RendererChangeResolution";
+inline constexpr char kCounterRendererIsModeSupported[] = "RendererIsModeSupported";
+
 }  // namespace tdm::render

@@ -96,7 +96,7 @@ TEST(GameContextTest, SlotSettersStoreAndReturnThePreviousPointer) {
     ExpectSwapsBack<ui::MapView>("map view", SetMapView, GetMapView);
     ExpectSwapsBack<render::SpriteBank>("sprite bank", SetSpriteBank, GetSpriteBank);
     ExpectSwapsBack<audio::SoundSystem>("sound", SetSoundSystem, GetSoundSystem);
-    ExpectSwapsBack<ui::Renderer>("renderer", SetRenderer, GetRenderer);
+    ExpectSwapsBack<render::Renderer>("renderer", SetRenderer, GetRenderer);
     ExpectSwapsBack<ui::Input>("input", SetInput, GetInput);
     ExpectSwapsBack<ui::Cursor>("cursor", SetCursor, GetCursor);
     ExpectSwapsBack<object::MessageHandler>("messages", SetMessageHandler, GetMessageHandler);

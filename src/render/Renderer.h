@@ -1,0 +1,182 @@
+// The game's 16-bit software renderer: the owner of every pixel buffer a
+// frame is built in.
+//
+// The world buffer holds one 32-bit entry per screen pixel, bits 31-16 the
+// depth (larger is nearer) and bits 15-0 the 16-bit colour; the island and
+// its objects are drawn into it. The 8-bit light buffer holds the light level
+// of every pixel for the day-night present. The surface table holds 16-bit
+// surfaces: surface 0 is the back buffer shown on screen, the others are the
+// GUI's, the cursor's and the camera mode's off-screen images. Slots of freed
+// surfaces are reused, so an index stays valid until its surface is freed.
+//
+// There is one renderer. It starts zero-filled; Construct sets it up for a
+// size and registers it in the game context's `renderer` slot, Destruct
+// releases everything and clears the slot. In `surfaceMode` fills and single
+// pixels address the current target surface, otherwise the world buffer.
+//
+// Every buffer is zero-filled when it is allocated. The surface copies and
+// the single pixel skip whatever falls outside their surfaces, since the
+// positions they get come from the pack's GUI layouts. Without a working
+// display set-up (`systemDisplayOk` 0) there is no back buffer, and the
+// operations that draw into surfaces do nothing.
+//
+// Main thread only; the counters are atomic.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "foundation/HugePageAllocator.h"
+#include "foundation/Pixel16.h"
+#include "render/image/Image.h"
+
+struct SDL_Window;
+
+namespace tdm::render {
+
+// One entry of the surface table.
+struct RenderSurface {
+    std::uint8_t inUse = 0;
+    std::vector<std::uint16_t> pixels;  // width x height, row after row
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t pitch = 0;  // row step in bytes, 2 x width
+    std::int32_t x = 0;      // screen position; fills and single pixels subtract it
+    std::int32_t y = 0;
+    // Nothing but the key colour since the last ClearSurface; any lock resets it.
+    std::uint8_t clear = 0;
+};
+
+using WorldBuffer = std::vector<std::uint32_t, foundation::HugePageAllocator<std::uint32_t>>;
+
+class Renderer {
+public:
+    Renderer() = default;
+    // Destructs the renderer when it is still constructed.
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Logs "RendererConstruct(%dx%d, windowed %d -> 1)", registers the
+    // renderer in the game context, runs the display set-up (always
+    // windowed), allocates the buffers, loads the six haze images (a haze
+    // image missing from the pack ends the program) and, with a window and a
+    // presenter, places the window. Call once, on a zero-filled renderer.
+    void Construct(SDL_Window* window, std::int32_t width, std::int32_t height, std::uint8_t windowed);
+    // Releases everything, clears the game context's slot, counts and calls
+    // the destruct hook.
+    void Destruct();
+
+    // Surfaces. A new surface takes the first free slot (keeping that slot's
+    // position) or a new one at the end; its pixels are zero.
+    std::int32_t CreateSurface(std::int32_t width, std::int32_t height);
+    void FreeSurface(std::int32_t index);
+    // False when the surface has that size already (its pixels stay).
+    bool ResizeSurface(std::int32_t index, std::int32_t width, std::int32_t height);
+    // False when the surface is still clear; else fills it with keyColour.
+    bool ClearSurface(std::int32_t index);
+    void SetTarget(std::int32_t index);
+    // The current target's pixels; resets its `clear` and sets `dirty`.
+    std::uint16_t* LockTarget();
+    void ClearDirty();
+    void SetSurfaceOrigin(std::int32_t index, std::int32_t x, std::int32_t y);
+    // The current target's position and pitch in bytes.
+    void GetSurfaceOrigin(std::int32_t& x, std::int32_t& y) const;
+    std::int32_t GetTargetPitch() const;
+    // Surfaces live in ordinary memory and are never lost.
+    bool IsSurfaceLost(std::int32_t index) const;
+    void RestoreSurface(std::int32_t index);
+    void SurfaceNoOp();
+    void FinishWorld();
+    // Copies the whole source surface to (x, y) of the target surface,
+    // skipping keyColour pixels and whatever lies outside the target; false
+    // (nothing done) when x or y is negative.
+    bool BlitSurface(std::int32_t x, std::int32_t y, std::int32_t target_index, std::int32_t source_index);
+    bool CopySurfaceToBack(std::int32_t x, std::int32_t y, std::int32_t source_index);
+    // Copies the source rectangle {left, top, right, bottom} of the source
+    // surface to (x, y) of the back buffer, skipping keyColour pixels and
+    // whatever lies outside either surface; false when right < left,
+    // right < 0 or bottom < top.
+    bool BlitSurfaceRect(std::int32_t x, std::int32_t y, const foundation::Rect& source, std::int32_t source_index);
+    // Resamples the whole source surface into the whole destination surface.
+    void ScaleSurfaceInto(std::int32_t source_index, std::int32_t destination_index);
+    // A new cleared surface of the rectangle's size holding the part of the
+    // back buffer inside the rectangle; it is the current target afterwards.
+    std::int32_t SaveRectToNewSurface(const foundation::Rect& rect);
+
+    // Fills, clipped to the renderer's size only; both report to the fill
+    // observer first.
+    void FillRect(const foundation::Rect& rect, std::uint16_t colour);
+    void FillRectWH(const foundation::SizeRect& rect, std::uint16_t colour);
+    // One pixel of the target surface or the world buffer (colour half);
+    // positions outside are skipped.
+    void PutPixel(std::int32_t column, std::int32_t row, std::uint16_t colour);
+    std::uint16_t PackRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
+    void SetClipRect(const foundation::SizeRect& rect);
+    // Levels 0, 1 and 2 set the scale 2.0, 1.0 and 0.5; others keep it.
+    void SetZoom(std::int32_t level);
+    void SetPanelHeight(std::int32_t height);
+    // Zeroes the light buffer and requests a full redraw.
+    void ClearLightBuffer();
+    // Rebuilds the world buffer, the light buffer and surface 0 for the new
+    // size; returns true.
+    bool ChangeResolution(std::int32_t width, std::int32_t height);
+    // True for a width of the scanned display list; else by the legacy flags.
+    bool IsModeSupported(std::int32_t width);
+
+    // The surface record of an index; null for an index outside the table.
+    RenderSurface* Surface(std::int32_t index);
+    const RenderSurface* Surface(std::int32_t index) const;
+
+    std::uint8_t initialised = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    foundation::SizeRect clipRect;
+    WorldBuffer worldBuffer;
+    foundation::Rect windowRect;
+    SDL_Window* window = nullptr;  // not owned
+    std::int32_t is555 = 0;
+    std::array<std::uint8_t, 4> modeFlags{};  // 640, 800, 1024, 1280 wide
+    std::uint8_t redrawAll = 0;
+    std::uint8_t drawingWorld = 0;
+    std::uint8_t recordDirty = 0;
+    std::int32_t redrawCounter = 0;
+    std::int32_t zoomLevel = 0;
+    float zoomScale = 0.0f;
+    std::uint8_t surfaceMode = 0;
+    std::uint8_t overlayMode = 0;
+    std::int32_t panelHeight = 0;
+    std::vector<std::unique_ptr<RenderSurface>> surfaces;
+    std::int32_t target = 0;
+    std::uint8_t dirty = 0;
+    std::uint16_t keyColour = 0;
+    std::deque<foundation::Rect> dirtyRects;
+    std::uint8_t pendingShot = 0;
+    std::array<char, 131> pendingShotPath{};
+    std::vector<std::uint8_t> lightBuffer;  // width x height
+    std::array<ImageHolder, 6> hazeImages;
+    std::uint8_t systemDisplayOk = 0;
+
+private:
+    RenderSurface* TargetSurface();
+    // The fill of FillRect and FillRectWH after the observer.
+    void FillArea(const foundation::Rect& rect, std::uint16_t colour);
+    void RefreshPixelFormat();
+    void RequestRedraw();
+
+    bool constructed_ = false;  // between Construct and Destruct
+};
+
+// The zoom level of the renderer of the game context; 1, the level after
+// construction, when there is none.
+std::int32_t GetZoomLevel();
+
+// The function called after every destruction (null: none).
+using RendererDestructHook = void (*)();
+void SetRendererDestructHook(RendererDestructHook hook);
+
+}  // namespace tdm::render
