@@ -33,6 +33,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/ScreenFlash.h"
+
 struct SDL_Window;
 
 // The services registered here; each subsystem defines its own.
@@ -146,17 +148,6 @@ struct ViewState {
     std::int32_t zoom = 0;  // the renderer's zoom level, copied at world construction
 };
 
-// Screen-fade state, all zero unless a fade runs; the renderer's present
-// steps it once per frame.
-struct ScreenFade {
-    std::uint8_t enabled = 0;
-    std::uint8_t phase = 0;
-    std::uint32_t level = 0;
-    std::int32_t timer = 0;
-    std::int32_t steps = 0;
-    std::uint8_t busy = 0;
-};
-
 // Masks and constants of the 16-bit pixel layout and the renderer's world
 // buffer, rewritten by the renderer whenever it (re)creates its buffers.
 struct PixelFormat {
@@ -257,7 +248,9 @@ struct GameContext {
     render::Renderer* renderer = nullptr;
     ui::Input* input = nullptr;
     ui::Cursor* cursor = nullptr;
-    ScreenFade screenFade;
+    // The screen fade, all zero unless a fade runs; the renderer's present
+    // steps it once per frame.
+    foundation::ScreenFlash screenFade;
     std::uint8_t windowActive = 0;  // the window had input focus at the last event pump
     // The started flag: 1 once either start-up path (windowed or headless) is
     // about to create the game core.

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "foundation/HugePageAllocator.h"
@@ -128,6 +129,25 @@ public:
     // True for a width of the scanned display list; else by the legacy flags.
     bool IsModeSupported(std::int32_t width);
 
+    // The frame. The world present turns the world buffer into the back
+    // buffer above the GUI panel: at zoom level 0 every entry of the world's
+    // top-left quarter becomes a 2 x 2 block, at levels 1 and 2 entries are
+    // copied. The frame's present writes a pending screenshot, steps the
+    // screen fade and tints the back buffer by its level, and hands the back
+    // buffer to the frame presenter unless the run is headless.
+    void PresentWorld();
+    void Present();
+    // Draws the loading bar for a fraction 0..1 into the world buffer (only
+    // what lies inside it), then presents the world and the frame.
+    void DrawLoadingBar(float fraction);
+    // JPEG files: the whole surface at quality 80; a back-buffer rectangle to
+    // pendingShotPath at quality 100 (resetting pendingShot); a rectangle of
+    // a surface, written only when it is not empty and lies inside the
+    // surface, logging "JPEG write failed: %s" when the writer fails.
+    void SaveSurfaceJpeg(std::int32_t index, std::string_view path);
+    void SavePendingShot(const foundation::Rect& rect);
+    void SaveSurfaceRectJpeg(std::int32_t index, const foundation::Rect& rect, std::string_view path, int quality);
+
     // The surface record of an index; null for an index outside the table.
     RenderSurface* Surface(std::int32_t index);
     const RenderSurface* Surface(std::int32_t index) const;
@@ -174,6 +194,17 @@ private:
 // The zoom level of the renderer of the game context; 1, the level after
 // construction, when there is none.
 std::int32_t GetZoomLevel();
+
+// Saves the surface of the game context's renderer as the next snapshot file
+// in "photos" (quality 80); logs "photos: no snapshot number left" and writes
+// nothing when the numbers are used up.
+void CapturePhoto(std::int32_t surface_index);
+
+// Called by the GUI before it rebuilds its panels with the index of its
+// screen surface: when the renderer's height differs from the one of the
+// previous call, that surface's width is set to 0 so that the GUI's next
+// resize allocates it anew. The first call only remembers the height.
+void WatchScreenHeight(std::int32_t screen_surface);
 
 // The function called after every destruction (null: none).
 using RendererDestructHook = void (*)();

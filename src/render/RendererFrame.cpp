@@ -1,0 +1,212 @@
+// The renderer's frame: the world present into the back buffer, the frame's
+// hand-over with the screen fade, the loading bar, and the JPEG files of
+// surfaces, screenshots and album photos.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "context/GameContext.h"
+#include "foundation/Counter.h"
+#include "foundation/LaunchOptions.h"
+#include "foundation/Log.h"
+#include "render/FramePresenter.h"
+#include "render/RenderCounters.h"
+#include "render/Renderer.h"
+#include "render/Snapshots.h"
+
+namespace tdm::render {
+
+namespace {
+
+foundation::Counter g_presentWorld{kCounterRendererPresentWorld};
+foundation::Counter g_present{kCounterRendererPresent};
+foundation::Counter g_loadingBar{kCounterRendererDrawLoadingBar};
+
+constexpr int kSurfaceJpegQuality = 80;
+constexpr int kScreenshotJpegQuality = 100;
+
+// The loading bar: up to 697 columns from x 51, rows 551 to 570, running
+// from (11, 105, 150) towards (244, 255, 255).
+constexpr std::int32_t kBarColumns = 697;
+constexpr std::int32_t kBarLeft = 50;
+constexpr std::int32_t kBarTop = 551;
+constexpr std::int32_t kBarRows = 20;
+
+}  // namespace
+
+void Renderer::PresentWorld() {
+    g_presentWorld.Bump();
+    if (systemDisplayOk == 0 || worldBuffer.empty()) {
+        return;
+    }
+    SetTarget(0);
+    std::uint16_t* back = LockTarget();
+    if (back == nullptr) {
+        return;
+    }
+    const RenderSurface& surface = *Surface(0);
+    const std::ptrdiff_t step = (surface.pitch & ~3) / 2;
+    const std::int32_t rows = std::min(height, surface.height) - panelHeight;
+    const std::int32_t columns = std::min(width, surface.width);
+    const std::uint32_t* world = worldBuffer.data();
+    if (zoomLevel == 0) {
+        // The world was drawn into the top-left quarter: every entry becomes a
+        // 2 x 2 block whose left column is halved and has its low bit cleared.
+        const std::uint16_t half = game::GameContext::Get().pixelFormat.halfMask & 0xFFFE;
+        for (std::int32_t i = 0; i < rows / 2; ++i) {
+            const std::uint32_t* from = world + static_cast<std::ptrdiff_t>(i) * width;
+            std::uint16_t* top = back + 2 * i * step;
+            std::uint16_t* bottom = top + step;
+            for (std::int32_t j = 0; j < columns / 2; ++j) {
+                const std::uint16_t v = static_cast<std::uint16_t>(from[j]);
+                const std::uint16_t left = v & half;
+                top[2 * j] = left;
+                bottom[2 * j] = left;
+                top[2 * j + 1] = v;
+                bottom[2 * j + 1] = v;
+            }
+        }
+    } else if (zoomLevel == 1 || zoomLevel == 2) {
+        for (std::int32_t r = 0; r < rows; ++r) {
+            const std::uint32_t* from = world + static_cast<std::ptrdiff_t>(r) * width;
+            std::uint16_t* to = back + r * step;
+            for (std::int32_t c = 0; c < columns; ++c) {
+                to[c] = static_cast<std::uint16_t>(from[c]);
+            }
+        }
+    }
+    dirty = 0;
+}
+
+void Renderer::Present() {
+    g_present.Bump();
+    if (systemDisplayOk == 0) {
+        return;
+    }
+    if (pendingShot != 0) {
+        SavePendingShot({0, 0, width, height});
+    }
+    SetTarget(0);
+    std::uint16_t* back = LockTarget();
+    game::GameContext& context = game::GameContext::Get();
+    const std::int32_t level = context.screenFade.Step();
+    const RenderSurface& surface = *Surface(0);
+    if (level >= 0 && back != nullptr) {
+        const game::PixelFormat& format = context.pixelFormat;
+        const std::uint32_t masks = (std::uint32_t{format.quarterMask} << 16) | format.halfMask;
+        const std::uint16_t greys[3] = {format.grey25, format.grey50, format.grey75};
+        foundation::TintPixels16(back, surface.width, surface.height, level, masks, greys);
+    }
+    if (back == nullptr) {
+        return;
+    }
+    if (foundation::GetLaunchOptions().Headless) {
+        dirty = 0;
+        return;
+    }
+    if (FramePresenter* presenter = GetFramePresenter()) {
+        presenter->UploadFrame16(back, surface.pitch, surface.width, surface.height, is555);
+    }
+    dirty = 0;
+}
+
+void Renderer::DrawLoadingBar(float fraction) {
+    g_loadingBar.Bump();
+    const double scaled = static_cast<double>(fraction) * kBarColumns;
+    const std::int32_t n =
+        std::isfinite(scaled) ? static_cast<std::int32_t>(std::clamp(scaled, 0.0, double{kBarColumns})) : 0;
+    if (n >= 1) {
+        // The steps are single-precision; their sums are double, column by column.
+        const float steps[3] = {233.0f / 697.0f, 150.0f / 697.0f, 105.0f / 697.0f};
+        double sums[3] = {11.0, 105.0, 150.0};
+        std::vector<std::uint16_t> colours(static_cast<std::size_t>(n));
+        for (std::uint16_t& colour : colours) {
+            for (int channel = 0; channel < 3; ++channel) {
+                sums[channel] += steps[channel];
+            }
+            colour = PackRgb(static_cast<std::uint8_t>(sums[0]), static_cast<std::uint8_t>(sums[1]),
+                             static_cast<std::uint8_t>(sums[2]));
+        }
+        // Only what lies inside the world buffer is written: at 640 x 480
+        // the bar's rows are below it.
+        for (std::int32_t row = kBarTop; row < kBarTop + kBarRows && row < height; ++row) {
+            for (std::int32_t k = 1; k <= n && kBarLeft + k < width; ++k) {
+                worldBuffer[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(kBarLeft + k)] = colours[static_cast<std::size_t>(k - 1)];
+            }
+        }
+    }
+    PresentWorld();
+    Present();
+}
+
+void Renderer::SaveSurfaceJpeg(std::int32_t index, std::string_view path) {
+    const RenderSurface* surface = Surface(index);
+    if (surface == nullptr) {
+        return;
+    }
+    SaveSurfaceRectJpeg(index, {0, 0, surface->width, surface->height}, path, kSurfaceJpegQuality);
+}
+
+void Renderer::SavePendingShot(const foundation::Rect& rect) {
+    const std::string path(pendingShotPath.data());
+    SaveSurfaceRectJpeg(0, rect, path, kScreenshotJpegQuality);
+    pendingShot = 0;
+}
+
+void Renderer::SaveSurfaceRectJpeg(std::int32_t index, const foundation::Rect& rect, std::string_view path,
+                                   int quality) {
+    SetTarget(index);
+    const std::uint16_t* pixels = LockTarget();
+    const RenderSurface* surface = Surface(index);
+    if (pixels != nullptr && rect.right > rect.left && rect.bottom > rect.top && rect.left >= 0 &&
+        rect.top >= 0 && rect.right <= surface->width && rect.bottom <= surface->height) {
+        const std::uint16_t* start =
+            pixels + static_cast<std::ptrdiff_t>(rect.top) * surface->width + rect.left;
+        if (!WriteSnapshotJpeg(path, start, surface->width, rect.right - rect.left, rect.bottom - rect.top,
+                               is555 != 0, quality)) {
+            const std::string text(path);
+            foundation::LogPrint("JPEG write failed: %s", text.c_str());
+        }
+    }
+    ClearDirty();
+}
+
+void CapturePhoto(std::int32_t surface_index) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(std::filesystem::path("photos"), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        names.push_back(entry->path().filename().string());
+    }
+    const std::string name = NextSnapshotPath(names);
+    if (name.empty()) {
+        foundation::LogPrint("photos: no snapshot number left");
+        return;
+    }
+    if (Renderer* renderer = game::GetRenderer()) {
+        renderer->SaveSurfaceJpeg(surface_index, "photos/" + name);
+    }
+}
+
+void WatchScreenHeight(std::int32_t screen_surface) {
+    // The height of the last call; 0 until the first.
+    static std::int32_t remembered_height = 0;
+    Renderer* renderer = game::GetRenderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    const std::int32_t h = renderer->height;
+    if (remembered_height != 0 && remembered_height != h) {
+        if (RenderSurface* surface = renderer->Surface(screen_surface)) {
+            surface->width = 0;
+        }
+    }
+    remembered_height = h;
+}
+
+}  // namespace tdm::render
