@@ -208,7 +208,7 @@ TEST(PaletteModifierDriveTest, RunsEveryCaseAndRestoresTheTable) {
     PaletteModifiers::SetTable(&table);
     game::SetPixelFormat(false, nullptr, 0);
     int renderer_stand_in = 0;  // only its existence is asked for
-    game::SetRenderer(reinterpret_cast<ui::Renderer*>(&renderer_stand_in));
+    game::SetRenderer(reinterpret_cast<Renderer*>(&renderer_stand_in));
     const std::vector<std::string> lines = test::CallDrive(kCounterPaletteModifiers, 2000);
     game::SetRenderer(nullptr);
     PaletteModifiers::SetTable(nullptr);
