@@ -23,21 +23,6 @@ LogCollector::LogCollector() {
 
 LogCollector::~LogCollector() { foundation::SetLogRawHook(nullptr); }
 
-void LogToStandardError() {
-    foundation::SetLogRawHook([](const char* message) { std::fprintf(stderr, "%s\n", message); });
-}
-
-std::string LiteralPattern(std::string_view text) {
-    std::string pattern;
-    for (const char c : text) {
-        if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) {
-            pattern.push_back('\\');
-        }
-        pattern.push_back(c);
-    }
-    return pattern;
-}
-
 std::vector<std::string> CallDrive(const char* label, int count) {
     LogCollector log;
     const std::vector<std::string> arguments = {label, std::to_string(count)};

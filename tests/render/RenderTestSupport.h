@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace tdm::render::test {
 
 // Makes `directory` the current directory until destroyed, then restores the
@@ -35,11 +37,9 @@ public:
     std::vector<std::string> lines;
 };
 
-// Sends every log message to standard error, for death tests that match it.
-void LogToStandardError();
-
-// A regular expression that matches exactly the text.
-std::string LiteralPattern(std::string_view text);
+// The shared death-test helpers.
+using tdm::test::LiteralPattern;
+using tdm::test::LogToStandardError;
 
 // Runs "call-drive <label> <count>" and returns the messages logged meanwhile.
 std::vector<std::string> CallDrive(const char* label, int count);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Log.h"
+
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -83,6 +86,21 @@ void ScopedEnv::Set(std::string_view value) {
 
 void ScopedEnv::Unset() {
     ::unsetenv(name_.c_str());
+}
+
+void LogToStandardError() {
+    foundation::SetLogRawHook([](const char* message) { std::fprintf(stderr, "%s\n", message); });
+}
+
+std::string LiteralPattern(std::string_view text) {
+    std::string pattern;
+    for (const char c : text) {
+        if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) {
+            pattern.push_back('\\');
+        }
+        pattern.push_back(c);
+    }
+    return pattern;
 }
 
 }  // namespace tdm::test

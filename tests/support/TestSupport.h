@@ -61,4 +61,10 @@ private:
     std::optional<std::string> saved_;
 };
 
+// Sends every log message to standard error, for death tests that match it.
+void LogToStandardError();
+
+// A regular expression that matches exactly the text (for death tests).
+std::string LiteralPattern(std::string_view text);
+
 }  // namespace tdm::test

@@ -38,19 +38,4 @@ std::filesystem::path PackRootIn(const std::filesystem::path& game_directory) {
 
 std::filesystem::path OverlayIn(const std::filesystem::path& game_directory) { return game_directory / "mod"; }
 
-void LogToStandardError() {
-    foundation::SetLogRawHook([](const char* message) { std::fprintf(stderr, "%s\n", message); });
-}
-
-std::string LiteralPattern(std::string_view text) {
-    std::string pattern;
-    for (const char c : text) {
-        if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) {
-            pattern.push_back('\\');
-        }
-        pattern.push_back(c);
-    }
-    return pattern;
-}
-
 }  // namespace tdm::content::test

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace tdm::content::test {
 
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
@@ -26,10 +28,8 @@ void WriteTextDocuments(const std::filesystem::path& pack_root, const std::vecto
 std::filesystem::path PackRootIn(const std::filesystem::path& game_directory);
 std::filesystem::path OverlayIn(const std::filesystem::path& game_directory);
 
-// Sends every log message to standard error, for death tests that match it.
-void LogToStandardError();
-
-// A regular expression that matches exactly the text (for death tests).
-std::string LiteralPattern(std::string_view text);
+// The shared death-test helpers.
+using tdm::test::LiteralPattern;
+using tdm::test::LogToStandardError;
 
 }  // namespace tdm::content::test
