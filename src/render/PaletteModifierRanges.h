@@ -1,7 +1,7 @@
 // Which palette ranges of a sprite a palette modifier blends, and between
 // which rows of the palette-modifier table.
 //
-// A sprite draw builds the spec from its sprite's modifier type (0 none, 1-4)
+// A sprite draw builds the modifier record from its sprite's modifier type (0 none, 1-4)
 // and variant (the instance's palette index divided by 10) and the
 // instance's tone and override values; the renderer then copies the sprite's
 // 64-entry palette and blends every listed range from the table's from row
@@ -38,12 +38,12 @@ inline constexpr PaletteRange kPaletteRangeC{40, 47};
 inline constexpr PaletteRange kPaletteRangeD{48, 55};
 inline constexpr PaletteRange kPaletteRangeE{56, 63};
 
-// Empties the spec (inactive, no ranges).
+// Empties the modifier record (inactive, no ranges).
 void ClearPaletteModifierSpec(PaletteModifierSpec& spec);
-// Appends the ranges of the type and variant to the spec (some only with the
+// Appends the ranges of the type and variant to the record (some only with the
 // extra flag); at most four.
 void AddPaletteRanges(PaletteModifierSpec& spec, std::int32_t type, std::int32_t variant, bool extra);
-// The spec of a sprite draw; inactive for type 0. A tone above 1 (by more
+// The modifier record of a sprite draw; inactive for type 0. A tone above 1 (by more
 // than 2^-23) moves to the next row pair; an override above 2^-23 blends
 // towards row base + 3 with weight 1 - override.
 PaletteModifierSpec BuildPaletteModifierSpec(std::int32_t type, std::int32_t variant, float tone, float override_value,
