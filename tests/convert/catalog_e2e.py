@@ -10,17 +10,15 @@ installation (tests/fixtures/installation.py):
   messages.
 """
 
-import argparse
 import json
 import os
-import shutil
 import struct
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import images_e2e  # noqa: E402  (check, run, validate, pack_files)
-from images_e2e import check, pack_files, run, validate  # noqa: E402
+from images_e2e import check, pack_files, prepare, run, validate  # noqa: E402
 
 
 def check_catalog(args, installation, root, game):
@@ -113,17 +111,7 @@ def check_footprints(args, installation, root, work):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser()
-    for option in ("--importer", "--loader", "--fixtures", "--schemas", "--work"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args(argv)
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    sys.path.insert(0, args.fixtures)
-    import installation  # noqa: E402
-
-    root = os.path.join(args.work, "installation")
-    installation.write_installation(root)
+    args, installation, root = prepare(argv, ("--importer", "--loader", "--fixtures", "--schemas", "--work"))
     game = os.path.join(args.work, "game")
     files = check_catalog(args, installation, root, game)
     check_game_loads(args, installation, root, game)

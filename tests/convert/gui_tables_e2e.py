@@ -6,29 +6,17 @@
 - an executable without a credits table and a missing file give their errors.
 """
 
-import argparse
 import json
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import images_e2e  # noqa: E402  (check, run and validate)
-from images_e2e import check, run, validate  # noqa: E402
+from images_e2e import check, prepare, run, validate  # noqa: E402
 
 
 def main(argv):
-    parser = argparse.ArgumentParser()
-    for option in ("--importer", "--fixtures", "--schemas", "--golden", "--work"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args(argv)
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    sys.path.insert(0, args.fixtures)
-    import installation  # noqa: E402
-
-    root = os.path.join(args.work, "installation")
-    installation.write_installation(root)
+    args, installation, root = prepare(argv, ("--importer", "--fixtures", "--schemas", "--golden", "--work"))
     exe = os.path.join(root, "Lidoria.exe")
     with open(os.path.join(args.golden, "gui_tables.txt"), encoding="utf-8") as handle:
         golden = handle.read()

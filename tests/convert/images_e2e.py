@@ -79,12 +79,13 @@ def validate(args, document, schema_id):
     jsonschema.Draft202012Validator(store[schema_id], resolver=resolver).validate(document)
 
 
-def run_groups(argv, groups, options):
-    """Parses `group` and the required `options`, writes the fixture
-    installation into an emptied WORK, runs the chosen group's checks with
-    (args, installation module, installation root) and returns the exit code."""
+def prepare(argv, options, groups=None):
+    """Parses the required `options` (and `group` when `groups` are given),
+    writes the fixture installation into an emptied WORK and returns (args,
+    installation module, installation root)."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("group", choices=sorted(groups))
+    if groups is not None:
+        parser.add_argument("group", choices=sorted(groups))
     for option in options:
         parser.add_argument(option, required=True)
     args = parser.parse_args(argv)
@@ -95,6 +96,13 @@ def run_groups(argv, groups, options):
 
     root = os.path.join(args.work, "installation")
     installation.write_installation(root)
+    return args, installation, root
+
+
+def run_groups(argv, groups, options):
+    """Prepares the run as `prepare` does, runs the chosen group's checks with
+    (args, installation module, installation root) and returns the exit code."""
+    args, installation, root = prepare(argv, options, groups)
     groups[args.group](args, installation, root)
     if FAILURES:
         print("%d checks failed" % len(FAILURES))
@@ -103,17 +111,7 @@ def run_groups(argv, groups, options):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser()
-    for option in ("--importer", "--fixtures", "--schemas", "--golden", "--work"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args(argv)
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    sys.path.insert(0, args.fixtures)
-    import installation  # noqa: E402  (the fixture generator, as a module)
-
-    root = os.path.join(args.work, "installation")
-    installation.write_installation(root)
+    args, installation, root = prepare(argv, ("--importer", "--fixtures", "--schemas", "--golden", "--work"))
     pack = os.path.join(args.work, "pack")
     code, out, err = run(args, ["images", root, pack])
     check((code, out, err) == (0, "13 image asset files written\n", ""), "images: %d %r %r" % (code, out, err))

@@ -18,16 +18,14 @@ WORK is emptied and refilled on every run. Exits 0 when every check passed,
 1 after printing the failed ones.
 """
 
-import argparse
 import json
 import os
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import images_e2e  # noqa: E402  (check, run, pack_files)
-from images_e2e import check, pack_files, run  # noqa: E402
+from images_e2e import check, pack_files, prepare, run  # noqa: E402
 
 
 def sha256sum(path):
@@ -82,18 +80,8 @@ def expected_sheets(animation, sprite_archive):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser()
-    for option in ("--importer", "--fixtures", "--schemas", "--work"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args(argv)
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    sys.path.insert(0, args.fixtures)
-    import installation  # noqa: E402  (the fixture generators, as modules)
+    args, installation, root = prepare(argv, ("--importer", "--fixtures", "--schemas", "--work"))
     import sprite_archive  # noqa: E402
-
-    root = os.path.join(args.work, "installation")
-    installation.write_installation(root)
     sprites = sprite_archive.sprites()
     animations = [a for s in sprites for a in s.animations]
     sheets = {}
