@@ -143,7 +143,7 @@ void Renderer::Destruct() {
     surfaces.clear();
     surfaces.shrink_to_fit();
     std::vector<std::uint8_t>().swap(lightBuffer);
-    std::deque<foundation::Rect>().swap(dirtyRects);
+    DirtyRectList().swap(dirtyRects);
     game::SetRenderer(nullptr);
     constructed_ = false;
     g_destruct.Bump();
@@ -379,6 +379,33 @@ void Renderer::PutPixel(std::int32_t column, std::int32_t row, std::uint16_t col
 
 std::uint16_t Renderer::PackRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
     return foundation::PackRgb16(is555 != 0, red, green, blue);
+}
+
+bool Renderer::ClipAndMarkDirty(std::int32_t& x, std::int32_t& y, std::int32_t& left, std::int32_t& top,
+                                std::int32_t& right, std::int32_t& bottom) {
+    foundation::ClipRegion region;
+    region.x = static_cast<std::uint32_t>(clipRect.x);
+    region.y = static_cast<std::uint32_t>(clipRect.y);
+    region.width = static_cast<std::uint32_t>(clipRect.width);
+    region.height = static_cast<std::uint32_t>(clipRect.height);
+    region.fixed = surfaceMode != 0;
+    region.scale_mode = zoomLevel;
+    const bool mark = drawingWorld == 1 && redrawAll == 0 && recordDirty == 1;
+    foundation::ClipResult result;
+    foundation::ClipBlit(result, region, x, y, left, top, right, bottom);
+    if (result.visible && mark) {
+        AddDirtyRect(dirtyRects, {x, y, x + (right - left), y + (bottom - top)});
+    }
+    return result.visible;
+}
+
+bool Renderer::PopDirtyRect(foundation::Rect& out) {
+    if (dirtyRects.empty()) {
+        return false;
+    }
+    out = dirtyRects.back();
+    dirtyRects.pop_back();
+    return true;
 }
 
 void Renderer::SetClipRect(const foundation::SizeRect& rect) { clipRect = rect; }

@@ -33,6 +33,7 @@
 
 #include "foundation/HugePageAllocator.h"
 #include "foundation/Pixel16.h"
+#include "render/DirtyRects.h"
 #include "render/image/Image.h"
 
 struct SDL_Window;
@@ -117,6 +118,17 @@ public:
     // positions outside are skipped.
     void PutPixel(std::int32_t column, std::int32_t row, std::uint16_t colour);
     std::uint16_t PackRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
+    // Clips a blit of the source rectangle to the destination point against
+    // clipRect (in world mode halved at zoom level 0 and doubled at level 2),
+    // changing all six values in place; false when nothing remains. While
+    // the map view draws the world (`drawingWorld`), no full redraw is due
+    // and `recordDirty` is set, the visible destination rectangle joins the
+    // dirty list.
+    bool ClipAndMarkDirty(std::int32_t& x, std::int32_t& y, std::int32_t& left, std::int32_t& top,
+                          std::int32_t& right, std::int32_t& bottom);
+    // Moves the last dirty rectangle into `out` and removes it; false when
+    // the list is empty.
+    bool PopDirtyRect(foundation::Rect& out);
     void SetClipRect(const foundation::SizeRect& rect);
     // Levels 0, 1 and 2 set the scale 2.0, 1.0 and 0.5; others keep it.
     void SetZoom(std::int32_t level);
@@ -174,7 +186,7 @@ public:
     std::int32_t target = 0;
     std::uint8_t dirty = 0;
     std::uint16_t keyColour = 0;
-    std::deque<foundation::Rect> dirtyRects;
+    DirtyRectList dirtyRects;
     std::uint8_t pendingShot = 0;
     std::array<char, 131> pendingShotPath{};
     std::vector<std::uint8_t> lightBuffer;  // width x height
