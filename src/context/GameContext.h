@@ -54,6 +54,8 @@ class ManagerBuildings;
 class ManagerScenery;
 class ManagerGuests;
 class ManagerProviders;
+class WorldScriptWorld;
+class WorldScriptObjects;
 }  // namespace tdm::world
 namespace tdm::weather {
 class Weather;
@@ -225,6 +227,14 @@ struct ManagerServiceSlots {
     world::FerryManager* ferry = nullptr;
 };
 
+// The world script's view of the world and of the guests and buildings above
+// it (world/script/WorldScriptWorld.h, WorldScriptObjects.h); each owner
+// stores itself here while it exists. Null: absent.
+struct WorldScriptServiceSlots {
+    world::WorldScriptWorld* world = nullptr;
+    world::WorldScriptObjects* objects = nullptr;
+};
+
 struct GameContext {
     // The record; never null. The first call creates it and registers the
     // exit-time clean-up (thread-safe); later calls only return it. Nothing is
@@ -290,6 +300,7 @@ struct GameContext {
     WeatherServiceSlots weatherServices;
     ManagerServiceSlots managerServices;
     RenderServiceSlots renderServices;
+    WorldScriptServiceSlots worldScriptServices;
     // The game core's options object (Lidoria.ini), registered by the game
     // core while it owns one.
     foundation::Settings* settings = nullptr;
