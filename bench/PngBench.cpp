@@ -1,4 +1,4 @@
-// The PNG writer's zlib stream on the importer's two largest kinds of image:
+// The PNG writer's row filter and zlib stream on the importer's two largest kinds of image:
 // a 4096-wide gray+alpha sprite sheet and a 4096 x 4096 RGB map layer. The
 // same filtered scanlines go through our encoder, stb_image_write's compressor
 // (whose bytes ours must equal) and zlib at level 6; each reports MB/s of
@@ -132,6 +132,17 @@ void Zlib6(benchmark::State& state, const Input& (*input)()) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.lines.size));
 }
 
+// The adaptive row filter alone, on the map layer's raw pixels.
+void FilterRows(benchmark::State& state) {
+    const Bytes pixels = MapLayer(4096, 4096);
+    for (auto _ : state) {
+        const tdm::convert::detail::Scanlines lines = tdm::convert::detail::FilterPngRows(4096, 4096, 3, pixels.data());
+        benchmark::DoNotOptimize(lines.bytes.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pixels.size()));
+}
+
+BENCHMARK(FilterRows)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ours, sheet_gray_alpha_4096x1536, Sheet)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Stb, sheet_gray_alpha_4096x1536, Sheet)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Zlib6, sheet_gray_alpha_4096x1536, Sheet)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/graphics/PngEncoder_internal.h"
 #include "convert/graphics/ZlibCompress.h"
 
@@ -133,39 +137,131 @@ std::uint8_t Paeth(int left, int upper, int upperLeft) {
     return static_cast<std::uint8_t>(pb <= pc ? upper : upperLeft);
 }
 
-// Row `raw` filtered with all five filters into `filtered` (five rows of
-// `rowBytes`), against the previous raw row `prior` (zeros for the top row).
-void FilterRow(const std::uint8_t* raw, const std::uint8_t* prior, int rowBytes, int bpp, std::uint8_t* filtered,
-               std::array<long long, 5>& cost) {
-    std::uint8_t* none = filtered;
-    std::uint8_t* sub = filtered + rowBytes;
-    std::uint8_t* up = filtered + 2 * rowBytes;
-    std::uint8_t* average = filtered + 3 * rowBytes;
-    std::uint8_t* paeth = filtered + 4 * rowBytes;
+enum Filter { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
+
+// One byte under filter `f`: `raw` with its left, upper and upper-left
+// neighbours (zero outside the image).
+std::uint8_t FilterByte(int f, std::uint8_t raw, std::uint8_t left, std::uint8_t upper, std::uint8_t upperLeft) {
+    switch (f) {
+        case kSub: return static_cast<std::uint8_t>(raw - left);
+        case kUp: return static_cast<std::uint8_t>(raw - upper);
+        case kAverage: return static_cast<std::uint8_t>(raw - ((left + upper) >> 1));
+        case kPaeth: return static_cast<std::uint8_t>(raw - Paeth(left, upper, upperLeft));
+        default: return raw;
+    }
+}
+
+#if defined(__SSE2__)
+constexpr int kLanes = 16;
+
+// Absolute values of eight signed 16-bit lanes.
+__m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+// The Paeth predictor of eight 16-bit lanes; ties as in Paeth above.
+__m128i Paeth16(__m128i a, __m128i b, __m128i c) {
+    const __m128i toB = _mm_sub_epi16(b, c);  // p - a
+    const __m128i toA = _mm_sub_epi16(a, c);  // p - b
+    const __m128i pa = Abs16(toB);
+    const __m128i pb = Abs16(toA);
+    const __m128i pc = Abs16(_mm_add_epi16(toB, toA));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i useC = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bc = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
+    return _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bc));
+}
+
+// Sixteen bytes under every filter at once, from the raw bytes and their
+// left, upper and upper-left neighbours.
+struct FilteredLanes {
+    __m128i lanes[5];
+};
+
+FilteredLanes FilterLanes(__m128i r, __m128i a, __m128i b, __m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    FilteredLanes out;
+    out.lanes[kNone] = r;
+    out.lanes[kSub] = _mm_sub_epi8(r, a);
+    out.lanes[kUp] = _mm_sub_epi8(r, b);
+    // floor((a + b) / 2): the rounding-up average less the dropped low bit.
+    const __m128i floorAverage =
+        _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+    out.lanes[kAverage] = _mm_sub_epi8(r, floorAverage);
+    const __m128i low = Paeth16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i high = Paeth16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+    out.lanes[kPaeth] = _mm_sub_epi8(r, _mm_packus_epi16(low, high));
+    return out;
+}
+
+__m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// The signed 8-bit magnitudes of sixteen bytes (128 for 0x80), summed into
+// two 64-bit lanes of `sum`.
+void AddMagnitudes(__m128i& sum, __m128i v) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i magnitude = _mm_min_epu8(v, _mm_sub_epi8(zero, v));
+    sum = _mm_add_epi64(sum, _mm_sad_epu8(magnitude, zero));
+}
+
+long long LaneTotal(__m128i sum) {
+    return static_cast<long long>(_mm_cvtsi128_si64(sum)) +
+           static_cast<long long>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum)));
+}
+#else
+constexpr int kLanes = 0;
+#endif
+
+// The cost of each of the first `filters` filters for row `raw` against the
+// previous raw row `prior`; the costs of the others are left alone.
+void ScoreRow(const std::uint8_t* raw, const std::uint8_t* prior, int rowBytes, int bpp, int filters,
+              std::array<long long, 5>& cost) {
+    cost.fill(0);
     const int head = bpp < rowBytes ? bpp : rowBytes;
-    for (int x = 0; x < head; ++x) {
-        none[x] = raw[x];
-        sub[x] = raw[x];
-        up[x] = static_cast<std::uint8_t>(raw[x] - prior[x]);
-        average[x] = static_cast<std::uint8_t>(raw[x] - (prior[x] >> 1));
-        paeth[x] = static_cast<std::uint8_t>(raw[x] - prior[x]);  // the predictor of (0, upper, 0) is upper
-    }
-    for (int x = head; x < rowBytes; ++x) {
-        none[x] = raw[x];
-        sub[x] = static_cast<std::uint8_t>(raw[x] - raw[x - bpp]);
-        up[x] = static_cast<std::uint8_t>(raw[x] - prior[x]);
-        average[x] = static_cast<std::uint8_t>(raw[x] - ((raw[x - bpp] + prior[x]) >> 1));
-    }
-    for (int x = head; x < rowBytes; ++x) {
-        paeth[x] = static_cast<std::uint8_t>(raw[x] - Paeth(raw[x - bpp], prior[x], prior[x - bpp]));
-    }
-    for (int f = 0; f < 5; ++f) {
-        const std::uint8_t* row = filtered + static_cast<std::size_t>(f) * rowBytes;
-        long long sum = 0;
-        for (int x = 0; x < rowBytes; ++x) {
-            sum += Magnitude(row[x]);
+    int x = 0;
+    for (; x < head; ++x) {
+        for (int f = 0; f < filters; ++f) {
+            cost[f] += Magnitude(FilterByte(f, raw[x], 0, prior[x], 0));
         }
-        cost[f] = sum;
+    }
+#if defined(__SSE2__)
+    __m128i sums[5] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                       _mm_setzero_si128()};
+    for (; x + kLanes <= rowBytes; x += kLanes) {
+        const FilteredLanes lanes = FilterLanes(Load(raw + x), Load(raw + x - bpp), Load(prior + x), Load(prior + x - bpp));
+        for (int f = 0; f < 5; ++f) {
+            AddMagnitudes(sums[f], lanes.lanes[f]);
+        }
+    }
+    for (int f = 0; f < filters; ++f) {
+        cost[f] += LaneTotal(sums[f]);
+    }
+#endif
+    for (; x < rowBytes; ++x) {
+        for (int f = 0; f < filters; ++f) {
+            cost[f] += Magnitude(FilterByte(f, raw[x], raw[x - bpp], prior[x], prior[x - bpp]));
+        }
+    }
+}
+
+// Row `raw` under filter `f` into `out`.
+void WriteFilteredRow(int f, const std::uint8_t* raw, const std::uint8_t* prior, int rowBytes, int bpp,
+                      std::uint8_t* out) {
+    if (f == kNone) {
+        std::memcpy(out, raw, static_cast<std::size_t>(rowBytes));
+        return;
+    }
+    const int head = bpp < rowBytes ? bpp : rowBytes;
+    int x = 0;
+    for (; x < head; ++x) {
+        out[x] = FilterByte(f, raw[x], 0, prior[x], 0);
+    }
+#if defined(__SSE2__)
+    for (; x + kLanes <= rowBytes; x += kLanes) {
+        const FilteredLanes lanes = FilterLanes(Load(raw + x), Load(raw + x - bpp), Load(prior + x), Load(prior + x - bpp));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), lanes.lanes[f]);
+    }
+#endif
+    for (; x < rowBytes; ++x) {
+        out[x] = FilterByte(f, raw[x], raw[x - bpp], prior[x], prior[x - bpp]);
     }
 }
 
@@ -173,33 +269,38 @@ void FilterRow(const std::uint8_t* raw, const std::uint8_t* prior, int rowBytes,
 
 namespace detail {
 
+void FilterPngRowsInto(int width, int height, int channels, const std::uint8_t* pixels, const std::uint8_t* above,
+                       int firstRowFilters, std::uint8_t* out) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+    std::array<long long, 5> cost{};
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* raw = pixels + static_cast<std::size_t>(y) * rowBytes;
+        const std::uint8_t* prior = y == 0 ? above : raw - rowBytes;
+        const int filters = y == 0 ? firstRowFilters : 5;
+        ScoreRow(raw, prior, static_cast<int>(rowBytes), channels, filters, cost);
+        int chosen = 0;
+        for (int f = 1; f < filters; ++f) {
+            if (cost[f] < cost[chosen]) {
+                chosen = f;
+            }
+        }
+        std::uint8_t* line = out + static_cast<std::size_t>(y) * (rowBytes + 1);
+        line[0] = static_cast<std::uint8_t>(chosen);
+        WriteFilteredRow(chosen, raw, prior, static_cast<int>(rowBytes), channels, line + 1);
+    }
+}
+
 Scanlines FilterPngRows(int width, int height, int channels, const std::uint8_t* pixels) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
     Scanlines result;
     result.size = static_cast<std::size_t>(height) * (rowBytes + 1);
     result.bytes.reset(new (std::nothrow) std::uint8_t[result.size]);
-    std::unique_ptr<std::uint8_t[]> work(new (std::nothrow) std::uint8_t[6 * rowBytes]);
-    if (!result.bytes || !work) {
+    std::unique_ptr<std::uint8_t[]> zeros(new (std::nothrow) std::uint8_t[rowBytes]());
+    if (!result.bytes || !zeros) {
         result.bytes.reset();
         return result;
     }
-    std::uint8_t* zeros = work.get() + 5 * rowBytes;
-    std::memset(zeros, 0, rowBytes);
-    std::array<long long, 5> cost{};
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* raw = pixels + static_cast<std::size_t>(y) * rowBytes;
-        const std::uint8_t* prior = y == 0 ? zeros : raw - rowBytes;
-        FilterRow(raw, prior, static_cast<int>(rowBytes), channels, work.get(), cost);
-        int chosen = 0;
-        for (int f = 1; f < 5; ++f) {
-            if (cost[f] < cost[chosen]) {
-                chosen = f;
-            }
-        }
-        std::uint8_t* line = result.bytes.get() + static_cast<std::size_t>(y) * (rowBytes + 1);
-        line[0] = static_cast<std::uint8_t>(chosen);
-        std::memcpy(line + 1, work.get() + static_cast<std::size_t>(chosen) * rowBytes, rowBytes);
-    }
+    FilterPngRowsInto(width, height, channels, pixels, zeros.get(), 5, result.bytes.get());
     return result;
 }
 
