@@ -56,6 +56,13 @@ class ManagerGuests;
 class ManagerProviders;
 class WorldScriptWorld;
 class WorldScriptObjects;
+class WorldRenderer;
+class WorldRadar;
+class WorldGui;
+class WorldGameCore;
+class WorldPendingLoads;
+class WorldSound;
+class WorldMusic;
 }  // namespace tdm::world
 namespace tdm::weather {
 class Weather;
@@ -235,6 +242,19 @@ struct WorldScriptServiceSlots {
     world::WorldScriptObjects* objects = nullptr;
 };
 
+// The world's view of the services above it: each owner implements the
+// world library's interface of the same name (world/WorldServices.h) and
+// stores itself here while it exists. Null: absent.
+struct WorldServiceSlots {
+    world::WorldRenderer* renderer = nullptr;
+    world::WorldRadar* radar = nullptr;
+    world::WorldGui* gui = nullptr;
+    world::WorldGameCore* gameCore = nullptr;
+    world::WorldPendingLoads* pendingLoads = nullptr;
+    world::WorldSound* sound = nullptr;
+    world::WorldMusic* music = nullptr;
+};
+
 struct GameContext {
     // The record; never null. The first call creates it and registers the
     // exit-time clean-up (thread-safe); later calls only return it. Nothing is
@@ -301,6 +321,7 @@ struct GameContext {
     ManagerServiceSlots managerServices;
     RenderServiceSlots renderServices;
     WorldScriptServiceSlots worldScriptServices;
+    WorldServiceSlots worldServices;
     // The game core's options object (Lidoria.ini), registered by the game
     // core while it owns one.
     foundation::Settings* settings = nullptr;
