@@ -61,6 +61,24 @@ std::vector<object::Base*> BuildingsNamed(const World& world, std::string_view n
     return named;
 }
 
+// A kind without a prerequisite names "none"; an empty text (a catalogue
+// entry without "requires") means the same.
+bool NoPrerequisite(const std::string& prerequisite) {
+    return prerequisite.empty() || foundation::EqualsIgnoringAsciiCase(prerequisite, "none");
+}
+
+// The display name of the building's definition, found by its key; empty
+// for a key the catalogue lacks.
+const std::string& DefinitionName(const content::WorldParams& table, const object::Base& building) {
+    static const std::string none;
+    for (const content::BuildingDefinition& definition : table.buildings) {
+        if (foundation::EqualsIgnoringAsciiCase(definition.key, building.name)) {
+            return definition.name;
+        }
+    }
+    return none;
+}
+
 bool Listed(const World& world, std::int32_t kind) {
     const auto end = world.available_buildings.begin() + world.available_building_count;
     return std::find(world.available_buildings.begin(), end, kind) != end;
@@ -115,7 +133,7 @@ bool World::BuildingAllowed(const World& world, std::int32_t kind) {
     if (definition.max_instances == 1 && !BuildingsNamed(world, definition.key).empty()) {
         return false;
     }
-    if (foundation::EqualsIgnoringAsciiCase(definition.prerequisite, "none")) {
+    if (NoPrerequisite(definition.prerequisite)) {
         return true;
     }
     return !BuildingsNamed(world, definition.prerequisite).empty();
@@ -130,7 +148,7 @@ bool World::BuildingLockedByTree(const World& world, std::int32_t kind) {
     if (definition.max_instances == 1 && !BuildingsNamed(world, definition.key).empty()) {
         return false;
     }
-    if (foundation::EqualsIgnoringAsciiCase(definition.prerequisite, "none")) {
+    if (NoPrerequisite(definition.prerequisite)) {
         return true;
     }
     const std::vector<object::Base*> required = BuildingsNamed(world, definition.prerequisite);
@@ -205,10 +223,7 @@ std::int32_t World::AdjacentBuilding(std::int32_t id, bool forward) {
     const content::WorldParams& table = *world->params();
     std::vector<object::Base*> sorted = world->objects()->buildings();
     std::erase(sorted, nullptr);
-    const auto name_of = [&world, &table](const object::Base* building) -> const char* {
-        (void)world;
-        return table.buildings.at(static_cast<std::size_t>(table.GetBuildingId(building->name))).name.c_str();
-    };
+    const auto name_of = [&table](const object::Base* building) { return DefinitionName(table, *building).c_str(); };
     std::stable_sort(sorted.begin(), sorted.end(), [&name_of](const object::Base* a, const object::Base* b) {
         return NameBefore(name_of(a), name_of(b), false);
     });
