@@ -11,6 +11,9 @@ inline constexpr char kCounterSpriteBank[] = "ui.sprite-bank";
 inline constexpr char kCounterPaletteModifiers[] = "ui.palette-modifiers";
 inline constexpr char kCounterColor16Mix[] = "ui.color16-mix";
 
+inline constexpr char kCounterDayNightPresent[] = "ui.day-night-present";
+inline constexpr char kCounterLineDraw[] = "ui.line-draw";
+
 inline constexpr char kCounterRendererConstruct[] = "RendererConstruct";
 inline constexpr char kCounterRendererDestruct[] = "RendererDestruct";
 inline constexpr char kCounterRendererDrawImage[] = "RendererDrawImage";

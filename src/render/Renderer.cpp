@@ -11,6 +11,7 @@
 #include "render/DisplayResolutions.h"
 #include "render/FillObserver.h"
 #include "render/FramePresenter.h"
+#include "render/Lines.h"
 #include "render/RenderCounters.h"
 #include "render/Resample16.h"
 #include "render/SystemDisplay.h"
@@ -23,6 +24,7 @@ foundation::Counter g_construct{kCounterRendererConstruct};
 foundation::Counter g_destruct{kCounterRendererDestruct};
 foundation::Counter g_changeResolution{kCounterRendererChangeResolution};
 foundation::Counter g_isModeSupported{kCounterRendererIsModeSupported};
+foundation::Counter g_lineDraw{kCounterLineDraw};
 
 RendererDestructHook g_destructHook = nullptr;
 
@@ -114,6 +116,7 @@ void Renderer::Construct(SDL_Window* window_in, std::int32_t width_in, std::int3
     lightBuffer.assign(PixelCount(width, height), 0);
     redrawAll = 0;
     overlayMode = 0;
+    water = std::make_unique<WaterAnimation>();
     panelHeight = kDefaultPanelHeight;
 
     for (std::int32_t i = 0; i < kHazeImageCount; ++i) {
@@ -143,6 +146,7 @@ void Renderer::Destruct() {
     surfaces.clear();
     surfaces.shrink_to_fit();
     std::vector<std::uint8_t>().swap(lightBuffer);
+    water.reset();
     DirtyRectList().swap(dirtyRects);
     game::SetRenderer(nullptr);
     constructed_ = false;
@@ -406,6 +410,40 @@ bool Renderer::PopDirtyRect(foundation::Rect& out) {
     out = dirtyRects.back();
     dirtyRects.pop_back();
     return true;
+}
+
+void Renderer::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint16_t colour) {
+    g_lineDraw.Bump();
+    LineRecord line;
+    if (!SetupLine(clipRect.width, clipRect.height, x0, y0, x1, y1, line)) {
+        return;
+    }
+    if (surfaceMode == 0) {
+        if (!worldBuffer.empty()) {
+            DrawLine32(line, colour, worldBuffer.data(), width, width, height);
+        }
+        return;
+    }
+    if (systemDisplayOk == 0) {
+        return;
+    }
+    std::uint16_t* pixels = LockTarget();
+    if (pixels != nullptr) {
+        // A GUI surface may be smaller than the screen: its own size bounds
+        // the points as well.
+        const RenderSurface& surface = *TargetSurface();
+        line.x -= surface.x;
+        line.y -= surface.y;
+        DrawLine16(line, colour, pixels, surface.pitch / 2, std::min(width, surface.width),
+                   std::min(height, surface.height));
+    }
+    ClearDirty();
+}
+
+void Renderer::SetSeaEnabled(bool enabled) {
+    if (water) {
+        water->SetEnabled(enabled);
+    }
 }
 
 void Renderer::SetClipRect(const foundation::SizeRect& rect) { clipRect = rect; }

@@ -34,6 +34,7 @@
 #include "foundation/HugePageAllocator.h"
 #include "foundation/Pixel16.h"
 #include "render/DirtyRects.h"
+#include "render/WaterAnimation.h"
 #include "render/image/Image.h"
 
 struct SDL_Window;
@@ -130,6 +131,13 @@ public:
     // the list is empty.
     bool PopDirtyRect(foundation::Rect& out);
     void SetClipRect(const foundation::SizeRect& rect);
+    // A line of one colour from (x0, y0) to (x1, y1), set up against the
+    // clip rectangle's width and height: in surface mode on the target
+    // surface (moved by its position, and only inside both the renderer's
+    // size and the surface), else into the world buffer's colour halves.
+    void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint16_t colour);
+    // Switches the animated sea of the water layer on or off.
+    void SetSeaEnabled(bool enabled);
     // Levels 0, 1 and 2 set the scale 2.0, 1.0 and 0.5; others keep it.
     void SetZoom(std::int32_t level);
     void SetPanelHeight(std::int32_t height);
@@ -148,6 +156,13 @@ public:
     // screen fade and tints the back buffer by its level, and hands the back
     // buffer to the frame presenter unless the run is headless.
     void PresentWorld();
+    // The world present with the light of the hour (DayNightPresent.h): the
+    // weather's state and the lights setting choose the mode, the weather's
+    // light tables light every pixel, and in the heat haze one of the six
+    // haze images (by the world's game time, 15 a second) shifts the rows.
+    // Afterwards the light buffer is cleared with a full redraw when the
+    // mode asks for it. Without a weather nothing is presented.
+    void PresentDayNight();
     void Present();
     // Draws the loading bar for a fraction 0..1 into the world buffer (only
     // what lies inside it), then presents the world and the frame.
@@ -190,6 +205,7 @@ public:
     std::uint8_t pendingShot = 0;
     std::array<char, 131> pendingShotPath{};
     std::vector<std::uint8_t> lightBuffer;  // width x height
+    std::unique_ptr<WaterAnimation> water;  // the map view's animated sea
     std::array<ImageHolder, 6> hazeImages;
     std::uint8_t systemDisplayOk = 0;
 

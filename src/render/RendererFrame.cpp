@@ -13,10 +13,14 @@
 #include "foundation/Counter.h"
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
+#include "foundation/Settings.h"
+#include "object/WorldServices.h"
+#include "render/DayNightPresent.h"
 #include "render/FramePresenter.h"
 #include "render/RenderCounters.h"
 #include "render/Renderer.h"
 #include "render/Snapshots.h"
+#include "weather/Weather.h"
 
 namespace tdm::render {
 
@@ -25,6 +29,7 @@ namespace {
 foundation::Counter g_presentWorld{kCounterRendererPresentWorld};
 foundation::Counter g_present{kCounterRendererPresent};
 foundation::Counter g_loadingBar{kCounterRendererDrawLoadingBar};
+foundation::Counter g_dayNight{kCounterDayNightPresent};
 
 constexpr int kSurfaceJpegQuality = 80;
 constexpr int kScreenshotJpegQuality = 100;
@@ -35,6 +40,17 @@ constexpr std::int32_t kBarColumns = 697;
 constexpr std::int32_t kBarLeft = 50;
 constexpr std::int32_t kBarTop = 551;
 constexpr std::int32_t kBarRows = 20;
+
+// The haze image of a game time: trunc(time x 14.999999) mod 6, the haze
+// changing 15 times a game second.
+std::size_t HazeIndex(float game_time) {
+    const double steps = std::trunc(static_cast<double>(game_time) * 14.999999);
+    if (!std::isfinite(steps)) {
+        return 0;
+    }
+    const double index = std::fmod(steps, 6.0);
+    return static_cast<std::size_t>(index < 0 ? index + 6.0 : index);
+}
 
 }  // namespace
 
@@ -80,6 +96,44 @@ void Renderer::PresentWorld() {
         }
     }
     dirty = 0;
+}
+
+void Renderer::PresentDayNight() {
+    g_dayNight.Bump();
+    const weather::Weather* weather = game::GetWeather();
+    if (weather == nullptr || systemDisplayOk == 0 || worldBuffer.empty()) {
+        return;
+    }
+    const foundation::Settings* settings = game::GetSettings();
+    DayNightFrame frame;
+    frame.mode = DayNightMode(static_cast<std::int32_t>(weather->state),
+                              settings == nullptr || settings->LightEffects != 0);
+    frame.width = width;
+    frame.height = height;
+    frame.panel_height = panelHeight;
+    frame.rgb555 = is555 != 0 ? 1 : 0;
+    frame.doubled = zoomLevel == 0 ? 1 : 0;
+    frame.world = worldBuffer.data();
+    frame.light = lightBuffer.data();
+    frame.lighting = weather->light_tables.front().data();
+    if (frame.mode == 0) {
+        const object::WorldServices* world = object::GetWorldServices();
+        const Image* haze = hazeImages[HazeIndex(world != nullptr ? world->GameTime() : 0.0f)].get();
+        // A haze frame too small for the table shifts nothing.
+        if (haze != nullptr && haze->PixelByteCount() >= kHazeTableSize) {
+            frame.haze = haze->Pixels();
+        }
+    }
+    SetTarget(0);
+    std::uint16_t* back = LockTarget();
+    const RenderSurface& surface = *Surface(0);
+    if (back != nullptr && surface.width == width && surface.height == height) {
+        render::PresentDayNight(frame, back, surface.pitch);
+    }
+    dirty = 0;
+    if (ClearLightAfterPresent(frame.mode, frame.doubled != 0)) {
+        ClearLightBuffer();
+    }
 }
 
 void Renderer::Present() {
