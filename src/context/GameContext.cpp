@@ -101,7 +101,7 @@ ui::Cursor* GetCursor() {
     return GameContext::Get().cursor;
 }
 
-ui::MapView* GetMapView() {
+render::MapView* GetMapView() {
     return GameContext::Get().mapView;
 }
 
@@ -196,7 +196,7 @@ weather::Weather* SetWeather(weather::Weather* weather) {
     return std::exchange(GameContext::Get().weather, weather);
 }
 
-ui::MapView* SetMapView(ui::MapView* map_view) {
+render::MapView* SetMapView(render::MapView* map_view) {
     return std::exchange(GameContext::Get().mapView, map_view);
 }
 

@@ -102,9 +102,13 @@ class SpriteBank;
 class Renderer;
 class FramePresenter;
 class FillObserver;
-}  // namespace tdm::render
-namespace tdm::ui {
+class SpriteSounds;
 class MapView;
+}  // namespace tdm::render
+namespace tdm::gui_canvas {
+class TextLayouts;
+}  // namespace tdm::gui_canvas
+namespace tdm::ui {
 class Input;
 class Cursor;
 class GUIManager;
@@ -209,12 +213,16 @@ struct WeatherServiceSlots {
 // The renderer's view of the services above it: the game core implements the
 // draw hook slot (render/FrameHooks.h), the platform layer the frame
 // presenter (render/FramePresenter.h; null in a headless run) and the test
-// harness the fill observer (render/FillObserver.h); each stores itself here
-// while it exists. Null: absent.
+// harness the fill observer (render/FillObserver.h), the audio code the
+// sprite sounds (render/SpriteSounds.h) and the GUI the canvas's text
+// layouts (render/canvas/Canvas.h); each stores itself here while it exists.
+// Null: absent.
 struct RenderServiceSlots {
     render::DrawHookSlot* drawHooks = nullptr;
     render::FramePresenter* presenter = nullptr;
     render::FillObserver* fillObserver = nullptr;
+    render::SpriteSounds* sounds = nullptr;
+    gui_canvas::TextLayouts* textLayouts = nullptr;
 };
 
 // The world's managers and what they call in the world and above it: each
@@ -269,7 +277,7 @@ struct GameContext {
     object::Manager* objects = nullptr;
     object::Grid* grid = nullptr;
     weather::Weather* weather = nullptr;
-    ui::MapView* mapView = nullptr;
+    render::MapView* mapView = nullptr;
     render::SpriteBank* spriteBank = nullptr;
     audio::SoundSystem* sound = nullptr;
     // The next sprite the sprite bank's per-frame sweep examines for idle
@@ -334,7 +342,7 @@ render::Renderer* GetRenderer();
 object::Manager* GetObjectManager();
 ui::Input* GetInput();
 ui::Cursor* GetCursor();
-ui::MapView* GetMapView();
+render::MapView* GetMapView();
 weather::Weather* GetWeather();
 object::MessageHandler* GetMessageHandler();
 render::SpriteBank* GetSpriteBank();
@@ -370,7 +378,7 @@ world::World* SetWorld(world::World* world);
 object::Manager* SetObjectManager(object::Manager* objects);
 object::Grid* SetGrid(object::Grid* grid);
 weather::Weather* SetWeather(weather::Weather* weather);
-ui::MapView* SetMapView(ui::MapView* map_view);
+render::MapView* SetMapView(render::MapView* map_view);
 render::SpriteBank* SetSpriteBank(render::SpriteBank* sprite_bank);
 audio::SoundSystem* SetSoundSystem(audio::SoundSystem* sound);
 render::Renderer* SetRenderer(render::Renderer* renderer);

@@ -6,6 +6,7 @@
 #include "context/GameContext.h"
 #include "render/FillObserver.h"
 #include "render/FramePresenter.h"
+#include "render/SpriteSounds.h"
 
 namespace tdm::render {
 
@@ -22,6 +23,11 @@ FramePresenter* SetFramePresenter(FramePresenter* presenter) {
 FillObserver* GetFillObserver() { return game::GameContext::Get().renderServices.fillObserver; }
 FillObserver* SetFillObserver(FillObserver* observer) {
     return std::exchange(game::GameContext::Get().renderServices.fillObserver, observer);
+}
+
+SpriteSounds* GetSpriteSounds() { return game::GameContext::Get().renderServices.sounds; }
+SpriteSounds* SetSpriteSounds(SpriteSounds* sounds) {
+    return std::exchange(game::GameContext::Get().renderServices.sounds, sounds);
 }
 
 }  // namespace tdm::render

@@ -93,7 +93,7 @@ TEST(GameContextTest, SlotSettersStoreAndReturnThePreviousPointer) {
     ExpectSwapsBack<object::Manager>("objects", SetObjectManager, GetObjectManager);
     ExpectSwapsBack<object::Grid>("grid", SetGrid, [&] { return c.grid; });
     ExpectSwapsBack<weather::Weather>("weather", SetWeather, GetWeather);
-    ExpectSwapsBack<ui::MapView>("map view", SetMapView, GetMapView);
+    ExpectSwapsBack<render::MapView>("map view", SetMapView, GetMapView);
     ExpectSwapsBack<render::SpriteBank>("sprite bank", SetSpriteBank, GetSpriteBank);
     ExpectSwapsBack<audio::SoundSystem>("sound", SetSoundSystem, GetSoundSystem);
     ExpectSwapsBack<render::Renderer>("renderer", SetRenderer, GetRenderer);

@@ -62,6 +62,27 @@ void NotifySpriteCreated(std::int32_t tag, std::string_view requested, SpriteIns
     }
 }
 
+namespace {
+thread_local std::int32_t t_hookedDraws = 0;
+}  // namespace
+
+void SpriteDrawHookNotify(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now) {
+    if (Observer() != nullptr) {
+        Observer()->SpriteDrawn(instance, x, y, depth, now);
+    }
+}
+
+void SpriteDrawExHookNotify(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t src_x,
+                            std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
+                            std::int32_t depth) {
+    if (Observer() != nullptr && t_hookedDraws == 0) {
+        Observer()->SpriteDrawnEx(instance, x, y, src_x, src_y, visible_width, visible_height, depth);
+    }
+}
+
+void EnterHookedDraw() { ++t_hookedDraws; }
+void LeaveHookedDraw() { --t_hookedDraws; }
+
 SpriteScene* GetSpriteScene() { return Scene(); }
 void SetSpriteScene(SpriteScene* scene) { Scene() = scene; }
 

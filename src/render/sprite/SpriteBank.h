@@ -31,6 +31,7 @@
 #include "content/sprites/SpriteDocument.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
+#include "render/canvas/Canvas.h"
 #include "render/sprite/SpriteAnim.h"
 
 namespace tdm::render {
@@ -67,11 +68,7 @@ public:
 
 // What the GUI canvas needs of a sprite: its first animation's directions
 // and frame size (all zero without one).
-struct SpriteMetrics {
-    std::int32_t directions = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
+using SpriteMetrics = gui_canvas::SpriteMetrics;
 
 // One drawable use of a sprite. Created only by the bank, in its creation
 // state: frame_rate 18, every other number 0, every pointer null.
