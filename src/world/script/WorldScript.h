@@ -11,8 +11,9 @@
 // world-script host); every node, payload, text and point block belongs to
 // the program and comes from the WorldScriptAllocator that compiled it, which
 // must also free it (FreeWorldScriptProgram, ClearWorldScriptProgram). The
-// compiler (WorldScriptCompiler.h) fills a program; the interpreter only
-// reads the lists and writes the current state. Main thread only.
+// compiler (WorldScriptCompiler.h) fills a program; the interpreter and the
+// state machine (below) only read the lists and write the current state, and
+// reach the world through WorldScriptWorld.h. Main thread only.
 #pragma once
 
 #include <array>
@@ -22,6 +23,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "object/Message.h"
 #include "weather/Weather.h"
 
 namespace tdm::world {
@@ -273,6 +275,51 @@ struct WorldScript {
     // Whether a load has succeeded yet; `length` gets the last loaded length.
     // Any thread.
     static bool LastLoadResult(std::uint32_t& length);
+
+    // --- Running (the world reaches it through WorldScriptWorld.h) ---
+    // Executes one command against the registered world; opcode 26 ends the
+    // program with FatalError. Bumps "world.script-execute-command" after it.
+    void ExecuteCommand(const WorldScriptCommand* node);
+    // Executes every command of the list in order.
+    void RunCommandList(const WorldScriptCommand* head);
+    // "world.script-eval-condition", then EvalConditionParts; the second form
+    // takes the five parts directly (the test drivers use it).
+    bool EvalCondition(const IfPayload& condition);
+    bool EvalCondition(std::int32_t left_kind, const void* left_payload, std::int32_t right_kind,
+                       const void* right_payload, std::int32_t op);
+    // A condition: no right operand (272) tests the left value's truth; a text
+    // on the right compares texts ASCII case-insensitively for == and != only;
+    // && and || test integer views; the comparisons take the left float and
+    // the right double, a NaN side making "greater" and "equal" both hold.
+    bool EvalConditionParts(std::int32_t left_kind, const void* left_payload, std::int32_t right_kind,
+                            const void* right_payload, std::int32_t op);
+
+    // --- The state machine ---
+    // The first state named exactly STATE_WORLD_STARTUP; false without one.
+    bool FindStartupState(std::int32_t& index) const;
+    // The index of the state named exactly `name`, -1 when none; a script
+    // without states is a broken invariant.
+    std::int32_t FindState(const char* name);
+    // Makes the start-up state current and runs its entry list; a new game
+    // reports loading progress before every 64th command over the last
+    // `share` of the bar, then 1.0. Without a start-up state: broken invariant.
+    void StartNewGame(float share);
+    void StartLoadedGame();
+    // Makes the state current and runs its entry list; outside 0-9 (unsigned)
+    // a broken invariant.
+    void EnterState(std::int32_t index);
+    // The current state's exit or update list; a current state outside 0-9 is
+    // a broken invariant.
+    void RunOnExitList();
+    void RunOnUpdateList();
+    // Runs the receipt list of the current state's first handler for the
+    // message's type; true when one ran.
+    bool DispatchMessage(const object::Message& message);
+    // Makes the state current without running anything, unchecked.
+    void SetState(std::int32_t index);
+
+    // Start-up step: installs the four test drivers of the world script.
+    static bool InstallTestDrivers();
 };
 
 // Every state id and handler message id unset, every list null, every count 0,
@@ -306,5 +353,14 @@ std::string CompareWorldScriptPrograms(const WorldScript& a, const WorldScript& 
 // "opcode", the payload's fields}, the paths in the comparison's grammar.
 // For tests, golden files and the world dump.
 std::string DumpWorldScriptProgram(const WorldScript& program);
+
+class WorldScriptWorld;
+
+// The test harness's request for a state change: -2 when the world has no
+// world script, -3 while the world is being built for a saved game, -1 (logged
+// "world script: no state \"<name>\"", nothing posted) for a name that is no
+// state; else posts the change-state message {-2, -2, 3, data = index} for
+// immediate delivery and returns the index.
+std::int32_t ChangeScriptStateByName(WorldScriptWorld& world, const char* name);
 
 }  // namespace tdm::world

@@ -133,6 +133,8 @@ public:
     virtual void AddDisasterEvent(const DisasterEvent& event) = 0;    // EventManager::AddEvent
     virtual void AddBoatEvent(const BoatEvent& boat) = 0;             // FerryManager::AddBoatEvent
     virtual void InsertWeatherEntry(const weather::WeatherEntry& entry) = 0;  // Weather::InsertEntry
+    // World::ResortRating, 0 to 100 (a negative mean happiness reads 0).
+    virtual std::uint32_t ResortRating() const = 0;
     // The repair manager's `breakdowns` and `vandalisms` counts.
     virtual std::int32_t RepairBreakdowns() const = 0;
     virtual std::int32_t RepairVandalisms() const = 0;

@@ -165,6 +165,7 @@ public:
         weather_entries.push_back(entry);
         Note("InsertWeatherEntry " + std::to_string(entry.state));
     }
+    std::uint32_t ResortRating() const override { return rating; }
     std::int32_t RepairBreakdowns() const override { return breakdowns; }
     std::int32_t RepairVandalisms() const override { return vandalisms; }
     std::int32_t WeatherDayOffset() const override { return weather_day_offset; }
@@ -248,6 +249,7 @@ public:
     std::uint32_t columns = 128;
     std::uint32_t rows = 128;
     std::vector<std::uint32_t> cells;  // row-major flag words
+    std::uint32_t rating = 0;
     std::int32_t breakdowns = 0;
     std::int32_t vandalisms = 0;
     std::int32_t weather_day_offset = 0;
