@@ -122,6 +122,8 @@ struct BuildingDefinition {
     std::array<std::int32_t, kBuildingTableSlots> tables{};  // tables ids
     std::array<FloatPair, kBuildingTableSlots> table_positions{};
     std::int32_t table_count = 0;
+    // The beer a bar of this kind sells first; the world script sets it.
+    std::int32_t default_beer = 0;
     // Null when the document has none.
     std::shared_ptr<const tables::BuildingFootprint> footprint;
 };

@@ -86,6 +86,8 @@ World* CurrentWorld() { return game::GetWorld(); }
 
 World::World() = default;
 
+std::unique_ptr<World> World::ProbeRecord() { return std::unique_ptr<World>(new World()); }
+
 World::~World() { FreeParts(); }
 
 World* World::Construct(ui::Cursor* cursor, ui::Input* input, std::string_view scenario_id, bool loading) {
@@ -323,14 +325,14 @@ void World::BuildMap(const content::ScenarioData& scenario) {
 }
 
 void World::StartClock() {
-    const std::int32_t length = DayLengthSeconds();
-    const float day_length = static_cast<float>(length);
-    const float hour = day_length * (1.0f / 24.0f);
+    day_length = DayLengthSeconds();
+    const float length = static_cast<float>(day_length);
+    const float hour = length * (1.0f / 24.0f);
     WorldGameCore* core = GetWorldGameCore();
     clock.game_start_time = core != nullptr ? core->GameClockSeconds() : 0.0f;
     clock.game_time = 9.0f * hour;
     clock.game_day = 0;
-    clock.day_time = 9.0f * hour * (24.0f / day_length);
+    clock.day_time = 9.0f * hour * (24.0f / length);
     clock.last_day_time = clock.day_time;
     clock.previous_day_time = clock.day_time;
     clock.delta_time = 0.0f;

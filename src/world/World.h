@@ -227,6 +227,14 @@ public:
     // Reads the pending save into this world, built with the loading flag.
     void Load();
 
+    // Start-up steps: the drivers of the posts and the script functions, and
+    // the probes of the hour and the random walkable point; true.
+    static bool InstallTestDrivers();
+    static bool RegisterProbeTests();
+    // A record whose construction never ran: no parts, every member zero.
+    // For the probes.
+    static std::unique_ptr<World> ProbeRecord();
+
     // Messages addressed to the world (receiver -2), with the creation
     // payload of a creation message or null; true when handled.
     bool ReceiveMessage(const object::Message& message, const void* payload);
@@ -348,6 +356,11 @@ public:
     float map_share = 0.0f;
     // The scenario's map grid path (data/Scenario/<map>/<map>grid.dat).
     std::string grid_path;
+    // The game parameter iDAY_LENGTH_IN_SECONDS, read by construction.
+    std::int32_t day_length = 0;
+    // Not saved: the demo time the world script set, and whether it did.
+    float demo_time = 0.0f;
+    std::uint8_t demo_time_set = 0;
 
     ~World();
     World(const World&) = delete;

@@ -33,6 +33,8 @@ public:
     virtual void SetCameraTarget(std::int32_t x, std::int32_t y) = 0;
     // The terrain height under a world point.
     virtual float TerrainHeightAtTile(std::int32_t x, std::int32_t y) const = 0;
+    // Moves the camera to a world point: at once for a time near 0, else gliding.
+    virtual void MoveCameraToPoint(float x, float y, float z, float t) = 0;
     virtual void LockCamera() = 0;
     virtual void UnlockCamera() = 0;
     virtual bool CameraLocked() const = 0;

@@ -22,6 +22,10 @@ WorldRadar* GetWorldRadar() { return Slots().radar; }
 WorldGui* GetWorldGui() { return Slots().gui; }
 WorldGameCore* GetWorldGameCore() { return Slots().gameCore; }
 WorldPendingLoads* GetWorldPendingLoads() { return Slots().pendingLoads; }
+WorldSound* GetWorldSound() { return Slots().sound; }
+WorldMusic* GetWorldMusic() { return Slots().music; }
+WorldSound* SetWorldSound(WorldSound* services) { return std::exchange(Slots().sound, services); }
+WorldMusic* SetWorldMusic(WorldMusic* services) { return std::exchange(Slots().music, services); }
 WorldRenderer* SetWorldRenderer(WorldRenderer* services) { return std::exchange(Slots().renderer, services); }
 WorldRadar* SetWorldRadar(WorldRadar* services) { return std::exchange(Slots().radar, services); }
 WorldGui* SetWorldGui(WorldGui* services) { return std::exchange(Slots().gui, services); }

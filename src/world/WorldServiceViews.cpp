@@ -4,6 +4,7 @@
 #include "object/WorldServices.h"
 #include "weather/WeatherServices.h"
 #include "world/World.h"
+#include "world/WorldScriptView.h"
 #include "world/managers/ManagerWorld.h"
 
 namespace tdm::world {
@@ -59,10 +60,12 @@ private:
 }  // namespace
 
 struct WorldServiceViews::Views {
-    explicit Views(World& world) : objects(world), managers(world), weather(world) {}
+    explicit Views(World& world) : objects(world), managers(world), weather(world), script(world) {}
     ObjectView objects;
     ManagerView managers;
     WeatherView weather;
+    WorldScriptView script;
+    WorldScriptWorld* previous_script = nullptr;
     object::WorldServices* previous_objects = nullptr;
     ManagerWorld* previous_managers = nullptr;
     weather::WeatherClock* previous_weather = nullptr;
@@ -73,6 +76,7 @@ WorldServiceViews::WorldServiceViews(World& world) : views_(std::make_unique<Vie
     object::SetWorldServices(&views_->objects);
     views_->previous_managers = SetManagerWorld(&views_->managers);
     views_->previous_weather = weather::SetWeatherClock(&views_->weather);
+    views_->previous_script = SetWorldScriptWorld(&views_->script);
 }
 
 WorldServiceViews::~WorldServiceViews() {
@@ -81,6 +85,9 @@ WorldServiceViews::~WorldServiceViews() {
     }
     if (GetManagerWorld() == &views_->managers) {
         SetManagerWorld(views_->previous_managers);
+    }
+    if (GetWorldScriptWorld() == &views_->script) {
+        SetWorldScriptWorld(views_->previous_script);
     }
     if (weather::GetWeatherClock() == &views_->weather) {
         weather::SetWeatherClock(views_->previous_weather);

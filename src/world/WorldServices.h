@@ -1,13 +1,14 @@
 // What the world asks of the layers above it: the renderer's sea and zoom,
-// the radar, the GUI's dialogs, the game core (its clock, the game
-// variables of the settings, the scenario's completion) and the save-game
-// readers that fill a newly built world from the pending save.
+// the radar, the GUI's dialogs and followed object, the sound and the music
+// (for the world script), the game core (its clock, the game variables of
+// the settings, the sandbox flag, the scenario's completion) and the
+// save-game readers that fill a newly built world from the pending save.
 //
 // Each owner implements its interface and stores itself in the game
 // context's worldServices slot of the same name while it exists; a null slot
 // means the service is absent and the world does without it (headless: no
-// renderer, no radar, no GUI; the game clock then reads 0 and every game
-// variable 0). The loading bar is the object core's LoadingScreenServices.
+// renderer, no radar, no GUI, no sound; the game clock then reads 0, every
+// game variable 0, the followed object -1). The loading bar is the object core's LoadingScreenServices.
 // Main thread only.
 #pragma once
 
@@ -43,6 +44,28 @@ public:
     virtual ~WorldGui() = default;
     // Closes every dialog bound to the object.
     virtual void CloseDialogsOfOwner(std::int32_t object_id) = 0;
+    // Marks a dialog for redrawing.
+    virtual void InvalidateDialog(const char* dialog) = 0;
+    // Opens a dialog with a value (null: none), without an owner, at a placement.
+    virtual void OpenDialogWithValue(const char* dialog, const char* value, std::int32_t placement) = 0;
+    // The object the view follows; -1 for none.
+    virtual std::int32_t FollowedObject() const = 0;
+    virtual void SetFollowedObject(std::int32_t id) = 0;
+};
+
+class WorldSound {
+public:
+    virtual ~WorldSound() = default;
+    // Plays a sample at a volume with the play flags, fading in over `fade`.
+    virtual void PlaySampleAtVolume(const char* sample, float volume, std::int32_t flags, std::int32_t fade) = 0;
+};
+
+class WorldMusic {
+public:
+    virtual ~WorldMusic() = default;
+    // The night play list is chosen.
+    virtual bool Night() const = 0;
+    virtual void SetNight(bool night) = 0;
 };
 
 class WorldGameCore {
@@ -54,6 +77,8 @@ public:
     virtual std::int32_t GameVariable(std::string_view name) const = 0;
     // Marks the running scenario complete, unlocks the next and saves the progress.
     virtual void CompleteScenario() = 0;
+    // The game is a sandbox game.
+    virtual bool Sandbox() const = 0;
 };
 
 // The readers of the pending save document, in the order World::Load calls
@@ -81,10 +106,14 @@ WorldRadar* GetWorldRadar();
 WorldGui* GetWorldGui();
 WorldGameCore* GetWorldGameCore();
 WorldPendingLoads* GetWorldPendingLoads();
+WorldSound* GetWorldSound();
+WorldMusic* GetWorldMusic();
 WorldRenderer* SetWorldRenderer(WorldRenderer* services);
 WorldRadar* SetWorldRadar(WorldRadar* services);
 WorldGui* SetWorldGui(WorldGui* services);
 WorldGameCore* SetWorldGameCore(WorldGameCore* services);
 WorldPendingLoads* SetWorldPendingLoads(WorldPendingLoads* services);
+WorldSound* SetWorldSound(WorldSound* services);
+WorldMusic* SetWorldMusic(WorldMusic* services);
 
 }  // namespace tdm::world

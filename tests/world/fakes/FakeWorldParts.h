@@ -46,6 +46,10 @@ public:
         Record("map-view camera " + std::to_string(x) + " " + std::to_string(y));
     }
     float TerrainHeightAtTile(std::int32_t, std::int32_t) const override { return 0.0f; }
+    void MoveCameraToPoint(float x, float y, float z, float t) override {
+        Record("map-view move-camera " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " " +
+               std::to_string(t));
+    }
     void LockCamera() override { locked = true; }
     void UnlockCamera() override { locked = false; }
     bool CameraLocked() const override { return locked; }
@@ -116,6 +120,29 @@ public:
 class FakeWorldGui final : public WorldGui {
 public:
     void CloseDialogsOfOwner(std::int32_t id) override { Record("gui close-dialogs " + std::to_string(id)); }
+    void InvalidateDialog(const char* dialog) override { Record(std::string("gui invalidate ") + dialog); }
+    void OpenDialogWithValue(const char* dialog, const char* value, std::int32_t placement) override {
+        Record(std::string("gui open ") + dialog + " " + (value != nullptr ? value : "none") + " " +
+               std::to_string(placement));
+    }
+    std::int32_t FollowedObject() const override { return followed; }
+    void SetFollowedObject(std::int32_t id) override { followed = id; }
+    std::int32_t followed = -1;
+};
+
+class FakeWorldSound final : public WorldSound {
+public:
+    void PlaySampleAtVolume(const char* sample, float volume, std::int32_t flags, std::int32_t fade) override {
+        Record(std::string("sound play ") + sample + " " + std::to_string(volume) + " " + std::to_string(flags) + " " +
+               std::to_string(fade));
+    }
+};
+
+class FakeWorldMusic final : public WorldMusic {
+public:
+    bool Night() const override { return night; }
+    void SetNight(bool value) override { night = value; }
+    bool night = false;
 };
 
 class FakeWorldGameCore final : public WorldGameCore {
@@ -128,6 +155,8 @@ public:
         return name == "GAME_KEYLINES" ? keylines : 0;
     }
     void CompleteScenario() override { Record("game complete-scenario"); }
+    bool Sandbox() const override { return sandbox; }
+    bool sandbox = false;
     float clock_seconds = 12.5f;
     std::int32_t sea = 1;
     std::int32_t keylines = 1;
@@ -139,12 +168,16 @@ struct ScopedFakeServices {
         : previous_renderer(SetWorldRenderer(&renderer)),
           previous_radar(SetWorldRadar(&radar)),
           previous_gui(SetWorldGui(&gui)),
-          previous_core(SetWorldGameCore(&core)) {}
+          previous_core(SetWorldGameCore(&core)),
+          previous_sound(SetWorldSound(&sound)),
+          previous_music(SetWorldMusic(&music)) {}
     ~ScopedFakeServices() {
         SetWorldRenderer(previous_renderer);
         SetWorldRadar(previous_radar);
         SetWorldGui(previous_gui);
         SetWorldGameCore(previous_core);
+        SetWorldSound(previous_sound);
+        SetWorldMusic(previous_music);
     }
     ScopedFakeServices(const ScopedFakeServices&) = delete;
     ScopedFakeServices& operator=(const ScopedFakeServices&) = delete;
@@ -153,10 +186,14 @@ struct ScopedFakeServices {
     FakeWorldRadar radar;
     FakeWorldGui gui;
     FakeWorldGameCore core;
+    FakeWorldSound sound;
+    FakeWorldMusic music;
     WorldRenderer* previous_renderer;
     WorldRadar* previous_radar;
     WorldGui* previous_gui;
     WorldGameCore* previous_core;
+    WorldSound* previous_sound;
+    WorldMusic* previous_music;
 };
 
 }  // namespace tdm::world::testing
