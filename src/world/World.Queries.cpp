@@ -190,7 +190,11 @@ std::int32_t World::ComputeResortRating(const World& world) {
         return 0;
     }
     const auto rating = static_cast<std::int32_t>(TruncateOrZero(sum / static_cast<double>(count) * 100.0));
-    return static_cast<std::uint32_t>(rating) >= 96u ? 100 : rating;
+    // Read unsigned, a negative mean would pass for the top band; it reads 0.
+    if (rating < 0) {
+        return 0;
+    }
+    return rating >= 96 ? 100 : rating;
 }
 
 std::int32_t World::Hour(const World& world) {

@@ -137,6 +137,10 @@ void WorldScriptView::InsertWeatherEntry(const weather::WeatherEntry& entry) {
     (void)world_.weather()->InsertEntry(entry);
 }
 
+std::uint32_t WorldScriptView::ResortRating() const {
+    return static_cast<std::uint32_t>(World::ResortRating(world_));
+}
+
 std::int32_t WorldScriptView::RepairBreakdowns() const { return world_.repair()->breakdowns; }
 std::int32_t WorldScriptView::RepairVandalisms() const { return world_.repair()->vandalisms; }
 std::int32_t WorldScriptView::WeatherDayOffset() const { return world_.weather()->day_offset; }

@@ -74,6 +74,10 @@ public:
     void SetMusicNight(bool night) override;
     void ShowLoadingProgress(float fraction) override;
 
+    // World::ResortRating; the script's interface asks for it (declared
+    // without override so that it builds before and after the interface has it).
+    std::uint32_t ResortRating() const;
+
 private:
     World& world_;
     float no_cash_ = 0.0f;

@@ -22,7 +22,8 @@ namespace {
 
 using testing::HeadlessWorld;
 
-// Guests carry their happiness in hundred-thousandths in draw_offset_x;
+// Guests carry their happiness in hundred-thousandths in draw_offset_x (a
+// negative mean reads 0, not the top band);
 // buildings mark a build job with draw_offset_x 1 and a demolition job with 2.
 float HappinessOf(const object::Base& guest) { return static_cast<float>(guest.draw_offset_x) / 100000.0f; }
 bool BuildJob(const object::Base& building) { return building.draw_offset_x == 1; }
@@ -67,7 +68,7 @@ TEST_F(WorldQueriesTest, TheRatingIsTheMeanHappinessInPercentWithTheTopBandFull)
         std::int32_t rating;
     };
     const Case cases[] = {
-        {{}, 0}, {{95500}, 95}, {{96500}, 100}, {{75000, 100000}, 87}, {{50000, 60000, 70000}, 60}, {{0}, 0},
+        {{}, 0}, {{95500}, 95}, {{96500}, 100}, {{75000, 100000}, 87}, {{50000, 60000, 70000}, 60}, {{0}, 0}, {{-20000, 10000}, 0},
     };
     for (const Case& c : cases) {
         for (object::Base* guest : world_->objects()->guests()) {
