@@ -239,14 +239,8 @@ TEST_F(WorldCreationTest, SceneryStandsAtItsTilesOriginAndAddsItsRating) {
     EXPECT_EQ(world_->litter, 0);
 }
 
-// The scenery class's own step: the object takes the payload's name.
-void NameScenery(World&, object::Base& scenery, const void* payload) {
-    const auto& creation = *static_cast<const SceneryCreation*>(payload);
-    std::memcpy(scenery.name, creation.name, sizeof creation.name);
-}
-
+// The headless world's scenery stand-in names the object after the payload.
 TEST_F(WorldCreationTest, LitterIsCappedAtFiveHundredAndCountsByItsName) {
-    const ClassCreator previous = SetClassCreator(1, {.set_up = &NameScenery});
     const struct {
         const char* name;
         bool litter;
@@ -272,7 +266,6 @@ TEST_F(WorldCreationTest, LitterIsCappedAtFiveHundredAndCountsByItsName) {
     world_->OnObjectDeleting(*last);
     EXPECT_EQ(world_->litter, 499);
     EXPECT_NE(PlaceScenery("Litter"), nullptr);
-    SetClassCreator(1, previous);
 }
 
 TEST_F(WorldCreationTest, AGuestsFirstMessageWaitsUpToTwoGameSeconds) {

@@ -36,11 +36,11 @@ protected:
         previous_guests_ = SetClassCreator(3, {.happiness = &HappinessOf});
         previous_buildings_ = SetClassCreator(2, {.has_build_job = &BuildJob, .has_demolish_job = &DemolishJob});
         // The start-up objects are not this test's.
-        for (object::Base* object : world_->objects()->buildings()) {
-            world_->objects()->DestroyObject(object->id);
-        }
-        for (object::Base* object : world_->objects()->guests()) {
-            world_->objects()->DestroyObject(object->id);
+        const std::vector<object::Base*> doomed[] = {world_->objects()->buildings(), world_->objects()->guests()};
+        for (const std::vector<object::Base*>& list : doomed) {
+            for (object::Base* object : list) {
+                world_->objects()->DestroyObject(object->id);
+            }
         }
     }
     void TearDown() override {
@@ -71,7 +71,8 @@ TEST_F(WorldQueriesTest, TheRatingIsTheMeanHappinessInPercentWithTheTopBandFull)
         {{}, 0}, {{95500}, 95}, {{96500}, 100}, {{75000, 100000}, 87}, {{50000, 60000, 70000}, 60}, {{0}, 0}, {{-20000, 10000}, 0},
     };
     for (const Case& c : cases) {
-        for (object::Base* guest : world_->objects()->guests()) {
+        const std::vector<object::Base*> guests = world_->objects()->guests();
+        for (object::Base* guest : guests) {
             world_->objects()->DestroyObject(guest->id);
         }
         for (const std::int32_t h : c.happiness) {

@@ -2,7 +2,8 @@
 // the start-up steps a world needs (the pack root, the world-script, object
 // script and feedback vocabularies, the game parameters), recording objects
 // of every class, the fakes of the world's upper parts and services, GameRand
-// seeded, then World::Construct. Everything is put back when it goes.
+// seeded, stand-ins for the classes' creation steps, then World::Construct.
+// Everything is put back when it goes.
 //
 // The working directory is the fixture's game directory while it lives,
 // because the pack root is relative to it.
@@ -10,7 +11,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +34,7 @@
 #include "object/Manager.h"
 #include "object/script/ObjectScript.h"
 #include "world/World.h"
+#include "world/WorldCreation.h"
 #include "world/fakes/FakeWorldParts.h"
 #include "world/managers/FeedbackManager.h"
 #include "world/script/WorldScript.h"
@@ -134,6 +138,35 @@ private:
     std::filesystem::path previous_;
 };
 
+// Stand-ins for the classes' own creation steps, which their classes install
+// in a game: scenery takes the payload's name as its name, the people,
+// vehicles, sharks and performers stand at the payload's point.
+template <typename Payload>
+void StandAtPayloadPoint(World&, object::Base& object, const void* payload) {
+    const auto& creation = *static_cast<const Payload*>(payload);
+    object.SetPositionXYZ(creation.x, creation.y, creation.z);
+}
+
+inline void NameAfterPayload(World&, object::Base& scenery, const void* payload) {
+    const auto& creation = *static_cast<const SceneryCreation*>(payload);
+    std::memcpy(scenery.name, creation.name, sizeof creation.name);
+}
+
+inline ClassCreator StandInCreator(std::uint8_t class_id) {
+    switch (class_id) {
+    case 1: return {.set_up = &NameAfterPayload};
+    case 3: return {.set_up = &StandAtPayloadPoint<GuestCreation>};
+    case 4: return {.set_up = &StandAtPayloadPoint<VehicleCreation>};
+    case 10: return {.set_up = &StandAtPayloadPoint<BuilderCreation>};
+    case 13: return {.set_up = &StandAtPayloadPoint<SharkCreation>};
+    case 6: case 7: case 8: case 9: case 11: case 12: case 19:
+        return {.set_up = &StandAtPayloadPoint<StaffCreation>};
+    case 14: case 15: case 16: case 17: case 18: case 20:
+        return {.set_up = &StandAtPayloadPoint<PerformerCreation>};
+    default: return {};
+    }
+}
+
 // The start-up steps and fakes; Build constructs a world (destroyed with this).
 class HeadlessWorld {
 public:
@@ -153,6 +186,7 @@ public:
         Require(FeedbackManager::LoadVocabulary(WorldGameDir()), "the feedback vocabulary");
         for (std::uint8_t class_id = 1; class_id <= object::kMaxClassId; ++class_id) {
             object::SetObjectFactory(class_id, &HeadlessObject::Make);
+            previous_creators_[class_id] = SetClassCreator(class_id, StandInCreator(class_id));
         }
         if (options.fake_parts) {
             parts_.emplace();
@@ -168,6 +202,7 @@ public:
         World::Destruct(world_);
         for (std::uint8_t class_id = 1; class_id <= object::kMaxClassId; ++class_id) {
             object::SetObjectFactory(class_id, nullptr);
+            SetClassCreator(class_id, previous_creators_[class_id]);
         }
     }
     HeadlessWorld(const HeadlessWorld&) = delete;
@@ -188,6 +223,7 @@ private:
     std::optional<ScopedFakeParts> parts_;
     std::optional<ScopedFakeServices> services_;
     World* world_ = nullptr;
+    std::array<ClassCreator, object::kMaxClassId + 1> previous_creators_{};
 };
 
 }  // namespace tdm::world::testing
