@@ -140,7 +140,8 @@ private:
 
 // Stand-ins for the classes' own creation steps, which their classes install
 // in a game: scenery takes the payload's name as its name, the people,
-// vehicles, sharks and performers stand at the payload's point.
+// vehicles, sharks and performers stand at the payload's point. Scenery
+// without a name keeps its key.
 template <typename Payload>
 void StandAtPayloadPoint(World&, object::Base& object, const void* payload) {
     const auto& creation = *static_cast<const Payload*>(payload);
@@ -149,7 +150,9 @@ void StandAtPayloadPoint(World&, object::Base& object, const void* payload) {
 
 inline void NameAfterPayload(World&, object::Base& scenery, const void* payload) {
     const auto& creation = *static_cast<const SceneryCreation*>(payload);
-    std::memcpy(scenery.name, creation.name, sizeof creation.name);
+    if (creation.name[0] != '\0') {
+        std::memcpy(scenery.name, creation.name, sizeof creation.name);
+    }
 }
 
 inline ClassCreator StandInCreator(std::uint8_t class_id) {
