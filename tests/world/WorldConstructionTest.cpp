@@ -147,7 +147,18 @@ TEST(WorldConstructionTest, ReplacingAPartFreesTheOldOneUnderItsNumber) {
     World::SetPartDeleter(previous);
     EXPECT_EQ(FreedParts(), (std::vector<std::int32_t>{kPartProviders, kPartConstruction}));
     EXPECT_THAT(CallLog(), ElementsAre("providers construct", "providers destroy", "construction destroy"));
-    World::Destruct(nullptr);  // nothing to free
+}
+
+TEST(WorldConstructionTest, ARecordWithoutPartsFreesNothing) {
+    FreedParts().clear();
+    const PartDeleter previous = World::SetPartDeleter(&RecordingDeleter);
+    std::unique_ptr<World> record = World::ProbeRecord();
+    EXPECT_EQ(record->objects(), nullptr);
+    EXPECT_EQ(record->script(), nullptr);
+    record.reset();
+    World::Destruct(nullptr);
+    World::SetPartDeleter(previous);
+    EXPECT_TRUE(FreedParts().empty());
 }
 
 TEST(WorldConstructionTest, AScenarioWithoutOptionalMembersBuildsWithEmptyTexts) {

@@ -444,16 +444,12 @@ TEST_F(WorldCreationTest, TheDriversPostToEveryoneAndPutTheSwitchesBack) {
                                        HasSubstr("autotest: FAILED call-drive world.post-message-to-buildings: no world\n")));
 }
 
-TEST(WorldProbeTest, TheHourProbeRunsOnARecordWithoutParts) {
+TEST(WorldProbeTest, TheHourProbeNeedsNoWorldTheWalkPointProbeDoes) {
     ASSERT_TRUE(World::RegisterProbeTests());
     testing::LogLines log;
     foundation::FindCounter("world.hour")->driver(1);
     foundation::FindCounter("world.random-walk-point")->driver(1);
     EXPECT_THAT(log.lines, ElementsAre(HasSubstr("autotest: FAILED call-drive world.random-walk-point: no world\n")));
-    // A record whose construction never ran frees nothing.
-    std::unique_ptr<World> probe = World::ProbeRecord();
-    EXPECT_EQ(probe->objects(), nullptr);
-    probe.reset();
 }
 
 }  // namespace
