@@ -23,14 +23,12 @@ IslandLayers& Layers() {
 
 bool Headless() { return foundation::GetLaunchOptions().Headless; }
 
-// Empties the layers; `keep_storage` keeps their memory for the island read
-// right after (the layers of every island have the same size).
+// Empties the layers; `keep_storage` keeps them as they are for the island
+// read right after, which writes every value (the layers of every island
+// have the same size), so that no read clears or maps their memory again.
 void ResetLayers(IslandLayers& layers, bool keep_storage) {
     layers.map_key.clear();
-    if (keep_storage) {
-        layers.layers.color.clear();
-        layers.layers.depth.clear();
-    } else {
+    if (!keep_storage) {
         layers.layers.color = {};
         layers.layers.depth = {};
     }

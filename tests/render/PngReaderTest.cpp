@@ -1,5 +1,6 @@
 #include "render/image/PngReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -234,6 +235,8 @@ TEST(PngReaderTest, RefusesBrokenAndUnsupportedFilesWithTheirMessage) {
         {"filter 5 on the last row after a good one", GrayPng(2, 2, Raw({0, 1, 2, 5, 3, 4})),
          "unrecognized PNG filter"},
         {"filter 255 on the first row", GrayPng(2, 2, Raw({255, 1, 2, 0, 3, 4})), "unrecognized PNG filter"},
+        {"bad filter in a stream one byte short", GrayPng(2, 2, Raw({9, 1, 2, 0, 3})),
+         "PNG image data does not inflate to the image size"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,6 +245,49 @@ TEST(PngReaderTest, RefusesBrokenAndUnsupportedFilesWithTheirMessage) {
         EXPECT_FALSE(ReadPng(Bytes(c.file), image, error));
         EXPECT_EQ(error, c.message);
     }
+}
+
+// The rows of ReadPngRows are ReadPng's pixels, in order; a refused header
+// stops before any row, with the caller's error left alone.
+TEST(PngReaderTest, RowsArriveInOrderAfterTheHeaderIsAccepted) {
+    constexpr std::uint32_t kWidth = 37;
+    constexpr std::uint32_t kHeight = 29;
+    std::string rows;
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        rows.push_back(static_cast<char>(y % 5));  // every filter in turn
+        for (std::uint32_t x = 0; x < kWidth * 3; ++x) {
+            rows.push_back(static_cast<char>((x * 11 + y * 7 + (x * y >> 3)) & 0xFF));
+        }
+    }
+    const std::string file = kSignature + Ihdr(kWidth, kHeight, 8, 2) + Chunk("IDAT", Zlib(rows)) + kIend;
+    PngImage whole;
+    std::string error;
+    ASSERT_TRUE(ReadPng(Bytes(file), whole, error)) << error;
+
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::int32_t> order;
+    PngImage seen;
+    const auto accept = [&](const PngImage& header) {
+        seen = header;
+        return true;
+    };
+    const auto row = [&](std::int32_t y, const std::uint8_t* bytes) {
+        order.push_back(y);
+        pixels.insert(pixels.end(), bytes, bytes + kWidth * 3);
+    };
+    ASSERT_TRUE(ReadPngRows(Bytes(file), accept, row, error)) << error;
+    EXPECT_EQ(pixels, whole.pixels);
+    EXPECT_EQ(order.size(), kHeight);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.front() == 0);
+    EXPECT_EQ(seen.width, 37);
+    EXPECT_EQ(seen.channels, 3);
+    EXPECT_TRUE(seen.pixels.empty());
+
+    error = "the caller's";
+    order.clear();
+    EXPECT_FALSE(ReadPngRows(Bytes(file), [](const PngImage&) { return false; }, row, error));
+    EXPECT_EQ(error, "the caller's");
+    EXPECT_TRUE(order.empty());
 }
 
 // Every prefix of a good file is refused cleanly (and under the sanitizers,

@@ -48,19 +48,44 @@ bool DecodeIndexed(const std::filesystem::path& path, const std::vector<std::uin
     return true;
 }
 
-bool DecodePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, render::PngImage& image,
-               std::string& error) {
-    std::string message;
-    if (!render::ReadPng(bytes, image, message)) {
-        error = path.string() + ": " + message;
-        return false;
-    }
-    return true;
-}
-
 bool IsMapImage(const render::PngImage& image, std::int32_t channels, std::int32_t bit_depth) {
     return image.width == kMapImageSide && image.height == kMapImageSide && image.channels == channels &&
            image.bitDepth == bit_depth && !image.indexed;
+}
+
+// One map layer's PNG file decoded a row at a time into `out`
+// (kMapImageSide rows of kMapImageSide values, top row first) through
+// `convert`, once the header has the layer's form; no decoded image is held
+// on the way. `out` keeps its storage when it has the layer's size already.
+template <typename Convert>
+bool ReadMapLayer(const std::filesystem::path& path, std::int32_t channels, std::int32_t bit_depth,
+                  const char* wrong_form, Convert convert, std::vector<std::uint16_t>& out, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadPackFileBytes(path, bytes, error)) {
+        return false;
+    }
+    constexpr std::size_t kCount = static_cast<std::size_t>(kMapImageSide) * kMapImageSide;
+    bool form_refused = false;
+    const auto start = [&](const render::PngImage& header) {
+        if (!IsMapImage(header, channels, bit_depth)) {
+            form_refused = true;
+            return false;
+        }
+        if (out.size() != kCount) {
+            out.clear();
+            out.resize(kCount);
+        }
+        return true;
+    };
+    const auto row = [&](std::int32_t y, const std::uint8_t* samples) {
+        convert(samples, out.data() + static_cast<std::size_t>(y) * kMapImageSide);
+    };
+    std::string message;
+    if (!render::ReadPngRows(bytes, start, row, message)) {
+        error = path.string() + (form_refused ? std::string(wrong_form) + kImportAgain : ": " + message);
+        return false;
+    }
+    return true;
 }
 
 // The four coordinates of "event_area"; throws with the message after
@@ -205,43 +230,24 @@ bool ReadMapEventArea(const std::filesystem::path& pack_root, std::string_view g
 bool ReadMapColorAndDepth(const std::filesystem::path& pack_root, std::string_view map_key, MapImages& out,
                           std::string& error) {
     const std::filesystem::path directory = std::filesystem::path("maps") / std::string(map_key);
-    const std::size_t count = static_cast<std::size_t>(kMapImageSide) * kMapImageSide;
-    {
-        const std::filesystem::path path = foundation::ResolvePackPath(pack_root, directory / "color.png");
-        std::vector<std::uint8_t> bytes;
-        render::PngImage image;
-        if (!ReadPackFileBytes(path, bytes, error) || !DecodePng(path, bytes, image, error)) {
-            return false;
+    constexpr std::size_t kSide = kMapImageSide;
+    // RGB8 rows become 5-6-5 pixels.
+    const auto colour = [](const std::uint8_t* rgb, std::uint16_t* pixels) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            const std::uint8_t* p = rgb + 3 * x;
+            pixels[x] = static_cast<std::uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
         }
-        if (!IsMapImage(image, 3, 8)) {
-            error = path.string() + ": colour is not 4096 x 4096 RGB8" + kImportAgain;
-            return false;
+    };
+    // 16-bit samples come high byte first.
+    const auto depth = [](const std::uint8_t* samples, std::uint16_t* values) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            values[x] = static_cast<std::uint16_t>((samples[2 * x] << 8) | samples[2 * x + 1]);
         }
-        out.color.resize(count);
-        const std::uint8_t* rgb = image.pixels.data();
-        std::uint16_t* colour = out.color.data();  // held in a local, so the loop need not reload it
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint8_t* p = rgb + 3 * i;
-            colour[i] = static_cast<std::uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
-        }
-    }
-    const std::filesystem::path path = foundation::ResolvePackPath(pack_root, directory / "depth.png");
-    std::vector<std::uint8_t> bytes;
-    render::PngImage image;
-    if (!ReadPackFileBytes(path, bytes, error) || !DecodePng(path, bytes, image, error)) {
-        return false;
-    }
-    if (!IsMapImage(image, 1, 16)) {
-        error = path.string() + ": depth is not 4096 x 4096 16-bit gray" + kImportAgain;
-        return false;
-    }
-    out.depth.resize(count);
-    const std::uint8_t* samples = image.pixels.data();
-    std::uint16_t* depth = out.depth.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        depth[i] = static_cast<std::uint16_t>((samples[2 * i] << 8) | samples[2 * i + 1]);
-    }
-    return true;
+    };
+    return ReadMapLayer(foundation::ResolvePackPath(pack_root, directory / "color.png"), 3, 8,
+                        ": colour is not 4096 x 4096 RGB8", colour, out.color, error) &&
+           ReadMapLayer(foundation::ResolvePackPath(pack_root, directory / "depth.png"), 1, 16,
+                        ": depth is not 4096 x 4096 16-bit gray", depth, out.depth, error);
 }
 
 bool ReadWaterAnimation(const std::filesystem::path& pack_root, std::string_view water_path,

@@ -5,10 +5,15 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <utility>
 
 #include "render/image/ZlibInflate_internal.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tdm::render {
 namespace {
@@ -19,6 +24,13 @@ constexpr std::size_t kPaletteBytes = 768;
 constexpr std::size_t kMaxCompressedBytes = 0x7FFFFFFF;
 // Length, type and CRC around every chunk's data.
 constexpr std::size_t kChunkFrame = 12;
+// ReadPng's first room for pixels, and deflate's greatest expansion (about
+// 1032 times), which bounds what the data can hold.
+constexpr std::size_t kFirstPixelBytes = 64 * 1024;
+constexpr std::size_t kMostExpansion = 1032;
+// Room past the end of every row the filters read or write, for their
+// four-byte pixel loads and stores.
+constexpr std::size_t kRowRoom = 16;
 
 // The colour type and bit depth pairs the importer writes, and their samples per pixel.
 struct ColourForm {
@@ -50,7 +62,11 @@ bool ChunkTypeIs(const std::uint8_t* type, std::string_view name) {
 struct DecodeState {
     PngImage image;
     bool haveHeader = false;
-    std::vector<std::uint8_t> compressed;
+    // The image data: the one IDAT chunk's data where it lies in the file,
+    // or, once a second one arrives, `joined`.
+    std::span<const std::uint8_t> data;
+    std::size_t chunks = 0;
+    std::vector<std::uint8_t> joined;
 };
 
 bool Fail(std::string& error, const char* message) {
@@ -105,7 +121,15 @@ bool AppendImageData(std::span<const std::uint8_t> data, DecodeState& state, std
     if (!state.haveHeader) {
         return Fail(error, "PNG image data before the header");
     }
-    state.compressed.insert(state.compressed.end(), data.begin(), data.end());
+    if (++state.chunks == 1) {
+        state.data = data;
+        return true;
+    }
+    if (state.chunks == 2) {
+        state.joined.assign(state.data.begin(), state.data.end());
+    }
+    state.joined.insert(state.joined.end(), data.begin(), data.end());
+    state.data = state.joined;
     return true;
 }
 
@@ -120,88 +144,167 @@ std::uint8_t Paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
     return pb <= pc ? b : c;
 }
 
-// Undoes one row's filter in place. `above` is the reconstructed row above,
-// null for the first row (which then predicts from zeros).
-void UnfilterRow(FilterType type, std::uint8_t* row, const std::uint8_t* above, std::size_t rowBytes,
-                 std::size_t bpp) {
-    const auto up = [&](std::size_t x) -> std::uint8_t { return above ? above[x] : 0; };
-    switch (type) {
-        case FilterType::None:
-            break;
-        case FilterType::Sub:
-            for (std::size_t x = bpp; x < rowBytes; ++x) {
-                row[x] = static_cast<std::uint8_t>(row[x] + row[x - bpp]);
+#if defined(__SSE2__)
+// One pixel of 2 to 4 bytes as 16-bit lanes. Four bytes are read: the rows
+// handed to UnfilterRow have room past their end.
+[[gnu::always_inline]] inline __m128i LoadPixel(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
+}
+
+// Four bytes are written; those past the pixel are written over by the next
+// pixel, or land in the room past the row's end.
+[[gnu::always_inline]] inline void StorePixel(std::uint8_t* p, __m128i lanes) {
+    const auto v = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+    std::memcpy(p, &v, 4);
+}
+
+[[gnu::always_inline]] inline __m128i Abs16(__m128i v) {
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+// The Paeth predictor of 16-bit lanes, with Paeth's tie rules.
+[[gnu::always_inline]] inline __m128i Paeth16(__m128i a, __m128i b, __m128i c) {
+    const __m128i toB = _mm_sub_epi16(b, c);
+    const __m128i toA = _mm_sub_epi16(a, c);
+    const __m128i pa = Abs16(toB);
+    const __m128i pb = Abs16(toA);
+    const __m128i pc = Abs16(_mm_add_epi16(toB, toA));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i useC = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bc = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
+    return _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bc));
+}
+
+// Sub, Average and Paeth a pixel at a time: the channels of one pixel go
+// side by side, and the rebuilt pixel to the left stays in a register.
+template <FilterType Type, std::size_t Bpp>
+void UnfilterPixels(const std::uint8_t* filtered, const std::uint8_t* above, std::size_t rowBytes,
+                    std::uint8_t* out) {
+    const __m128i low = _mm_set1_epi16(0xFF);
+    __m128i a = _mm_setzero_si128();
+    __m128i c = _mm_setzero_si128();
+    for (std::size_t x = 0; x < rowBytes; x += Bpp) {
+        __m128i prediction;
+        if constexpr (Type == FilterType::Sub) {
+            prediction = a;
+        } else {
+            const __m128i b = LoadPixel(above + x);
+            if constexpr (Type == FilterType::Average) {
+                prediction = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
+            } else {
+                prediction = Paeth16(a, b, c);
             }
-            break;
-        case FilterType::Up:
-            if (above) {
-                for (std::size_t x = 0; x < rowBytes; ++x) {
-                    row[x] = static_cast<std::uint8_t>(row[x] + above[x]);
-                }
-            }
-            break;
-        case FilterType::Average:
-            for (std::size_t x = 0; x < rowBytes; ++x) {
-                const unsigned left = x >= bpp ? row[x - bpp] : 0;
-                row[x] = static_cast<std::uint8_t>(row[x] + ((left + up(x)) >> 1));
-            }
-            break;
-        case FilterType::Paeth:
-            for (std::size_t x = 0; x < rowBytes; ++x) {
-                const std::uint8_t left = x >= bpp ? row[x - bpp] : 0;
-                const std::uint8_t upLeft = x >= bpp ? up(x - bpp) : 0;
-                row[x] = static_cast<std::uint8_t>(row[x] + Paeth(left, up(x), upLeft));
-            }
-            break;
+            c = b;
+        }
+        a = _mm_and_si128(_mm_add_epi16(LoadPixel(filtered + x), prediction), low);
+        StorePixel(out + x, a);
     }
 }
 
-// IEND: inflate the joined data at its exact size, then rebuild the rows.
-bool FinishImage(DecodeState& state, std::string& error) {
-    if (!state.haveHeader || state.compressed.empty()) {
+template <std::size_t Bpp>
+void UnfilterPixels(FilterType type, const std::uint8_t* filtered, const std::uint8_t* above, std::size_t rowBytes,
+                    std::uint8_t* out) {
+    switch (type) {
+        case FilterType::Sub: UnfilterPixels<FilterType::Sub, Bpp>(filtered, above, rowBytes, out); return;
+        case FilterType::Average: UnfilterPixels<FilterType::Average, Bpp>(filtered, above, rowBytes, out); return;
+        default: UnfilterPixels<FilterType::Paeth, Bpp>(filtered, above, rowBytes, out); return;
+    }
+}
+#endif
+
+// Rebuilds one row from its filtered bytes into `out`. `above` is the
+// rebuilt row above (zeros over the first row). `filtered`, `above` and `out`
+// have kRowRoom bytes of room past the row's end.
+void UnfilterRow(FilterType type, const std::uint8_t* filtered, const std::uint8_t* above, std::size_t rowBytes,
+                 std::size_t bpp, std::uint8_t* out) {
+    if (type == FilterType::None) {
+        std::memcpy(out, filtered, rowBytes);
+        return;
+    }
+    if (type == FilterType::Up) {
+        std::size_t x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= rowBytes; x += 16) {
+            const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(filtered + x)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), sum);
+        }
+#endif
+        for (; x < rowBytes; ++x) {
+            out[x] = static_cast<std::uint8_t>(filtered[x] + above[x]);
+        }
+        return;
+    }
+#if defined(__SSE2__)
+    switch (bpp) {
+        case 2: UnfilterPixels<2>(type, filtered, above, rowBytes, out); return;
+        case 3: UnfilterPixels<3>(type, filtered, above, rowBytes, out); return;
+        case 4: UnfilterPixels<4>(type, filtered, above, rowBytes, out); return;
+        default: break;
+    }
+#endif
+    for (std::size_t x = 0; x < rowBytes; ++x) {
+        const std::uint8_t left = x >= bpp ? out[x - bpp] : 0;
+        const std::uint8_t upLeft = x >= bpp ? above[x - bpp] : 0;
+        std::uint8_t prediction = left;
+        if (type == FilterType::Average) {
+            prediction = static_cast<std::uint8_t>((unsigned{left} + above[x]) >> 1);
+        } else if (type == FilterType::Paeth) {
+            prediction = Paeth(left, above[x], upLeft);
+        }
+        out[x] = static_cast<std::uint8_t>(filtered[x] + prediction);
+    }
+}
+
+// IEND: the header goes to `start`; then the joined data is inflated a few
+// rows at a time and each row, rebuilt, goes to `onRow`.
+bool DecodeRows(DecodeState& state, const std::function<bool(const PngImage&)>& start,
+                const std::function<void(std::int32_t, const std::uint8_t*)>& onRow, std::string& error) {
+    if (!state.haveHeader || state.data.empty()) {
         return Fail(error, "PNG without image data");
     }
-    if (state.compressed.size() > kMaxCompressedBytes) {
+    if (state.data.size() > kMaxCompressedBytes) {
         return Fail(error, "PNG image data too large");
     }
-    PngImage& image = state.image;
+    if (!start(state.image)) {
+        return false;
+    }
+    const PngImage& image = state.image;
     const std::size_t bpp =
         static_cast<std::size_t>(image.channels) * static_cast<std::size_t>(image.bitDepth) / 8;
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bpp;
-    const std::size_t height = static_cast<std::size_t>(image.height);
-    // The declared size is only an upper bound until the data has arrived:
-    // the inflated rows grow with the stream, so a short file claiming a huge
-    // image is refused without first costing the memory of one.
-    const std::size_t expected = height * (rowBytes + 1);
-    std::vector<std::uint8_t> inflated;
-    const std::int64_t produced = detail::InflateZlib(state.compressed, expected, inflated);
-    state.compressed = {};
-    if (produced < 0 || static_cast<std::size_t>(produced) != expected) {
+    // The rebuilt row and the one above it (zeros over the first row).
+    std::vector<std::uint8_t> rows(2 * (rowBytes + kRowRoom), 0);
+    std::uint8_t* above = rows.data();
+    std::uint8_t* current = rows.data() + rowBytes + kRowRoom;
+    std::int32_t y = 0;
+    bool badFilter = false;
+    // A bad filter byte stops the rows, but the stream is still read to its
+    // end: a stream of the wrong size is the fault reported first.
+    const bool inflated = detail::InflateZlibRows(
+        state.data, rowBytes + 1, static_cast<std::size_t>(image.height), kRowRoom, [&](const std::uint8_t* line) {
+            if (badFilter || line[0] > static_cast<std::uint8_t>(FilterType::Paeth)) {
+                badFilter = true;
+                return;
+            }
+            UnfilterRow(static_cast<FilterType>(line[0]), line + 1, above, rowBytes, bpp, current);
+            onRow(y++, current);
+            std::swap(above, current);
+        });
+    if (!inflated) {
         return Fail(error, "PNG image data does not inflate to the image size");
     }
-
-    // Each row is unfiltered where it lands once its filter byte is dropped:
-    // row y moves down by y + 1 bytes, onto bytes already read, and the row
-    // above it is complete by then, so one buffer serves the whole image.
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* filtered = inflated.data() + y * (rowBytes + 1);
-        if (filtered[0] > static_cast<std::uint8_t>(FilterType::Paeth)) {
-            return Fail(error, "unrecognized PNG filter");
-        }
-        const auto filter = static_cast<FilterType>(filtered[0]);
-        std::uint8_t* row = inflated.data() + y * rowBytes;
-        std::memmove(row, filtered + 1, rowBytes);
-        UnfilterRow(filter, row, y > 0 ? row - rowBytes : nullptr, rowBytes, bpp);
+    if (badFilter) {
+        return Fail(error, "unrecognized PNG filter");
     }
-    inflated.resize(height * rowBytes);
-    image.pixels = std::move(inflated);
     return true;
 }
 
-}  // namespace
-
-bool ReadPng(std::span<const std::uint8_t> bytes, PngImage& out, std::string& error) {
-    out = PngImage{};
+// The chunks up to IEND, then DecodeRows.
+bool ReadChunks(std::span<const std::uint8_t> bytes, const std::function<bool(const PngImage&)>& start,
+                const std::function<void(std::int32_t, const std::uint8_t*)>& onRow, std::string& error) {
     if (bytes.size() < kSignature.size() ||
         !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
         return Fail(error, "not a PNG file");
@@ -230,16 +333,46 @@ bool ReadPng(std::span<const std::uint8_t> bytes, PngImage& out, std::string& er
         } else if (ChunkTypeIs(type, "IDAT")) {
             ok = AppendImageData(data, state, error);
         } else if (ChunkTypeIs(type, "IEND")) {
-            if (!FinishImage(state, error)) {
-                return false;
-            }
-            out = std::move(state.image);
-            return true;
+            return DecodeRows(state, start, onRow, error);
         }
         if (!ok) {
             return false;
         }
     }
+}
+
+}  // namespace
+
+bool ReadPng(std::span<const std::uint8_t> bytes, PngImage& out, std::string& error) {
+    out = PngImage{};
+    PngImage image;
+    std::size_t rowBytes = 0;
+    const auto start = [&](const PngImage& header) {
+        image = header;
+        rowBytes = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.channels) *
+                   static_cast<std::size_t>(header.bitDepth) / 8;
+        // The declared size is only an upper bound until the data has
+        // arrived: room is set aside for what the data can hold at most, and
+        // the pixels grow with the rows, so a short file claiming a huge image
+        // does not first cost the memory of one.
+        const std::size_t declared = static_cast<std::size_t>(header.height) * rowBytes;
+        const std::size_t compressed = bytes.size();
+        image.pixels.reserve(std::min(declared, std::max(kFirstPixelBytes, compressed * kMostExpansion)));
+        return true;
+    };
+    const auto onRow = [&](std::int32_t, const std::uint8_t* row) {
+        image.pixels.insert(image.pixels.end(), row, row + rowBytes);
+    };
+    if (!ReadChunks(bytes, start, onRow, error)) {
+        return false;
+    }
+    out = std::move(image);
+    return true;
+}
+
+bool ReadPngRows(std::span<const std::uint8_t> bytes, const std::function<bool(const PngImage& header)>& start,
+                 const std::function<void(std::int32_t y, const std::uint8_t* row)>& row, std::string& error) {
+    return ReadChunks(bytes, start, row, error);
 }
 
 bool ReadPngIndexed(std::span<const std::uint8_t> bytes, std::int32_t& width, std::int32_t& height,

@@ -8,8 +8,9 @@
 //
 // The file's structure (signature, chunks, header fields, palette, the five
 // row filters) is decoded here; only the inflating of the joined image data is
-// zlib's. The inflated rows grow with the data, so the size a header declares
-// costs memory only as the image data for it arrives. Neither chunk CRCs nor
+// zlib's. The image data is inflated a few rows at a time and each row is
+// rebuilt as it arrives, so the size a header declares costs memory only as
+// the image data for it arrives. Neither chunk CRCs nor
 // the stream's Adler-32 are verified, and every chunk other
 // than IHDR, PLTE, IDAT and IEND (tRNS, gAMA, text chunks...) is skipped
 // unread: transparency reaches a caller only through an image's own alpha.
@@ -18,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,6 +54,18 @@ struct PngImage {
 // `out` is reset first and is not to be used after a failure. A file without
 // IEND is truncated; nothing after IEND is looked at. Out-of-memory propagates.
 [[nodiscard]] bool ReadPng(std::span<const std::uint8_t> bytes, PngImage& out, std::string& error);
+
+// ReadPng for callers that keep the pixels in a form of their own: no image
+// is held. Once the chunks up to IEND are read, `start` gets the record with
+// the header's fields and the palette (no pixels) and returns false to stop
+// (ReadPngRows then returns false and leaves `error` to the caller). Then
+// every row, rebuilt, goes to `row` in order, top first, valid during the call
+// only. ReadPng's messages; after a failure the rows handed so far are not to
+// be used. A bad filter byte is reported only for a stream of the right size.
+[[nodiscard]] bool ReadPngRows(std::span<const std::uint8_t> bytes,
+                               const std::function<bool(const PngImage& header)>& start,
+                               const std::function<void(std::int32_t y, const std::uint8_t* row)>& row,
+                               std::string& error);
 
 // ReadPng for callers that need one byte per pixel (map height and terrain
 // layers, water sheets): the image must be 8-bit gray or palette, else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include <zlib.h>
 
@@ -10,19 +11,9 @@ namespace tdm::render::detail {
 
 namespace {
 
-// The first output block; later blocks double it up to the cap.
-constexpr std::size_t kFirstOutputBytes = 64 * 1024;
-
-// Deflate expands its input at most about 1032 times, so that much output
-// (bounded by the cap) can be set aside at once without letting a short
-// stream claim a large size.
-constexpr std::size_t kMostExpansion = 1032;
-
-std::size_t FirstOutputSize(std::size_t compressed, std::size_t cap) {
-    const std::size_t bound =
-        compressed > (SIZE_MAX - kFirstOutputBytes) / kMostExpansion ? SIZE_MAX : compressed * kMostExpansion;
-    return std::min(cap, std::max(kFirstOutputBytes, bound));
-}
+// The ring the rows are inflated into: about this many bytes, at least one
+// row.
+constexpr std::size_t kRingBytes = 256 * 1024;
 
 // CMF and FLG: deflate (method 8), no preset dictionary, and the check that
 // makes the pair a multiple of 31. The window size is not looked at.
@@ -30,52 +21,88 @@ bool ZlibHeaderIsValid(std::uint8_t cmf, std::uint8_t flg) {
     return (cmf * 256 + flg) % 31 == 0 && (flg & 0x20) == 0 && (cmf & 0x0F) == 8;
 }
 
+// zlib's raw inflate state, ended however the call leaves.
+class RawInflater {
+public:
+    RawInflater() { ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK; }
+    ~RawInflater() {
+        if (ready_) {
+            inflateEnd(&stream_);
+        }
+    }
+    RawInflater(const RawInflater&) = delete;
+    RawInflater& operator=(const RawInflater&) = delete;
+
+    bool ready() const { return ready_; }
+    z_stream& stream() { return stream_; }
+
+    // Inflates into `out` (at most `room` bytes); the bytes produced, or -1
+    // when the stream is corrupt or its input ends inside it. `ended` is set
+    // once the stream's end has been read.
+    std::int64_t Inflate(std::uint8_t* out, std::size_t room, bool& ended) {
+        stream_.next_out = out;
+        stream_.avail_out = static_cast<uInt>(room);
+        const int status = inflate(&stream_, Z_NO_FLUSH);
+        const std::size_t produced = room - stream_.avail_out;
+        if (status == Z_STREAM_END) {
+            ended = true;
+        } else if (status == Z_BUF_ERROR ? stream_.avail_out != 0 : status != Z_OK) {
+            return -1;
+        }
+        return static_cast<std::int64_t>(produced);
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
 }  // namespace
 
-std::int64_t InflateZlib(std::span<const std::uint8_t> compressed, std::size_t expected,
-                         std::vector<std::uint8_t>& out) {
-    out.clear();
-    if (compressed.size() < 2 || compressed.size() > UINT_MAX || !ZlibHeaderIsValid(compressed[0], compressed[1])) {
-        return -1;
+bool InflateZlibRows(std::span<const std::uint8_t> compressed, std::size_t rowSize, std::size_t rows,
+                     std::size_t room, const std::function<void(const std::uint8_t* row)>& onRow) {
+    if (compressed.size() < 2 || compressed.size() > UINT_MAX || !ZlibHeaderIsValid(compressed[0], compressed[1]) ||
+        rowSize == 0) {
+        return false;
     }
-    // One byte beyond the expected size tells a stream that goes on from one
-    // that ends exactly there.
-    const std::size_t cap = expected + 1;
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-        return -1;
+    RawInflater inflater;
+    if (!inflater.ready()) {
+        return false;
     }
-    stream.next_in = const_cast<Bytef*>(compressed.data() + 2);
-    stream.avail_in = static_cast<uInt>(compressed.size() - 2);
-    std::size_t produced = 0;
-    int status = Z_OK;
-    while (status == Z_OK) {
-        if (produced == out.size()) {
-            if (out.size() == cap) {
-                break;  // more output than the image holds
-            }
-            out.resize(out.empty() ? FirstOutputSize(compressed.size(), cap)
-                                   : std::min(cap, std::max(kFirstOutputBytes, out.size() * 2)));
+    inflater.stream().next_in = const_cast<Bytef*>(compressed.data() + 2);
+    inflater.stream().avail_in = static_cast<uInt>(compressed.size() - 2);
+
+    const std::size_t ringRows = std::max<std::size_t>(1, std::min(rows, kRingBytes / rowSize));
+    const std::size_t ringBytes = ringRows * rowSize;
+    const std::unique_ptr<std::uint8_t[]> ring(new std::uint8_t[ringBytes + room]());
+    std::size_t handed = 0;  // rows handed over
+    std::size_t fill = 0;    // bytes in the ring since it last wrapped
+    bool ended = false;
+    while (handed < rows) {
+        if (ended) {
+            return false;  // the stream ended before the last row
         }
-        const std::size_t room = std::min<std::size_t>(out.size() - produced, UINT_MAX);
-        stream.next_out = out.data() + produced;
-        stream.avail_out = static_cast<uInt>(room);
-        status = inflate(&stream, Z_NO_FLUSH);
-        produced += room - stream.avail_out;
-        if (status == Z_BUF_ERROR && stream.avail_out != 0) {
-            break;  // the input ended inside the stream
+        const std::size_t wanted = (rows - handed) * rowSize - fill % rowSize;
+        const std::int64_t produced = inflater.Inflate(ring.get() + fill, std::min(ringBytes - fill, wanted), ended);
+        if (produced < 0) {
+            return false;
         }
-        if (status == Z_BUF_ERROR) {
-            status = Z_OK;  // only the output was full
+        const std::size_t end = fill + static_cast<std::size_t>(produced);
+        for (std::size_t row = fill / rowSize; row < end / rowSize; ++row) {
+            onRow(ring.get() + row * rowSize);
+            ++handed;
+        }
+        fill = end == ringBytes ? 0 : end;
+    }
+    // Every row is there: the stream must end here, without another byte.
+    while (!ended) {
+        std::uint8_t extra = 0;
+        const std::int64_t produced = inflater.Inflate(&extra, 1, ended);
+        if (produced != 0) {
+            return false;
         }
     }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced > expected) {
-        out.clear();
-        return -1;
-    }
-    out.resize(produced);
-    return static_cast<std::int64_t>(produced);
+    return true;
 }
 
 }  // namespace tdm::render::detail
