@@ -1,6 +1,10 @@
 #include "convert/MapLayers.h"
 
+#include <cstring>
+#include <functional>
 #include <utility>
+
+#include "convert/ConversionUnits.h"
 
 #include "convert/graphics/PngEncoder.h"
 #include "convert/maps/MapDecoders.h"
@@ -22,6 +26,74 @@ ConversionUnitResult Failed(std::string error) {
 std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) | (std::uint32_t{bytes[at + 2]} << 16) |
            (std::uint32_t{bytes[at + 3]} << 24);
+}
+
+// The colour and depth images go in bands of four block rows (512 image
+// rows), each decoded and encoded on its own.
+constexpr int kBandBlockRows = 4;
+constexpr std::uint64_t kBands = kBlocksPerSide / kBandBlockRows;
+constexpr int kBandRows = kBandBlockRows * kTileSide;
+// A band's working memory (6 MiB of colour, 4 MiB of depth, their scanlines
+// and pieces) and the bands' share of the unit's budget, the map file aside.
+constexpr std::uint64_t kLayerBandCost = 25165824;     // 24 MiB
+constexpr std::uint64_t kLayerBandBudget = 201326592;  // 192 MiB
+
+// One band of both images, or the first error of its blocks.
+struct LayerBand {
+    PngBand colour;
+    PngBand depth;
+    std::string error;
+};
+
+LayerBand ConvertLayerBand(std::span<const std::uint8_t> file, int band) {
+    LayerBand result;
+    std::vector<std::uint8_t> color(std::size_t{kImageSide} * kBandRows * 3);
+    std::vector<std::uint16_t> depth(std::size_t{kImageSide} * kBandRows);
+    std::vector<std::uint16_t> words;
+    words.reserve(MapBlockWords);
+    for (int bandRow = 0; bandRow < kBandBlockRows; ++bandRow) {
+        const int row = band * kBandBlockRows + bandRow;
+        for (int column = 0; column < kBlocksPerSide; ++column) {
+            const std::size_t block = static_cast<std::size_t>(row) * kBlocksPerSide + column;
+            const std::uint64_t offset = Read32(file, block * 4);
+            const std::uint64_t length = Read32(file, 4096 + block * 4);
+            if (offset < kBizTableBytes || offset > file.size() || length > file.size() - offset) {
+                result.error = "invalid BIZ block range";
+                return result;
+            }
+            if (!DecodeRefPackBlock(file.subspan(offset, length), words, result.error)) {
+                return result;
+            }
+            constexpr std::size_t kTilePixels = std::size_t{kTileSide} * kTileSide;
+            for (int j = 0; j < kTileSide; ++j) {
+                const std::size_t bandLine = static_cast<std::size_t>(bandRow) * kTileSide + j;
+                const std::size_t first = bandLine * kImageSide + static_cast<std::size_t>(column) * kTileSide;
+                const std::uint16_t* colours = words.data() + static_cast<std::size_t>(j) * kTileSide;
+                const std::uint16_t* depths = colours + kTilePixels;
+                std::uint8_t* rgb = color.data() + first * 3;
+                for (int i = 0; i < kTileSide; ++i) {
+                    const std::uint16_t c = colours[i];
+                    const auto r = static_cast<std::uint8_t>(c >> 11);
+                    const auto g = static_cast<std::uint8_t>((c >> 5) & 0x3F);
+                    const auto b = static_cast<std::uint8_t>(c & 0x1F);
+                    rgb[3 * i] = static_cast<std::uint8_t>((r << 3) | (r >> 2));
+                    rgb[3 * i + 1] = static_cast<std::uint8_t>((g << 2) | (g >> 4));
+                    rgb[3 * i + 2] = static_cast<std::uint8_t>((b << 3) | (b >> 2));
+                }
+                std::memcpy(depth.data() + first, depths, kTileSide * sizeof(std::uint16_t));
+            }
+        }
+    }
+    const bool top = band == 0;
+    const bool last = band + 1 == static_cast<int>(kBands);
+    // A band that cannot be encoded stays empty, and so does the joined file.
+    if (!EncodePngBand(kImageSide, kBandRows, 3, color, top, last, result.colour)) {
+        result.colour = {};
+    }
+    if (!EncodePngGray16Band(kImageSide, kBandRows, depth, last, result.depth)) {
+        result.depth = {};
+    }
+    return result;
 }
 
 }  // namespace
@@ -66,7 +138,7 @@ ConversionUnitResult ConvertHeightLayer(const ByteSource& source, std::string_vi
 }
 
 ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::string_view mapPath,
-                                             std::string_view mapDirectory) {
+                                             std::string_view mapDirectory, int jobs) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!ReadMapSource(source, mapPath, bytes, error)) {
@@ -75,45 +147,29 @@ ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::stri
     if (bytes.size() < kBizTableBytes) {
         return Failed("truncated BIZ tables");
     }
-    std::vector<std::uint8_t> color(std::size_t{kImageSide} * kImageSide * 3, 0);
-    std::vector<std::uint16_t> depth(std::size_t{kImageSide} * kImageSide, 0);
-    std::vector<std::uint16_t> words;
-    words.reserve(MapBlockWords);
     const std::span<const std::uint8_t> file(bytes);
-    for (int row = 0; row < kBlocksPerSide; ++row) {
-        for (int column = 0; column < kBlocksPerSide; ++column) {
-            const std::size_t block = static_cast<std::size_t>(row) * kBlocksPerSide + column;
-            const std::uint64_t offset = Read32(file, block * 4);
-            const std::uint64_t length = Read32(file, 4096 + block * 4);
-            if (offset < kBizTableBytes || offset > file.size() || length > file.size() - offset) {
-                return Failed("invalid BIZ block range");
-            }
-            if (!DecodeRefPackBlock(file.subspan(offset, length), words, error)) {
-                return Failed(std::move(error));
-            }
-            constexpr std::size_t kTilePixels = std::size_t{kTileSide} * kTileSide;
-            for (int j = 0; j < kTileSide; ++j) {
-                const std::size_t imageRow = static_cast<std::size_t>(row) * kTileSide + j;
-                for (int i = 0; i < kTileSide; ++i) {
-                    const std::size_t tilePixel = static_cast<std::size_t>(j) * kTileSide + i;
-                    const std::size_t pixel = imageRow * kImageSide + static_cast<std::size_t>(column) * kTileSide + i;
-                    const std::uint16_t c = words[tilePixel];
-                    const std::uint8_t r = static_cast<std::uint8_t>(c >> 11);
-                    const std::uint8_t g = static_cast<std::uint8_t>((c >> 5) & 0x3F);
-                    const std::uint8_t b = static_cast<std::uint8_t>(c & 0x1F);
-                    color[pixel * 3] = static_cast<std::uint8_t>((r << 3) | (r >> 2));
-                    color[pixel * 3 + 1] = static_cast<std::uint8_t>((g << 2) | (g >> 4));
-                    color[pixel * 3 + 2] = static_cast<std::uint8_t>((b << 3) | (b >> 2));
-                    depth[pixel] = words[kTilePixels + tilePixel];
-                }
-            }
+    const std::function<std::uint64_t(std::uint64_t)> cost = [](std::uint64_t) { return kLayerBandCost; };
+    const std::function<LayerBand(std::uint64_t)> produce = [file](std::uint64_t band) {
+        return ConvertLayerBand(file, static_cast<int>(band));
+    };
+    std::vector<PngBand> colour;
+    std::vector<PngBand> depth;
+    const std::function<bool(std::uint64_t, LayerBand&)> consume = [&](std::uint64_t, LayerBand& band) {
+        if (!band.error.empty()) {
+            error = std::move(band.error);
+            return false;
         }
+        colour.push_back(std::move(band.colour));
+        depth.push_back(std::move(band.depth));
+        return true;
+    };
+    if (!RunConversionUnits<LayerBand>(kBands, jobs, kLayerBandBudget, cost, produce, consume)) {
+        return Failed(std::move(error));
     }
     bytes = {};
     ConversionUnitResult result;
-    result.files.push_back({std::string(mapDirectory) + "color.png", EncodePng(kImageSide, kImageSide, 3, color)});
-    color = {};
-    result.files.push_back({std::string(mapDirectory) + "depth.png", EncodePngGray16(kImageSide, kImageSide, depth)});
+    result.files.push_back({std::string(mapDirectory) + "color.png", JoinPngBands(kImageSide, kImageSide, 3, 8, colour)});
+    result.files.push_back({std::string(mapDirectory) + "depth.png", JoinPngBands(kImageSide, kImageSide, 1, 16, depth)});
     return result;
 }
 

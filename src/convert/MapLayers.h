@@ -53,10 +53,13 @@ inline constexpr std::array<std::uint8_t, 21> kTerrainPalette = {65,  130, 55,  
 // <mapDirectory>color.png and depth.png, together or not at all, from the map
 // image: 1024 block offsets, 1024 block lengths (32-bit little-endian), then
 // the compressed blocks, block row * 32 + column holding the 128 x 128 tile
-// at that place, 16384 colours then 16384 depths. Errors: "truncated BIZ
-// tables", "invalid BIZ block range", the block decoder's.
+// at that place, 16384 colours then 16384 depths. Both images are converted
+// in eight bands of four block rows (PngBand), on up to `jobs` threads of the
+// unit's own (RunConversionUnits' rule for `jobs`); the bytes are the same
+// for every `jobs`. Errors, the first in block order: "truncated BIZ tables",
+// "invalid BIZ block range", the block decoder's.
 [[nodiscard]] ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::string_view mapPath,
-                                                           std::string_view mapDirectory);
+                                                           std::string_view mapDirectory, int jobs);
 
 // water/<waterKey>.png from a water animation.
 [[nodiscard]] ConversionUnitResult ConvertWaterSheet(const ByteSource& source, std::string_view animationPath,

@@ -238,7 +238,7 @@ bool Writer::PlanScenario(const std::string& scenarioKey, const std::string& lis
                     [this, heightPath, directory] { return ConvertHeightLayer(source_, heightPath, directory); });
         }
         AddWork(kColorDepthUnitCost, {directory + "color.png", directory + "depth.png"},
-                [this, mapPath, directory] { return ConvertColorDepthLayers(source_, mapPath, directory); });
+                [this, mapPath, directory] { return ConvertColorDepthLayers(source_, mapPath, directory, jobs_); });
         AddTask([this, directory, document = std::move(document)] {
             return WriteMapDocument(std::string(kMapsFolder) + directory + "map.json", document);
         });

@@ -419,7 +419,7 @@ TEST_F(MapConversionTest, LayerFailures) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         source_->Put("Data/Maps/Isle.BIZ", c.biz);
-        const ConversionUnitResult result = ConvertColorDepthLayers(*source_, "data/maps/isle.biz", "isle/");
+        const ConversionUnitResult result = ConvertColorDepthLayers(*source_, "data/maps/isle.biz", "isle/", 1);
         EXPECT_EQ(result.error, c.error);
         EXPECT_TRUE(result.files.empty());
     }

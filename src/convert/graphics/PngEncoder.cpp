@@ -82,19 +82,13 @@ struct FreeDeleter {
     void operator()(std::uint8_t* p) const { std::free(p); }
 };
 
-std::vector<std::uint8_t> WritePngChunks(int width, int height, std::uint8_t bitDepth, std::uint8_t colourType,
-                                         const std::uint8_t* scanlines, std::size_t scanlineBytes,
-                                         std::span<const std::uint8_t> palette) {
-    int zlibLength = 0;
-    const std::unique_ptr<std::uint8_t, FreeDeleter> zlib(
-        ZlibCompress(scanlines, static_cast<int>(scanlineBytes), zlibLength, kCompressionQuality));
-    if (!zlib) {
-        return {};
-    }
+// The file around a whole zlib stream.
+std::vector<std::uint8_t> WritePngFile(int width, int height, std::uint8_t bitDepth, std::uint8_t colourType,
+                                       const std::uint8_t* zlib, std::size_t zlibLength,
+                                       std::span<const std::uint8_t> palette) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<std::uint8_t> out;
-    out.reserve(8 + 25 + (palette.empty() ? 0 : 12 + palette.size()) + 12 + static_cast<std::size_t>(zlibLength) +
-                12);
+    out.reserve(8 + 25 + (palette.empty() ? 0 : 12 + palette.size()) + 12 + zlibLength + 12);
     out.insert(out.end(), kSignature, kSignature + 8);
     std::uint8_t header[13];
     for (int k = 0; k < 4; ++k) {
@@ -110,9 +104,22 @@ std::vector<std::uint8_t> WritePngChunks(int width, int height, std::uint8_t bit
     if (!palette.empty()) {
         AppendPngChunk(out, "PLTE", palette.data(), palette.size());
     }
-    AppendPngChunk(out, "IDAT", zlib.get(), static_cast<std::size_t>(zlibLength));
+    AppendPngChunk(out, "IDAT", zlib, zlibLength);
     AppendPngChunk(out, "IEND", nullptr, 0);
     return out;
+}
+
+std::vector<std::uint8_t> WritePngChunks(int width, int height, std::uint8_t bitDepth, std::uint8_t colourType,
+                                         const std::uint8_t* scanlines, std::size_t scanlineBytes,
+                                         std::span<const std::uint8_t> palette) {
+    int zlibLength = 0;
+    const std::unique_ptr<std::uint8_t, FreeDeleter> zlib(
+        ZlibCompress(scanlines, static_cast<int>(scanlineBytes), zlibLength, kCompressionQuality));
+    if (!zlib) {
+        return {};
+    }
+    return WritePngFile(width, height, bitDepth, colourType, zlib.get(), static_cast<std::size_t>(zlibLength),
+                        palette);
 }
 
 // The scanline byte count, or -1 when the sizes are refused.
@@ -122,6 +129,34 @@ std::int64_t ScanlineBytes(int width, int height, int bytesPerPixel) {
     }
     const std::int64_t total = static_cast<std::int64_t>(height) * (static_cast<std::int64_t>(width) * bytesPerPixel + 1);
     return total >= kMaxScanlineBytes ? -1 : total;
+}
+
+// 16-bit gray rows as scanlines: filter None, high byte first.
+void WriteGray16Scanlines(int width, int height, const std::uint16_t* values, std::uint8_t* lines) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* line = lines + static_cast<std::size_t>(y) * (2 * w + 1);
+        const std::uint16_t* row = values + static_cast<std::size_t>(y) * w;
+        line[0] = 0;
+        for (std::size_t x = 0; x < w; ++x) {
+            line[1 + 2 * x] = static_cast<std::uint8_t>(row[x] >> 8);
+            line[2 + 2 * x] = static_cast<std::uint8_t>(row[x]);
+        }
+    }
+}
+
+// A band's scanlines compressed into its piece of the stream.
+bool CompressBand(const std::uint8_t* scanlines, std::size_t size, bool last, PngBand& band) {
+    int length = 0;
+    const std::unique_ptr<std::uint8_t, FreeDeleter> piece(
+        DeflatePiece(scanlines, static_cast<int>(size), kCompressionQuality, last, length));
+    if (!piece) {
+        return false;
+    }
+    band.deflate.assign(piece.get(), piece.get() + length);
+    band.adler = Adler32(scanlines, size);
+    band.scanlineBytes = size;
+    return true;
 }
 
 int Magnitude(std::uint8_t v) { return v < 128 ? v : 256 - v; }
@@ -366,17 +401,82 @@ std::vector<std::uint8_t> EncodePngGray16(int width, int height, std::span<const
     }
     try {
         std::unique_ptr<std::uint8_t[]> lines(new std::uint8_t[static_cast<std::size_t>(scanlineBytes)]);
-        const std::size_t w = static_cast<std::size_t>(width);
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* line = lines.get() + static_cast<std::size_t>(y) * (2 * w + 1);
-            const std::uint16_t* row = values.data() + static_cast<std::size_t>(y) * w;
-            line[0] = 0;
-            for (std::size_t x = 0; x < w; ++x) {
-                line[1 + 2 * x] = static_cast<std::uint8_t>(row[x] >> 8);
-                line[2 + 2 * x] = static_cast<std::uint8_t>(row[x]);
-            }
-        }
+        WriteGray16Scanlines(width, height, values.data(), lines.get());
         return WritePngChunks(width, height, 16, 0, lines.get(), static_cast<std::size_t>(scanlineBytes), {});
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+}  // namespace tdm::convert
+
+namespace tdm::convert {
+
+bool EncodePngBand(int width, int rows, int channels, std::span<const std::uint8_t> pixels, bool top, bool last,
+                   PngBand& band) {
+    const std::int64_t scanlineBytes = channels < 1 || channels > 4 ? -1 : ScanlineBytes(width, rows, channels);
+    if (scanlineBytes < 0 ||
+        pixels.size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) * channels) {
+        return false;
+    }
+    try {
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+        const std::unique_ptr<std::uint8_t[]> lines(new std::uint8_t[static_cast<std::size_t>(scanlineBytes)]);
+        const std::vector<std::uint8_t> zeros(rowBytes, 0);
+        detail::FilterPngRowsInto(width, rows, channels, pixels.data(), zeros.data(), top ? 5 : 2, lines.get());
+        return CompressBand(lines.get(), static_cast<std::size_t>(scanlineBytes), last, band);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool EncodePngGray16Band(int width, int rows, std::span<const std::uint16_t> values, bool last, PngBand& band) {
+    const std::int64_t scanlineBytes = ScanlineBytes(width, rows, 2);
+    if (scanlineBytes < 0 || values.size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows)) {
+        return false;
+    }
+    try {
+        const std::unique_ptr<std::uint8_t[]> lines(new std::uint8_t[static_cast<std::size_t>(scanlineBytes)]);
+        WriteGray16Scanlines(width, rows, values.data(), lines.get());
+        return CompressBand(lines.get(), static_cast<std::size_t>(scanlineBytes), last, band);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> JoinPngBands(int width, int height, int channels, int bitDepth,
+                                       std::span<const PngBand> bands) {
+    static constexpr std::uint8_t kColourType[5] = {0, 0, 4, 2, 6};
+    const bool eightBit = bitDepth == 8 && channels >= 1 && channels <= 4;
+    const bool gray16 = bitDepth == 16 && channels == 1;
+    if (!eightBit && !gray16) {
+        return {};
+    }
+    const std::int64_t scanlineBytes = ScanlineBytes(width, height, channels * bitDepth / 8);
+    std::uint64_t total = 0;
+    std::size_t pieces = 0;
+    for (const PngBand& band : bands) {
+        total += band.scanlineBytes;
+        pieces += band.deflate.size();
+    }
+    if (scanlineBytes < 0 || bands.empty() || total != static_cast<std::uint64_t>(scanlineBytes)) {
+        return {};
+    }
+    try {
+        std::vector<std::uint8_t> zlib;
+        zlib.reserve(2 + pieces + 4);
+        zlib.push_back(0x78);  // deflate, 32 KiB window
+        zlib.push_back(0x5E);  // check bits, level 1
+        std::uint32_t adler = 1;
+        for (const PngBand& band : bands) {
+            zlib.insert(zlib.end(), band.deflate.begin(), band.deflate.end());
+            adler = Adler32Combine(adler, band.adler, band.scanlineBytes);
+        }
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            zlib.push_back(static_cast<std::uint8_t>(adler >> shift));
+        }
+        return WritePngFile(width, height, static_cast<std::uint8_t>(bitDepth),
+                            gray16 ? std::uint8_t{0} : kColourType[channels], zlib.data(), zlib.size(), {});
     } catch (const std::bad_alloc&) {
         return {};
     }

@@ -4,7 +4,8 @@
 // all become PNG files here. The pack records the SHA-256 of every file and a
 // re-import must reproduce it, so the bytes are fixed completely: the
 // signature, IHDR, PLTE (indexed images only), exactly one IDAT with the whole
-// zlib stream of ZlibCompress at quality 8, IEND, and no other chunk.
+// zlib stream of ZlibCompress at quality 8 (for images written in bands, its
+// pieces: see PngBand), IEND, and no other chunk.
 //
 // The four 8-bit kinds of EncodePng choose a filter per row: the cost of a
 // filter is the sum of its bytes read as signed 8-bit magnitudes, None is
@@ -41,6 +42,34 @@ namespace tdm::convert {
 // Empty for bad sizes.
 [[nodiscard]] std::vector<std::uint8_t> EncodePngGray16(int width, int height,
                                                         std::span<const std::uint16_t> values);
+
+// Large images in row bands. Each band is filtered and compressed on its own
+// (its matches reach back only inside the band), so that bands can be
+// encoded on several threads; JoinPngBands puts them in order into one PNG
+// laid out as EncodePng's (one IDAT with one zlib stream). A band's first row
+// reads no row above: it keeps None unless Sub costs strictly less, but the
+// top band's first row chooses among all five as EncodePng's does. So one
+// band gives exactly EncodePng's (or EncodePngGray16's) bytes, and a fixed
+// split gives the same bytes whatever encodes the bands.
+struct PngBand {
+    std::vector<std::uint8_t> deflate;  // the band's piece of the stream
+    std::uint32_t adler = 1;            // the Adler-32 of its scanlines
+    std::uint64_t scanlineBytes = 0;
+};
+
+// `rows` rows of an 8-bit image of `channels` 1-4 (top row first); `top` for
+// the image's first band, `last` for its last. False for bad sizes or when
+// memory runs out. Reentrant.
+[[nodiscard]] bool EncodePngBand(int width, int rows, int channels, std::span<const std::uint8_t> pixels, bool top,
+                                 bool last, PngBand& band);
+// `rows` rows of a 16-bit gray image, as EncodePngGray16 writes them.
+[[nodiscard]] bool EncodePngGray16Band(int width, int rows, std::span<const std::uint16_t> values, bool last,
+                                       PngBand& band);
+// The PNG of the bands, top first: `bitDepth` 8 with `channels` 1-4, or 16
+// with 1 (gray). Empty when the bands do not hold `height` rows of `width`
+// pixels, or memory runs out.
+[[nodiscard]] std::vector<std::uint8_t> JoinPngBands(int width, int height, int channels, int bitDepth,
+                                                     std::span<const PngBand> bands);
 
 // The CRC-32 of PNG chunks (ISO 3309, reflected 0xEDB88320), eight bytes a
 // step.

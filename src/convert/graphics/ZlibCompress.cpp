@@ -179,7 +179,7 @@ private:
 
 // The fixed-Huffman block of the whole input, from the block header to the
 // padded end-of-block code; returns the end of the written bytes.
-std::uint8_t* WriteFixedBlock(const std::uint8_t* data, int n, int quality, std::uint8_t* out) {
+std::uint8_t* WriteFixedBlock(const std::uint8_t* data, int n, int quality, bool last, std::uint8_t* out) {
     const FixedTables& fixed = Tables();
     MatchTables& tables = ThreadTables(quality);
     const int capacity = 2 * quality;
@@ -187,8 +187,8 @@ std::uint8_t* WriteFixedBlock(const std::uint8_t* data, int n, int quality, std:
     std::uint8_t* const counts = tables.counts.data();
 
     BitWriter bits(out);
-    bits.Put(1, 1);  // BFINAL
-    bits.Put(1, 2);  // BTYPE 01, fixed Huffman
+    bits.Put(last ? 1 : 0, 1);  // BFINAL
+    bits.Put(1, 2);              // BTYPE 01, fixed Huffman
     int i = 0;
     while (i < n - 3) {
         const std::uint32_t h = Bucket(data + i);
@@ -244,8 +244,65 @@ std::uint8_t* WriteFixedBlock(const std::uint8_t* data, int n, int quality, std:
         bits.Put(fixed.symbols[data[i]]);
     }
     bits.Put(fixed.symbols[256]);
-    return bits.Finish();
+    if (!last) {
+        bits.Put(0, 3);  // an empty stored block, not final, brings the piece to a byte boundary
+    }
+    std::uint8_t* end = bits.Finish();
+    if (!last) {
+        static constexpr std::uint8_t kEmptyStored[4] = {0x00, 0x00, 0xFF, 0xFF};
+        std::memcpy(end, kEmptyStored, 4);
+        end += 4;
+    }
+    return end;
 }
+
+// The piece of `n` bytes at `out` (room for (9 n + 7) / 8 + 64 bytes, grown
+// with realloc when stored blocks need more): the fixed block, or stored
+// blocks of 32,767 bytes when those are shorter. Returns the buffer (maybe
+// moved) or null, freeing it, when memory runs out; `length` is the piece's.
+std::uint8_t* WritePiece(const std::uint8_t* data, int n, int quality, bool last, std::uint8_t* out,
+                         std::size_t offset, std::size_t capacity, std::size_t& length) {
+    std::uint8_t* end;
+    try {
+        end = WriteFixedBlock(data, n, quality, last, out + offset);
+    } catch (const std::bad_alloc&) {  // the first call on a thread builds its tables
+        std::free(out);
+        return nullptr;
+    }
+    length = static_cast<std::size_t>(end - out) - offset;
+    const std::size_t size = static_cast<std::size_t>(n);
+    const std::size_t blocks = (size + kStoredPiece - 1) / kStoredPiece;
+    // An empty input keeps its fixed block: zero stored blocks would end no
+    // stream.
+    if (n == 0 || length <= size + 5 * blocks) {
+        return out;
+    }
+    const std::size_t storedCapacity = offset + size + 5 * blocks + 6;
+    if (storedCapacity > capacity) {
+        auto* grown = static_cast<std::uint8_t*>(std::realloc(out, storedCapacity));
+        if (grown == nullptr) {
+            std::free(out);
+            return nullptr;
+        }
+        out = grown;
+    }
+    length = 0;
+    std::uint8_t* const piece = out + offset;
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t part = size - at < kStoredPiece ? size - at : kStoredPiece;
+        piece[length++] = last && at + part == size ? 1 : 0;  // BFINAL, BTYPE 00
+        piece[length++] = static_cast<std::uint8_t>(part);
+        piece[length++] = static_cast<std::uint8_t>(part >> 8);
+        piece[length++] = static_cast<std::uint8_t>(~part);
+        piece[length++] = static_cast<std::uint8_t>(~part >> 8);
+        std::memcpy(piece + length, data + at, part);
+        length += part;
+        at += part;
+    }
+    return out;
+}
+
+std::size_t PieceCapacity(std::size_t size) { return (9 * size + 7) / 8 + 64; }
 
 }  // namespace
 
@@ -266,6 +323,42 @@ std::uint32_t Adler32(const std::uint8_t* data, std::size_t n) {
     return (s2 << 16) | s1;
 }
 
+std::uint32_t Adler32Combine(std::uint32_t first, std::uint32_t second, std::uint64_t secondLength) {
+    constexpr std::uint32_t kBase = 65521;
+    const auto remainder = static_cast<std::uint32_t>(secondLength % kBase);
+    std::uint32_t sum1 = first & 0xFFFF;
+    std::uint32_t sum2 = static_cast<std::uint32_t>((static_cast<std::uint64_t>(remainder) * sum1) % kBase);
+    sum1 += (second & 0xFFFF) + kBase - 1;
+    sum2 += ((first >> 16) & 0xFFFF) + ((second >> 16) & 0xFFFF) + kBase - remainder;
+    while (sum1 >= kBase) {
+        sum1 -= kBase;
+    }
+    while (sum2 >= kBase) {
+        sum2 -= kBase;
+    }
+    return (sum2 << 16) | sum1;
+}
+
+std::uint8_t* DeflatePiece(const std::uint8_t* data, int n, int quality, bool last, int& outLength) {
+    if (n < 0) {
+        return nullptr;
+    }
+    if (quality < 5) {
+        quality = 5;
+    }
+    const std::size_t capacity = PieceCapacity(static_cast<std::size_t>(n));
+    auto* out = static_cast<std::uint8_t*>(std::malloc(capacity));
+    if (out == nullptr) {
+        return nullptr;
+    }
+    std::size_t length = 0;
+    out = WritePiece(data, n, quality, last, out, 0, capacity, length);
+    if (out != nullptr) {
+        outLength = static_cast<int>(length);
+    }
+    return out;
+}
+
 std::uint8_t* ZlibCompress(const std::uint8_t* data, int n, int& outLength, int quality) {
     if (n < 0) {
         return nullptr;
@@ -274,49 +367,19 @@ std::uint8_t* ZlibCompress(const std::uint8_t* data, int n, int& outLength, int 
         quality = 5;
     }
     const std::size_t size = static_cast<std::size_t>(n);
-    std::size_t capacity = (9 * size + 7) / 8 + 64;
+    const std::size_t capacity = PieceCapacity(size);
     auto* out = static_cast<std::uint8_t*>(std::malloc(capacity));
     if (out == nullptr) {
         return nullptr;
     }
     out[0] = 0x78;  // deflate, 32 KiB window
     out[1] = 0x5E;  // check bits, level 1
-    std::uint8_t* end;
-    try {
-        end = WriteFixedBlock(data, n, quality, out + 2);
-    } catch (const std::bad_alloc&) {  // the first call on a thread builds its tables
-        std::free(out);
+    std::size_t length = 0;
+    out = WritePiece(data, n, quality, true, out, 2, capacity, length);
+    if (out == nullptr) {
         return nullptr;
     }
-    std::size_t length = static_cast<std::size_t>(end - out);
-
-    const std::size_t blocks = (size + kStoredPiece - 1) / kStoredPiece;
-    // An empty input keeps its empty fixed block: zero stored blocks would not
-    // be a stream.
-    if (n > 0 && length > size + 2 + 5 * blocks) {
-        const std::size_t storedCapacity = size + 5 * blocks + 6;
-        if (storedCapacity > capacity) {
-            auto* grown = static_cast<std::uint8_t*>(std::realloc(out, storedCapacity));
-            if (grown == nullptr) {
-                std::free(out);
-                return nullptr;
-            }
-            out = grown;
-            capacity = storedCapacity;
-        }
-        length = 2;
-        for (std::size_t at = 0; at < size;) {
-            const std::size_t piece = size - at < kStoredPiece ? size - at : kStoredPiece;
-            out[length++] = at + piece == size ? 1 : 0;  // BFINAL, BTYPE 00
-            out[length++] = static_cast<std::uint8_t>(piece);
-            out[length++] = static_cast<std::uint8_t>(piece >> 8);
-            out[length++] = static_cast<std::uint8_t>(~piece);
-            out[length++] = static_cast<std::uint8_t>(~piece >> 8);
-            std::memcpy(out + length, data + at, piece);
-            length += piece;
-            at += piece;
-        }
-    }
+    length += 2;
     const std::uint32_t adler = Adler32(data, size);
     out[length++] = static_cast<std::uint8_t>(adler >> 24);
     out[length++] = static_cast<std::uint8_t>(adler >> 16);

@@ -29,4 +29,16 @@ namespace tdm::convert {
 // The Adler-32 of the bytes (RFC 1950), as the stream ends with it.
 std::uint32_t Adler32(const std::uint8_t* data, std::size_t n);
 
+// The Adler-32 of two byte runs one after the other, from the checksum of
+// each and the length of the second.
+std::uint32_t Adler32Combine(std::uint32_t first, std::uint32_t second, std::uint64_t secondLength);
+
+// One piece of a raw deflate stream, compressed as ZlibCompress compresses
+// (fixed block or stored blocks) but on its own: its matches reach back only
+// inside the piece. Unless `last`, no block of the piece is final and an
+// empty stored block brings its end to a byte boundary, so that pieces joined
+// in order, the last one `last`, make one stream. Same buffer and failure
+// rules as ZlibCompress; no zlib header and no Adler-32.
+[[nodiscard]] std::uint8_t* DeflatePiece(const std::uint8_t* data, int n, int quality, bool last, int& outLength);
+
 }  // namespace tdm::convert

@@ -105,6 +105,68 @@ TEST(PngEncoder, LaysOutSignatureHeaderOneImageDataChunkAndEnd) {
     EXPECT_EQ(Scanlines(EncodePngGray16(1, 2, values), 6), (Bytes{0, 0x12, 0x34, 0, 0xFF, 0x01}));
 }
 
+// One band is the whole encoder's file; bands of a split decode to the image,
+// and a band's first row below the top uses None or Sub only.
+TEST(PngEncoder, BandsJoinIntoOnePng) {
+    constexpr int kWidth = 53;
+    constexpr int kHeight = 40;
+    const int splits[][3] = {{7, 13, 20}, {1, 38, 1}};
+    for (int channels = 0; channels <= 4; ++channels) {  // 0: 16-bit gray
+        SCOPED_TRACE(channels);
+        const int bytes = channels == 0 ? 2 : channels;
+        const Bytes pixels = SampleImage(kWidth, kHeight, bytes, 40u + static_cast<unsigned>(channels));
+        std::vector<std::uint16_t> values(static_cast<std::size_t>(kWidth) * kHeight);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = static_cast<std::uint16_t>((pixels[2 * i] << 8) | pixels[2 * i + 1]);
+        }
+        const auto band = [&](int first, int rows, bool last) {
+            PngBand out;
+            const bool ok = channels == 0
+                                ? EncodePngGray16Band(kWidth, rows, std::span(values).subspan(
+                                                          static_cast<std::size_t>(first) * kWidth,
+                                                          static_cast<std::size_t>(rows) * kWidth),
+                                                      last, out)
+                                : EncodePngBand(kWidth, rows, channels,
+                                                std::span(pixels).subspan(
+                                                    static_cast<std::size_t>(first) * kWidth * channels,
+                                                    static_cast<std::size_t>(rows) * kWidth * channels),
+                                                first == 0, last, out);
+            EXPECT_TRUE(ok);
+            return out;
+        };
+        const int depth = channels == 0 ? 16 : 8;
+        const int samples = channels == 0 ? 1 : channels;
+        const PngBand whole[] = {band(0, kHeight, true)};
+        EXPECT_EQ(JoinPngBands(kWidth, kHeight, samples, depth, whole),
+                  channels == 0 ? EncodePngGray16(kWidth, kHeight, values) : EncodePng(kWidth, kHeight, channels, pixels));
+        for (const auto& split : splits) {
+            std::vector<PngBand> bands;
+            int first = 0;
+            for (int k = 0; k < 3; ++k) {
+                bands.push_back(band(first, split[k], k == 2));
+                first += split[k];
+            }
+            const Bytes png = JoinPngBands(kWidth, kHeight, samples, depth, bands);
+            const std::size_t line = static_cast<std::size_t>(kWidth) * bytes + 1;
+            const Bytes lines = Scanlines(png, line * kHeight);
+            EXPECT_LE(lines[line * static_cast<std::size_t>(split[0])], 1);
+            EXPECT_LE(lines[line * static_cast<std::size_t>(split[0] + split[1])], 1);
+            render::PngImage image;
+            std::string error;
+            ASSERT_TRUE(render::ReadPng(png, image, error)) << error;
+            EXPECT_EQ(image.pixels, pixels);
+            // Bands that miss a row, or a form that is no PNG kind of ours.
+            bands.pop_back();
+            EXPECT_TRUE(JoinPngBands(kWidth, kHeight, samples, depth, bands).empty());
+        }
+    }
+    const PngBand one[] = {PngBand{}};
+    EXPECT_TRUE(JoinPngBands(1, 1, 3, 16, one).empty());
+    PngBand refused;
+    EXPECT_FALSE(EncodePngBand(2, 2, 5, Bytes(20, 0), true, true, refused));
+    EXPECT_FALSE(EncodePngBand(2, 2, 3, Bytes(11, 0), true, true, refused));
+}
+
 TEST(PngEncoder, RefusesBadSizesPalettesAndIndexes) {
     const Bytes four(4);
     const Bytes palette768(768);

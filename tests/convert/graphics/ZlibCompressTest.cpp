@@ -105,6 +105,43 @@ TEST(ZlibCompress, EqualsStbAndInflatesBackForEveryKindOfInput) {
     }
 }
 
+// Pieces compressed on their own, joined behind the zlib header with the
+// combined Adler-32, inflate back (zlib checks the checksum) to the input;
+// one last piece is the whole stream's deflate data.
+TEST(ZlibCompress, PiecesJoinIntoOneStreamWithTheCombinedChecksum) {
+    Bytes input = RandomBytes(40000, 3, 4);
+    const Bytes noise = RandomBytes(70000, 4);  // stored blocks beat the fixed block here
+    input.insert(input.end(), noise.begin(), noise.end());
+    const std::vector<std::vector<std::size_t>> splits = {
+        {}, {1}, {0, 0, 5000}, {32767, 40000}, {39999, 40001, 109999}};
+    for (const std::vector<std::size_t>& split : splits) {
+        SCOPED_TRACE(split.size());
+        std::vector<std::size_t> bounds = {0};
+        bounds.insert(bounds.end(), split.begin(), split.end());
+        bounds.push_back(input.size());
+        Bytes stream = {0x78, 0x5E};
+        std::uint32_t adler = 1;
+        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+            const std::size_t size = bounds[k + 1] - bounds[k];
+            const bool last = k + 2 == bounds.size();
+            int length = 0;
+            std::uint8_t* piece = DeflatePiece(input.data() + bounds[k], static_cast<int>(size), 8, last, length);
+            ASSERT_NE(piece, nullptr);
+            stream.insert(stream.end(), piece, piece + length);
+            std::free(piece);
+            adler = Adler32Combine(adler, Adler32(input.data() + bounds[k], size), size);
+        }
+        EXPECT_EQ(adler, Adler32(input.data(), input.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            stream.push_back(static_cast<std::uint8_t>(adler >> shift));
+        }
+        EXPECT_EQ(Inflate(stream, input.size()), input);
+        if (split.empty()) {
+            EXPECT_EQ(stream, Compress(input));
+        }
+    }
+}
+
 TEST(ZlibCompress, QualityBelowFiveActsAsFiveAndOthersMatchStb) {
     const Bytes input = RandomBytes(60000, 9, 6);
     EXPECT_EQ(Compress(input, 1), Compress(input, 5));
