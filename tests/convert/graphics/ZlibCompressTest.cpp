@@ -331,6 +331,19 @@ TEST(ZlibCompress, EndsWithTheAdler32AndGivesAValidStreamForAnEmptyInput) {
         EXPECT_EQ(Adler32(input.data(), input.size()), expected);
         EXPECT_EQ(Inflate(stream, input.size()), input);
     }
+    // Lengths around the sixteen-byte steps and the reduction runs, from
+    // every alignment, and all bytes at their largest.
+    const Bytes random = RandomBytes(100003, 15);
+    const Bytes high(100003, 0xFF);
+    for (const std::size_t length : {1u, 15u, 16u, 17u, 5551u, 5552u, 5553u, 11104u, 100000u}) {
+        for (const std::size_t at : {0u, 1u, 3u}) {
+            for (const Bytes* bytes : {&random, &high}) {
+                EXPECT_EQ(Adler32(bytes->data() + at, length),
+                          static_cast<std::uint32_t>(adler32(1, bytes->data() + at, static_cast<uInt>(length))))
+                    << length << " at " << at;
+            }
+        }
+    }
 }
 
 }  // namespace
