@@ -94,7 +94,12 @@ struct ConversionRun {
     };
 
     std::mutex mutex;
-    std::condition_variable changed;
+    // The consumer waits for its next unit's outcome; workers wait for
+    // budget. Each wakes only whom it concerns: a finished unit the consumer,
+    // freed budget one worker, which passes the turn on while units fit.
+    std::condition_variable resultReady;
+    std::condition_variable budgetFreed;
+    int waitingWorkers = 0;
     bool stop = false;
     std::uint64_t nextUnit = 0;
     std::uint64_t count = 0;
@@ -111,7 +116,8 @@ struct ConversionRun {
             std::lock_guard lock(mutex);
             stop = true;
         }
-        changed.notify_all();
+        resultReady.notify_all();
+        budgetFreed.notify_all();
     }
 
     // Claims the next unit that fits the budget; false when the worker is to
@@ -136,9 +142,14 @@ struct ConversionRun {
                 slot.error = costError;
                 inFlight += slot.cost;
                 failed = costError != nullptr;
+                if (waitingWorkers > 0 && nextUnit < count) {
+                    budgetFreed.notify_one();  // the next unit may fit too
+                }
                 return true;
             }
-            changed.wait(lock);
+            ++waitingWorkers;
+            budgetFreed.wait(lock);
+            --waitingWorkers;
         }
     }
 
@@ -153,7 +164,7 @@ struct ConversionRun {
                 }
                 if (failed) {
                     lock.unlock();
-                    changed.notify_all();
+                    resultReady.notify_one();
                     lock.lock();
                     continue;
                 }
@@ -173,7 +184,7 @@ struct ConversionRun {
                     slot.result = std::move(produced);
                 }
                 lock.unlock();
-                changed.notify_all();
+                resultReady.notify_one();
                 lock.lock();
             }
         } catch (...) {
@@ -185,7 +196,8 @@ struct ConversionRun {
                 }
                 stop = true;
             }
-            changed.notify_all();
+            resultReady.notify_all();
+            budgetFreed.notify_all();
         }
     }
 };
@@ -237,7 +249,7 @@ bool RunConversionUnits(std::uint64_t count, int jobs, std::uint64_t budget,
             std::optional<Result> result;
             {
                 std::unique_lock lock(run.mutex);
-                run.changed.wait(lock, [&] {
+                run.resultReady.wait(lock, [&] {
                     if (run.workerFailure) {
                         return true;
                     }
@@ -264,7 +276,7 @@ bool RunConversionUnits(std::uint64_t count, int jobs, std::uint64_t budget,
                     run.slots.erase(found);
                 }
             }
-            run.changed.notify_all();
+            run.budgetFreed.notify_one();
         }
     } catch (...) {
         // A thread that cannot start, or a consume that throws.

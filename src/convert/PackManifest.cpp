@@ -13,8 +13,11 @@ namespace {
 
 constexpr std::string_view kManifestPath = "pack.json";
 constexpr std::int64_t kProgressInterval = 50;
-// Files hashed but not yet entered; each holds only its digest.
-constexpr std::uint64_t kHashesInFlight = 256;
+// Files are hashed in runs of this many, one run a unit, so that handing
+// results over costs little beside the hashing; runs hashed but not yet
+// entered hold only their digests.
+constexpr std::size_t kFilesPerRun = 4;
+constexpr std::uint64_t kRunsInFlight = 64;
 // The languages a pack without a given language prefers, in this order.
 constexpr std::array<std::string_view, 6> kPreferredLanguages = {"en", "fr", "it", "de", "es", "pl"};
 constexpr std::array<std::string_view, 5> kMediaSuffixes = {".png", ".wav", ".mp3", ".mpg", ".ogg"};
@@ -150,12 +153,13 @@ bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity, std
     };
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     const auto total = static_cast<std::int64_t>(paths.size());
+    const std::uint64_t runs = (paths.size() + kFilesPerRun - 1) / kFilesPerRun;
     const std::function<std::uint64_t(std::uint64_t)> cost = [](std::uint64_t) -> std::uint64_t { return 1; };
-    const std::function<Hashed(std::uint64_t)> produce = [&sink, &paths](std::uint64_t index) {
+    const auto hash_file = [&sink](const std::string& path) {
         Hashed hashed;
         foundation::Sha256 hash;
         const bool read = sink.ReadPieces(
-            paths[static_cast<std::size_t>(index)],
+            path,
             [&hash](std::span<const std::uint8_t> piece) {
                 hash.Update(piece);
                 return true;
@@ -166,26 +170,43 @@ bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity, std
             hashed.digest = hash.FinishHex();
         } else if (hashed.error.empty()) {
             // Never left empty: the failure must stop the manifest.
-            hashed.error = paths[static_cast<std::size_t>(index)] + ": cannot read";
+            hashed.error = path + ": cannot read";
         }
         return hashed;
     };
-    const std::function<bool(std::uint64_t, Hashed&)> consume = [&](std::uint64_t index, Hashed& hashed) {
-        if (progress && static_cast<std::int64_t>(index) % kProgressInterval == 0) {
-            progress(static_cast<std::int64_t>(index), total);
+    const std::function<std::vector<Hashed>(std::uint64_t)> produce = [&](std::uint64_t run) {
+        std::vector<Hashed> run_hashes;
+        const std::size_t first = static_cast<std::size_t>(run) * kFilesPerRun;
+        const std::size_t end = std::min(paths.size(), first + kFilesPerRun);
+        for (std::size_t index = first; index < end; ++index) {
+            run_hashes.push_back(hash_file(paths[index]));
+            if (!run_hashes.back().error.empty()) {
+                break;  // the files after the failure are never entered
+            }
         }
-        if (!hashed.error.empty()) {
-            error = std::move(hashed.error);
-            return false;
+        return run_hashes;
+    };
+    const std::function<bool(std::uint64_t, std::vector<Hashed>&)> consume = [&](std::uint64_t run,
+                                                                                 std::vector<Hashed>& run_hashes) {
+        for (std::size_t k = 0; k < run_hashes.size(); ++k) {
+            const std::size_t index = static_cast<std::size_t>(run) * kFilesPerRun + k;
+            Hashed& hashed = run_hashes[k];
+            if (progress && static_cast<std::int64_t>(index) % kProgressInterval == 0) {
+                progress(static_cast<std::int64_t>(index), total);
+            }
+            if (!hashed.error.empty()) {
+                error = std::move(hashed.error);
+                return false;
+            }
+            const std::string& path = paths[index];
+            nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+            entry["sha256"] = std::move(hashed.digest);
+            entry["tier"] = PackFileTier(path);
+            files[path] = std::move(entry);
         }
-        const std::string& path = paths[static_cast<std::size_t>(index)];
-        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        entry["sha256"] = std::move(hashed.digest);
-        entry["tier"] = PackFileTier(path);
-        files[path] = std::move(entry);
         return true;
     };
-    if (!RunConversionUnits<Hashed>(paths.size(), jobs, kHashesInFlight, cost, produce, consume)) {
+    if (!RunConversionUnits<std::vector<Hashed>>(runs, jobs, kRunsInFlight, cost, produce, consume)) {
         return false;
     }
     if (progress) {
