@@ -217,7 +217,8 @@ private:
             };
             for (const Unit& unit : units_) {
                 nlohmann::ordered_json document;
-                if (!ConvertSprite(*unit.record, BlockReader(), write, document, error, ToneOf(unit.name)) ||
+                if (!ConvertSprite(*unit.record, BlockReader(), write, document, error, ToneOf(unit.name),
+                                   stats_.jobs) ||
                     !StoreSpriteDocument(unit, document, error)) {
                     return false;
                 }
@@ -230,7 +231,7 @@ private:
         const std::function<Converted(std::uint64_t)> produce = [this](std::uint64_t i) {
             Converted converted;
             converted.ok = ConvertSprite(*units_[i].record, BlockReader(), CollectInto(converted.files),
-                                         converted.document, converted.error, ToneOf(units_[i].name));
+                                         converted.document, converted.error, ToneOf(units_[i].name), stats_.jobs);
             return converted;
         };
         const std::function<bool(std::uint64_t, Converted&)> consume = [this, &error](std::uint64_t i,
@@ -269,7 +270,7 @@ private:
             ConversionUnitResult result;
             nlohmann::ordered_json document;
             if (ConvertSprite(*units_[i].record, BlockReader(), CollectInto(result.files), document, result.error,
-                              ToneOf(units_[i].name)) &&
+                              ToneOf(units_[i].name), stats_.jobs) &&
                 FinishSpriteDocument(units_[i].name, document, result.error)) {
                 const std::string text = DocumentText(document);
                 result.files.push_back({units_[i].name + ".json", std::vector<std::uint8_t>(text.begin(), text.end())});

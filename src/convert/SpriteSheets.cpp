@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 
+#include "convert/ConversionUnits.h"
 #include "convert/SpriteFrameDecoder.h"
 #include "convert/graphics/PngEncoder.h"
 #include "foundation/AsciiCase.h"
@@ -18,6 +20,43 @@ constexpr std::uint32_t kUnsplitRunLength = 127;
 
 std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
     return (a + b - 1) / b;
+}
+
+// Sheets of more pixel bytes than 4096 x 1024 gray + alpha are encoded in
+// bands of 512 rows (PngBand), on up to the conversion's `jobs` threads;
+// smaller ones as one image. The split depends on the sheet alone, so the
+// bytes are the same for every `jobs`.
+constexpr std::uint64_t kBandedSheetBytes = 8388608;
+constexpr int kSheetBandRows = 512;
+
+std::vector<std::uint8_t> EncodeSheet(int width, int height, std::span<const std::uint8_t> pixels, int jobs) {
+    if (pixels.size() <= kBandedSheetBytes) {
+        return EncodePng(width, height, 2, pixels);
+    }
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * 2;
+    const auto bands = static_cast<std::uint64_t>((height + kSheetBandRows - 1) / kSheetBandRows);
+    std::vector<PngBand> encoded(bands);
+    const std::function<std::uint64_t(std::uint64_t)> cost = [](std::uint64_t) -> std::uint64_t { return 1; };
+    const std::function<PngBand(std::uint64_t)> produce = [&](std::uint64_t band) {
+        const int first = static_cast<int>(band) * kSheetBandRows;
+        const int rows = std::min(kSheetBandRows, height - first);
+        PngBand out;
+        if (!EncodePngBand(width, rows, 2,
+                           pixels.subspan(static_cast<std::size_t>(first) * row_bytes,
+                                          static_cast<std::size_t>(rows) * row_bytes),
+                           band == 0, band + 1 == bands, out)) {
+            out = {};  // a band that cannot be encoded leaves the joined file empty
+        }
+        return out;
+    };
+    const std::function<bool(std::uint64_t, PngBand&)> consume = [&](std::uint64_t band, PngBand& out) {
+        encoded[band] = std::move(out);
+        return true;
+    };
+    if (!RunConversionUnits<PngBand>(bands, jobs, bands, cost, produce, consume)) {
+        return {};
+    }
+    return JoinPngBands(width, height, 2, 8, encoded);
 }
 
 // Everything one ConvertSprite call writes, with the names it used.
@@ -47,8 +86,9 @@ private:
 // as soon as its last frame is in.
 class SheetBuilder {
 public:
-    SheetBuilder(const SpriteAnimRecord& animation, const std::string& folder_key, SpriteWriter& writer)
-        : width_(animation.width),
+    SheetBuilder(const SpriteAnimRecord& animation, const std::string& folder_key, SpriteWriter& writer, int jobs)
+        : jobs_(jobs),
+          width_(animation.width),
           height_(animation.height),
           unique_(animation.unique_frames),
           layout_(SpriteSheetLayout(animation.width, animation.height, animation.unique_frames)),
@@ -77,7 +117,7 @@ public:
         const std::string file = folder_key_ + (s >= 1 ? "_p" + std::to_string(s) : std::string()) + ".png";
         sheets.push_back(file);
         const std::vector<std::uint8_t> png =
-            EncodePng(static_cast<int>(sheet_width), static_cast<int>(sheet_height), 2, sheet_);
+            EncodeSheet(static_cast<int>(sheet_width), static_cast<int>(sheet_height), sheet_, jobs_);
         sheet_.clear();
         sheet_.shrink_to_fit();
         failed = !writer_.WritePng(file, png, error);
@@ -88,6 +128,7 @@ public:
     bool failed = false;
 
 private:
+    int jobs_;
     std::uint64_t width_;
     std::uint64_t height_;
     std::uint64_t unique_;
@@ -149,7 +190,7 @@ std::string_view SpritePlaneName(std::string_view animation) {
 
 bool ConvertSprite(const SpriteRecord& record, const AnimationBlockReader& read_block,
                    const SpriteFileWriter& write_file, nlohmann::ordered_json& document, std::string& error,
-                   std::int32_t tone_group) {
+                   std::int32_t tone_group, int jobs) {
     const std::string name = foundation::AsciiLowerText(record.name);
     if (!foundation::IsContentKey(name)) {
         error = "sprite \"" + record.name + "\": the name is not a content key";
@@ -213,7 +254,7 @@ bool ConvertSprite(const SpriteRecord& record, const AnimationBlockReader& read_
             return false;
         }
         const SheetLayout layout = SpriteSheetLayout(animation.width, animation.height, animation.unique_frames);
-        SheetBuilder sheets(animation, name + "/" + key, writer);
+        SheetBuilder sheets(animation, name + "/" + key, writer, jobs);
         std::vector<std::uint16_t> frame_map;
         std::uint32_t run_length = 0;
         std::string reason;

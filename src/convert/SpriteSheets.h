@@ -67,9 +67,12 @@ using SpriteFileWriter =
 // sheets in order, and builds its document (complete but for "autotile"). A
 // `tone_group` of 0 writes no "tone_group". On false `error` holds one line
 // starting with "sprite "; files written before stay written and the document
-// is to be discarded. The writer's own errors pass unchanged.
+// is to be discarded. The writer's own errors pass unchanged. A sheet above
+// 8 MiB of pixels is encoded in row bands on up to `jobs` threads of the
+// call's own (RunConversionUnits' rule for `jobs`), with the same bytes for
+// every `jobs`.
 [[nodiscard]] bool ConvertSprite(const SpriteRecord& record, const AnimationBlockReader& read_block,
                                  const SpriteFileWriter& write_file, nlohmann::ordered_json& document,
-                                 std::string& error, std::int32_t tone_group);
+                                 std::string& error, std::int32_t tone_group, int jobs);
 
 }  // namespace tdm::convert

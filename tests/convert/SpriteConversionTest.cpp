@@ -16,6 +16,7 @@
 #include "convert/fakes/InProcessExchange.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/SchemaSet.h"
+#include "render/image/PngReader.h"
 #include "support/TestSupport.h"
 
 namespace tdm::convert {
@@ -172,7 +173,7 @@ TEST(SpriteSheets, ConvertSpriteNamesTheFirstProblem) {
         };
         nlohmann::ordered_json document;
         std::string error;
-        const bool ok = ConvertSprite(c.record, read, write, document, error, 0);
+        const bool ok = ConvertSprite(c.record, read, write, document, error, 0, 1);
         EXPECT_EQ(ok, c.error.empty()) << c.label << ": " << error;
         if (!ok) {
             EXPECT_EQ(error, c.error) << c.label;
@@ -196,7 +197,7 @@ TEST(SpriteSheets, DocumentsCarryOnlyWhatDiffersFromTheDefaults) {
     };
     nlohmann::ordered_json document;
     std::string error;
-    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 0)) << error;
+    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 0, 1)) << error;
     ASSERT_GE(files["crab.palettes.png"].size(), 24u);
     EXPECT_EQ(files["crab.palettes.png"][19], 64);
     EXPECT_FALSE(document.contains("tone_group"));
@@ -207,17 +208,46 @@ TEST(SpriteSheets, DocumentsCarryOnlyWhatDiffersFromTheDefaults) {
     EXPECT_EQ(document["animations"][1]["frame_map"], nlohmann::ordered_json::array({0, 0}));
     EXPECT_FALSE(document["animations"][0].contains("run_length"));
     EXPECT_FALSE(document["animations"][0].contains("plane"));  // only buildings have planes
-    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 3)) << error;
+    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 3, 1)) << error;
     EXPECT_EQ(document["tone_group"], 3);
     EXPECT_EQ(std::next(document.begin(), 4).key(), "tone_group");
 
     record.type = 1;  // the same record as a ui sprite: 256 colours
-    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 0)) << error;
+    ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 0, 1)) << error;
     EXPECT_EQ(document["palette_colors"], 256);
     // The palettes image is as wide as the colours: the IHDR width.
     const Bytes& png = files["crab.palettes.png"];
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 256);
+}
+
+// A sheet above 8 MiB of pixels is encoded in row bands: the same bytes on one
+// thread and on four, one PNG of the whole sheet.
+TEST(SpriteSheets, LargeSheetsGiveTheSameBytesOnAnyNumberOfThreads) {
+    const SpriteRecord record{"Whale", 3, {}, {SpritePalette{}}, {Anim("Swim", 2048, 1024, 4, 4)}};
+    const AnimationBlockReader read = [](const SpriteAnimRecord& animation, Bytes& block, std::string&) {
+        block = TransparentBlock(animation);
+        return true;
+    };
+    std::map<int, std::map<std::string, Bytes>> files;
+    for (const int jobs : {1, 4}) {
+        const SpriteFileWriter write = [&files, jobs](const std::string& name, std::span<const std::uint8_t> bytes,
+                                                      std::string&) {
+            files[jobs][name] = Bytes(bytes.begin(), bytes.end());
+            return true;
+        };
+        nlohmann::ordered_json document;
+        std::string error;
+        ASSERT_TRUE(ConvertSprite(record, read, write, document, error, 0, jobs)) << error;
+    }
+    EXPECT_EQ(files[1], files[4]);
+    render::PngImage sheet;
+    std::string error;
+    ASSERT_TRUE(render::ReadPng(files[1]["whale/swim.png"], sheet, error)) << error;
+    EXPECT_EQ(sheet.width, 4096);
+    EXPECT_EQ(sheet.height, 2048);
+    EXPECT_EQ(sheet.channels, 2);
+    EXPECT_EQ(std::count(sheet.pixels.begin(), sheet.pixels.end(), 0), 4096 * 2048 * 2);
 }
 
 TEST(SpriteToneGroups, TheFirstFourGuestSpritesInByteOrderGetGroups) {
