@@ -27,4 +27,34 @@ inline constexpr char kCounterRendererPresent[] = "RendererPresent";
 inline constexpr char kCounterRendererChangeResolution[] = "RendererChangeResolution";
 inline constexpr char kCounterRendererIsModeSupported[] = "RendererIsModeSupported";
 
+// The blit layer's operations.
+inline constexpr char kCounterBlitCallsActorSelect[] = "ui.blit-calls-actor-select";
+inline constexpr char kCounterBlitCallsDepthLitSelect[] = "ui.blit-calls-depth-lit-select";
+inline constexpr char kCounterBlitCallsTranslucentSelect[] = "ui.blit-calls-translucent-select";
+inline constexpr char kCounterBlitCallsType2[] = "ui.blit-calls-type2";
+inline constexpr char kCounterBlitCallsRleToBytes8[] = "ui.blit-calls-rle-to-bytes8";
+inline constexpr char kCounterBlitCallsRleToBytes8ZoomOut[] = "ui.blit-calls-rle-to-bytes8ZoomOut";
+inline constexpr char kCounterBlitCallsRleCopy32[] = "ui.blit-calls-rle-copy32";
+inline constexpr char kCounterBlitCallsMaxBytes8[] = "ui.blit-calls-max-bytes8";
+inline constexpr char kCounterBlitCallsGetMaskHalf[] = "ui.blit-calls-get-mask-half";
+inline constexpr char kCounterBlitCallsGetMaskQuarter[] = "ui.blit-calls-get-mask-quarter";
+
+// The blit self-test drivers' slots, their per-case counters and the golden check.
+inline constexpr char kCounterBlitUi32[] = "ui.blit-ui32";
+inline constexpr char kCounterBlitDepth32[] = "ui.blit-depth32";
+inline constexpr char kCounterBlitDepthLit32[] = "ui.blit-depth-lit32";
+inline constexpr char kCounterBlitDepthRamp32[] = "ui.blit-depth-ramp32";
+inline constexpr char kCounterBlitShadow32[] = "ui.blit-shadow32";
+inline constexpr char kCounterBlitWaterFull[] = "ui.blit-water-full";
+inline constexpr char kCounterBlitSelectorVerified[] = "ui.blit-selector-verified";
+inline constexpr char kCounterBlitActorSelect[] = "ui.blit-actor-select";
+inline constexpr char kCounterBlitDepthVerified[] = "ui.blit-depth-verified";
+inline constexpr char kCounterBlitLitVerified[] = "ui.blit-lit-verified";
+inline constexpr char kCounterBlitRampVerified[] = "ui.blit-ramp-verified";
+inline constexpr char kCounterBlitShadowVerified[] = "ui.blit-shadow-verified";
+inline constexpr char kCounterBlitWaterVerified[] = "ui.blit-water-verified";
+inline constexpr char kCounterBlitWaterAliasVerified[] = "ui.blit-water-alias-verified";
+inline constexpr char kCounterBlitExtraVerified[] = "ui.blit-extra-verified";
+inline constexpr char kCounterBlitDriverGolden[] = "ui.blit-driver-golden";
+
 }  // namespace tdm::render
