@@ -100,6 +100,9 @@ Message WorldMessage(std::int32_t type, std::int32_t data) {
     return message;
 }
 
+// Below or above zero: neither 0, -0 nor NaN.
+bool NotZero(float value) { return value < 0.0f || value > 0.0f; }
+
 void RunMessage(WorldScriptWorld& world, const MessagePayload& p) {
     const ScriptValue receiver = Read(world, p.receiver);
     const ScriptValue data = Read(world, p.data);
@@ -110,12 +113,12 @@ void RunMessage(WorldScriptWorld& world, const MessagePayload& p) {
     message.type = p.message_id;
     message.flags = MessageField(flags);
     message.data = MessageField(data);
-    if (p.max_delay != 0.0f) {
+    if (NotZero(p.max_delay)) {
         const double r = foundation::GameRand();
         const double t = p.delay;
         const float delay = static_cast<float>(t + (r / kRandMax) * (static_cast<double>(p.max_delay) - t));
         world.PostMessageDelayed(message, delay);
-    } else if (p.delay != 0.0f) {
+    } else if (NotZero(p.delay)) {
         world.PostMessageDelayed(message, p.delay);
     } else {
         world.PostMessage(message);
@@ -354,7 +357,7 @@ void WorldScript::ExecuteCommand(const WorldScriptCommand* node) {
                 break;
             }
             const Message message = WorldMessage(kChangeStateMessage, index);
-            if (p->delay != 0.0f) {
+            if (NotZero(p->delay)) {
                 world.PostMessageDelayed(message, p->delay);
             } else {
                 world.PostMessage(message);

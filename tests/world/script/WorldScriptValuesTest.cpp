@@ -105,7 +105,7 @@ CaseOperand MakeOperand(const std::string& type, std::uint32_t payload, std::int
 
 TEST_F(ScriptValuesTest, AgreesWithTheTranscriptionOnEveryCase) {
     const std::vector<std::string> lines = CaseLines();
-    ASSERT_GT(lines.size(), 50000u) << TDM_WORLD_SCRIPT_VALUES_CASES;
+    ASSERT_GT(lines.size(), 60000u) << TDM_WORLD_SCRIPT_VALUES_CASES;
     program_.current_state = 0;
     foundation::SetGameRandGenerator(&FixedRand);
     std::size_t checked = 0;
