@@ -34,7 +34,7 @@ void World::Load() {
             loads->FailPendingLoad("world: script_state " + std::to_string(saved_state) +
                                    " is not a state of the world script");
         }
-        script_->current_state = saved_state;
+        script_->SetState(saved_state);
     }
     loads->LoadPendingMap();
     if (path_tiles() != nullptr) {

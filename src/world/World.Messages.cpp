@@ -15,6 +15,7 @@
 #include "world/WorldServices.h"
 #include "world/managers/FeedbackManager.h"
 #include "world/managers/FerryManager.h"
+#include "world/script/WorldScript.h"
 
 namespace tdm::world {
 
@@ -67,9 +68,21 @@ bool World::ReceiveMessage(const object::Message& message, const void* payload) 
     }
 }
 
-void World::ChangeScriptState(std::int32_t new_state) { state = new_state; }
+void World::ChangeScriptState(std::int32_t new_state) {
+    if (script_ != nullptr) {
+        script_->RunOnExitList();
+    }
+    state = new_state;
+    if (script_ != nullptr) {
+        script_->EnterState(new_state);
+    }
+}
 
-void World::DispatchScriptMessage(const object::Message&) {}
+void World::DispatchScriptMessage(const object::Message& message) {
+    if (script_ != nullptr) {
+        (void)script_->DispatchMessage(message);
+    }
+}
 
 void World::PostPlaceCommand(const object::Message& message, const void* payload) {
     place_counter.Bump();

@@ -29,6 +29,7 @@
 #include "world/managers/FeedbackManager.h"
 #include "world/managers/FerryManager.h"
 #include "world/managers/RepairManager.h"
+#include "world/script/WorldScript.h"
 
 namespace tdm::world {
 
@@ -353,8 +354,14 @@ void World::BuildRadar(const content::ScenarioData& scenario) {
 }
 
 void World::StartScript() {
-    // The start-up state runs through the world-script runtime once it is
-    // part of the world library's dependencies.
+    if (script_ == nullptr) {
+        return;
+    }
+    if (loading) {
+        script_->StartLoadedGame();
+    } else {
+        script_->StartNewGame(1.0f - map_share);
+    }
 }
 
 void World::CountUnbuilt() {

@@ -105,8 +105,10 @@ TEST(WorldConstructionTest, PartsAreBuiltInOrderAndFreedByNumber) {
     EXPECT_THAT(LinesStartingWith(built, "map-view"),
                 ElementsAre("map-view construct data/Scenario/isle/isle.biz", "map-view clear-cache-reuse",
                             "map-view water data/wateranims/WaterAnim1.bin", "map-view set-up 32 32 128 0.500000",
-                            "map-view depth 0 0", "map-view camera 2048 3072"));
-    // The upper parts and services, in construction order.
+                            "map-view depth 0 0", "map-view camera 2048 3072",
+                            "map-view move-camera 2000.000000 4000.000000 0.000000 0.000000"));
+    // The upper parts and services, in construction order; the start-up
+    // state's sound and menu come between the scripted sound and the providers.
     std::vector<std::string> order;
     for (const std::string& line : built) {
         if (line.rfind("map-view", 0) != 0) {
@@ -115,7 +117,8 @@ TEST(WorldConstructionTest, PartsAreBuiltInOrderAndFreedByNumber) {
     }
     EXPECT_THAT(order, ElementsAre("renderer sea on", "construction construct", "radar build 12 34 radar_isle",
                                    "radar name ProgressIsle", "scripted-sound new", "scripted-sound reset",
-                                   "scripted-sound load ''", "providers construct", "providers rebuild"));
+                                   "scripted-sound load ''", "sound play sample_wave 1.000000 1 0",
+                                   "gui open ScenarioIntro none 1", "providers construct", "providers rebuild"));
 
     FreedParts().clear();
     const PartDeleter previous = World::SetPartDeleter(&RecordingDeleter);
@@ -233,6 +236,8 @@ TEST(WorldConstructionDeathTest, UnusableContentEndsTheProgramWithItsMessage) {
         {"s2", 0, false, "Game parameter iDAY_LENGTH_IN_SECONDS is missing or below 1. Import the game data again"},
         {"s2", std::nullopt, true, "Couldn't load water animation - data/wateranims/WaterAnim1.bin"},
         {"s5", std::nullopt, false, "Unrecognized building type \"building_00\" in the gameplay data"},
+        // The start-up state switches on a beer the catalogue lacks.
+        {"s4", std::nullopt, false, "Unrecognized beer \"NoSuchBeer\" in the gameplay data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
