@@ -115,9 +115,9 @@ TEST(PngEncoder, BandsJoinIntoOnePng) {
         SCOPED_TRACE(channels);
         const int bytes = channels == 0 ? 2 : channels;
         const Bytes pixels = SampleImage(kWidth, kHeight, bytes, 40u + static_cast<unsigned>(channels));
-        std::vector<std::uint16_t> values(static_cast<std::size_t>(kWidth) * kHeight);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            values[i] = static_cast<std::uint16_t>((pixels[2 * i] << 8) | pixels[2 * i + 1]);
+        std::vector<std::uint16_t> values;  // the 16-bit gray image of the same bytes
+        for (std::size_t i = 0; channels == 0 && i < pixels.size() / 2; ++i) {
+            values.push_back(static_cast<std::uint16_t>((pixels[2 * i] << 8) | pixels[2 * i + 1]));
         }
         const auto band = [&](int first, int rows, bool last) {
             PngBand out;
