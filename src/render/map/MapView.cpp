@@ -75,6 +75,7 @@ void MapView::Construct(Renderer* renderer) {
     renderer_ = renderer;
     game::SetMapView(this);
     object::SetMapViewServices(this);
+    SetSpriteScene(&scene_);
     camera = MapCamera{};
     camera.screen_width = renderer != nullptr ? renderer->width : 0;
     camera.screen_height = renderer != nullptr ? renderer->height - kProvisionalPanel : 0;
@@ -89,6 +90,9 @@ void MapView::Destroy() {
     }
     if (object::GetMapViewServices() == this) {
         object::SetMapViewServices(nullptr);
+    }
+    if (GetSpriteScene() == &scene_) {
+        SetSpriteScene(nullptr);
     }
     constructed_ = false;
 }

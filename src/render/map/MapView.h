@@ -12,7 +12,8 @@
 //
 // The world constructs the view with a scenario and destroys it with itself;
 // construction registers it in the game context (the map-view slot and the
-// object core's map-view services). Heights come from the grid of the game
+// object core's map-view services) and installs the sprite scene through
+// which the objects' sprite instances draw, turn and pick. Heights come from the grid of the game
 // context unless a MapTerrain is installed; without grid, height samples or
 // map size (set when the island's block cache is built) every height is 0.
 // Main thread only.
@@ -24,6 +25,7 @@
 #include "object/MapViewServices.h"
 #include "render/MapCamera.h"
 #include "render/ViewProjection.h"
+#include "render/map/SpriteDraw.h"
 
 namespace tdm::object {
 class Base;
@@ -160,6 +162,7 @@ private:
 
     Renderer* renderer_ = nullptr;
     const MapTerrain* terrain_ = nullptr;
+    MapSpriteScene scene_;
     bool constructed_ = false;
 };
 
