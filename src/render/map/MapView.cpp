@@ -11,6 +11,7 @@
 #include "object/WorldServices.h"
 #include "render/Renderer.h"
 #include "render/SpriteSounds.h"
+#include "render/WaterAnimation.h"
 #include "render/sprite/SpriteBank.h"
 #include "render/map/SpriteDraw.h"
 
@@ -244,6 +245,9 @@ void MapView::UpdateCamera() {
     }
     if (frame.redraw != 0) {
         RequestFullRedraw();
+    }
+    if (renderer_ != nullptr && renderer_->water != nullptr) {
+        renderer_->water->Update(now);
     }
     camera.ClearScrollInputs();
 }

@@ -131,8 +131,9 @@ public:
     void CenterOn(float x, float y, float duration);
     void ClampCameraForZoom();
     // Once per world tick: scrolls, clamps, damps or glides, moves the 3D
-    // listener and asks for redraws. Without a world the program stops
-    // (FatalInvariant "MapView::UpdateCamera").
+    // listener, asks for redraws and steps the renderer's sea to the game
+    // time. Without a world the program stops (FatalInvariant
+    // "MapView::UpdateCamera").
     void UpdateCamera();
     void SetDepthOffset(std::int32_t value) { camera.depth_offset = value; }
     void SetDepthSlope(std::int32_t value) { camera.depth_scale = value; }

@@ -18,6 +18,7 @@
 #include "object/fakes/FakeWorld.h"
 #include "platform/InvariantHook.h"
 #include "render/Renderer.h"
+#include "render/WaterAnimation.h"
 #include "render/fakes/FakeSpriteSounds.h"
 
 namespace tdm::render {
@@ -164,6 +165,16 @@ TEST_F(MapViewTest, LockedCameraIgnoresItsVelocity) {
     view_.UnlockCamera();
     Update(2.0f);
     EXPECT_EQ(view_.camera.exact_x, 1010.0f);
+}
+
+TEST_F(MapViewTest, TheSeaStepsToTheGameTimeWithTheCamera) {
+    renderer_.water = std::make_unique<WaterAnimation>();
+    ASSERT_TRUE(renderer_.water->EncodeFrames(std::vector<std::uint8_t>(1920 * 512, 1)));
+    Update(1.0f);
+    EXPECT_EQ(renderer_.water->current_frame(), 7);
+    view_.LockCamera();
+    Update(2.0f);
+    EXPECT_EQ(renderer_.water->current_frame(), 0);
 }
 
 TEST_F(MapViewTest, FlatMapRowsAndDepthsAtTheMapsEnd) {
