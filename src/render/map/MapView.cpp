@@ -145,6 +145,10 @@ object::ScreenPoint MapView::WorldToScreen(object::WorldPoint point) const {
 
 object::ScreenPoint MapView::WorldToScreenWithHeight(object::WorldPoint point, double& height) const {
     g_worldToScreen.Bump();
+    return Project(point, height);
+}
+
+object::ScreenPoint MapView::Project(object::WorldPoint point, double& height) const {
     const IntPair at = WorldPointToPair(point);
     height = TerrainHeightAt(Terrain(), at.x, at.y);
     const IntPair screen =
@@ -188,7 +192,7 @@ bool MapView::ObjectScreenBox(const object::Base& object) const {
         return false;
     }
     double height = 0.0;
-    const object::ScreenPoint screen = WorldToScreenWithHeight(object.pos, height);
+    const object::ScreenPoint screen = Project(object.pos, height);
     const std::int32_t left = screen.x + box.offset_x;
     const std::int32_t top = screen.y + box.offset_y;
     const foundation::SizeRect& clip = renderer_->clipRect;

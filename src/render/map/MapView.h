@@ -158,6 +158,8 @@ public:
     std::int32_t guests_drawn = 0;
 
 private:
+    // WorldToScreenWithHeight without its counter.
+    object::ScreenPoint Project(object::WorldPoint point, double& height) const;
     RendererSize SizeNow() const;
     void RequestFullRedraw() const;
 
