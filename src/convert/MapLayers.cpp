@@ -45,10 +45,19 @@ struct LayerBand {
     std::string error;
 };
 
-LayerBand ConvertLayerBand(std::span<const std::uint8_t> file, int band) {
+LayerBand ConvertLayerBand(std::span<const std::uint8_t> file, int band, LayerBandBuffers& buffers) {
     LayerBand result;
-    std::vector<std::uint8_t> color(std::size_t{kImageSide} * kBandRows * 3);
-    std::vector<std::uint16_t> depth(std::size_t{kImageSide} * kBandRows);
+    // The set goes back however the band ends.
+    struct Lease {
+        LayerBandBuffers& buffers;
+        std::unique_ptr<LayerBandBuffers::Set> set;
+        ~Lease() { buffers.Give(std::move(set)); }
+    } lease{buffers, buffers.Take()};
+    // Every value of both is written below before it is read.
+    std::vector<std::uint8_t>& color = lease.set->colour;
+    std::vector<std::uint16_t>& depth = lease.set->depth;
+    color.resize(std::size_t{kImageSide} * kBandRows * 3);
+    depth.resize(std::size_t{kImageSide} * kBandRows);
     std::vector<std::uint16_t> words;
     words.reserve(MapBlockWords);
     for (int bandRow = 0; bandRow < kBandBlockRows; ++bandRow) {
@@ -87,10 +96,10 @@ LayerBand ConvertLayerBand(std::span<const std::uint8_t> file, int band) {
     const bool top = band == 0;
     const bool last = band + 1 == static_cast<int>(kBands);
     // A band that cannot be encoded stays empty, and so does the joined file.
-    if (!EncodePngBand(kImageSide, kBandRows, 3, color, top, last, result.colour)) {
+    if (!EncodePngBand(kImageSide, kBandRows, 3, color, top, last, result.colour, &lease.set->scanlines)) {
         result.colour = {};
     }
-    if (!EncodePngGray16Band(kImageSide, kBandRows, depth, last, result.depth)) {
+    if (!EncodePngGray16Band(kImageSide, kBandRows, depth, last, result.depth, &lease.set->scanlines)) {
         result.depth = {};
     }
     return result;
@@ -137,8 +146,41 @@ ConversionUnitResult ConvertHeightLayer(const ByteSource& source, std::string_vi
     return result;
 }
 
+std::unique_ptr<LayerBandBuffers::Set> LayerBandBuffers::Take() {
+    std::unique_lock lock(mutex_);
+    given_.wait(lock, [this] { return most_ <= 0 || lent_ < most_; });
+    ++lent_;
+    if (!free_.empty()) {
+        std::unique_ptr<Set> set = std::move(free_.back());
+        free_.pop_back();
+        return set;
+    }
+    lock.unlock();
+    try {
+        return std::make_unique<Set>();
+    } catch (...) {
+        lock.lock();
+        --lent_;
+        given_.notify_one();
+        throw;
+    }
+}
+
+void LayerBandBuffers::Give(std::unique_ptr<Set> set) {
+    {
+        std::lock_guard lock(mutex_);
+        --lent_;
+        if (set) {
+            free_.push_back(std::move(set));
+        }
+    }
+    given_.notify_one();
+}
+
 ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::string_view mapPath,
-                                             std::string_view mapDirectory, int jobs) {
+                                             std::string_view mapDirectory, int jobs, LayerBandBuffers* buffers) {
+    LayerBandBuffers own;
+    LayerBandBuffers& lent = buffers != nullptr ? *buffers : own;
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!ReadMapSource(source, mapPath, bytes, error)) {
@@ -149,8 +191,8 @@ ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::stri
     }
     const std::span<const std::uint8_t> file(bytes);
     const std::function<std::uint64_t(std::uint64_t)> cost = [](std::uint64_t) { return kLayerBandCost; };
-    const std::function<LayerBand(std::uint64_t)> produce = [file](std::uint64_t band) {
-        return ConvertLayerBand(file, static_cast<int>(band));
+    const std::function<LayerBand(std::uint64_t)> produce = [file, &lent](std::uint64_t band) {
+        return ConvertLayerBand(file, static_cast<int>(band), lent);
     };
     std::vector<PngBand> colour;
     std::vector<PngBand> depth;

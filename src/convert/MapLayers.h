@@ -14,7 +14,10 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +53,32 @@ inline constexpr std::array<std::uint8_t, 21> kTerrainPalette = {65,  130, 55,  
 [[nodiscard]] ConversionUnitResult ConvertHeightLayer(const ByteSource& source, std::string_view heightPath,
                                                       std::string_view mapDirectory);
 
+// The working memory of colour/depth bands, lent out and given back, so that
+// the bands of later maps reuse the memory of earlier ones instead of
+// mapping fresh pages for each. With a limit of `most` sets (about 20 MiB
+// each; 0: none), Take waits while that many are lent, so that no more bands
+// than that convert at once over all units. The sets are kept until the
+// record is destroyed. Any thread.
+class LayerBandBuffers {
+public:
+    explicit LayerBandBuffers(int most = 0) : most_(most) {}
+
+    struct Set {
+        std::vector<std::uint8_t> colour;
+        std::vector<std::uint16_t> depth;
+        std::vector<std::uint8_t> scanlines;
+    };
+    [[nodiscard]] std::unique_ptr<Set> Take();
+    void Give(std::unique_ptr<Set> set);
+
+private:
+    const int most_;
+    int lent_ = 0;
+    std::mutex mutex_;
+    std::condition_variable given_;
+    std::vector<std::unique_ptr<Set>> free_;
+};
+
 // <mapDirectory>color.png and depth.png, together or not at all, from the map
 // image: 1024 block offsets, 1024 block lengths (32-bit little-endian), then
 // the compressed blocks, block row * 32 + column holding the 128 x 128 tile
@@ -58,8 +87,11 @@ inline constexpr std::array<std::uint8_t, 21> kTerrainPalette = {65,  130, 55,  
 // unit's own (RunConversionUnits' rule for `jobs`); the bytes are the same
 // for every `jobs`. Errors, the first in block order: "truncated BIZ tables",
 // "invalid BIZ block range", the block decoder's.
+// `buffers`, when not null, lends the bands their working memory (see
+// LayerBandBuffers).
 [[nodiscard]] ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::string_view mapPath,
-                                                           std::string_view mapDirectory, int jobs);
+                                                           std::string_view mapDirectory, int jobs,
+                                                           LayerBandBuffers* buffers = nullptr);
 
 // water/<waterKey>.png from a water animation.
 [[nodiscard]] ConversionUnitResult ConvertWaterSheet(const ByteSource& source, std::string_view animationPath,

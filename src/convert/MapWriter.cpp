@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "convert/BuildingList.h"
@@ -70,7 +71,9 @@ Writer::Writer(const ByteSource& source, PackSink& sink, const json_schema::Regi
       error_(error),
       progress_(std::move(progress)),
       jobs_(jobs),
-      exchange_(exchange) {}
+      exchange_(exchange),
+      bandBuffers_(ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), jobs,
+                                         std::thread::hardware_concurrency())) {}
 
 bool Writer::Run() {
     BuildingList catalog;
@@ -238,7 +241,9 @@ bool Writer::PlanScenario(const std::string& scenarioKey, const std::string& lis
                     [this, heightPath, directory] { return ConvertHeightLayer(source_, heightPath, directory); });
         }
         AddWork(kColorDepthUnitCost, {directory + "color.png", directory + "depth.png"},
-                [this, mapPath, directory] { return ConvertColorDepthLayers(source_, mapPath, directory, jobs_); });
+                [this, mapPath, directory] { return ConvertColorDepthLayers(source_, mapPath, directory, jobs_,
+                                                                        &bandBuffers_);
+                });
         AddTask([this, directory, document = std::move(document)] {
             return WriteMapDocument(std::string(kMapsFolder) + directory + "map.json", document);
         });

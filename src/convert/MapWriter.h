@@ -36,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "convert/MapLayers.h"
 #include "convert/PackSink.h"
 #include "convert/UnitExchange.h"
 #include "convert/source/ByteSource.h"
@@ -134,6 +135,7 @@ private:
     std::set<std::string> sceneryKeys_;
     std::set<std::string> written_;
     std::map<std::string, std::vector<std::string>> props_;
+    LayerBandBuffers bandBuffers_;  // lent to the colour/depth units' bands, at most `jobs` at once
 };
 
 }  // namespace tdm::convert::maps

@@ -427,6 +427,30 @@ TEST_F(MapConversionTest, LayerFailures) {
     EXPECT_EQ(ConvertWaterSheet(*source_, "data/maps/isle.biz", "1").error, "invalid water animation size");
 }
 
+// Band buffers come back for the next band, also across conversions, and a
+// set given back empty (or lost) still frees its place under the limit.
+TEST_F(MapConversionTest, BandBuffersAreReusedWithinTheirLimit) {
+    LayerBandBuffers buffers(1);
+    std::unique_ptr<LayerBandBuffers::Set> set = buffers.Take();
+    set->colour.resize(10);
+    const LayerBandBuffers::Set* first = set.get();
+    buffers.Give(std::move(set));
+    set = buffers.Take();
+    EXPECT_EQ(set.get(), first);
+    EXPECT_EQ(set->colour.size(), 10u);
+    buffers.Give(nullptr);  // the place comes back without a set
+    EXPECT_NE(buffers.Take(), nullptr);
+
+    const ConversionUnitResult alone = ConvertColorDepthLayers(*source_, "data/maps/isle.biz", "isle/", 2);
+    LayerBandBuffers shared(2);
+    for (int k = 0; k < 2; ++k) {
+        const ConversionUnitResult lent = ConvertColorDepthLayers(*source_, "data/maps/isle.biz", "isle/", 3, &shared);
+        ASSERT_EQ(lent.files.size(), 2u);
+        EXPECT_EQ(lent.files[0].bytes, alone.files[0].bytes);
+        EXPECT_EQ(lent.files[1].bytes, alone.files[1].bytes);
+    }
+}
+
 TEST_F(MapConversionTest, JobCountsShardsAndGathererGiveTheSamePack) {
     // Two water keys, 3 and 03, and two maps.
     source_->Put("Data/Maps/Second.BIZ", source_->At("Data/Maps/Isle.BIZ"));

@@ -145,6 +145,16 @@ void WriteGray16Scanlines(int width, int height, const std::uint16_t* values, st
     }
 }
 
+// Room for a band's scanlines: the caller's scratch, grown when too small,
+// else `own`.
+std::uint8_t* ScanlineRoom(std::size_t size, std::vector<std::uint8_t>* scratch, std::vector<std::uint8_t>& own) {
+    std::vector<std::uint8_t>& room = scratch != nullptr ? *scratch : own;
+    if (room.size() < size) {
+        room.resize(size);
+    }
+    return room.data();
+}
+
 // A band's scanlines compressed into its piece of the stream.
 bool CompressBand(const std::uint8_t* scanlines, std::size_t size, bool last, PngBand& band) {
     int length = 0;
@@ -413,7 +423,7 @@ std::vector<std::uint8_t> EncodePngGray16(int width, int height, std::span<const
 namespace tdm::convert {
 
 bool EncodePngBand(int width, int rows, int channels, std::span<const std::uint8_t> pixels, bool top, bool last,
-                   PngBand& band) {
+                   PngBand& band, std::vector<std::uint8_t>* scratch) {
     const std::int64_t scanlineBytes = channels < 1 || channels > 4 ? -1 : ScanlineBytes(width, rows, channels);
     if (scanlineBytes < 0 ||
         pixels.size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) * channels) {
@@ -421,24 +431,27 @@ bool EncodePngBand(int width, int rows, int channels, std::span<const std::uint8
     }
     try {
         const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
-        const std::unique_ptr<std::uint8_t[]> lines(new std::uint8_t[static_cast<std::size_t>(scanlineBytes)]);
+        std::vector<std::uint8_t> own;
+        std::uint8_t* lines = ScanlineRoom(static_cast<std::size_t>(scanlineBytes), scratch, own);
         const std::vector<std::uint8_t> zeros(rowBytes, 0);
-        detail::FilterPngRowsInto(width, rows, channels, pixels.data(), zeros.data(), top ? 5 : 2, lines.get());
-        return CompressBand(lines.get(), static_cast<std::size_t>(scanlineBytes), last, band);
+        detail::FilterPngRowsInto(width, rows, channels, pixels.data(), zeros.data(), top ? 5 : 2, lines);
+        return CompressBand(lines, static_cast<std::size_t>(scanlineBytes), last, band);
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-bool EncodePngGray16Band(int width, int rows, std::span<const std::uint16_t> values, bool last, PngBand& band) {
+bool EncodePngGray16Band(int width, int rows, std::span<const std::uint16_t> values, bool last, PngBand& band,
+                         std::vector<std::uint8_t>* scratch) {
     const std::int64_t scanlineBytes = ScanlineBytes(width, rows, 2);
     if (scanlineBytes < 0 || values.size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows)) {
         return false;
     }
     try {
-        const std::unique_ptr<std::uint8_t[]> lines(new std::uint8_t[static_cast<std::size_t>(scanlineBytes)]);
-        WriteGray16Scanlines(width, rows, values.data(), lines.get());
-        return CompressBand(lines.get(), static_cast<std::size_t>(scanlineBytes), last, band);
+        std::vector<std::uint8_t> own;
+        std::uint8_t* lines = ScanlineRoom(static_cast<std::size_t>(scanlineBytes), scratch, own);
+        WriteGray16Scanlines(width, rows, values.data(), lines);
+        return CompressBand(lines, static_cast<std::size_t>(scanlineBytes), last, band);
     } catch (const std::bad_alloc&) {
         return false;
     }

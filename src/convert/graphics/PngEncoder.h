@@ -59,12 +59,14 @@ struct PngBand {
 
 // `rows` rows of an 8-bit image of `channels` 1-4 (top row first); `top` for
 // the image's first band, `last` for its last. False for bad sizes or when
-// memory runs out. Reentrant.
+// memory runs out. Reentrant. `scratch`, when not null, holds the band's
+// scanlines on the way (grown as needed, never shrunk), so that a caller
+// encoding many bands reuses one buffer's memory.
 [[nodiscard]] bool EncodePngBand(int width, int rows, int channels, std::span<const std::uint8_t> pixels, bool top,
-                                 bool last, PngBand& band);
+                                 bool last, PngBand& band, std::vector<std::uint8_t>* scratch = nullptr);
 // `rows` rows of a 16-bit gray image, as EncodePngGray16 writes them.
 [[nodiscard]] bool EncodePngGray16Band(int width, int rows, std::span<const std::uint16_t> values, bool last,
-                                       PngBand& band);
+                                       PngBand& band, std::vector<std::uint8_t>* scratch = nullptr);
 // The PNG of the bands, top first: `bitDepth` 8 with `channels` 1-4, or 16
 // with 1 (gray). Empty when the bands do not hold `height` rows of `width`
 // pixels, or memory runs out.
