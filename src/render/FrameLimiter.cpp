@@ -31,6 +31,8 @@ void LimitedDraw(void* game) { g_limiter->Frame(g_default_draw, game); }
 
 }  // namespace
 
+LimiterClock& SdlClock() { return g_sdl_clock; }
+
 LimiterClock* SetLimiterClock(LimiterClock* clock) {
     LimiterClock* previous = g_clock;
     g_clock = clock;

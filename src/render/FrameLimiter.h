@@ -33,6 +33,8 @@ public:
 // Makes `clock` the one the process's limiter reads (null: SDL's) and hands
 // back the one it replaces. Before InstallFrameLimiter.
 LimiterClock* SetLimiterClock(LimiterClock* clock);
+// SDL's nanosecond clock and precise delay: the process's limiter's default.
+LimiterClock& SdlClock();
 
 class FrameLimiter {
 public:

@@ -111,6 +111,20 @@ public:
     // back buffer inside the rectangle; it is the current target afterwards.
     std::int32_t SaveRectToNewSurface(const foundation::Rect& rect);
 
+    // Draws the source rectangle {left, top, right, bottom} of an 8-bit image
+    // through its 16-bit palette to (x, y), by kind: 0 into the world buffer,
+    // opaque, or with flags bit 0 colour-keyed (index 0 transparent, and
+    // nothing at all when the image would reach the bottom row); 10 keyed with
+    // every colour ANDed with `mask`; 11 keyed into the top-left corner of the
+    // target surface, (x, y) serving the clipping only; any other kind draws
+    // nothing. A right or bottom of 0 takes the image's size from (left, top).
+    // The blit is clipped (ClipAndMarkDirty), then kept inside the image and
+    // the buffer it writes. Every call is counted, and each drawing by kind.
+    void DrawImage(std::int32_t x, std::int32_t y, const foundation::Rect& source, const Image* image,
+                   std::int32_t kind, std::int32_t flags, std::uint16_t mask);
+    void DrawImageByKind(std::int32_t x, std::int32_t y, const foundation::Rect& source, const Image* image,
+                         std::int32_t kind, std::int32_t flags, std::uint16_t mask);
+
     // Fills, clipped to the renderer's size only; both report to the fill
     // observer first.
     void FillRect(const foundation::Rect& rect, std::uint16_t colour);

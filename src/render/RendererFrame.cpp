@@ -22,6 +22,10 @@
 #include "render/Snapshots.h"
 #include "weather/Weather.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tdm::render {
 
 namespace {
@@ -40,6 +44,59 @@ constexpr std::int32_t kBarColumns = 697;
 constexpr std::int32_t kBarLeft = 50;
 constexpr std::int32_t kBarTop = 551;
 constexpr std::int32_t kBarRows = 20;
+
+#if defined(__SSE2__)
+// The colour halves of eight world entries as eight 16-bit pixels: each entry
+// is sign-extended from its low half, which the saturating pack keeps as it is.
+inline __m128i ColourHalves8(const std::uint32_t* from) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+    a = _mm_srai_epi32(_mm_slli_epi32(a, 16), 16);
+    b = _mm_srai_epi32(_mm_slli_epi32(b, 16), 16);
+    return _mm_packs_epi32(a, b);
+}
+#endif
+
+// The colour halves of `count` world entries.
+void CopyColourHalves(const std::uint32_t* from, std::uint16_t* to, std::int32_t count) {
+    std::int32_t c = 0;
+#if defined(__SSE2__)
+    for (; c + 8 <= count; c += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + c), ColourHalves8(from + c));
+    }
+#endif
+    for (; c < count; ++c) {
+        to[c] = static_cast<std::uint16_t>(from[c]);
+    }
+}
+
+// `pairs` world entries as 2 x 2 blocks in two rows: the left column masked
+// with `left_mask`, the right one as it is.
+void DoubleColourHalves(const std::uint32_t* from, std::uint16_t* top, std::uint16_t* bottom, std::int32_t pairs,
+                        std::uint16_t left_mask) {
+    std::int32_t j = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(static_cast<short>(left_mask));
+    for (; j + 8 <= pairs; j += 8) {
+        const __m128i v = ColourHalves8(from + j);
+        const __m128i left = _mm_and_si128(v, mask);
+        const __m128i low = _mm_unpacklo_epi16(left, v);
+        const __m128i high = _mm_unpackhi_epi16(left, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * j), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(top + 2 * j + 8), high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * j), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bottom + 2 * j + 8), high);
+    }
+#endif
+    for (; j < pairs; ++j) {
+        const std::uint16_t v = static_cast<std::uint16_t>(from[j]);
+        const std::uint16_t left = v & left_mask;
+        top[2 * j] = left;
+        bottom[2 * j] = left;
+        top[2 * j + 1] = v;
+        bottom[2 * j + 1] = v;
+    }
+}
 
 // The haze image of a game time: trunc(time x 14.999999) mod 6, the haze
 // changing 15 times a game second.
@@ -74,25 +131,12 @@ void Renderer::PresentWorld() {
         // 2 x 2 block whose left column is halved and has its low bit cleared.
         const std::uint16_t half = game::GameContext::Get().pixelFormat.halfMask & 0xFFFE;
         for (std::int32_t i = 0; i < rows / 2; ++i) {
-            const std::uint32_t* from = world + static_cast<std::ptrdiff_t>(i) * width;
             std::uint16_t* top = back + 2 * i * step;
-            std::uint16_t* bottom = top + step;
-            for (std::int32_t j = 0; j < columns / 2; ++j) {
-                const std::uint16_t v = static_cast<std::uint16_t>(from[j]);
-                const std::uint16_t left = v & half;
-                top[2 * j] = left;
-                bottom[2 * j] = left;
-                top[2 * j + 1] = v;
-                bottom[2 * j + 1] = v;
-            }
+            DoubleColourHalves(world + static_cast<std::ptrdiff_t>(i) * width, top, top + step, columns / 2, half);
         }
     } else if (zoomLevel == 1 || zoomLevel == 2) {
         for (std::int32_t r = 0; r < rows; ++r) {
-            const std::uint32_t* from = world + static_cast<std::ptrdiff_t>(r) * width;
-            std::uint16_t* to = back + r * step;
-            for (std::int32_t c = 0; c < columns; ++c) {
-                to[c] = static_cast<std::uint16_t>(from[c]);
-            }
+            CopyColourHalves(world + static_cast<std::ptrdiff_t>(r) * width, back + r * step, columns);
         }
     }
     dirty = 0;

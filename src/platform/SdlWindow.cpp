@@ -1,0 +1,300 @@
+// The game window and the frame presenter.
+#include "platform/SdlWindow.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/LaunchOptions.h"
+#include "foundation/Log.h"
+
+namespace tdm::platform {
+
+namespace {
+
+struct WindowLayer {
+    SDL_Window* window = nullptr;
+    bool up = false;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_PixelFormat textureFormat = SDL_PIXELFORMAT_UNKNOWN;
+    std::int32_t textureWidth = 0;
+    std::int32_t textureHeight = 0;
+    bool failed = false;
+    PresenterStatus status;
+};
+
+WindowLayer& Layer() {
+    static WindowLayer layer;
+    return layer;
+}
+
+bool OffscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
+// Rounded to the nearest integer, halves away from zero.
+std::int32_t RoundHalfAway(double value) { return static_cast<std::int32_t>(std::round(value)); }
+
+bool PresenterFail(const char* what) {
+    foundation::LogPrint("sdl presenter: %s failed: %s - frames are dropped", what, SDL_GetError());
+    ReleasePresenter();
+    Layer().failed = true;
+    return false;
+}
+
+bool EnsurePresenter() {
+    WindowLayer& layer = Layer();
+    if (layer.status.presenterReady != 0) {
+        return true;
+    }
+    if (!layer.up || layer.window == nullptr) {
+        foundation::LogPrint("sdl presenter: no SDL game window");
+        layer.failed = true;
+        return false;
+    }
+    layer.renderer = SDL_CreateRenderer(layer.window, OffscreenDriver() ? "software" : nullptr);
+    if (layer.renderer == nullptr) {
+        foundation::LogPrint("sdl presenter: SDL_CreateRenderer failed: %s - trying the software renderer",
+                             SDL_GetError());
+        layer.renderer = SDL_CreateRenderer(layer.window, "software");
+        if (layer.renderer == nullptr) {
+            return PresenterFail("SDL_CreateRenderer(software)");
+        }
+        layer.status.softwareRenderer = 1;
+    }
+    SDL_SetRenderVSync(layer.renderer, 0);
+    layer.status.presenterReady = 1;
+    const char* name = SDL_GetRendererName(layer.renderer);
+    foundation::LogPrint("sdl presenter: SDL %d.%d.%d, renderer '%s' on the game window", SDL_MAJOR_VERSION,
+                         SDL_MINOR_VERSION, SDL_MICRO_VERSION, name != nullptr ? name : "");
+    return true;
+}
+
+bool EnsurePresenterTexture(SDL_PixelFormat format, std::int32_t width, std::int32_t height) {
+    WindowLayer& layer = Layer();
+    if (layer.texture != nullptr && layer.textureFormat == format && layer.textureWidth == width &&
+        layer.textureHeight == height) {
+        return true;
+    }
+    if (layer.texture != nullptr) {
+        SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
+    }
+    const SDL_PixelFormat created = format == SDL_PIXELFORMAT_XRGB1555 ? SDL_PIXELFORMAT_ARGB1555 : format;
+    layer.texture = SDL_CreateTexture(layer.renderer, created, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (layer.texture == nullptr) {
+        return PresenterFail("SDL_CreateTexture");
+    }
+    SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(layer.texture, SDL_SCALEMODE_NEAREST);
+    layer.textureFormat = format;
+    layer.textureWidth = width;
+    layer.textureHeight = height;
+    layer.status.textureWidth = width;
+    layer.status.textureHeight = height;
+    foundation::LogPrint("sdl presenter: texture %dx%d %s from %s", width, height, SDL_GetPixelFormatName(created),
+                         SDL_GetPixelFormatName(format));
+    return true;
+}
+
+bool PresentFrame16(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::int32_t width, std::int32_t height,
+                    SDL_PixelFormat format) {
+    WindowLayer& layer = Layer();
+    if (!EnsurePresenter() || !EnsurePresenterTexture(format, width, height)) {
+        return false;
+    }
+    if (!SDL_UpdateTexture(layer.texture, nullptr, pixels, pitch_bytes)) {
+        return PresenterFail("SDL_UpdateTexture");
+    }
+    int output_width = 0;
+    int output_height = 0;
+    SDL_GetCurrentRenderOutputSize(layer.renderer, &output_width, &output_height);
+    const SDL_FRect destination = FitPresentRect(width, height, std::max(output_width, 1), std::max(output_height, 1));
+    SDL_SetRenderDrawColor(layer.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(layer.renderer);
+    SDL_RenderTexture(layer.renderer, layer.texture, nullptr, &destination);
+    if (!SDL_RenderPresent(layer.renderer)) {
+        return PresenterFail("SDL_RenderPresent");
+    }
+    ++layer.status.presents;
+    return true;
+}
+
+// Restores a maximised window, then gives it a frame (resizable) or none.
+void SetWindowFrameStyle(SDL_Window* window, bool borderless) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        SDL_RestoreWindow(window);
+    }
+    if (borderless) {
+        SDL_SetWindowResizable(window, false);
+        SDL_SetWindowBordered(window, false);
+    } else {
+        SDL_SetWindowBordered(window, true);
+        SDL_SetWindowResizable(window, true);
+    }
+}
+
+void ApplyWindowPlacement(SDL_Window* window, int x, int y, int width, int height, bool borderless) {
+    SetWindowFrameStyle(window, borderless);
+    SDL_SetWindowPosition(window, x, y);
+    SDL_SetWindowSize(window, width, height);
+    SDL_SyncWindow(window);
+    int got_width = 0;
+    int got_height = 0;
+    SDL_GetWindowSizeInPixels(window, &got_width, &got_height);
+    foundation::LogPrint("sdl window: placed %s at (%d,%d) client %dx%d (asked %dx%d)",
+                         borderless ? "borderless" : "framed", x, y, got_width, got_height, width, height);
+}
+
+}  // namespace
+
+bool EnsureVideo() {
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Window* CreateGameWindow(std::int32_t width, std::int32_t height, const char* title) {
+    WindowLayer& layer = Layer();
+    if (!EnsureVideo()) {
+        foundation::LogPrint("sdl window: SDL_InitSubSystem(VIDEO) failed: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint("SDL_BORDERLESS_WINDOWED_STYLE", "0");
+    const SDL_PropertiesID properties = SDL_CreateProperties();
+    SDL_SetStringProperty(properties, SDL_PROP_WINDOW_CREATE_TITLE_STRING, title != nullptr ? title : "");
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_WIDTH_NUMBER, width);
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER, height);
+    SDL_SetBooleanProperty(properties, SDL_PROP_WINDOW_CREATE_HIDDEN_BOOLEAN, true);
+    SDL_SetBooleanProperty(properties, SDL_PROP_WINDOW_CREATE_RESIZABLE_BOOLEAN, true);
+    SDL_Window* window = SDL_CreateWindowWithProperties(properties);
+    SDL_DestroyProperties(properties);
+    if (window == nullptr) {
+        foundation::LogPrint("sdl window: SDL_CreateWindowWithProperties failed: %s", SDL_GetError());
+        return nullptr;
+    }
+    layer.window = window;
+    layer.up = true;
+    layer.status.windowCreated = 1;
+    foundation::LogPrint("sdl window: SDL created the game window (%dx%d client, class 'Lidoria')", width, height);
+    return window;
+}
+
+void DestroyGameWindow() {
+    WindowLayer& layer = Layer();
+    if (!layer.up) {
+        return;
+    }
+    layer.up = false;
+    layer.status.windowCreated = 0;
+    ReleasePresenter();
+    SDL_DestroyWindow(layer.window);
+    layer.window = nullptr;
+    foundation::LogPrint("sdl window: game window destroyed");
+}
+
+SDL_Window* IfGameWindow(SDL_Window* window) {
+    const WindowLayer& layer = Layer();
+    return layer.up && window != nullptr && window == layer.window ? window : nullptr;
+}
+
+void GetGameWindowSize(SDL_Window* window, std::int32_t& width, std::int32_t& height) {
+    width = 0;
+    height = 0;
+    if (IfGameWindow(window) != nullptr) {
+        SDL_GetWindowSizeInPixels(window, &width, &height);
+    }
+}
+
+void PlaceGameWindow(SDL_Window* window, std::int32_t width, std::int32_t height) {
+    if (IfGameWindow(window) == nullptr) {
+        return;
+    }
+    SDL_DisplayID display = SDL_GetDisplayForWindow(window);
+    if (display == 0) {
+        display = SDL_GetPrimaryDisplay();
+    }
+    SDL_Rect bounds{};
+    SDL_Rect usable{};
+    if (OffscreenDriver()) {
+        SDL_Rect primary{};
+        SDL_GetDisplayBounds(SDL_GetPrimaryDisplay(), &primary);
+        bounds = {0, 0, primary.w, primary.h};
+        usable = bounds;
+    } else if (!SDL_GetDisplayBounds(display, &bounds) || !SDL_GetDisplayUsableBounds(display, &usable)) {
+        foundation::LogPrint("sdl window: no display bounds (%s), window left as it is", SDL_GetError());
+        return;
+    }
+    const foundation::LaunchOptions& options = foundation::GetLaunchOptions();
+    int wanted_width = std::min(RoundHalfAway(width * options.Scale), bounds.w);
+    int wanted_height = std::min(RoundHalfAway(height * options.Scale), bounds.h);
+    if (!options.Windowed) {
+        ApplyWindowPlacement(window, bounds.x, bounds.y, bounds.w, bounds.h, true);
+        foundation::LogPrint("fullscreen: game buffer %dx%d, borderless client %dx%d at (%d,%d)", width, height,
+                             bounds.w, bounds.h, bounds.x, bounds.y);
+        return;
+    }
+    if (wanted_width < bounds.w || wanted_height < bounds.h) {
+        SetWindowFrameStyle(window, false);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (!SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right)) {
+            foundation::LogPrint("sdl window: no frame size (%s)", SDL_GetError());
+            top = left = bottom = right = 0;
+        }
+        const int available_width = usable.w - left - right;
+        wanted_width = std::min(wanted_width, available_width);
+        const int x = usable.x + left + std::max(0, (available_width - wanted_width) / 2);
+        const int available_height = usable.h - top - bottom;
+        wanted_height = std::min(wanted_height, available_height);
+        const int y = usable.y + top + std::max(0, (available_height - wanted_height) / 2);
+        ApplyWindowPlacement(window, x, y, wanted_width, wanted_height, false);
+        return;
+    }
+    ApplyWindowPlacement(window, bounds.x, bounds.y, wanted_width, wanted_height, true);
+    foundation::LogPrint("resolution %dx%d: borderless on the monitor", wanted_width, wanted_height);
+}
+
+bool UploadFrame16(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::int32_t width, std::int32_t height,
+                   std::int32_t is555) {
+    if (Layer().failed || pixels == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    return PresentFrame16(pixels, pitch_bytes, width, height,
+                          is555 != 0 ? SDL_PIXELFORMAT_XRGB1555 : SDL_PIXELFORMAT_RGB565);
+}
+
+SDL_FRect FitPresentRect(std::int32_t width, std::int32_t height, std::int32_t output_width,
+                         std::int32_t output_height) {
+    const double w = std::max(width, 1);
+    const double h = std::max(height, 1);
+    const double scale = std::min(output_height / h, output_width / w);
+    const std::int32_t rw = std::max(1, RoundHalfAway(w * scale));
+    const std::int32_t rh = std::max(1, RoundHalfAway(h * scale));
+    return SDL_FRect{static_cast<float>((output_width - rw) / 2), static_cast<float>((output_height - rh) / 2),
+                     static_cast<float>(rw), static_cast<float>(rh)};
+}
+
+void ReleasePresenter() {
+    WindowLayer& layer = Layer();
+    if (layer.texture != nullptr) {
+        SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
+    }
+    if (layer.renderer != nullptr) {
+        SDL_DestroyRenderer(layer.renderer);
+        layer.renderer = nullptr;
+    }
+    layer.textureFormat = SDL_PIXELFORMAT_UNKNOWN;
+    layer.textureWidth = 0;
+    layer.textureHeight = 0;
+    layer.status.presenterReady = 0;
+}
+
+const PresenterStatus& GetPresenterStatus() { return Layer().status; }
+
+}  // namespace tdm::platform
