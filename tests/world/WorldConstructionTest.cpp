@@ -164,6 +164,18 @@ TEST(WorldConstructionTest, ARecordWithoutPartsFreesNothing) {
     EXPECT_TRUE(FreedParts().empty());
 }
 
+TEST(WorldConstructionTest, AChangeOfStateWithoutAScriptStillStoresTheState) {
+    std::unique_ptr<World> record = World::ProbeRecord();
+    object::Message message;
+    message.receiver = -2;
+    message.type = object::kChangeState;
+    message.data = 4;
+    EXPECT_TRUE(record->ReceiveMessage(message, nullptr));
+    EXPECT_EQ(record->state, 4);
+    message.type = 77;  // handed to the script, which is absent
+    EXPECT_TRUE(record->ReceiveMessage(message, nullptr));
+}
+
 TEST(WorldConstructionTest, AScenarioWithoutOptionalMembersBuildsWithEmptyTexts) {
     HeadlessWorld headless;
     World& world = headless.Build("s2");
