@@ -15,6 +15,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/PaethLanes.h"
+
 namespace tdm::render {
 namespace {
 
@@ -160,23 +162,6 @@ std::uint8_t Paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
     std::memcpy(p, &v, 4);
 }
 
-[[gnu::always_inline]] inline __m128i Abs16(__m128i v) {
-    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
-}
-
-// The Paeth predictor of 16-bit lanes, with Paeth's tie rules.
-[[gnu::always_inline]] inline __m128i Paeth16(__m128i a, __m128i b, __m128i c) {
-    const __m128i toB = _mm_sub_epi16(b, c);
-    const __m128i toA = _mm_sub_epi16(a, c);
-    const __m128i pa = Abs16(toB);
-    const __m128i pb = Abs16(toA);
-    const __m128i pc = Abs16(_mm_add_epi16(toB, toA));
-    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-    const __m128i useC = _mm_cmpgt_epi16(pb, pc);
-    const __m128i bc = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
-    return _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bc));
-}
-
 // Sub, Average and Paeth a pixel at a time: the channels of one pixel go
 // side by side, and the rebuilt pixel to the left stays in a register.
 template <FilterType Type, std::size_t Bpp>
@@ -194,7 +179,7 @@ void UnfilterPixels(const std::uint8_t* filtered, const std::uint8_t* above, std
             if constexpr (Type == FilterType::Average) {
                 prediction = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
             } else {
-                prediction = Paeth16(a, b, c);
+                prediction = foundation::Paeth16(a, b, c);
             }
             c = b;
         }
