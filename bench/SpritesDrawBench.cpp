@@ -85,7 +85,8 @@ void BM_WalkingFigures(benchmark::State& state) {
     for (auto _ : state) {
         now += 1.0f / 30.0f;
         for (int i = 0; i < kFigures; ++i) {
-            DrawAtWorld(*scene.figures[static_cast<std::size_t>(i)], scene.points[static_cast<std::size_t>(i)], now);
+            DrawAtWorld(*scene.figures[static_cast<std::size_t>(i)],
+                        scene.points[static_cast<std::size_t>(i)], now);
         }
         benchmark::DoNotOptimize(scene.renderer.worldBuffer.data());
     }

@@ -39,8 +39,8 @@ public:
                               float now) = 0;
     // Draws an already clipped part of the current frame.
     virtual void DrawInstanceScreen(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t src_x,
-                                    std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
-                                    std::int32_t depth) = 0;
+                                    std::int32_t src_y, std::int32_t visible_width,
+                                    std::int32_t visible_height, std::int32_t depth) = 0;
     virtual void ReleaseInstance(std::int32_t handle) = 0;
     // Text layout slots 0..9.
     virtual void SetTextBox(std::int32_t slot, std::int32_t left, std::int32_t top, std::int32_t width,
@@ -49,8 +49,10 @@ public:
     virtual void SetTextValue2(std::int32_t slot, std::int32_t value) = 0;
     // 0 left, 1 right, 2 centred.
     virtual void SetTextAlign(std::int32_t slot, std::int32_t alignment) = 0;
-    virtual void DrawTextWrapped(std::int32_t slot, std::int32_t x, std::int32_t y, std::u16string_view text) = 0;
-    virtual void DrawTextLine(std::int32_t slot, std::int32_t x, std::int32_t y, std::u16string_view text) = 0;
+    virtual void DrawTextWrapped(std::int32_t slot, std::int32_t x, std::int32_t y,
+                                 std::u16string_view text) = 0;
+    virtual void DrawTextLine(std::int32_t slot, std::int32_t x, std::int32_t y,
+                              std::u16string_view text) = 0;
     virtual void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                           std::uint16_t colour) = 0;
     virtual void FillRectWH(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,

@@ -10,7 +10,9 @@
 
 namespace tdm::gui_canvas {
 
-TextLayouts* GetTextLayouts() { return game::GameContext::Get().renderServices.textLayouts; }
+TextLayouts* GetTextLayouts() {
+    return game::GameContext::Get().renderServices.textLayouts;
+}
 TextLayouts* SetTextLayouts(TextLayouts* layouts) {
     return std::exchange(game::GameContext::Get().renderServices.textLayouts, layouts);
 }
@@ -41,7 +43,9 @@ std::int32_t LiveCanvas::CreateInstance(std::string_view sprite, std::int32_t ta
     return Append(tag == 1 ? bank->NewInstance(sprite) : bank->NewInstanceTag0(sprite), true);
 }
 
-std::int32_t LiveCanvas::AddInstance(SpriteInstance* instance) { return Append(instance, false); }
+std::int32_t LiveCanvas::AddInstance(SpriteInstance* instance) {
+    return Append(instance, false);
+}
 
 SpriteInstance* LiveCanvas::InstanceAt(std::int32_t handle) const {
     if (handle < 0 || static_cast<std::size_t>(handle) >= instances_.size()) {
@@ -77,15 +81,16 @@ void LiveCanvas::SetDirection(std::int32_t handle, std::int32_t direction) {
     }
 }
 
-void LiveCanvas::DrawInstance(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t depth, float now) {
+void LiveCanvas::DrawInstance(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t depth,
+                              float now) {
     if (SpriteInstance* instance = InstanceAt(handle)) {
         DrawAtScreen(*instance, x, y, depth, now);
     }
 }
 
 void LiveCanvas::DrawInstanceScreen(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t src_x,
-                                    std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
-                                    std::int32_t depth) {
+                                    std::int32_t src_y, std::int32_t visible_width,
+                                    std::int32_t visible_height, std::int32_t depth) {
     if (SpriteInstance* instance = InstanceAt(handle)) {
         DrawScreen(*instance, x, y, src_x, src_y, visible_width, visible_height, depth);
     }
@@ -127,7 +132,8 @@ void LiveCanvas::SetTextAlign(std::int32_t slot, std::int32_t alignment) {
     }
 }
 
-void LiveCanvas::DrawTextWrapped(std::int32_t slot, std::int32_t x, std::int32_t y, std::u16string_view text) {
+void LiveCanvas::DrawTextWrapped(std::int32_t slot, std::int32_t x, std::int32_t y,
+                                 std::u16string_view text) {
     if (gui_canvas::TextLayout* layout = TextLayoutAt(slot)) {
         layout->DrawWrapped(x, y, text);
     }

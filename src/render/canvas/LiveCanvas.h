@@ -35,7 +35,8 @@ public:
     void SetPlayMode(std::int32_t handle, std::int32_t mode) override;
     void SetFrame(std::int32_t handle, std::int32_t frame) override;
     void SetDirection(std::int32_t handle, std::int32_t direction) override;
-    void DrawInstance(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t depth, float now) override;
+    void DrawInstance(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t depth,
+                      float now) override;
     void DrawInstanceScreen(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t src_x,
                             std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
                             std::int32_t depth) override;
@@ -46,7 +47,8 @@ public:
     void SetTextValue1(std::int32_t slot, std::int32_t value) override;
     void SetTextValue2(std::int32_t slot, std::int32_t value) override;
     void SetTextAlign(std::int32_t slot, std::int32_t alignment) override;
-    void DrawTextWrapped(std::int32_t slot, std::int32_t x, std::int32_t y, std::u16string_view text) override;
+    void DrawTextWrapped(std::int32_t slot, std::int32_t x, std::int32_t y,
+                         std::u16string_view text) override;
     void DrawTextLine(std::int32_t slot, std::int32_t x, std::int32_t y, std::u16string_view text) override;
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                   std::uint16_t colour) override;

@@ -12,8 +12,8 @@
 #include "render/Renderer.h"
 #include "render/SpriteSounds.h"
 #include "render/WaterAnimation.h"
-#include "render/sprite/SpriteBank.h"
 #include "render/map/SpriteDraw.h"
+#include "render/sprite/SpriteBank.h"
 
 namespace tdm::render {
 
@@ -33,9 +33,13 @@ constexpr std::uint8_t kSceneryClass = 1;
 constexpr std::uint8_t kBuildingClass = 2;
 constexpr std::uint8_t kGuestClass = 3;
 
-std::int32_t Low32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t Low32(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
-const object::Grid* ContextGrid() { return game::GameContext::Get().grid; }
+const object::Grid* ContextGrid() {
+    return game::GameContext::Get().grid;
+}
 
 // The frame box of an object's sprite relative to its anchor: offset x, hot
 // spot y, frame width and height.
@@ -126,8 +130,8 @@ HeightField MapView::Terrain() const {
     } else if (const object::Grid* grid = ContextGrid(); grid != nullptr && grid->has_height()) {
         const content::HeightImage& image = grid->height_image();
         samples = {image.width, image.height, image.pixels.data(), grid->height_scale()};
-        have = !image.pixels.empty() &&
-               image.pixels.size() >= static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+        have = !image.pixels.empty() && image.pixels.size() >= static_cast<std::size_t>(image.width) *
+                                                                   static_cast<std::size_t>(image.height);
     }
     if (have) {
         field.image = samples.samples;
@@ -181,7 +185,9 @@ IntPair MapView::TileToScreen(std::int32_t column, std::int32_t row) const {
     return TileToWorld(Terrain(), cell, static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
 }
 
-object::ScreenPoint MapView::ScreenOrigin() const { return {camera.camera_x, camera.camera_y}; }
+object::ScreenPoint MapView::ScreenOrigin() const {
+    return {camera.camera_x, camera.camera_y};
+}
 
 bool MapView::ObjectScreenBox(const object::Base& object) const {
     if (object.sprite == nullptr || renderer_ == nullptr) {
@@ -205,21 +211,33 @@ bool MapView::ObjectScreenBox(const object::Base& object) const {
     return foundation::SpriteRectVisible(rect, left, top, 0, 0, box.width, box.height, 0);
 }
 
-std::uint32_t MapView::BlocksPerRow() const { return static_cast<std::uint32_t>(camera.blocks_per_row); }
+std::uint32_t MapView::BlocksPerRow() const {
+    return static_cast<std::uint32_t>(camera.blocks_per_row);
+}
 
 void MapView::MarkWaterBlock(std::uint32_t /*index*/) {}
 
-object::ScreenPoint MapView::ScrollOffset() const { return {camera.camera_x, camera.camera_y}; }
+object::ScreenPoint MapView::ScrollOffset() const {
+    return {camera.camera_x, camera.camera_y};
+}
 
 void MapView::RestoreGround(std::int32_t /*x*/, std::int32_t /*y*/, const std::uint8_t* /*frame_pixels*/) {}
 
-void MapView::AddScrollVelocity(float dx, float dy) { camera.AddScrollVelocity(dx, dy); }
+void MapView::AddScrollVelocity(float dx, float dy) {
+    camera.AddScrollVelocity(dx, dy);
+}
 
-void MapView::StopScroll() { camera.StopScroll(); }
+void MapView::StopScroll() {
+    camera.StopScroll();
+}
 
-void MapView::LockCamera() { camera.LockCamera(); }
+void MapView::LockCamera() {
+    camera.LockCamera();
+}
 
-void MapView::UnlockCamera() { camera.UnlockCamera(); }
+void MapView::UnlockCamera() {
+    camera.UnlockCamera();
+}
 
 void MapView::SetCameraTarget(float x, float y) {
     RequestFullRedraw();
@@ -232,7 +250,9 @@ void MapView::CenterOn(float x, float y, float duration) {
     }
 }
 
-void MapView::ClampCameraForZoom() { ClampCamera(camera, ZoomLevel()); }
+void MapView::ClampCameraForZoom() {
+    ClampCamera(camera, ZoomLevel());
+}
 
 void MapView::UpdateCamera() {
     const object::WorldServices* world = object::GetWorldServices();
@@ -256,7 +276,9 @@ void MapView::UpdateCamera() {
     camera.ClearScrollInputs();
 }
 
-std::int32_t MapView::ZoomLevel() const { return renderer_ != nullptr ? renderer_->zoomLevel : -1; }
+std::int32_t MapView::ZoomLevel() const {
+    return renderer_ != nullptr ? renderer_->zoomLevel : -1;
+}
 
 float MapView::GameTime() const {
     const object::WorldServices* world = object::GetWorldServices();
@@ -307,9 +329,9 @@ double MapView::VisibleSeaShare() const {
     const object::WorldPoint last = TileCornerPoint(visible_w, visible_h, camera.camera_x, camera.camera_y);
     const IntRect tiles =
         TileRectFromCorners(grid->PointToTile(first.x, first.y), grid->PointToTile(last.x, last.y));
-    const std::int32_t count =
-        CountFlaggedTiles(&grid->CellAt(0, 0), static_cast<std::int32_t>(grid->width()),
-                          static_cast<std::int32_t>(grid->height()), tiles.left, tiles.top, tiles.right, tiles.bottom);
+    const std::int32_t count = CountFlaggedTiles(
+        &grid->CellAt(0, 0), static_cast<std::int32_t>(grid->width()),
+        static_cast<std::int32_t>(grid->height()), tiles.left, tiles.top, tiles.right, tiles.bottom);
     return CoverageFraction(count, tiles);
 }
 

@@ -34,8 +34,8 @@ void BlitSpriteRoute(Renderer& renderer, std::int32_t route, const SpriteBlitCal
             break;
         }
         case 3:
-            Blit::RleType2(frame32, c.pixels, c.palette, pitch, c.x, c.y, c.width, c.height, c.clip_left, c.clip_top,
-                           c.clip_right, c.clip_bottom);
+            Blit::RleType2(frame32, c.pixels, c.palette, pitch, c.x, c.y, c.width, c.height, c.clip_left,
+                           c.clip_top, c.clip_right, c.clip_bottom);
             break;
         case 4:
             BlitActorSelect(renderer, c);
@@ -49,12 +49,13 @@ void BlitSpriteRoute(Renderer& renderer, std::int32_t route, const SpriteBlitCal
                                 c.clip_top, c.clip_right, c.clip_bottom, c.depth);
             break;
         case 7:
-            Blit::TranslucentSelect(frame32, c.pixels, c.palette, pitch, c.x, c.y, c.width, c.height, c.clip_left,
-                                    c.clip_top, c.clip_right, c.clip_bottom);
+            Blit::TranslucentSelect(frame32, c.pixels, c.palette, pitch, c.x, c.y, c.width, c.height,
+                                    c.clip_left, c.clip_top, c.clip_right, c.clip_bottom);
             break;
         case 8:
             Blit::RleDepthBottomAnchored(frame32, c.pixels, c.palette, pitch, c.x, c.y, c.width, c.height,
-                                         c.clip_left, c.clip_top, c.clip_right, c.clip_bottom, c.depth + kDepthLift);
+                                         c.clip_left, c.clip_top, c.clip_right, c.clip_bottom,
+                                         c.depth + kDepthLift);
             break;
         case 9:
             Blit::RleDepthBottomAnchoredHalf(frame32, c.pixels, c.palette, pitch, c.x, c.y, c.width, c.height,
@@ -67,17 +68,17 @@ void BlitSpriteRoute(Renderer& renderer, std::int32_t route, const SpriteBlitCal
 }
 
 void BlitActorSelect(Renderer& renderer, const SpriteBlitCall& c) {
-    Blit::ActorSelect(renderer.worldBuffer.data(), c.pixels, c.palette, renderer.width, c.x, c.y, c.width, c.height,
-                      c.clip_left, c.clip_top, c.clip_right, c.clip_bottom, c.depth, c.hotspot_y, c.mark,
-                      c.actor_flag, c.keyline);
+    Blit::ActorSelect(renderer.worldBuffer.data(), c.pixels, c.palette, renderer.width, c.x, c.y, c.width,
+                      c.height, c.clip_left, c.clip_top, c.clip_right, c.clip_bottom, c.depth, c.hotspot_y,
+                      c.mark, c.actor_flag, c.keyline);
 }
 
 void BlitBuilding(Renderer& renderer, const SpriteBlitCall& c, const std::uint8_t* depth_plane,
                   std::int32_t depth_base, float depth_scale, bool translucent) {
     const std::size_t index = (translucent ? 1u : 0u) + (renderer.zoomLevel == 2 ? 2u : 0u);
-    DepthRampBlitTable[index](renderer.worldBuffer.data(), c.pixels, depth_plane, c.palette, renderer.width, c.x, c.y,
-                              c.width, c.height, c.clip_left, c.clip_top, c.clip_right, c.clip_bottom, depth_base,
-                              depth_scale);
+    DepthRampBlitTable[index](renderer.worldBuffer.data(), c.pixels, depth_plane, c.palette, renderer.width,
+                              c.x, c.y, c.width, c.height, c.clip_left, c.clip_top, c.clip_right,
+                              c.clip_bottom, depth_base, depth_scale);
 }
 
 }  // namespace tdm::render

@@ -80,8 +80,8 @@ DrawParams PlaceAtWorld(const MapView& view, const SpriteInstance& instance, con
 
 enum class Tone { kNone, kPlain, kFlag };
 
-bool DrawAtWorldWith(SpriteInstance& instance, object::WorldPoint point, float now, Tone tone, float s, float t,
-                     std::int32_t flag) {
+bool DrawAtWorldWith(SpriteInstance& instance, object::WorldPoint point, float now, Tone tone, float s,
+                     float t, std::int32_t flag) {
     if (tone != Tone::kNone && NeedsPaletteModifier(s, t)) {
         if (PaletteModifierTable* table = PaletteModifiers::Table()) {
             instance.palette_override = tone == Tone::kFlag
@@ -101,8 +101,8 @@ bool DrawAtWorldWith(SpriteInstance& instance, object::WorldPoint point, float n
     }
     const bool result = StepWithSound(instance, now, &point);
     if (params.visible) {
-        DrawScreen(instance, params.x, params.y, params.src_x, params.src_y, params.vis_width, params.vis_height,
-                   params.depth);
+        DrawScreen(instance, params.x, params.y, params.src_x, params.src_y, params.vis_width,
+                   params.vis_height, params.depth);
     } else {
         // An override lasts for one draw: one left over would tint the next
         // draw with the palette last built for some other instance.
@@ -112,7 +112,8 @@ bool DrawAtWorldWith(SpriteInstance& instance, object::WorldPoint point, float n
 }
 
 // The building draw: picture (animation 0) and depth plane (animation 1).
-void DrawBuilding(SpriteInstance& instance, const DrawParams& params, FootprintDepths depths, bool translucent) {
+void DrawBuilding(SpriteInstance& instance, const DrawParams& params, FootprintDepths depths,
+                  bool translucent) {
     Renderer* renderer = game::GetRenderer();
     SpriteAnim* picture = AnimAt(instance.sprite, 0);
     SpriteAnim* plane = AnimAt(instance.sprite, 1);
@@ -134,8 +135,8 @@ void DrawBuilding(SpriteInstance& instance, const DrawParams& params, FootprintD
 
 // A building preview: animation 0 placed at the point; rows cut by `cut`.
 template <typename Cut>
-void PreviewBuilding(SpriteInstance& instance, object::WorldPoint point, std::int32_t width, std::int32_t height,
-                     bool translucent, Cut cut) {
+void PreviewBuilding(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                     std::int32_t height, bool translucent, Cut cut) {
     if (instance.animation != 0) {
         instance.animation = 0;
         instance.frame = 0;
@@ -161,12 +162,15 @@ void PreviewBuilding(SpriteInstance& instance, object::WorldPoint point, std::in
     DrawBuilding(instance, params, depths, translucent);
 }
 
-std::int32_t TruncOrZero(double v) { return static_cast<std::int32_t>(DoubleToInt64OrZero(v)); }
+std::int32_t TruncOrZero(double v) {
+    return static_cast<std::int32_t>(DoubleToInt64OrZero(v));
+}
 
 }  // namespace
 
-void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t src_x, std::int32_t src_y,
-                std::int32_t visible_width, std::int32_t visible_height, std::int32_t depth) {
+void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t src_x,
+                std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
+                std::int32_t depth) {
     SpriteDrawExHookNotify(instance, x, y, src_x, src_y, visible_width, visible_height, depth);
     g_instance.Bump();
     Renderer* renderer = game::GetRenderer();
@@ -174,8 +178,8 @@ void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::i
     if (renderer != nullptr && anim != nullptr && instance.sprite != nullptr) {
         const std::int32_t route = SpriteDrawRoute(instance.sprite->kind, instance.animation, anim->name,
                                                    renderer->surfaceMode != 0, renderer->zoomLevel);
-        const std::uint8_t* pixels = route != 0 ? SpriteAnim::GetFramePixels(*anim, instance.frame, instance.direction)
-                                                : nullptr;
+        const std::uint8_t* pixels =
+            route != 0 ? SpriteAnim::GetFramePixels(*anim, instance.frame, instance.direction) : nullptr;
         const std::uint16_t* palette =
             instance.palette_override != nullptr ? instance.palette_override : instance.CurrentPalette();
         if (pixels != nullptr) {
@@ -213,8 +217,8 @@ void DrawAtScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std:
     LeaveHookedDraw();
 }
 
-void DrawAtScreenEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now, float s,
-                    float t) {
+void DrawAtScreenEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now,
+                    float s, float t) {
     g_draw.Bump();
     const SpriteAnim* anim = instance.CurrentAnim();
     if (anim == nullptr) {
@@ -252,31 +256,33 @@ void DrawPreview(SpriteInstance& instance, object::WorldPoint point, std::int32_
         DrawAtWorld(instance, point, WorldTime());
         return;
     }
-    PreviewBuilding(instance, point, width, height, translucent, [](DrawParams&, std::int32_t) { return true; });
+    PreviewBuilding(instance, point, width, height, translucent,
+                    [](DrawParams&, std::int32_t) { return true; });
 }
 
-void DrawPreviewAt(SpriteInstance& instance, object::WorldPoint point, std::int32_t width, std::int32_t height,
-                   float fraction, bool reveal_from_bottom) {
+void DrawPreviewAt(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                   std::int32_t height, float fraction, bool reveal_from_bottom) {
     g_preview.Bump();
     const double c = fraction;
     if (instance.sprite != nullptr && instance.sprite->kind == kBuildingKind) {
-        PreviewBuilding(instance, point, width, height, false, [c, reveal_from_bottom](DrawParams& params,
-                                                                                        std::int32_t full) {
-            if (!reveal_from_bottom) {
-                params.vis_height = std::min(params.vis_height, TruncOrZero((1.0 - c) * full));
-            } else {
-                const std::int32_t skip = full - TruncOrZero(c * full);
-                if (skip > params.src_y) {
-                    const std::int32_t moved = skip - params.src_y;
-                    params.y += moved;
-                    params.src_y = skip;
-                    // The rows skipped at the top leave the visible part
-                    // (drawing them further down would read past the frame).
-                    params.vis_height = std::max(0, params.vis_height - moved);
-                }
-            }
-            return params.vis_height > 0;
-        });
+        PreviewBuilding(instance, point, width, height, false,
+                        [c, reveal_from_bottom](DrawParams& params, std::int32_t full) {
+                            if (!reveal_from_bottom) {
+                                params.vis_height =
+                                    std::min(params.vis_height, TruncOrZero((1.0 - c) * full));
+                            } else {
+                                const std::int32_t skip = full - TruncOrZero(c * full);
+                                if (skip > params.src_y) {
+                                    const std::int32_t moved = skip - params.src_y;
+                                    params.y += moved;
+                                    params.src_y = skip;
+                                    // The rows skipped at the top leave the visible part
+                                    // (drawing them further down would read past the frame).
+                                    params.vis_height = std::max(0, params.vis_height - moved);
+                                }
+                            }
+                            return params.vis_height > 0;
+                        });
         return;
     }
     const float now = WorldTime();
@@ -303,7 +309,8 @@ void DrawPreviewAt(SpriteInstance& instance, object::WorldPoint point, std::int3
     BlitActorSelect(*renderer, call);
 }
 
-void DrawBuildingAt(SpriteInstance& instance, const DrawParams& params, FootprintDepths depths, bool translucent) {
+void DrawBuildingAt(SpriteInstance& instance, const DrawParams& params, FootprintDepths depths,
+                    bool translucent) {
     DrawBuilding(instance, params, depths, translucent);
 }
 

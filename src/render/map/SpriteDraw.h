@@ -73,8 +73,9 @@ IntRect MapBox(const SpriteInstance& instance, object::WorldPoint point);
 // with its top-left corner at screen (x, y); the caller has clipped it.
 // Reports the call to the sprite observer, then draws by the kind's route;
 // the palette override is cleared whatever the route.
-void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t src_x, std::int32_t src_y,
-                std::int32_t visible_width, std::int32_t visible_height, std::int32_t depth);
+void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t src_x,
+                std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
+                std::int32_t depth);
 
 // A frame placed and clipped against the renderer's clip rectangle.
 struct DrawParams {
@@ -89,13 +90,14 @@ struct DrawParams {
 };
 // The frame of width x height at (x, y), clipped; the visible part is
 // marked dirty. Invisible without a renderer.
-DrawParams PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t depth);
+DrawParams PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                      std::int32_t depth);
 
 // Screen-point draws: clip, and only when visible step to `now` and draw.
 // The Ex form draws with the palette-modifier palette for (s, t).
 void DrawAtScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now);
-void DrawAtScreenEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now, float s,
-                    float t);
+void DrawAtScreenEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now,
+                    float s, float t);
 // World-point draws: place and clip, always step with sound, draw when
 // visible; the result is the step's. The Ex forms use a palette-modifier
 // palette when (s, t) asks for one.
@@ -108,7 +110,8 @@ bool DrawAtWorldExFlag(SpriteInstance& instance, object::WorldPoint point, float
 // "walk_normal"; else 0), restarting its frames when it changes, fires its
 // frame sounds at the point when one is given, and restarts the clock at
 // now. Returns the seconds of one pass.
-float PlayAnimation(SpriteInstance& instance, std::string_view name, float now, const object::WorldPoint* point);
+float PlayAnimation(SpriteInstance& instance, std::string_view name, float now,
+                    const object::WorldPoint* point);
 // Facing towards (x1, y1) from (x2, y2), or along a unit vector; returns the
 // direction.
 std::int32_t FaceTowards(SpriteInstance& instance, float x1, float y1, float x2, float y2);
@@ -139,11 +142,12 @@ float DepthSlopeOf(FootprintDepths depths, std::uint8_t extent);
 // The building draw of a placed frame: the picture (animation 0) with the
 // depth of its depth plane (animation 1) from the far depth rising by the
 // footprint's slope; translucent as asked, half size at zoom level 2.
-void DrawBuildingAt(SpriteInstance& instance, const DrawParams& params, FootprintDepths depths, bool translucent);
+void DrawBuildingAt(SpriteInstance& instance, const DrawParams& params, FootprintDepths depths,
+                    bool translucent);
 void DrawPreview(SpriteInstance& instance, object::WorldPoint point, std::int32_t width, std::int32_t height,
                  bool translucent);
-void DrawPreviewAt(SpriteInstance& instance, object::WorldPoint point, std::int32_t width, std::int32_t height,
-                   float fraction, bool reveal_from_bottom);
+void DrawPreviewAt(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                   std::int32_t height, float fraction, bool reveal_from_bottom);
 
 // The animation of that name (ASCII case ignored), else "walk_normal", else 0.
 std::int32_t FindAnimationOrDefault(const Sprite& sprite, std::string_view name);
@@ -161,7 +165,8 @@ public:
     void FaceTowards(SpriteInstance& instance, object::WorldPoint to, object::WorldPoint from) override;
     bool ScanFrameAt(const SpriteInstance& instance, std::int32_t column, std::int32_t row) override;
     void Burn(SpriteInstance& instance, object::WorldPoint point) override;
-    void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip, object::WorldPoint point) override;
+    void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip,
+                     object::WorldPoint point) override;
 };
 
 }  // namespace tdm::render

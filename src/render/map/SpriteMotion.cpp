@@ -62,8 +62,9 @@ bool Step(SpriteInstance& instance, float now, const object::WorldPoint* point, 
     g_anim.Bump();
     SpriteAnim* anim = instance.CurrentAnim();
     const std::int32_t frames = anim != nullptr ? anim->frames : 0;
-    const AnimationStep step = AnimationFrameStep(instance.start_time, now, instance.play_mode,
-                                                  static_cast<float>(instance.frame_rate), instance.frame, frames);
+    const AnimationStep step =
+        AnimationFrameStep(instance.start_time, now, instance.play_mode,
+                           static_cast<float>(instance.frame_rate), instance.frame, frames);
     instance.start_time = step.start;
     if (with_sound && step.wrapped && instance.frame_sounds != 0 && point != nullptr) {
         if (SpriteSounds* sounds = GetSpriteSounds()) {
@@ -131,7 +132,8 @@ std::int32_t DrawOffsetX(const SpriteInstance& instance) {
     const SpriteAnim* first = AnimAt(instance.sprite, 0);
     std::int32_t offset = placement.x;
     if (first != nullptr) {
-        MirroredDrawOffsetX(instance.sprite->kind, instance.direction, placement, PlacementOf(*first), offset);
+        MirroredDrawOffsetX(instance.sprite->kind, instance.direction, placement, PlacementOf(*first),
+                            offset);
     }
     return offset;
 }
@@ -168,7 +170,8 @@ IntRect MapBox(const SpriteInstance& instance, object::WorldPoint point) {
     return SpriteWorldBox({screen.x, screen.y}, origin.x, origin.y, DrawOffsetX(instance), frame);
 }
 
-DrawParams PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t depth) {
+DrawParams PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                      std::int32_t depth) {
     DrawParams params;
     params.x = x;
     params.y = y;
@@ -181,15 +184,18 @@ DrawParams PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::i
     }
     std::int32_t right = width;
     std::int32_t bottom = height;
-    params.visible = renderer->ClipAndMarkDirty(params.x, params.y, params.src_x, params.src_y, right, bottom);
+    params.visible =
+        renderer->ClipAndMarkDirty(params.x, params.y, params.src_x, params.src_y, right, bottom);
     params.vis_width = right - params.src_x;
     params.vis_height = bottom - params.src_y;
     return params;
 }
 
-float PlayAnimation(SpriteInstance& instance, std::string_view name, float now, const object::WorldPoint* point) {
+float PlayAnimation(SpriteInstance& instance, std::string_view name, float now,
+                    const object::WorldPoint* point) {
     g_anim.Bump();
-    const std::int32_t index = instance.sprite != nullptr ? FindAnimationOrDefault(*instance.sprite, name) : 0;
+    const std::int32_t index =
+        instance.sprite != nullptr ? FindAnimationOrDefault(*instance.sprite, name) : 0;
     if (index != instance.animation) {
         instance.animation = index;
         instance.frame = 0;
@@ -220,7 +226,9 @@ bool StepWithSound(SpriteInstance& instance, float now, const object::WorldPoint
     return Step(instance, now, point, true);
 }
 
-void StepTo(SpriteInstance& instance, float now) { Step(instance, now, nullptr, false); }
+void StepTo(SpriteInstance& instance, float now) {
+    Step(instance, now, nullptr, false);
+}
 
 bool FirstMarkedPixel(const SpriteInstance& instance, std::int32_t& x, std::int32_t& y) {
     g_scan.Bump();
@@ -273,8 +281,8 @@ FootprintDepths FootprintDepthRange(object::WorldPoint point, std::int32_t width
         far_tile = grid->Neighbour(far_tile.column, far_tile.row, 6);
     }
     FootprintDepths out;
-    out.far_depth =
-        static_cast<std::uint16_t>(view->GetDepth(grid->TileToWorld(far_tile.column, far_tile.row, object::kTileTop)));
+    out.far_depth = static_cast<std::uint16_t>(
+        view->GetDepth(grid->TileToWorld(far_tile.column, far_tile.row, object::kTileTop)));
     out.near_depth = static_cast<std::uint16_t>(
         view->GetDepth(grid->TileToWorld(near_tile.column, near_tile.row, object::kTileBottom)));
     return out;
@@ -293,7 +301,8 @@ float DepthSlopeOf(FootprintDepths depths, std::uint8_t extent) {
 std::int32_t FindAnimationOrDefault(const Sprite& sprite, std::string_view name) {
     const auto find = [&sprite](std::string_view wanted) -> std::int32_t {
         for (std::size_t i = 0; i < sprite.anims.size(); ++i) {
-            if (sprite.anims[i] != nullptr && foundation::EqualsIgnoringAsciiCase(sprite.anims[i]->name, wanted)) {
+            if (sprite.anims[i] != nullptr &&
+                foundation::EqualsIgnoringAsciiCase(sprite.anims[i]->name, wanted)) {
                 return static_cast<std::int32_t>(i);
             }
         }

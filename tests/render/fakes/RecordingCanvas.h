@@ -31,12 +31,17 @@ public:
         }
         return metrics_(names_[static_cast<std::size_t>(handle)]);
     }
-    void SetPlayMode(std::int32_t handle, std::int32_t mode) override { Log(Line("SetPlayMode", {handle, mode})); }
-    void SetFrame(std::int32_t handle, std::int32_t frame) override { Log(Line("SetFrame", {handle, frame})); }
+    void SetPlayMode(std::int32_t handle, std::int32_t mode) override {
+        Log(Line("SetPlayMode", {handle, mode}));
+    }
+    void SetFrame(std::int32_t handle, std::int32_t frame) override {
+        Log(Line("SetFrame", {handle, frame}));
+    }
     void SetDirection(std::int32_t handle, std::int32_t direction) override {
         Log(Line("SetDirection", {handle, direction}));
     }
-    void DrawInstance(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t depth, float now) override {
+    void DrawInstance(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t depth,
+                      float now) override {
         Log(Line("DrawInstance", {handle, x, y, depth}) + " " + std::to_string(now));
     }
     void DrawInstanceScreen(std::int32_t handle, std::int32_t x, std::int32_t y, std::int32_t src_x,
@@ -49,12 +54,17 @@ public:
                     std::int32_t height) override {
         Log(Line("SetTextBox", {slot, left, top, width, height}));
     }
-    void SetTextValue1(std::int32_t slot, std::int32_t value) override { Log(Line("SetTextValue1", {slot, value})); }
-    void SetTextValue2(std::int32_t slot, std::int32_t value) override { Log(Line("SetTextValue2", {slot, value})); }
+    void SetTextValue1(std::int32_t slot, std::int32_t value) override {
+        Log(Line("SetTextValue1", {slot, value}));
+    }
+    void SetTextValue2(std::int32_t slot, std::int32_t value) override {
+        Log(Line("SetTextValue2", {slot, value}));
+    }
     void SetTextAlign(std::int32_t slot, std::int32_t alignment) override {
         Log(Line("SetTextAlign", {slot, alignment}));
     }
-    void DrawTextWrapped(std::int32_t slot, std::int32_t x, std::int32_t y, std::u16string_view text) override {
+    void DrawTextWrapped(std::int32_t slot, std::int32_t x, std::int32_t y,
+                         std::u16string_view text) override {
         Log(Line("DrawTextWrapped", {slot, x, y}) + " " + Narrow(text));
     }
     void DrawTextLine(std::int32_t slot, std::int32_t x, std::int32_t y, std::u16string_view text) override {

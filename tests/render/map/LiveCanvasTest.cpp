@@ -29,16 +29,22 @@ public:
     void SetBox(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
         out_.push_back(RecordingCanvas::Line("SetTextBox", {slot_, left, top, width, height}));
     }
-    void SetValue1(std::int32_t value) override { out_.push_back(RecordingCanvas::Line("SetTextValue1", {slot_, value})); }
-    void SetValue2(std::int32_t value) override { out_.push_back(RecordingCanvas::Line("SetTextValue2", {slot_, value})); }
+    void SetValue1(std::int32_t value) override {
+        out_.push_back(RecordingCanvas::Line("SetTextValue1", {slot_, value}));
+    }
+    void SetValue2(std::int32_t value) override {
+        out_.push_back(RecordingCanvas::Line("SetTextValue2", {slot_, value}));
+    }
     void SetAlign(std::int32_t alignment) override {
         out_.push_back(RecordingCanvas::Line("SetTextAlign", {slot_, alignment}));
     }
     void DrawWrapped(std::int32_t x, std::int32_t y, std::u16string_view text) override {
-        out_.push_back(RecordingCanvas::Line("DrawTextWrapped", {slot_, x, y}) + " " + RecordingCanvas::Narrow(text));
+        out_.push_back(RecordingCanvas::Line("DrawTextWrapped", {slot_, x, y}) + " " +
+                       RecordingCanvas::Narrow(text));
     }
     void DrawLine(std::int32_t x, std::int32_t y, std::u16string_view text) override {
-        out_.push_back(RecordingCanvas::Line("DrawTextLine", {slot_, x, y}) + " " + RecordingCanvas::Narrow(text));
+        out_.push_back(RecordingCanvas::Line("DrawTextLine", {slot_, x, y}) + " " +
+                       RecordingCanvas::Narrow(text));
     }
 
 private:
@@ -57,7 +63,9 @@ public:
         }
     }
     ~LineLayouts() override { gui_canvas::SetTextLayouts(previous_); }
-    gui_canvas::TextLayout* LayoutAt(std::int32_t slot) override { return layouts_.at(static_cast<std::size_t>(slot)).get(); }
+    gui_canvas::TextLayout* LayoutAt(std::int32_t slot) override {
+        return layouts_.at(static_cast<std::size_t>(slot)).get();
+    }
 
 private:
     std::array<std::unique_ptr<LineLayout>, gui_canvas::kTextLayoutCount> layouts_;
@@ -73,15 +81,16 @@ public:
     void SpriteCreated(std::int32_t tag, std::string_view requested, SpriteInstance&) override {
         out_.push_back("CreateInstance " + std::string(requested) + " " + std::to_string(tag));
     }
-    void SpriteDrawn(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now) override {
+    void SpriteDrawn(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth,
+                     float now) override {
         out_.push_back(RecordingCanvas::Line("DrawInstance", {Handle(instance), x, y, depth}) + " " +
                        std::to_string(now));
     }
     void SpriteDrawnEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t src_x,
                        std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
                        std::int32_t depth) override {
-        out_.push_back(RecordingCanvas::Line("DrawInstanceScreen",
-                                             {Handle(instance), x, y, src_x, src_y, visible_width, visible_height, depth}));
+        out_.push_back(RecordingCanvas::Line("DrawInstanceScreen", {Handle(instance), x, y, src_x, src_y,
+                                                                    visible_width, visible_height, depth}));
     }
     const LiveCanvas* canvas = nullptr;
 
@@ -103,7 +112,8 @@ public:
     ~FillLines() override { SetFillObserver(previous_); }
     void OnFillRect(const Renderer& renderer, FillForm form, std::int32_t a, std::int32_t b, std::int32_t c,
                     std::int32_t d, std::uint16_t colour) override {
-        out_.push_back(RecordingCanvas::Line(form == FillForm::kEdges ? "FillRect" : "FillRectWH", {a, b, c, d, colour}));
+        out_.push_back(RecordingCanvas::Line(form == FillForm::kEdges ? "FillRect" : "FillRectWH",
+                                             {a, b, c, d, colour}));
         first_cell_when_told.push_back(renderer.worldBuffer.empty() ? 0 : renderer.worldBuffer[0]);
     }
     std::vector<std::uint32_t> first_cell_when_told;

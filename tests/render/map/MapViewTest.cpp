@@ -26,7 +26,9 @@ namespace {
 
 using object::WorldPoint;
 
-float Bits(const std::string& hex) { return std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16))); }
+float Bits(const std::string& hex) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)));
+}
 
 // A terrain of fixed samples.
 class SampleTerrain : public MapTerrain {
@@ -239,10 +241,13 @@ TEST_F(MapViewProjectionTest, PointsGoToTheScreenAndBackAsThePythonSearchSays) {
         const WorldPoint back =
             view_.ScreenToWorldPoint({screen.x + view_.camera.camera_x, screen.y + view_.camera.camera_y});
         ++points;
-        if (screen != expected || std::bit_cast<std::uint32_t>(back.x) != std::bit_cast<std::uint32_t>(Bits(bx)) ||
-            std::bit_cast<std::uint32_t>(back.y) != std::bit_cast<std::uint32_t>(Bits(by)) || back.z != 0.0f) {
+        if (screen != expected ||
+            std::bit_cast<std::uint32_t>(back.x) != std::bit_cast<std::uint32_t>(Bits(bx)) ||
+            std::bit_cast<std::uint32_t>(back.y) != std::bit_cast<std::uint32_t>(Bits(by)) ||
+            back.z != 0.0f) {
             if (++mismatches < 5) {
-                ADD_FAILURE() << line << " gave " << screen.x << " " << screen.y << " " << back.x << " " << back.y;
+                ADD_FAILURE() << line << " gave " << screen.x << " " << screen.y << " " << back.x << " "
+                              << back.y;
             }
         }
     }
@@ -280,8 +285,10 @@ TEST_F(MapViewProjectionTest, GlideFollowsTheEasingAndEndsOnItsTarget) {
             }
             Update(Bits(now));
             SCOPED_TRACE(line);
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(view_.camera.exact_x), std::bit_cast<std::uint32_t>(Bits(ex)));
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(view_.camera.exact_y), std::bit_cast<std::uint32_t>(Bits(ey)));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(view_.camera.exact_x),
+                      std::bit_cast<std::uint32_t>(Bits(ex)));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(view_.camera.exact_y),
+                      std::bit_cast<std::uint32_t>(Bits(ey)));
             EXPECT_EQ((IntPair{view_.camera.camera_x, view_.camera.camera_y}), origin);
             EXPECT_EQ(view_.camera.locked, locked);
         }
@@ -362,7 +369,8 @@ TEST_F(MapViewTest, ObjectsAreDrawnWhenVisibleAndOnScreenAndGuestsAreCounted) {
     // A box just left of the view: its right edge at column -1.
     DrawnObject edge(3, &box);
     edge.pos = {1000.0f - 11.0f, 2 * 1300.0f, 0.0f};
-    object::Base* objects[] = {&guest_on, &guest_off, &guest_hidden, &staff_on, &building_off, &scenery_off, &edge};
+    object::Base* objects[] = {&guest_on,     &guest_off,   &guest_hidden, &staff_on,
+                               &building_off, &scenery_off, &edge};
     view_.DrawObjects(objects, 7);
     EXPECT_EQ(view_.guests_drawn, 1);
     EXPECT_EQ(guest_on.draws, 1);
@@ -407,10 +415,10 @@ TEST_F(MapViewTest, SeaShareCountsWaterTilesOfTheVisibleTiles) {
         {"no water", [](std::uint32_t, std::uint32_t) { return 0x1u | (1u << 28); }, 0.0, 0.0},
         {"all shallow", [](std::uint32_t, std::uint32_t) { return 1u << 30; }, 1.0, 1.0},
         {"all deep", [](std::uint32_t, std::uint32_t) { return 1u << 29; }, 1.0, 1.0},
-        {"only off screen", [](std::uint32_t column, std::uint32_t) { return column >= 100 ? 1u << 29 : 0u; }, 0.0,
-         0.0},
-        {"every other column", [](std::uint32_t column, std::uint32_t) { return column % 2 == 0 ? 1u << 30 : 0u; },
-         0.4, 0.6},
+        {"only off screen", [](std::uint32_t column, std::uint32_t) { return column >= 100 ? 1u << 29 : 0u; },
+         0.0, 0.0},
+        {"every other column",
+         [](std::uint32_t column, std::uint32_t) { return column % 2 == 0 ? 1u << 30 : 0u; }, 0.4, 0.6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,8 +33,9 @@ inline std::vector<std::uint8_t> SolidFrame(std::int32_t width, std::int32_t hei
     return out;
 }
 
-inline std::unique_ptr<Sprite> MakeSprite(const std::string& name, std::int32_t kind, const std::vector<AnimSpec>& specs,
-                                          std::int32_t palettes = 1, std::int32_t depth_extents = 0) {
+inline std::unique_ptr<Sprite> MakeSprite(const std::string& name, std::int32_t kind,
+                                          const std::vector<AnimSpec>& specs, std::int32_t palettes = 1,
+                                          std::int32_t depth_extents = 0) {
     auto sprite = std::make_unique<Sprite>();
     sprite->name = name;
     sprite->kind = kind;
@@ -55,7 +56,8 @@ inline std::unique_ptr<Sprite> MakeSprite(const std::string& name, std::int32_t 
         anim->hotspot_x = spec.hotspot_x;
         anim->hotspot_y = spec.hotspot_y;
         anim->directions = spec.directions;
-        anim->frames = static_cast<std::uint16_t>(spec.frames.size() / (spec.directions == 0 ? 1 : spec.directions));
+        anim->frames =
+            static_cast<std::uint16_t>(spec.frames.size() / (spec.directions == 0 ? 1 : spec.directions));
         anim->unique_frames = static_cast<std::uint16_t>(spec.frames.size());
         for (std::size_t i = 0; i < spec.frames.size(); ++i) {
             anim->frame_map.push_back(static_cast<std::uint16_t>(i));

@@ -17,6 +17,7 @@
 #include "render/map/MemorySprites.h"
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteObserver.h"
+#include "render/sprite/SpriteScene.h"
 
 namespace tdm::render {
 namespace {
@@ -107,8 +108,8 @@ TEST_F(SpriteDrawTest, ScreenDrawsTakeTheRouteOfTheirKindAnimationTargetAndZoom)
     };
     const std::uint16_t other_palette[256] = {};
     for (const auto& c : cases) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + " animation " + std::to_string(c.animation) + " zoom " +
-                     std::to_string(c.zoom));
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " animation " + std::to_string(c.animation) +
+                     " zoom " + std::to_string(c.zoom));
         SetZoom(c.zoom);
         const auto sprite = MakeSprite("s", c.kind, FourAnimations());
         SpriteInstance instance(*sprite, "s");
@@ -146,8 +147,11 @@ TEST_F(SpriteDrawTest, PeopleDrawWithTheirMarkAndKeylineAndTheirHotSpotAsRowPara
         std::int32_t zoom;
         std::int32_t mode;
         bool half;
-    } cases[] = {{0, 0, 1, kOrdinary, false}, {0, 1, 1, kKeyline, false}, {0, 1, 2, kOrdinary, true},
-                 {1, 1, 1, kSelect, false},   {1, 0, 2, kSelect, true}};
+    } cases[] = {{0, 0, 1, kOrdinary, false},
+                 {0, 1, 1, kKeyline, false},
+                 {0, 1, 2, kOrdinary, true},
+                 {1, 1, 1, kSelect, false},
+                 {1, 0, 2, kSelect, true}};
     for (const auto& c : cases) {
         SetZoom(c.zoom);
         SpriteInstance instance(*sprite, "guest");
@@ -266,7 +270,9 @@ TEST_F(SpriteDrawTest, BuildingsDrawTheirDepthPlaneOverTheFootprintAndAZeroExten
         bool translucent;
         float scale;
         bool half;
-    } cases[] = {{0, 1, false, 0.0f, false}, {1, 1, false, slope, false}, {1, 1, true, slope, false},
+    } cases[] = {{0, 1, false, 0.0f, false},
+                 {1, 1, false, slope, false},
+                 {1, 1, true, slope, false},
                  {1, 2, true, slope, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction * 10 + c.zoom);
@@ -309,7 +315,7 @@ TEST_F(SpriteDrawTest, ConstructionPreviewsCutTheirRowsByTheFraction) {
         std::int64_t y;
         std::int64_t clip_top;
         std::int64_t clip_bottom;
-    } cases[] = {{0.3f, false, top, 0, 20},  {0.7f, false, top, 0, 9},  {0.3f, true, top + 21, 21, 30},
+    } cases[] = {{0.3f, false, top, 0, 20},      {0.7f, false, top, 0, 9},  {0.3f, true, top + 21, 21, 30},
                  {0.7f, true, top + 10, 10, 30}, {0.0f, false, top, 0, 30}, {1.0f, true, top, 0, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fraction) + (c.from_bottom ? " from the bottom" : " from the top"));
@@ -346,8 +352,8 @@ public:
     void SpriteDrawn(SpriteInstance&, std::int32_t x, std::int32_t y, std::int32_t, float) override {
         lines.push_back("drawn " + std::to_string(x) + " " + std::to_string(y));
     }
-    void SpriteDrawnEx(SpriteInstance&, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, std::int32_t) override {
+    void SpriteDrawnEx(SpriteInstance&, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
+                       std::int32_t, std::int32_t, std::int32_t) override {
         lines.push_back("ex " + std::to_string(x) + " " + std::to_string(y));
     }
     std::vector<std::string> lines;
@@ -361,6 +367,26 @@ TEST_F(SpriteDrawTest, TheObserverHearsScreenDrawsOnceEach) {
     DrawScreen(instance, 30, 40, 0, 0, 10, 6, 0);
     DrawAtWorld(instance, {1400.0f, 2200.0f, 0.0f}, 1.0f);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"drawn 10 20", "ex 30 40", "ex 395 294"}));
+}
+
+TEST_F(SpriteDrawTest, TheObjectCoresCallsReachTheMapViewsScene) {
+    const std::vector<std::vector<std::uint8_t>> frames(8, SolidFrame(10, 6, 4));
+    const auto sprite = MakeSprite("walker", 3, {AnimSpec{"walk", 10, 6, -5, -6, 8, frames}});
+    SpriteInstance instance(*sprite, "walker");
+    object::SpriteInstance& core = instance;
+    EXPECT_TRUE(core.DrawAtWorld(1400.0f, 2200.0f, 0.0f, 1.0f));
+    EXPECT_EQ(kernels_.Take().size(), 1u);
+    EXPECT_EQ(core.SetFacingFromVector(1.0f, 0.0f), 2);
+    core.FaceTowards({1400.0f, 2100.0f, 0.0f}, {1400.0f, 2200.0f, 0.0f});  // up the screen
+    EXPECT_EQ(core.FacingDirection(), 0);
+    EXPECT_TRUE(core.ScanFrameAt(3, 2));
+    EXPECT_FALSE(core.ScanFrameAt(0, 2));
+
+    view_.Destroy();
+    EXPECT_EQ(GetSpriteScene(), nullptr);
+    EXPECT_FALSE(core.DrawAtWorld(1400.0f, 2200.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(kernels_.Take().empty());
+    EXPECT_EQ(core.SetFacingFromVector(0.0f, 1.0f), 0);  // no scene: the facing stays
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ void FillPalettes(Sprite& sprite, bool rgb555) {
     }
 }
 
-std::string Rgb(const std::vector<std::uint32_t, foundation::HugePageAllocator<std::uint32_t>>& cells, bool rgb555) {
+std::string Rgb(const std::vector<std::uint32_t, foundation::HugePageAllocator<std::uint32_t>>& cells,
+                bool rgb555) {
     std::string rgb;
     for (const std::uint32_t cell : cells) {
         const auto p = static_cast<std::uint16_t>(cell);
@@ -149,18 +150,23 @@ void DrawScene(Renderer& renderer, bool rgb555, std::int32_t zoom) {
     walker->tone_group = 1;
     FillPalettes(*walker, rgb555);
     // A shadow (count-only) and a flat ground sprite drawn from its bottom row.
-    const auto shadow = MakeSprite("shadow", 4, {AnimSpec{"s_shadow", 30, 16, -15, -12, 1, {Diamond(30, 16)}}});
-    const auto mark = MakeSprite("mark", 12, {AnimSpec{"mark", 32, 20, -16, -20, 1, {Figure(32, 20, 3, true)}}}, 1);
+    const auto shadow =
+        MakeSprite("shadow", 4, {AnimSpec{"s_shadow", 30, 16, -15, -12, 1, {Diamond(30, 16)}}});
+    const auto mark =
+        MakeSprite("mark", 12, {AnimSpec{"mark", 32, 20, -16, -20, 1, {Figure(32, 20, 3, true)}}}, 1);
     FillPalettes(*mark, rgb555);
 
     PaletteModifierTable table{};
     for (std::size_t i = 0; i < kPaletteModifierScratch; ++i) {
         table[i] = foundation::PackRgb16(rgb555, static_cast<std::uint8_t>(255 - (i % 64) * 2),
-                                         static_cast<std::uint8_t>((i / 64) * 20), static_cast<std::uint8_t>(i % 64 * 4));
+                                         static_cast<std::uint8_t>((i / 64) * 20),
+                                         static_cast<std::uint8_t>(i % 64 * 4));
     }
     PaletteModifiers::SetTable(&table);
 
-    const auto at = [](float sx, float sy) { return object::WorldPoint{1000.0f + sx, 2.0f * (800.0f + sy), 0.0f}; };
+    const auto at = [](float sx, float sy) {
+        return object::WorldPoint{1000.0f + sx, 2.0f * (800.0f + sy), 0.0f};
+    };
     // Buildings: whole (direction 1 opaque, direction 0 translucent) and the
     // two construction cuts.
     const struct {
@@ -169,7 +175,7 @@ void DrawScene(Renderer& renderer, bool rgb555, std::int32_t zoom) {
         std::int32_t direction;
         int kind;  // 0 opaque, 1 translucent, 2 cut from the top, 3 revealed from the bottom
         float fraction;
-    } buildings[] = {{50, 90, 1, 0, 0},  {130, 90, 0, 1, 0},    {210, 90, 2, 2, 0.3f},
+    } buildings[] = {{50, 90, 1, 0, 0},     {130, 90, 0, 1, 0},    {210, 90, 2, 2, 0.3f},
                      {290, 90, 3, 3, 0.7f}, {370, 90, 1, 2, 0.7f}, {50, 170, 0, 3, 0.3f}};
     for (const auto& b : buildings) {
         SpriteInstance instance(*hut, "hut");
@@ -194,7 +200,8 @@ void DrawScene(Renderer& renderer, bool rgb555, std::int32_t zoom) {
         std::uint8_t keyline;
         std::uint8_t mark;
         float tone;
-    } people[] = {{200, 1, 0, 1.0f}, {230, 0, 1, 1.0f}, {260, 0, 0, 0.5f}, {290, 0, 0, 1.5f}, {320, 1, 0, 1.5f}};
+    } people[] = {
+        {200, 1, 0, 1.0f}, {230, 0, 1, 1.0f}, {260, 0, 0, 0.5f}, {290, 0, 0, 1.5f}, {320, 1, 0, 1.5f}};
     for (const auto& p : people) {
         SpriteInstance figure(*walker, "walker");
         figure.play_mode = 3;
@@ -228,19 +235,20 @@ TEST(SpriteGoldenTest, FixtureSpritesDrawAsTheGoldenFrames) {
     std::filesystem::create_directories(pictures);
     for (const bool rgb555 : {false, true}) {
         for (const std::int32_t zoom : {0, 1, 2}) {
-            const std::string name = std::string(rgb555 ? "rgb555" : "rgb565") + "_zoom" + std::to_string(zoom);
+            const std::string name =
+                std::string(rgb555 ? "rgb555" : "rgb565") + "_zoom" + std::to_string(zoom);
             SCOPED_TRACE(name);
             DrawScene(renderer, rgb555, zoom);
             const std::filesystem::path raw = pictures / (name + ".rgb");
             const std::filesystem::path png = pictures / (name + ".png");
             tdm::test::WriteFileBytes(raw, Rgb(renderer.worldBuffer, rgb555));
             std::string output;
-            ASSERT_TRUE(tdm::test::RunConvert({"-size", "800x600", "-depth", "8", "rgb:" + raw.string(), png.string()},
-                                              output))
+            ASSERT_TRUE(tdm::test::RunConvert(
+                {"-size", "800x600", "-depth", "8", "rgb:" + raw.string(), png.string()}, output))
                 << output;
             const std::string golden = std::string(TDM_GOLDEN_DIR) + "/sprites/" + name + ".png";
-            EXPECT_TRUE(tdm::test::RunProgram("compare", {"-metric", "AE", png.string(), golden, "null:"}, output,
-                                              true))
+            EXPECT_TRUE(tdm::test::RunProgram("compare", {"-metric", "AE", png.string(), golden, "null:"},
+                                              output, true))
                 << name << " differs from " << golden << ": " << output;
         }
     }

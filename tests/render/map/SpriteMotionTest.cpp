@@ -47,13 +47,13 @@ TEST(SpriteDrawRouteTest, RoutesFollowTheKindTheAnimationTheTargetAndTheZoom) {
         std::int32_t zoom;
         std::int32_t route;
     } cases[] = {
-        {1, 0, "a", false, 1, 1},       {1, 0, "a", true, 1, 2},        {2, 0, "a", false, 2, 3},
-        {3, 4, "a", true, 0, 4},        {4, 0, "a", false, 2, 5},       {5, 0, "image", false, 2, 1},
-        {5, 1, "depth", false, 0, 1},   {5, 3, "LightMap", false, 2, 1}, {5, 3, "lightmap", false, 1, 1},
-        {5, 3, "lightmaps", false, 1, 5}, {5, 2, "shadow", false, 0, 5}, {5, 2, "shadow", false, 1, 5},
-        {5, 2, "shadow", false, 2, 6},  {5, 2, "shadow", false, 3, 0},  {6, 0, "a", true, 1, 7},
-        {7, 0, "a", false, 1, 0},       {11, 0, "a", false, 1, 0},      {12, 0, "a", false, 1, 8},
-        {12, 0, "a", false, 0, 8},      {12, 0, "a", false, 2, 9},      {0, 0, "a", false, 1, 0},
+        {1, 0, "a", false, 1, 1},         {1, 0, "a", true, 1, 2},         {2, 0, "a", false, 2, 3},
+        {3, 4, "a", true, 0, 4},          {4, 0, "a", false, 2, 5},        {5, 0, "image", false, 2, 1},
+        {5, 1, "depth", false, 0, 1},     {5, 3, "LightMap", false, 2, 1}, {5, 3, "lightmap", false, 1, 1},
+        {5, 3, "lightmaps", false, 1, 5}, {5, 2, "shadow", false, 0, 5},   {5, 2, "shadow", false, 1, 5},
+        {5, 2, "shadow", false, 2, 6},    {5, 2, "shadow", false, 3, 0},   {6, 0, "a", true, 1, 7},
+        {7, 0, "a", false, 1, 0},         {11, 0, "a", false, 1, 0},       {12, 0, "a", false, 1, 8},
+        {12, 0, "a", false, 0, 8},        {12, 0, "a", false, 2, 9},       {0, 0, "a", false, 1, 0},
         {13, 0, "a", false, 1, 0},
     };
     for (const auto& c : cases) {
@@ -169,8 +169,8 @@ TEST_F(SpriteMotionTest, FacingTakesTheDirectionOfTheVector) {
         float dy;
         std::int32_t eight;
         std::int32_t four;
-    } cases[] = {{0.0f, -1.0f, 0, 0}, {1.0f, 0.0f, 2, 1},   {0.0f, 1.0f, 4, 3},  {-1.0f, 0.0f, 6, 3},
-                 {0.6f, -0.8f, 1, 0}, {0.6f, 0.8f, 3, 2},   {0.0f, 0.0f, 2, 1}};
+    } cases[] = {{0.0f, -1.0f, 0, 0}, {1.0f, 0.0f, 2, 1}, {0.0f, 1.0f, 4, 3}, {-1.0f, 0.0f, 6, 3},
+                 {0.6f, -0.8f, 1, 0}, {0.6f, 0.8f, 3, 2}, {0.0f, 0.0f, 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + " " + std::to_string(c.dy));
         instance.animation = 0;
@@ -192,9 +192,10 @@ TEST_F(SpriteMotionTest, ScanTestsTheColumnBeforeXAndBuildingsTheirPickPlane) {
     // The pick plane counts only: row 0 fully covered, row 1 fully clear.
     const std::vector<std::uint8_t> pick = {6, 0xFA};
     const auto figure = MakeSprite("figure", 3, {AnimSpec{"stand", 6, 2, 0, 0, 1, {colour}}});
-    const auto building = MakeSprite("hut", 5,
-                                     {AnimSpec{"image", 6, 2, 0, 0, 1, {colour}}, AnimSpec{"depth", 6, 2, 0, 0, 1, {colour}},
-                                      AnimSpec{"Pick", 6, 2, 0, 0, 1, {colour}}, AnimSpec{"pick", 6, 2, 0, 0, 1, {pick}}});
+    const auto building =
+        MakeSprite("hut", 5,
+                   {AnimSpec{"image", 6, 2, 0, 0, 1, {colour}}, AnimSpec{"depth", 6, 2, 0, 0, 1, {colour}},
+                    AnimSpec{"Pick", 6, 2, 0, 0, 1, {colour}}, AnimSpec{"pick", 6, 2, 0, 0, 1, {pick}}});
     SpriteInstance person(*figure, "figure");
     const struct {
         std::int32_t x;
@@ -234,9 +235,10 @@ TEST_F(SpriteMotionTest, FirstMarkedPixelIsJustPastTheFirstRunFollowedByANonZero
     EXPECT_EQ(y, 1);
 
     const std::vector<std::uint8_t> none = {0xFA, 0xFA, 0xFA};
-    const auto building = MakeSprite("hut", 5,
-                                     {AnimSpec{"image", 6, 3, 0, 0, 1, {frame}}, AnimSpec{"depth", 6, 3, 0, 0, 1, {none}},
-                                      AnimSpec{"burning", 6, 3, 0, 0, 1, {none}}});
+    const auto building =
+        MakeSprite("hut", 5,
+                   {AnimSpec{"image", 6, 3, 0, 0, 1, {frame}}, AnimSpec{"depth", 6, 3, 0, 0, 1, {none}},
+                    AnimSpec{"burning", 6, 3, 0, 0, 1, {none}}});
     SpriteInstance hut(*building, "hut");
     hut.animation = 2;  // buildings scan their picture
     x = y = -1;
@@ -260,8 +262,14 @@ TEST_F(SpriteMotionTest, DrawOffsetsMirrorTheShadowDirectionsOfKindsFourAndFive)
         std::int32_t direction;
         std::int32_t offset;
     } cases[] = {
-        {4, "shadow", 0, -5},  {4, "shadow", 2, -5},       {4, "shadow", 1, -5 + 24 - 30}, {4, "light", 3, -5 + 24 - 30},
-        {4, "Shadow", 1, -15}, {5, "roof", 3, -15},        {5, "roof", 7, -5},             {1, "shadow", 1, -5},
+        {4, "shadow", 0, -5},
+        {4, "shadow", 2, -5},
+        {4, "shadow", 1, -5 + 24 - 30},
+        {4, "light", 3, -5 + 24 - 30},
+        {4, "Shadow", 1, -15},
+        {5, "roof", 3, -15},
+        {5, "roof", 7, -5},
+        {1, "shadow", 1, -5},
         {3, "shadow", 3, -5},
     };
     for (const auto& c : cases) {
@@ -316,8 +324,10 @@ TEST_F(SpriteMotionTest, FootprintDepthsGiveTheSlopeAndAZeroExtentDrawsFlat) {
     object::TileCoord far_tile = grid.Neighbour(near_tile.column, near_tile.row, 0);
     far_tile = grid.Neighbour(far_tile.column, far_tile.row, 6);
     far_tile = grid.Neighbour(far_tile.column, far_tile.row, 6);
-    EXPECT_EQ(depths.far_depth, view.GetDepth(grid.TileToWorld(far_tile.column, far_tile.row, object::kTileTop)));
-    EXPECT_EQ(depths.near_depth, view.GetDepth(grid.TileToWorld(near_tile.column, near_tile.row, object::kTileBottom)));
+    EXPECT_EQ(depths.far_depth,
+              view.GetDepth(grid.TileToWorld(far_tile.column, far_tile.row, object::kTileTop)));
+    EXPECT_EQ(depths.near_depth,
+              view.GetDepth(grid.TileToWorld(near_tile.column, near_tile.row, object::kTileBottom)));
     EXPECT_LT(depths.far_depth, depths.near_depth);
 
     EXPECT_EQ(DepthSlopeOf({100, 500}, 40), 10.0f);
