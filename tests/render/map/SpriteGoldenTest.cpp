@@ -1,6 +1,7 @@
 // The fixture sprites drawn into an 800 x 600 world frame through the map
-// view and the real blit layer, at each zoom level in both pixel formats,
-// compared as PNG with tests/golden/sprites/ (ImageMagick's compare, AE 0).
+// view and the real blit layer and presented into the renderer's 16-bit back
+// buffer, at each zoom level in both pixel formats, compared as PNG with
+// tests/golden/sprites/ (ImageMagick's compare, AE 0).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "context/GameContext.h"
+#include "convert/graphics/PngEncoder.h"
 #include "foundation/Pixel16.h"
 #include "object/Grid.h"
 #include "object/fakes/FakeWorld.h"
 #include "render/ImageMagick.h"
+#include "render/RenderTestSupport.h"
 #include "render/Renderer.h"
 #include "render/map/MapView.h"
 #include "render/map/MemorySprites.h"
@@ -90,11 +93,9 @@ void FillPalettes(Sprite& sprite, bool rgb555) {
     }
 }
 
-std::string Rgb(const std::vector<std::uint32_t, foundation::HugePageAllocator<std::uint32_t>>& cells,
-                bool rgb555) {
+std::string Rgb(const std::vector<std::uint16_t>& pixels, bool rgb555) {
     std::string rgb;
-    for (const std::uint32_t cell : cells) {
-        const auto p = static_cast<std::uint16_t>(cell);
+    for (const std::uint16_t p : pixels) {
         const int r = rgb555 ? (p >> 10) & 31 : (p >> 11) & 31;
         const int g = rgb555 ? (p >> 5) & 31 : (p >> 5) & 63;
         const int b = p & 31;
@@ -105,12 +106,10 @@ std::string Rgb(const std::vector<std::uint32_t, foundation::HugePageAllocator<s
     return rgb;
 }
 
-// The scene of one zoom level and pixel format.
-void DrawScene(Renderer& renderer, bool rgb555, std::int32_t zoom) {
-    game::SetPixelFormat(rgb555, nullptr, 0);
+// The scene in one pixel format at the renderer's zoom level.
+void DrawScene(Renderer& renderer, bool rgb555) {
+    game::SetPixelFormat(rgb555, renderer.worldBuffer.data(), static_cast<std::uint32_t>(renderer.width));
     renderer.is555 = rgb555 ? 1 : 0;
-    renderer.zoomLevel = zoom;
-    renderer.zoomScale = zoom == 0 ? 2.0f : zoom == 2 ? 0.5f : 1.0f;
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
             const bool dark = ((x / 20) + (y / 20)) % 2 != 0;
@@ -222,15 +221,24 @@ TEST(SpriteGoldenTest, FixtureSpritesDrawAsTheGoldenFrames) {
     if (!tdm::test::HaveImageMagick()) {
         GTEST_SKIP() << "ImageMagick is not installed";
     }
+    // A renderer constructed without a window over a pack holding the six
+    // haze frames; the world frame is presented into its 16-bit back buffer.
+    tdm::test::ScratchDirectory dir("sprite-golden");
+    std::filesystem::create_directories(dir.path() / "packs/base/images/haze");
+    const std::vector<std::uint8_t> haze(2 * 2 * 3, 0x40);
+    for (int i = 0; i < 6; ++i) {
+        const std::vector<std::uint8_t> png = convert::EncodePng(2, 2, 3, haze);
+        tdm::test::WriteFileBytes(dir.path() / "packs/base/images/haze" / (std::to_string(i) + ".png"),
+                                  std::string(png.begin(), png.end()));
+    }
+    test::ScopedCurrentDirectory cwd(dir.path());
     object::fakes::FakeWorld world;
     object::SetWorldServices(&world);
     Renderer renderer;
-    renderer.width = kW;
-    renderer.height = kH;
-    renderer.clipRect = {0, 0, kW, kH};
-    renderer.worldBuffer.assign(static_cast<std::size_t>(kW) * kH, 0);
-    renderer.lightBuffer.assign(static_cast<std::size_t>(kW) * kH, 0);
-    game::SetRenderer(&renderer);
+    renderer.Construct(nullptr, kW, kH, 1);
+    renderer.SetPanelHeight(0);
+    renderer.SetClipRect({0, 0, kW, kH});
+    ASSERT_NE(renderer.Surface(0), nullptr);
     const std::filesystem::path pictures = TDM_SPRITE_PICTURES;
     std::filesystem::create_directories(pictures);
     for (const bool rgb555 : {false, true}) {
@@ -238,10 +246,12 @@ TEST(SpriteGoldenTest, FixtureSpritesDrawAsTheGoldenFrames) {
             const std::string name =
                 std::string(rgb555 ? "rgb555" : "rgb565") + "_zoom" + std::to_string(zoom);
             SCOPED_TRACE(name);
-            DrawScene(renderer, rgb555, zoom);
+            renderer.SetZoom(zoom);
+            DrawScene(renderer, rgb555);
+            renderer.PresentWorld();
             const std::filesystem::path raw = pictures / (name + ".rgb");
             const std::filesystem::path png = pictures / (name + ".png");
-            tdm::test::WriteFileBytes(raw, Rgb(renderer.worldBuffer, rgb555));
+            tdm::test::WriteFileBytes(raw, Rgb(renderer.Surface(0)->pixels, rgb555));
             std::string output;
             ASSERT_TRUE(tdm::test::RunConvert(
                 {"-size", "800x600", "-depth", "8", "rgb:" + raw.string(), png.string()}, output))
@@ -252,7 +262,7 @@ TEST(SpriteGoldenTest, FixtureSpritesDrawAsTheGoldenFrames) {
                 << name << " differs from " << golden << ": " << output;
         }
     }
-    game::SetRenderer(nullptr);
+    renderer.Destruct();
     object::SetWorldServices(nullptr);
 }
 
