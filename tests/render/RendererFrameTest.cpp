@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "context/GameContext.h"
-#include "convert/graphics/PngEncoder.h"
 #include "foundation/Counter.h"
 #include "foundation/LaunchOptions.h"
 #include "render/ImageMagick.h"
@@ -38,13 +37,9 @@ std::uint16_t Colour(std::int32_t x, std::int32_t y) { return static_cast<std::u
 class RendererFrameTest : public ::testing::Test {
 protected:
     RendererFrameTest() {
-        fs::create_directories(dir_.path() / "packs/base/images/haze");
-        const std::vector<std::uint8_t> rgb(2 * 2 * 3, 0x40);
-        for (int i = 0; i < 6; ++i) {
-            const std::vector<std::uint8_t> png = convert::EncodePng(2, 2, 3, rgb);
-            tdm::test::WriteFileBytes(dir_.path() / "packs/base/images/haze" / (std::to_string(i) + ".png"),
-                                      std::string(png.begin(), png.end()));
-        }
+        // The generated pack (tests/fixtures/render_pack.py) in a scratch game
+        // directory that takes the screenshots and photos.
+        fs::copy(fs::path(TDM_RENDER_PACK) / "game/packs", dir_.path() / "packs", fs::copy_options::recursive);
         foundation::GetLaunchOptions().Headless = false;
     }
     ~RendererFrameTest() override {

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "context/GameContext.h"
-#include "convert/graphics/PngEncoder.h"
 #include "foundation/Counter.h"
 #include "render/RenderTestSupport.h"
 #include "render/SystemDisplay.h"
@@ -33,18 +32,13 @@ std::uint64_t Calls(const char* label) {
     return counter != nullptr ? counter->calls.load() : 0;
 }
 
-// A pack below a scratch directory holding the six haze frames, made the
-// current directory while the fixture lives.
+// A copy of the generated pack with the six haze frames
+// (tests/fixtures/render_pack.py) below a scratch directory, made the current
+// directory while the fixture lives.
 class RendererTest : public ::testing::Test {
 protected:
     RendererTest() {
-        fs::create_directories(dir_.path() / "packs/base/images/haze");
-        const std::vector<std::uint8_t> rgb(4 * 2 * 3, 0x80);
-        for (int i = 0; i < 6; ++i) {
-            const std::vector<std::uint8_t> png = convert::EncodePng(4, 2, 3, rgb);
-            tdm::test::WriteFileBytes(dir_.path() / "packs/base/images/haze" / (std::to_string(i) + ".png"),
-                                 std::string(png.begin(), png.end()));
-        }
+        fs::copy(fs::path(TDM_RENDER_PACK) / "game/packs", dir_.path() / "packs", fs::copy_options::recursive);
     }
 
     void Construct(SDL_Window* window = nullptr) { renderer_.Construct(window, 800, 600, 0); }
@@ -103,8 +97,8 @@ TEST_F(RendererTest, ConstructionRegistersTheRendererWithItsBuffersAndDestructio
     EXPECT_EQ(format.halfMask, 0x7BDE);
     for (const ImageHolder& haze : renderer_.hazeImages) {
         ASSERT_NE(haze, nullptr);
-        EXPECT_EQ(haze->width, 4);
-        EXPECT_EQ(haze->height, 2);
+        EXPECT_EQ(haze->width, 32);
+        EXPECT_EQ(haze->height, 24);
     }
 
     g_hookCalls = 0;
