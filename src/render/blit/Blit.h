@@ -242,6 +242,13 @@ struct Blit {
     static const std::uint16_t* HalfWhiteWord();
     static const std::uint16_t* ThreeQuarterWhiteWord();
 
+    // The self-test drivers on their counters, for the init sequence. The
+    // first installs the drivers of "ui.blit-selector-verified" and
+    // "ui.blit-actor-select"; the second runs it, then installs the other six.
+    // Both return true.
+    static bool InstallSelectorDrivers();
+    static bool InstallVerificationDrivers();
+
 };
 
 // The four depth-ramp operations indexed by translucent + 2 x half size.
