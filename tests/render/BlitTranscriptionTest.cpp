@@ -15,6 +15,7 @@
 
 #include "KernelCases.h"
 #include "context/GameContext.h"
+#include "foundation/Counter.h"
 #include "render/Renderer.h"
 
 namespace tdm::render {
@@ -257,6 +258,21 @@ TEST_F(BlitTranscription, ByteMapsAreOnlyRaised) {
     EXPECT_EQ(destination, (std::vector<std::uint8_t>{5, 5, 5, 5}));
     Blit::MaxBytes8(destination.data(), source.data(), nullptr, 2, 0, 0, 2, 0, 0, 0, 2, 2);
     EXPECT_EQ(destination, (std::vector<std::uint8_t>{9, 5, 7, 5}));
+}
+
+TEST_F(BlitTranscription, LightImagesRaiseTheRenderersLightBuffer) {
+    renderer_.width = 4;
+    renderer_.lightBuffer = {5, 5, 5, 5,  //
+                             5, 5, 5, 5,  //
+                             5, 5, 5, 5};
+    // A 2 x 2 image in rows of 3 bytes onto columns 1-2 of rows 1-2.
+    const std::vector<std::uint8_t> image = {9, 1, 77, 3, 8, 77};
+    const std::uint64_t calls = foundation::FindCounter("ui.blit-calls-max-bytes8")->calls.load();
+    MaxIntoLightBuffer(image.data(), 3, foundation::Rect{1, 1, 3, 3});
+    EXPECT_EQ(renderer_.lightBuffer, (std::vector<std::uint8_t>{5, 5, 5, 5, 5, 9, 5, 5, 5, 5, 8, 5}));
+    EXPECT_EQ(foundation::FindCounter("ui.blit-calls-max-bytes8")->calls.load(), calls + 1);
+    renderer_.lightBuffer.clear();
+    MaxIntoLightBuffer(image.data(), 3, foundation::Rect{1, 1, 3, 3});  // nothing to raise
 }
 
 TEST_F(BlitTranscription, KeyedImageKeepsEveryDepth) {

@@ -355,6 +355,16 @@ void Blit::MaxBytes8(std::uint8_t* destination, const std::uint8_t* source, cons
                           source_top, source_right, source_bottom));
 }
 
+void MaxIntoLightBuffer(const std::uint8_t* pixels, std::int32_t stride, const foundation::Rect& destination) {
+    Renderer* renderer = game::GetRenderer();
+    if (renderer == nullptr || renderer->lightBuffer.empty()) {
+        return;
+    }
+    Blit::MaxBytes8(renderer->lightBuffer.data(), pixels, nullptr, renderer->width, destination.left,
+                    destination.top, stride, 0, 0, 0, destination.right - destination.left,
+                    destination.bottom - destination.top);
+}
+
 // ---------------------------------------------------------------- 8-bit images
 
 void Blit::Image8To16Keyed(const std::uint8_t* source8, std::int32_t source_pitch, std::uint16_t* surface16,

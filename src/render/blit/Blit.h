@@ -251,6 +251,13 @@ struct Blit {
 
 };
 
+// The light-mask blit of the weather's bolt and of other 8-bit light images:
+// raises the renderer's light buffer over `destination` (already clipped to
+// the renderer, right and bottom exclusive) to the image's bytes, `stride`
+// bytes a row, its first byte landing on the destination's top-left pixel;
+// through Blit::MaxBytes8. Nothing without a renderer or a light buffer.
+void MaxIntoLightBuffer(const std::uint8_t* pixels, std::int32_t stride, const foundation::Rect& destination);
+
 // The four depth-ramp operations indexed by translucent + 2 x half size.
 using DepthRampBlit = decltype(&Blit::RleDepthRamp);
 inline constexpr std::array<DepthRampBlit, 4> DepthRampBlitTable = {
