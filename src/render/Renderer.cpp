@@ -8,6 +8,7 @@
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/Log.h"
+#include "object/RendererServices.h"
 #include "render/DisplayResolutions.h"
 #include "render/FillObserver.h"
 #include "render/FramePresenter.h"
@@ -27,6 +28,29 @@ foundation::Counter g_isModeSupported{kCounterRendererIsModeSupported};
 foundation::Counter g_lineDraw{kCounterLineDraw};
 
 RendererDestructHook g_destructHook = nullptr;
+
+// The object core's view of the renderer: the zoom level as the scale mode,
+// the zoom scale between screen and world-buffer pixels, and the world buffer
+// as the depth buffer (the depth in each entry's high half).
+class RendererObjectView final : public object::RendererServices {
+public:
+    explicit RendererObjectView(const Renderer& renderer) : renderer_(renderer) {}
+    std::int32_t ScaleMode() const override { return renderer_.zoomLevel; }
+    float DisplayScale() const override { return renderer_.zoomScale; }
+    std::int32_t DepthBufferWidth() const override { return renderer_.worldBuffer.empty() ? 0 : renderer_.width; }
+    std::int32_t DepthBufferHeight() const override { return renderer_.worldBuffer.empty() ? 0 : renderer_.height; }
+    // 0 for a position outside the buffer.
+    std::uint32_t DepthBufferEntry(std::int32_t x, std::int32_t y) const override {
+        if (x < 0 || y < 0 || x >= DepthBufferWidth() || y >= DepthBufferHeight()) {
+            return 0;
+        }
+        return renderer_.worldBuffer[static_cast<std::size_t>(y) * static_cast<std::size_t>(renderer_.width) +
+                                     static_cast<std::size_t>(x)];
+    }
+
+private:
+    const Renderer& renderer_;
+};
 
 constexpr std::int32_t kDefaultPanelHeight = 56;
 constexpr std::int32_t kHazeImageCount = 6;
@@ -98,6 +122,8 @@ void Renderer::Construct(SDL_Window* window_in, std::int32_t width_in, std::int3
     foundation::LogPrint("RendererConstruct(%dx%d, windowed %d -> 1)", width_in, height_in, windowed);
     constructed_ = true;
     game::SetRenderer(this);
+    objectView_ = std::make_unique<RendererObjectView>(*this);
+    object::SetRendererServices(objectView_.get());
     initialised = 1;
     width = width_in;
     height = height_in;
@@ -149,6 +175,10 @@ void Renderer::Destruct() {
     water.reset();
     DirtyRectList().swap(dirtyRects);
     game::SetRenderer(nullptr);
+    if (object::GetRendererServices() == objectView_.get()) {
+        object::SetRendererServices(nullptr);
+    }
+    objectView_.reset();
     constructed_ = false;
     g_destruct.Bump();
     if (g_destructHook != nullptr) {

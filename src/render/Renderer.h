@@ -10,8 +10,9 @@
 // surfaces are reused, so an index stays valid until its surface is freed.
 //
 // There is one renderer. It starts zero-filled; Construct sets it up for a
-// size and registers it in the game context's `renderer` slot, Destruct
-// releases everything and clears the slot. In `surfaceMode` fills and single
+// size and registers it in the game context's `renderer` slot (and its view
+// for the object core in the `objectServices.renderer` slot), Destruct
+// releases everything and clears the slots. In `surfaceMode` fills and single
 // pixels address the current target surface, otherwise the world buffer.
 //
 // Every buffer is zero-filled when it is allocated. The surface copies and
@@ -33,6 +34,7 @@
 
 #include "foundation/HugePageAllocator.h"
 #include "foundation/Pixel16.h"
+#include "object/RendererServices.h"
 #include "render/DirtyRects.h"
 #include "render/WaterAnimation.h"
 #include "render/image/Image.h"
@@ -231,6 +233,8 @@ private:
     void RequestRedraw();
 
     bool constructed_ = false;  // between Construct and Destruct
+    // What the object core reads of the renderer, registered while constructed.
+    std::unique_ptr<object::RendererServices> objectView_;
 };
 
 // The zoom level of the renderer of the game context; 1, the level after

@@ -13,6 +13,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "object/RendererServices.h"
 #include "render/RenderTestSupport.h"
 #include "render/SystemDisplay.h"
 #include "render/fakes/FakeRenderServices.h"
@@ -112,6 +113,32 @@ TEST_F(RendererTest, ConstructionRegistersTheRendererWithItsBuffersAndDestructio
     EXPECT_TRUE(renderer_.surfaces.empty());
     EXPECT_TRUE(renderer_.worldBuffer.empty());
     EXPECT_EQ(format.frameBuffer, nullptr);
+}
+
+TEST_F(RendererTest, TheObjectCoreSeesTheZoomAndTheWorldBufferWhileTheRendererIsConstructed) {
+    EXPECT_EQ(object::GetRendererServices(), nullptr);
+    Construct();
+    const object::RendererServices* view = object::GetRendererServices();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        std::int32_t zoom;
+        float scale;
+    };
+    for (const Case c : {Case{0, 2.0f}, Case{1, 1.0f}, Case{2, 0.5f}}) {
+        renderer_.SetZoom(c.zoom);
+        EXPECT_EQ(view->ScaleMode(), c.zoom);
+        EXPECT_EQ(view->DisplayScale(), c.scale);
+    }
+    EXPECT_EQ(view->DepthBufferWidth(), 800);
+    EXPECT_EQ(view->DepthBufferHeight(), 600);
+    renderer_.worldBuffer[4 * 800 + 3] = 0x12345678u;
+    renderer_.worldBuffer[599 * 800 + 799] = 0x9ABCDEF0u;
+    EXPECT_EQ(view->DepthBufferEntry(3, 4), 0x12345678u);
+    EXPECT_EQ(view->DepthBufferEntry(799, 599), 0x9ABCDEF0u);
+    EXPECT_EQ(view->DepthBufferEntry(800, 0), 0u);
+    EXPECT_EQ(view->DepthBufferEntry(0, -1), 0u);
+    renderer_.Destruct();
+    EXPECT_EQ(object::GetRendererServices(), nullptr);
 }
 
 TEST_F(RendererTest, AWindowIsPlacedByTheDisplaySetUpAndAgainAfterConstruction) {
