@@ -260,6 +260,28 @@ TEST_F(BlitTranscription, ByteMapsAreOnlyRaised) {
     EXPECT_EQ(destination, (std::vector<std::uint8_t>{9, 5, 7, 5}));
 }
 
+// The byte rules on frames wider than their map (cut by the clip) and on
+// one-column sources.
+TEST_F(BlitTranscription, WideAndOneColumnSourcesStayInsideTheirMaps) {
+    // Six opaque pixels onto a map four wide: the clip keeps the first four.
+    const std::vector<std::uint8_t> wide = Frame({6, 30, 40, 50, 60, 70, 80});
+    std::vector<std::uint8_t> map(4, 0);
+    Blit::RleToBytes8(map.data(), wide.data(), nullptr, 4, 0, 0, 6, 1, 0, 0, 4, 1);
+    EXPECT_EQ(map, (std::vector<std::uint8_t>{6, 16, 26, 36}));
+
+    // A one-column frame at half size keeps its even rows only.
+    const std::vector<std::uint8_t> column = Frame({1, 100, 1, 200, 1, 124});
+    std::vector<std::uint8_t> half(2, 0);
+    Blit::RleToBytes8ZoomOut(half.data(), column.data(), nullptr, 1, 0, 0, 1, 3, 0, 0, 1, 3);
+    EXPECT_EQ(half, (std::vector<std::uint8_t>{76, 100}));
+
+    // A one-column source raises one column of the destination.
+    const std::vector<std::uint8_t> source = {7, 2, 9};
+    std::vector<std::uint8_t> destination(6, 5);
+    Blit::MaxBytes8(destination.data(), source.data(), nullptr, 2, 1, 0, 1, 0, 0, 0, 1, 3);
+    EXPECT_EQ(destination, (std::vector<std::uint8_t>{5, 7, 5, 5, 5, 9}));
+}
+
 TEST_F(BlitTranscription, LightImagesRaiseTheRenderersLightBuffer) {
     renderer_.width = 4;
     renderer_.lightBuffer = {5, 5, 5, 5,  //
