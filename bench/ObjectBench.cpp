@@ -1,5 +1,6 @@
-// The object core's hot paths: FindById on full object lists, and one world
-// step of 1,500 moving movers.
+// The object core's hot paths: FindById on full object lists, one world step
+// of 1,500 moving movers, and the nearest free sea tile on an all-sea island
+// (target: under 0.2 ms).
 #include <memory>
 #include <vector>
 
@@ -109,5 +110,25 @@ void BM_StepOf1500Movers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1500);
 }
 BENCHMARK(BM_StepOf1500Movers);
+
+void BM_FindNearestFreeSeaTileOnAllSea(benchmark::State& state) {
+    Grid grid(kGridColumns, kGridRows, kGridCellSize);
+    GridArea sea;
+    for (std::uint32_t row = 0; row < kGridRows; ++row) {
+        for (std::uint32_t column = 0; column < kGridColumns; ++column) {
+            sea.tiles.push_back({column, row});
+        }
+    }
+    grid.AddSeaArea(std::move(sea));
+    float x = 0.0f;
+    for (auto _ : state) {
+        TileCoord tile;
+        benchmark::DoNotOptimize(grid.FindNearestFreeSeaTile({x, 4100.0f, 0.0f}, tile));
+        benchmark::DoNotOptimize(tile);
+        x = x > 4000.0f ? 0.0f : x + 97.0f;
+    }
+    state.SetItemsProcessed(state.iterations() * kGridColumns * kGridRows);
+}
+BENCHMARK(BM_FindNearestFreeSeaTileOnAllSea)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

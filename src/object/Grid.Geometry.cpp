@@ -54,21 +54,7 @@ TileCoord Grid::PointToTile(float x, float y) const {
 
 WorldPoint Grid::TileToWorld(std::uint32_t column, std::uint32_t row, std::uint32_t anchor) const {
     detail::g_tile_to_world.Bump();
-    const WorldPoint top = TileTopOf(cell_size_, column, row);
-    const auto c = static_cast<float>(cell_size_);
-    const auto h = static_cast<float>(cell_size_ / 2);
-    switch (anchor) {
-        case kTileBottom:
-            return {top.x, top.y + c - 1.0f, 0.0f};
-        case kTileLeft:
-            return {top.x - h, top.y + h, 0.0f};
-        case kTileRight:
-            return {top.x + h, top.y + h, 0.0f};
-        case kTileCentre:
-            return {top.x, top.y + h, 0.0f};
-        default:
-            return top;
-    }
+    return TileAnchorPoint(static_cast<std::int32_t>(cell_size_), column, row, anchor);
 }
 
 WorldPoint Grid::TileTopPoint(std::uint32_t column, std::uint32_t row) const {

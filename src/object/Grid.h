@@ -199,6 +199,29 @@ public:
     bool IsNeighbour(std::uint32_t column, std::uint32_t row, std::uint32_t other_column,
                      std::uint32_t other_row) const;
 
+    // --- Stepping queries (they read the grid and never change it) ---
+    // The neighbour of (column, row) in direction 0-7 (Neighbour), packed
+    // (PackTile); any other direction, -1 included, gives the tile itself,
+    // wrapped.
+    std::uint64_t StepInDirection(std::uint32_t column, std::uint32_t row, std::int32_t direction) const;
+    // A tile's point at one of the anchors of TileAnchor for an explicit cell
+    // size (any other anchor gives the top corner); z is 0. The top corner
+    // uses the signed half cell, the other anchors the unsigned half; the sums
+    // are formed in double precision and stored as floats.
+    static WorldPoint TileAnchorPoint(std::int32_t cell_size, std::uint32_t column, std::uint32_t row,
+                                      std::uint32_t anchor);
+    // The flag word of the wrapped tile.
+    std::uint32_t GetTileFlags(std::uint32_t column, std::uint32_t row) const;
+    // True when neither the tile nor any of its four diagonal neighbours
+    // (directions 0, 2, 4, 6) has the building bit.
+    bool IsTileAndDiagonalsFree(std::uint32_t column, std::uint32_t row) const;
+    // The tile of the sea areas nearest the point (three-dimensional distance
+    // to the tile's top corner at z 0) among those that IsTileAndDiagonalsFree
+    // accepts, scanning areas and their tiles in list order; on equal
+    // distances the tile met first wins. False, with `tile` untouched, when no
+    // sea tile qualifies.
+    bool FindNearestFreeSeaTile(WorldPoint point, TileCoord& tile) const;
+
     // The footprint operations compute with the size of the game context's
     // grid (cell size 0 and a 1 x 1 grid when there is none).
     //

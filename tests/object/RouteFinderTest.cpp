@@ -1,8 +1,5 @@
 #include "object/RouteFinder.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -16,8 +13,6 @@
 #include "object/TileFlags.h"
 #include "object/WorldServices.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace tdm::object {
 namespace {
@@ -44,24 +39,6 @@ std::string Describe(const std::unique_ptr<RouteHolder>& holder) {
         text += " " + std::to_string(step.column) + "," + std::to_string(step.row);
     }
     return text;
-}
-
-// Runs a program with its arguments (no shell) and returns its exit status.
-int RunProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 // Tile words that the tests of all four modes tell apart, the open kinds of
@@ -176,7 +153,7 @@ TEST(RouteFinderTest, SameStepsAsThePlainTranscriptionOnRandomGridsInEveryMode) 
     const fs::path in = scratch.path() / "cases.txt";
     const fs::path out = scratch.path() / "answers.txt";
     test::WriteFileBytes(in, cases.str());
-    ASSERT_EQ(RunProgram({TDM_PYTHON, TDM_ROUTE_SEARCH_SCRIPT, in.string(), out.string()}), 0);
+    ASSERT_EQ(test::RunProgram({TDM_PYTHON, TDM_ROUTE_SEARCH_SCRIPT, in.string(), out.string()}), 0);
     std::istringstream expected(test::ReadFileBytes(out));
     std::string line;
     std::size_t i = 0;

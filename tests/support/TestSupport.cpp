@@ -4,6 +4,8 @@
 
 #include "foundation/Log.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <iterator>
 #include <system_error>
 #include <utility>
+
+extern char** environ;
 
 namespace tdm::test {
 namespace {
@@ -101,6 +105,23 @@ std::string LiteralPattern(std::string_view text) {
         pattern.push_back(c);
     }
     return pattern;
+}
+
+int RunProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }
 
 }  // namespace tdm::test

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tdm::test {
 
@@ -63,6 +64,10 @@ private:
 
 // Sends every log message to standard error, for death tests that match it.
 void LogToStandardError();
+
+// Runs a program with its arguments (no shell) and returns its exit status,
+// -1 when it cannot be started or does not exit normally.
+int RunProgram(const std::vector<std::string>& arguments);
 
 // A regular expression that matches exactly the text (for death tests).
 std::string LiteralPattern(std::string_view text);
