@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/TranslucentBlend_internal.h"
 #include "render/ViewProjection.h"
 
@@ -221,6 +225,73 @@ void BlitRleType2(std::uint32_t* world, const std::uint8_t* frame, const std::ui
 
 namespace {
 
+// How far ahead of the drawn row the full-size depth draws ask for entries.
+constexpr std::int32_t kRowsAhead = 2;
+
+// Asks for the cache lines of `count` entries from `first` on.
+inline void PrefetchEntries(const std::uint32_t* first, std::int32_t count) {
+    if (count <= 0) {
+        return;
+    }
+    constexpr std::uintptr_t kLine = 64;
+    std::uintptr_t at = reinterpret_cast<std::uintptr_t>(first) & ~(kLine - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(first + count);
+    for (; at < end; at += kLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+    }
+}
+
+#if defined(__SSE2__)
+// Eight pixels of the full-size ordinary and flat draws at once: the same
+// rule as the scalar loop in DepthRamp, on 16-bit lanes (the colour and the
+// depth halves of the entries apart). `ramp16` holds the ramp's depth half.
+[[gnu::always_inline]] inline void DepthEight(std::uint32_t* out, const std::uint8_t* in, const std::uint16_t* colours, __m128i ramp16,
+                       __m128i h, __m128i q) {
+    const __m128i e0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i e1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+    // Both halves are sign-extended first, so that the saturating pack keeps them whole.
+    const __m128i d = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(e0, 16), 16),
+                                      _mm_srai_epi32(_mm_slli_epi32(e1, 16), 16));
+    const __m128i g = _mm_packs_epi32(_mm_srai_epi32(e0, 16), _mm_srai_epi32(e1, 16));
+    std::uint64_t bytes8;
+    __builtin_memcpy(&bytes8, in, sizeof bytes8);
+    // The palette indices through memory: a byte load each feeds the word
+    // insert directly.
+    alignas(8) std::uint8_t index[8];
+    const std::uint64_t masked = bytes8 & 0x3F3F3F3F3F3F3F3Full;
+    __builtin_memcpy(index, &masked, sizeof index);
+    __m128i c = _mm_cvtsi32_si128(colours[index[0]]);
+    c = _mm_insert_epi16(c, colours[index[1]], 1);
+    c = _mm_insert_epi16(c, colours[index[2]], 2);
+    c = _mm_insert_epi16(c, colours[index[3]], 3);
+    c = _mm_insert_epi16(c, colours[index[4]], 4);
+    c = _mm_insert_epi16(c, colours[index[5]], 5);
+    c = _mm_insert_epi16(c, colours[index[6]], 6);
+    c = _mm_insert_epi16(c, colours[index[7]], 7);
+    const __m128i level = _mm_srli_epi16(
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes8)), _mm_setzero_si128()), 6);
+    const __m128i cq = _mm_srli_epi16(_mm_and_si128(c, q), 2);
+    const __m128i ch = _mm_srli_epi16(_mm_and_si128(c, h), 1);
+    const __m128i dq = _mm_srli_epi16(_mm_and_si128(d, q), 2);
+    const __m128i dh = _mm_srli_epi16(_mm_and_si128(d, h), 1);
+    const __m128i m0 = _mm_cmpeq_epi16(level, _mm_setzero_si128());
+    const __m128i m1 = _mm_cmpeq_epi16(level, _mm_set1_epi16(1));
+    const __m128i m2 = _mm_cmpeq_epi16(level, _mm_set1_epi16(2));
+    const __m128i m3 = _mm_cmpeq_epi16(level, _mm_set1_epi16(3));
+    const __m128i blended =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(m0, c), _mm_and_si128(m1, _mm_add_epi16(_mm_add_epi16(cq, ch), dq))),
+                     _mm_or_si128(_mm_and_si128(m2, _mm_add_epi16(ch, dh)),
+                                  _mm_and_si128(m3, _mm_add_epi16(_mm_add_epi16(cq, dh), dq))));
+    // Drawn where the entry's depth is at most the ramp's (unsigned).
+    const __m128i drawn = _mm_cmpeq_epi16(_mm_subs_epu16(g, ramp16), _mm_setzero_si128());
+    const __m128i colour = _mm_or_si128(_mm_and_si128(drawn, blended), _mm_andnot_si128(drawn, d));
+    // Opaque drawn pixels take the ramp's depth; the rest keep their own.
+    const __m128i depth = _mm_xor_si128(g, _mm_and_si128(_mm_xor_si128(g, ramp16), _mm_and_si128(drawn, m0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(colour, depth));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(colour, depth));
+}
+#endif
+
 // The depth-ramp draw, one instance per mode and size so that the pixel loop
 // carries no test of either.
 template <DepthMode mode, bool half>
@@ -264,14 +335,18 @@ void DepthRamp(std::uint32_t* world, const std::uint8_t* frame, const std::uint1
         const std::ptrdiff_t row_base = At(dest_row, rect.dst_pitch, 0);
         const std::ptrdiff_t light_base = At(dest_row, light_pitch, 0);
         if constexpr (!half) {
-            // The entries two rows down, while this row is drawn: the rows of
-            // a sprite lie a screen width apart.
-            if (row + 2 < w.end_row) {
-                const std::uint32_t* ahead = world + (row_base + 2 * static_cast<std::ptrdiff_t>(rect.dst_pitch) +
-                                                      rect.dst_x);
-                for (std::int32_t k = 0; k < w.limit - w.skip; k += 16) {
-                    __builtin_prefetch(ahead + k, 1);
+            // The entries some rows down, while this row is drawn: the rows
+            // of a sprite lie a screen width apart, so each is a miss of its
+            // own unless asked for early.
+            if (rel == 0) {
+                for (std::int32_t k = 1; k < kRowsAhead && k < w.end_row - w.first_row; ++k) {
+                    PrefetchEntries(world + row_base + k * static_cast<std::ptrdiff_t>(rect.dst_pitch) + rect.dst_x,
+                                    w.limit - w.skip);
                 }
+            }
+            if (row + kRowsAhead < w.end_row) {
+                PrefetchEntries(world + row_base + kRowsAhead * static_cast<std::ptrdiff_t>(rect.dst_pitch) + rect.dst_x,
+                                w.limit - w.skip);
             }
         }
         const bool keep_under_half = half && ordinary;
@@ -326,7 +401,18 @@ void DepthRamp(std::uint32_t* world, const std::uint8_t* frame, const std::uint1
                 const std::uint16_t* colours = palette;
                 std::uint32_t* out = world + (row_base + rect.dst_x - w.skip + span.begin);
                 const std::uint8_t* in = bytes + (span.begin - sx);
-                for (std::int32_t n = span.end - span.begin; n > 0; --n, ++out, ++in) {
+                std::int32_t n = span.end - span.begin;
+#if defined(__SSE2__)
+                if (n >= 8) {
+                    const __m128i ramp16 = _mm_set1_epi16(static_cast<std::int16_t>(depth_now >> 16));
+                    const __m128i h = _mm_set1_epi16(static_cast<std::int16_t>(blend_masks & 0xFFFFu));
+                    const __m128i q = _mm_set1_epi16(static_cast<std::int16_t>(blend_masks >> 16));
+                    for (; n >= 8; n -= 8, out += 8, in += 8) {
+                        DepthEight(out, in, colours, ramp16, h, q);
+                    }
+                }
+#endif
+                for (; n > 0; --n, ++out, ++in) {
                     const std::uint8_t b = *in;
                     const std::uint32_t entry = *out;
                     const std::uint32_t g = entry & kDepthHalf;
