@@ -242,11 +242,33 @@ inline void PrefetchEntries(const std::uint32_t* first, std::int32_t count) {
 }
 
 #if defined(__SSE2__)
+// The colour's share of the blend for every pixel byte: the palette colour
+// under opaque bytes, and under the three translucent levels the part of the
+// blend that does not depend on the entry (the sums wrap at 16 bits, as the
+// blend's do).
+struct ColourTerms {
+    alignas(16) std::uint16_t of[256];
+};
+
+void FillColourTerms(ColourTerms& t, const std::uint16_t* palette, __m128i h, __m128i q) {
+    for (int k = 0; k < 64; k += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(palette + k));
+        const __m128i cq = _mm_srli_epi16(_mm_and_si128(c, q), 2);
+        const __m128i ch = _mm_srli_epi16(_mm_and_si128(c, h), 1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(t.of + k), c);
+        _mm_store_si128(reinterpret_cast<__m128i*>(t.of + 64 + k), _mm_add_epi16(cq, ch));
+        _mm_store_si128(reinterpret_cast<__m128i*>(t.of + 128 + k), ch);
+        _mm_store_si128(reinterpret_cast<__m128i*>(t.of + 192 + k), cq);
+    }
+}
+
 // Eight pixels of the full-size ordinary and flat draws at once: the same
-// rule as the scalar loop in DepthRamp, on 16-bit lanes (the colour and the
-// depth halves of the entries apart). `ramp16` holds the ramp's depth half.
-[[gnu::always_inline]] inline void DepthEight(std::uint32_t* out, const std::uint8_t* in, const std::uint16_t* colours, __m128i ramp16,
-                       __m128i h, __m128i q) {
+// rule as the scalar loop, on 16-bit lanes (the colour and the depth halves
+// of the entries apart). The entry's share of the blend is its quarter under
+// levels 1 and 3 and its half under levels 2 and 3. `ramp16` holds the
+// ramp's depth half.
+[[gnu::always_inline]] inline void DepthEight(std::uint32_t* out, const std::uint8_t* in, const ColourTerms& terms,
+                                              __m128i ramp16, __m128i h, __m128i q) {
     const __m128i e0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
     const __m128i e1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
     // Both halves are sign-extended first, so that the saturating pack keeps them whole.
@@ -255,42 +277,111 @@ inline void PrefetchEntries(const std::uint32_t* first, std::int32_t count) {
     const __m128i g = _mm_packs_epi32(_mm_srai_epi32(e0, 16), _mm_srai_epi32(e1, 16));
     std::uint64_t bytes8;
     __builtin_memcpy(&bytes8, in, sizeof bytes8);
-    // The palette indices through memory: a byte load each feeds the word
-    // insert directly.
-    alignas(8) std::uint8_t index[8];
-    const std::uint64_t masked = bytes8 & 0x3F3F3F3F3F3F3F3Full;
-    __builtin_memcpy(index, &masked, sizeof index);
-    __m128i c = _mm_cvtsi32_si128(colours[index[0]]);
-    c = _mm_insert_epi16(c, colours[index[1]], 1);
-    c = _mm_insert_epi16(c, colours[index[2]], 2);
-    c = _mm_insert_epi16(c, colours[index[3]], 3);
-    c = _mm_insert_epi16(c, colours[index[4]], 4);
-    c = _mm_insert_epi16(c, colours[index[5]], 5);
-    c = _mm_insert_epi16(c, colours[index[6]], 6);
-    c = _mm_insert_epi16(c, colours[index[7]], 7);
-    const __m128i level = _mm_srli_epi16(
-        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes8)), _mm_setzero_si128()), 6);
-    const __m128i cq = _mm_srli_epi16(_mm_and_si128(c, q), 2);
-    const __m128i ch = _mm_srli_epi16(_mm_and_si128(c, h), 1);
-    const __m128i dq = _mm_srli_epi16(_mm_and_si128(d, q), 2);
-    const __m128i dh = _mm_srli_epi16(_mm_and_si128(d, h), 1);
-    const __m128i m0 = _mm_cmpeq_epi16(level, _mm_setzero_si128());
-    const __m128i m1 = _mm_cmpeq_epi16(level, _mm_set1_epi16(1));
-    const __m128i m2 = _mm_cmpeq_epi16(level, _mm_set1_epi16(2));
-    const __m128i m3 = _mm_cmpeq_epi16(level, _mm_set1_epi16(3));
-    const __m128i blended =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(m0, c), _mm_and_si128(m1, _mm_add_epi16(_mm_add_epi16(cq, ch), dq))),
-                     _mm_or_si128(_mm_and_si128(m2, _mm_add_epi16(ch, dh)),
-                                  _mm_and_si128(m3, _mm_add_epi16(_mm_add_epi16(cq, dh), dq))));
+    __m128i c = _mm_cvtsi32_si128(terms.of[in[0]]);
+    c = _mm_insert_epi16(c, terms.of[in[1]], 1);
+    c = _mm_insert_epi16(c, terms.of[in[2]], 2);
+    c = _mm_insert_epi16(c, terms.of[in[3]], 3);
+    c = _mm_insert_epi16(c, terms.of[in[4]], 4);
+    c = _mm_insert_epi16(c, terms.of[in[5]], 5);
+    c = _mm_insert_epi16(c, terms.of[in[6]], 6);
+    c = _mm_insert_epi16(c, terms.of[in[7]], 7);
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes8)), _mm_setzero_si128());
+    const __m128i bit6 = _mm_srai_epi16(_mm_slli_epi16(b, 9), 15);
+    const __m128i bit7 = _mm_srai_epi16(_mm_slli_epi16(b, 8), 15);
+    const __m128i dq = _mm_and_si128(_mm_srli_epi16(_mm_and_si128(d, q), 2), bit6);
+    const __m128i dh = _mm_and_si128(_mm_srli_epi16(_mm_and_si128(d, h), 1), bit7);
+    const __m128i blended = _mm_add_epi16(c, _mm_add_epi16(dq, dh));
     // Drawn where the entry's depth is at most the ramp's (unsigned).
     const __m128i drawn = _mm_cmpeq_epi16(_mm_subs_epu16(g, ramp16), _mm_setzero_si128());
     const __m128i colour = _mm_or_si128(_mm_and_si128(drawn, blended), _mm_andnot_si128(drawn, d));
     // Opaque drawn pixels take the ramp's depth; the rest keep their own.
-    const __m128i depth = _mm_xor_si128(g, _mm_and_si128(_mm_xor_si128(g, ramp16), _mm_and_si128(drawn, m0)));
+    const __m128i take = _mm_andnot_si128(_mm_or_si128(bit6, bit7), drawn);
+    const __m128i depth = _mm_or_si128(_mm_and_si128(take, ramp16), _mm_andnot_si128(take, g));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(colour, depth));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(colour, depth));
 }
 #endif
+
+// The ordinary and flat depth-ramp draws at full size: no edges, no light;
+// every visible entry of a colour run is rewritten whether drawn or not
+// (drawn or kept as it was), translucent pixels keep the entry's depth.
+template <bool flat>
+void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                   const SpanRect& rect, const Window& w, std::int32_t depth_base, std::int32_t row_offset,
+                   std::uint32_t masks) {
+    std::uint32_t ramp = DepthWord(flat ? static_cast<std::int64_t>(depth_base) - static_cast<std::int64_t>(rect.src_h) * 16
+                                        : static_cast<std::int64_t>(depth_base) - static_cast<std::int64_t>(row_offset) * 8);
+    std::int64_t offset = row_offset;
+    const std::int32_t width = rect.src_w;
+    const std::int32_t skip = w.skip;
+    const std::int32_t limit = w.limit;
+    const std::ptrdiff_t pitch = rect.dst_pitch;
+    const std::int32_t drawn_rows = w.end_row - w.first_row;
+#if defined(__SSE2__)
+    const __m128i h = _mm_set1_epi16(static_cast<std::int16_t>(masks & 0xFFFFu));
+    const __m128i q = _mm_set1_epi16(static_cast<std::int16_t>(masks >> 16));
+    ColourTerms terms;
+    FillColourTerms(terms, palette, h, q);
+#endif
+    const std::uint8_t* p = frame;
+    std::int32_t row = 0;
+    for (; row < w.first_row; ++row, ++offset) {
+        if (flat || offset >= 0) {
+            ramp += 16 * kDepthStep;
+        } else {
+            ramp -= 8 * kDepthStep;
+        }
+        p = SkipRow<false>(p, width);
+    }
+    // Entry of source column 0 in the current row.
+    std::uint32_t* row_out = world + (At(rect.dst_y, pitch, rect.dst_x) - skip);
+    for (std::int32_t k = 1; k < kRowsAhead && k < drawn_rows; ++k) {
+        PrefetchEntries(row_out + skip + k * pitch, limit - skip);
+    }
+    for (; row < w.end_row; ++row, ++offset, row_out += pitch) {
+        if (flat || offset >= 0) {
+            ramp += 16 * kDepthStep;
+        } else {
+            ramp -= 8 * kDepthStep;
+        }
+        if (row + kRowsAhead < w.end_row) {
+            PrefetchEntries(row_out + skip + kRowsAhead * pitch, limit - skip);
+        }
+        const std::uint32_t depth_now = ramp;
+#if defined(__SSE2__)
+        const __m128i ramp16 = _mm_set1_epi16(static_cast<std::int16_t>(depth_now >> 16));
+#endif
+        std::int32_t sx = 0;
+        while (sx < width) {
+            const std::int32_t count = static_cast<std::int8_t>(*p++);
+            if (count <= 0) {
+                sx -= count;
+                continue;
+            }
+            const std::uint8_t* bytes = p;
+            p += count;
+            const std::int32_t begin = std::max(sx, skip);
+            const std::int32_t end = std::min(sx + count, limit);
+            std::int32_t n = end - begin;
+            std::uint32_t* out = row_out + begin;
+            const std::uint8_t* in = bytes + (begin - sx);
+            sx += count;
+#if defined(__SSE2__)
+            for (; n >= 8; n -= 8, out += 8, in += 8) {
+                DepthEight(out, in, terms, ramp16, h, q);
+            }
+#endif
+            for (; n > 0; --n, ++out, ++in) {
+                const std::uint8_t b = *in;
+                const std::uint32_t entry = *out;
+                const std::uint32_t g = entry & kDepthHalf;
+                const std::uint32_t depth = (b >> 6) != 0 ? g : depth_now;
+                const std::uint32_t drawn = depth | detail::Blend(b, entry, palette, masks);
+                *out = g <= depth_now ? drawn : entry;
+            }
+        }
+    }
+}
 
 // The depth-ramp draw, one instance per mode and size so that the pixel loop
 // carries no test of either.
@@ -391,37 +482,6 @@ void DepthRamp(std::uint32_t* world, const std::uint8_t* frame, const std::uint1
                 return;
             }
             const Span span = Visible(w, sx, count);
-            if constexpr (!half && may_keep_depth) {
-                // The ordinary and flat draws at full size: no edges, no
-                // light; the entry is rewritten whether drawn or not.
-                // Locals, so that the stores into the world buffer (which
-                // may alias any 32-bit value) leave them in registers.
-                const std::uint32_t depth_now = ramp;
-                const std::uint32_t blend_masks = masks;
-                const std::uint16_t* colours = palette;
-                std::uint32_t* out = world + (row_base + rect.dst_x - w.skip + span.begin);
-                const std::uint8_t* in = bytes + (span.begin - sx);
-                std::int32_t n = span.end - span.begin;
-#if defined(__SSE2__)
-                if (n >= 8) {
-                    const __m128i ramp16 = _mm_set1_epi16(static_cast<std::int16_t>(depth_now >> 16));
-                    const __m128i h = _mm_set1_epi16(static_cast<std::int16_t>(blend_masks & 0xFFFFu));
-                    const __m128i q = _mm_set1_epi16(static_cast<std::int16_t>(blend_masks >> 16));
-                    for (; n >= 8; n -= 8, out += 8, in += 8) {
-                        DepthEight(out, in, colours, ramp16, h, q);
-                    }
-                }
-#endif
-                for (; n > 0; --n, ++out, ++in) {
-                    const std::uint8_t b = *in;
-                    const std::uint32_t entry = *out;
-                    const std::uint32_t g = entry & kDepthHalf;
-                    const std::uint32_t depth = (b >> 6) != 0 ? g : depth_now;
-                    const std::uint32_t drawn = depth | detail::Blend(b, entry, colours, blend_masks);
-                    *out = g <= depth_now ? drawn : entry;
-                }
-                return;
-            }
             const std::int32_t last = sx + count - 1;
             for (std::int32_t x = span.begin; x < span.end; ++x) {
                 const bool edge = x == sx || (count > 1 && x == last);
@@ -464,6 +524,8 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
         if (half) {
             DepthRamp<m, true>(world, frame, palette, rect, w, depth_base, row_offset, masks, keyline, light,
                                light_pitch);
+        } else if constexpr (m == DepthMode::kOrdinary || m == DepthMode::kFlat) {
+            DepthRampFull<m == DepthMode::kFlat>(world, frame, palette, rect, w, depth_base, row_offset, masks);
         } else {
             DepthRamp<m, false>(world, frame, palette, rect, w, depth_base, row_offset, masks, keyline, light,
                                 light_pitch);
