@@ -271,10 +271,12 @@ void FillColourTerms(ColourTerms& t, const std::uint16_t* palette, __m128i h, __
                                               __m128i ramp16, __m128i h, __m128i q) {
     const __m128i e0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
     const __m128i e1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
-    // Both halves are sign-extended first, so that the saturating pack keeps them whole.
-    const __m128i d = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(e0, 16), 16),
-                                      _mm_srai_epi32(_mm_slli_epi32(e1, 16), 16));
-    const __m128i g = _mm_packs_epi32(_mm_srai_epi32(e0, 16), _mm_srai_epi32(e1, 16));
+    // The colour halves to the low quadword, the depth halves to the high one.
+    constexpr int kEvenFirst = _MM_SHUFFLE(3, 1, 2, 0);
+    const __m128i s0 = _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(e0, kEvenFirst), kEvenFirst), kEvenFirst);
+    const __m128i s1 = _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(e1, kEvenFirst), kEvenFirst), kEvenFirst);
+    const __m128i d = _mm_unpacklo_epi64(s0, s1);
+    const __m128i g = _mm_unpackhi_epi64(s0, s1);
     std::uint64_t bytes8;
     __builtin_memcpy(&bytes8, in, sizeof bytes8);
     __m128i c = _mm_cvtsi32_si128(terms.of[in[0]]);
