@@ -384,6 +384,17 @@ void MapBlockCache::RebuildBlock(std::int32_t index) {
     }
 }
 
+void MapBlockCache::MarkWaterBlock(std::uint32_t index) {
+    if (index < entries_.size()) {
+        entries_[index].water = true;
+    }
+}
+
+bool MapBlockCache::IsWaterBlock(std::int32_t column, std::int32_t row) const {
+    const Entry* entry = EntryAt(column, row);
+    return entry != nullptr && entry->water;
+}
+
 std::uint32_t* MapBlockCache::Cell(std::int32_t x, std::int32_t y) {
     if (block_size_ <= 0 || x < 0 || y < 0 || x >= columns_ * block_size_ || y >= rows_ * block_size_) {
         return nullptr;

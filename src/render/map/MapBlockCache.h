@@ -167,6 +167,11 @@ public:
     // Pristine colour under a path-tile coverage where the depth is still pristine.
     void RestoreTileRle(std::int32_t x, std::int32_t y, const std::uint8_t* coverage);
 
+    // The sea mark of block index row x columns + column (set by the grid
+    // when it finds sea in the block).
+    void MarkWaterBlock(std::uint32_t index);
+    bool IsWaterBlock(std::int32_t column, std::int32_t row) const;
+
     // The cell of a map pixel (its block mapped first); null off the map or
     // when the block cannot be mapped.
     std::uint32_t* Cell(std::int32_t x, std::int32_t y);
@@ -190,6 +195,7 @@ private:
         bool mapped = false;
         bool view_owned = false;  // a view of the mapping, unmapped on release
         bool failure_logged = false;
+        bool water = false;
         std::uint32_t* view = nullptr;
     };
 

@@ -4,12 +4,19 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "foundation/Counter.h"
 #include "foundation/Log.h"
+#include "render/Renderer.h"
+#include "render/RenderTestSupport.h"
+#include "render/ViewProjection.h"
+#include "render/WaterAnimation.h"
+#include "render/map/MapEffects.h"
 #include "support/TestSupport.h"
 
 namespace tdm::render {
@@ -472,7 +479,7 @@ TEST(MapBlockCacheDeathTest, AFailedMappingOrFillEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            test::LogToStandardError();
+            tdm::test::LogToStandardError();
             MemoryMapping mapping;
             mapping.fail_create = true;
             MapBlockCache cache({.mapping = &mapping});
@@ -481,13 +488,138 @@ TEST(MapBlockCacheDeathTest, AFailedMappingOrFillEndsTheProgram) {
         ::testing::ExitedWithCode(5), "Could not build the in-memory map cache");
     EXPECT_EXIT(
         {
-            test::LogToStandardError();
+            tdm::test::LogToStandardError();
             MemoryMapping mapping;
             mapping.refused[2 * 4 * 65536] = true;  // the third block row
             MapBlockCache cache({.mapping = &mapping});
             cache.BuildCache(4, 4, kBlock, 1.0f);
         },
         ::testing::ExitedWithCode(5), "Could not build the in-memory map cache");
+}
+
+}  // namespace
+}  // namespace tdm::render
+
+namespace tdm::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint64_t Calls(const char* label) {
+    foundation::Counter* counter = foundation::FindCounter(label);
+    return counter != nullptr ? counter->calls.load() : 0;
+}
+
+TEST(MapEffectsTest, TheVisibleBlockRangeEndsOnePastTheViewInsideTheGrid) {
+    struct Case {
+        std::int32_t x, y, w, h;
+        float scale;
+        BlockRange range;
+    };
+    for (const Case& c : {Case{0, 0, 800, 500, 1.0f, {0, 7, 0, 4}}, Case{0, 0, 800, 500, 2.0f, {0, 4, 0, 2}},
+                          Case{0, 0, 800, 500, 0.5f, {0, 13, 0, 8}}, Case{3296, 3596, 800, 500, 1.0f, {25, 32, 28, 32}},
+                          Case{130, 260, 800, 500, 1.0f, {1, 8, 2, 6}}}) {
+        EXPECT_EQ(VisibleBlockRange(c.x, c.y, c.w, c.h, c.scale, 32, 32), c.range) << c.x << " " << c.scale;
+    }
+}
+
+// The renderer at 800 x 600 in the generated game directory.
+class MapEffectsRendererTest : public ::testing::Test {
+protected:
+    MapEffectsRendererTest() { renderer_.Construct(nullptr, 800, 600, 1); }
+
+    render::test::ScopedCurrentDirectory cwd_{fs::path(TDM_RENDER_PACK) / "game"};
+    Renderer renderer_;
+};
+
+TEST_F(MapEffectsRendererTest, TheSeaCopiesTheVisibleBlocksAndLeavesNoImageOrDirtyRectangles) {
+    MapBlockCache cache({.headless = true});
+    cache.BuildCache(32, 32, kBlock, 1.0f);
+    for (std::int32_t r = 0; r < 32; ++r) {
+        for (std::int32_t c = 0; c < 32; ++c) {
+            ASSERT_TRUE(cache.MapBlock(c, r));
+        }
+    }
+    std::uint32_t* cells = cache.BlockCells(0, 0);  // every headless block shares these cells
+    for (std::size_t i = 0; i < kBlockWords; ++i) {
+        cells[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    }
+    renderer_.drawingWorld = 1;
+    renderer_.recordDirty = 1;
+    renderer_.redrawAll = 0;
+    const std::uint64_t draws = Calls(kCounterWaterDraw);
+    EXPECT_TRUE(DrawSea(cache, renderer_, 0, 0, 800, 500));
+    EXPECT_EQ(Calls(kCounterWaterDraw) - draws, 28u);  // columns 0-6, rows 0-3
+    EXPECT_TRUE(renderer_.dirtyRects.empty());
+    ASSERT_NE(GetWaterBlockImage(), nullptr);
+    EXPECT_EQ(GetWaterBlockImage()->pixels, nullptr);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{130, 7}, std::pair{799, 499}, std::pair{555, 300}}) {
+        EXPECT_EQ(renderer_.worldBuffer[static_cast<std::size_t>(y) * 800 + x], cells[(y % 128) * 128 + x % 128])
+            << x << ", " << y;
+    }
+    // At the map's right edge no column past the grid is visited.
+    const std::uint64_t edge = Calls(kCounterWaterDraw);
+    DrawSea(cache, renderer_, 4096 - 800, 0, 800, 500);
+    EXPECT_EQ(Calls(kCounterWaterDraw) - edge, 7u * 4u);
+}
+
+TEST(MapEffectsTest, DarkeningHalvesTheGroundAndKeepsWhatStandsAboveIt) {
+    constexpr std::int32_t kWidth = 4;
+    constexpr std::int32_t kHeight = 3;
+    const std::int32_t camera_y = 100;
+    std::vector<std::uint32_t> frame(kWidth * kHeight);
+    std::vector<std::uint32_t> ground(kHeight);
+    for (std::int32_t r = 0; r < kHeight; ++r) {
+        ground[r] = static_cast<std::uint16_t>(RowDepth(camera_y + r, 0, 16, 0));
+        frame[r * kWidth + 0] = ground[r] << 16 | 0xFFFFu;        // ground at its depth
+        frame[r * kWidth + 1] = (ground[r] - 40) << 16 | 0xFFFFu;  // ground below
+        frame[r * kWidth + 2] = (ground[r] + 1) << 16 | 0xFFFFu;   // a sprite above
+        frame[r * kWidth + 3] = ground[r] << 16 | 0x0821u;         // every channel's low bit
+    }
+    DarkenByDepth(frame.data(), kWidth, kHeight, camera_y, 0, 16, 0xF7DE);
+    for (std::int32_t r = 0; r < kHeight; ++r) {
+        EXPECT_EQ(frame[r * kWidth + 0], ground[r] << 16 | 0x7BEFu);
+        EXPECT_EQ(frame[r * kWidth + 1], (ground[r] - 40) << 16 | 0x7BEFu);
+        EXPECT_EQ(frame[r * kWidth + 2], (ground[r] + 1) << 16 | 0xFFFFu);
+        EXPECT_EQ(frame[r * kWidth + 3], ground[r] << 16);
+    }
+    DarkenByDepth(nullptr, kWidth, kHeight, 0, 0, 16, 0xF7DE);  // no frame: nothing written
+}
+
+TEST_F(MapEffectsRendererTest, TheWaterStepsOncePerFrame) {
+    ASSERT_NE(renderer_.water, nullptr);
+    std::vector<std::uint8_t> sheet(kWaterSheetColumns * 512);
+    for (std::size_t i = 0; i < sheet.size(); i += 3) {
+        sheet[i] = 1;
+    }
+    ASSERT_TRUE(renderer_.water->EncodeFrames(sheet));
+    const std::uint64_t before = Calls(kCounterWaterUpdate);
+    EXPECT_TRUE(UpdateWater(renderer_, 0.0));
+    EXPECT_FALSE(UpdateWater(renderer_, 0.1));  // the same frame at 7.5 a second
+    EXPECT_TRUE(UpdateWater(renderer_, 0.14));
+    EXPECT_EQ(Calls(kCounterWaterUpdate) - before, 3u);
+}
+
+TEST(MapEffectsDeathTest, AWaterAnimationThatCannotBeLoadedEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path pack = fs::path(TDM_RENDER_PACK) / "game" / "packs" / "base";
+    struct Case {
+        const char* name;
+        std::string message;
+    };
+    for (const Case& c : {Case{"/data/wateranim1.bin", "not a relative path inside the pack"},
+                          Case{"..\\data\\wateranim1.bin", "not a relative path inside the pack"},
+                          Case{"data/wateranim9.bin", ""}}) {
+        EXPECT_EXIT(
+            {
+                tdm::test::LogToStandardError();
+                WaterAnimation animation;
+                LoadWaterAnimation(animation, pack, c.name);
+            },
+            ::testing::ExitedWithCode(5),
+            tdm::test::LiteralPattern(std::string("Couldn't load the water animation ") + c.name + ". " + c.message))
+            << c.name;
+    }
 }
 
 }  // namespace
