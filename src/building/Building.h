@@ -1,0 +1,215 @@
+// The building: every hotel, stall, bar, toilet, post, stop and jetty the
+// player or the scenario places on the island (object class 2).
+//
+// One class serves them all; what a building does is chosen by the
+// `behavior` of its catalogue definition, whose numbers, prices and points
+// are copied into the building when it is created. The fields' names are
+// the keys of the save document's building record. The building reads the
+// current world parameters and, when one exists, the world's clock; what it
+// asks of the layers above goes through the interfaces of
+// BuildingServices.h. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/BuildingDefinition.h"
+#include "object/Prop.h"
+#include "object/WorldPoint.h"
+
+namespace tdm::world {
+struct BuildingCreation;
+}
+
+namespace tdm::building {
+
+// The behaviours that the building code tests (the catalogue's indices).
+namespace behaviours {
+inline constexpr std::int32_t kHotel = 1;
+inline constexpr std::int32_t kAccomBlock = 2;
+inline constexpr std::int32_t kBeachHut = 3;
+inline constexpr std::int32_t kMainPool = 4;
+inline constexpr std::int32_t kLifeguardPost = 5;
+inline constexpr std::int32_t kMechanicHome = 6;
+inline constexpr std::int32_t kBuilderHome = 7;
+inline constexpr std::int32_t kStage = 11;
+inline constexpr std::int32_t kShipStop = 12;
+inline constexpr std::int32_t kBusStop = 13;
+inline constexpr std::int32_t kComplaintsHut = 14;
+inline constexpr std::int32_t kIceStall = 15;
+inline constexpr std::int32_t kFastFood = 16;
+inline constexpr std::int32_t kWaterCleaner = 17;
+inline constexpr std::int32_t kToilet = 18;
+inline constexpr std::int32_t kJetskiHire = 19;
+inline constexpr std::int32_t kSpeedboatHire = 20;
+inline constexpr std::int32_t kEquipmentHire = 21;
+inline constexpr std::int32_t kJetty = 30;
+}  // namespace behaviours
+
+// The object states of a building; state 4 is updated like state 0.
+namespace states {
+inline constexpr std::uint32_t kWorking = 0;
+inline constexpr std::uint32_t kUnderConstruction = 1;
+inline constexpr std::uint32_t kBeingDemolished = 2;
+inline constexpr std::uint32_t kDemolished = 3;
+}  // namespace states
+
+inline constexpr std::int32_t kOpen = 0;
+inline constexpr std::int32_t kClosed = 1;
+inline constexpr std::size_t kCommoditySlots = content::kBuildingCommoditySlots;
+inline constexpr std::size_t kProfitHistoryDays = 64;
+inline constexpr std::size_t kStaffRoom = 10;
+inline constexpr std::size_t kVehicleRoom = 6;
+inline constexpr std::size_t kTableRoom = 10;
+inline constexpr std::size_t kLoungerRoom = 20;
+inline constexpr std::int32_t kEquipmentHireStock = 20;
+
+// One thought of a building about a guest.
+struct BuildingThought {
+    std::u16string text;
+    std::int32_t guest = 0;
+};
+
+struct Building : object::Prop {
+    // Builds the building of the definition whose key is `name` in the
+    // current world parameters (an unknown key is the parameters' fatal
+    // error), drawing three game random numbers: the repair interval, the
+    // lights-on and the lights-off hour, in this order.
+    explicit Building(const char* name);
+    ~Building() override;
+
+    // The script variables that a building accepts; any other name ends the
+    // program with "A script set unrecognized building variable \"%s\"".
+    // The value's bits are a float where the field is a float.
+    void SetVariable(const char* name, const std::int32_t* value) override;
+
+    // Rolls the day of a working building (any other state: nothing): the
+    // profit history moves on by one day with today's profit in front, the
+    // day's takings, costs, visits and cleanings go to 0, the age grows by
+    // one day and the average profit is taken over the last min(age, 64)
+    // days, and every slot's intensities and price factor take their daily
+    // factors. Returns whether the day was rolled.
+    bool RollDay();
+
+    // The slot whose commodity's display name is "Beer"; -1 without one.
+    std::int32_t FindBeerSlot() const;
+    // Serves the catalogue beer `beer` (none: -1); the beer slot's price
+    // takes the beer's price and its cost the beer's cost at the strength.
+    void SetBeerType(std::int32_t beer);
+    // Sets the strength; the beer slot's cost follows it.
+    void SetBeerStrength(float strength);
+    // The step of the queue for a rotation 0-3.
+    void SetQueueDirectionFromRotation(std::int32_t rotation);
+    void SetServePoint(object::WorldPoint point);
+    void SetEntrancePoint(object::WorldPoint point);
+    void SetAge(std::int32_t days) { age = days; }
+
+    const content::BuildingDefinition* definition = nullptr;  // not owned
+    std::array<std::int32_t, kStaffRoom> staff{};
+    std::int32_t male_staff = 0;
+    std::int32_t female_staff = 0;
+    std::array<std::int32_t, kStaffRoom> non_serve_staff{};
+    std::int32_t non_serve_staff_count = 0;
+    std::array<bool, kStaffRoom> staff_busy{};
+    bool burn = true;
+    bool entrance = false;
+    object::WorldPoint queue_point;
+    object::WorldPoint serve_point;
+    object::WorldPoint entrance_point;
+    object::WorldPoint queue_direction{-12.0f, 12.0f, 0.0f};
+    object::WorldPoint top_world_pos;
+    float placed = 0.0f;
+    std::int32_t lilos = 0;
+    std::int32_t boards = 0;
+    std::int32_t snorkels = 0;
+    std::int32_t current_capacity = 0;
+    std::int32_t vehicle_count = 0;
+    std::array<std::int32_t, kVehicleRoom> vehicles{};
+    std::array<bool, kVehicleRoom> vehicle_in_use{};
+    std::array<object::SpriteInstance*, content::kBuildingAnimationSlots> animation_sprites{};  // owned
+    object::SpriteInstance* construction_sprite = nullptr;  // owned
+    object::SpriteInstance* shortage_icon = nullptr;        // owned
+    object::SpriteInstance* spanner_icon = nullptr;         // owned
+    const std::vector<content::FloatPair>* walk_points = nullptr;  // the definition's, not owned
+    std::int32_t walk_point_count = 0;
+    float last_message_time = 0.0f;
+    float lights_on = 0.0f;
+    float lights_off = 0.0f;
+    bool has_ball = false;
+    object::WorldPoint ball_position;
+    object::SpriteInstance* ball_sprite = nullptr;  // owned while has_ball is set
+    std::int32_t open_status = kClosed;
+    std::int32_t guests = 0;
+    float satisfaction = 0.0f;
+    std::array<content::FloatPair, kCommoditySlots> commodity_intensity{};  // male, female
+    std::array<float, kCommoditySlots> commodity_price{};
+    std::array<float, kCommoditySlots> commodity_price_factor{};
+    std::array<float, kCommoditySlots> commodity_cost{};
+    float beer_strength = 0.5f;
+    std::int32_t beer = -1;
+    float income_today = 0.0f;
+    float cost_today = 0.0f;
+    float profit_today = 0.0f;
+    float average_profit = 0.0f;
+    std::int32_t age = 0;
+    std::array<float, kProfitHistoryDays> profit_history{};
+    float last_fault_day_time = -1.0f;
+    std::int32_t last_fault_day = 0;
+    std::int32_t faults = 0;
+    std::int32_t user_repair_interval = 8;
+    std::int32_t repair_interval = 0;
+    std::int32_t repair_state = 0;
+    bool was_broken = false;
+    std::int32_t last_repair_call = 0;
+    float last_repair_day_time = -1.0f;
+    std::int32_t last_repair_day = 0;
+    std::int32_t visits_today = 0;
+    std::int32_t visits_since_cleaned = 0;
+    std::int32_t last_fail_time = 0;
+    std::uint32_t power_consumption = 0;
+    std::int32_t cleaned_today = 0;
+    bool closed_for_power = false;
+    bool user_closed = false;
+    bool called_for_inspection = false;
+    bool called_for_repair = false;
+    bool built_by_user = false;
+    std::uint32_t table_count = 0;
+    std::array<std::int32_t, kTableRoom> tables{};
+    std::int32_t lounger_count = 0;
+    std::array<std::int32_t, kLoungerRoom> loungers{};
+    bool burn_limbo = false;
+    std::array<std::int32_t, 4> screen_extents{};
+    std::array<std::int32_t, 4> screen_rect{};
+    float time_in_limbo = 0.0f;
+    std::int32_t shadow_offset = 0;
+    std::int32_t pick_offset = 0;
+    std::int32_t light_map_offset = 0;
+    bool sound_playing = false;
+    std::uint32_t sound_id = 0;
+    std::deque<std::unique_ptr<BuildingThought>> thoughts;
+    std::int32_t influence_area = -1;
+    float anim_time = 0.0f;
+
+private:
+    void ReleaseSprites();
+    void UpdateBeerCost();
+};
+
+// The building behind an object of class 2; null for anything else.
+Building* AsBuilding(object::Base* object);
+
+// The set-up of a building that the world has just created and placed
+// (class 2's creation payload): its footprint sides and sprite direction by
+// the rotation, the queue step, the entrance and serve points on the
+// terrain, the power demand, the payload's prices, offered beer and age.
+void SetUpCreatedBuilding(Building& building, const world::BuildingCreation& payload);
+
+// Installs the building's object factory (class 2) and the world's class-2
+// creator (the set-up of a created building from its creation payload).
+void InstallBuildingClass();
+
+}  // namespace tdm::building
