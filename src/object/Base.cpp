@@ -153,9 +153,11 @@ ScriptValue Base::GetValue(std::uint32_t variable, ScriptOperand operand) {
         case v::kDrawOffsetY:
             return ScriptValue::Integer(draw_offset_y);
         default:
-            return ScriptValue::Make(variable, 0);
+            return UnknownVariableValue(variable);
     }
 }
+
+ScriptValue UnknownVariableValue(std::uint32_t variable) { return ScriptValue::Make(variable, 0); }
 
 void Base::SetValue(std::uint32_t variable, ScriptOperand, std::uint32_t, std::uint32_t payload) {
     namespace v = variables;

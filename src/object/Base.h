@@ -73,6 +73,10 @@ inline constexpr std::uint32_t kDrawOffsetX = 243;
 inline constexpr std::uint32_t kDrawOffsetY = 244;
 }  // namespace variables
 
+// What Base::GetValue gives for a variable it does not know: a value tagged
+// with the variable number, which reads as zero, false or no text.
+ScriptValue UnknownVariableValue(std::uint32_t variable);
+
 struct Base {
     // Constructs the fields (id -1, visible true, everything else zero) and
     // copies the name; a name of 32 or more characters ends the program with

@@ -36,6 +36,15 @@ public:
     virtual std::optional<std::int16_t> FrameDrawOffset(int axis) const = 0;
     // Writes that offset; false, and nothing changes, where FrameDrawOffset has none.
     virtual bool SetFrameDrawOffset(int axis, std::int16_t offset) = 0;
+    // The horizontal offset the current frame is drawn at, mirrored facings
+    // included; 0 without an animation.
+    virtual std::int32_t DrawOffsetX() const = 0;
+    // The vertical offset of the current animation; 0 without one.
+    virtual std::int16_t AnimationOffsetY() const = 0;
+    // The first marked pixel of the current frame (the column just past its
+    // first marked run, and that run's row); false, with x and y untouched,
+    // when the frame has none.
+    virtual bool FirstMarkedPixel(std::int32_t& x, std::int32_t& y) const = 0;
 
     // The index of the first animation with exactly this name, or -1.
     virtual std::int32_t FindAnimation(std::string_view name) const = 0;

@@ -332,6 +332,12 @@ bool MapSpriteScene::ScanFrameAt(const SpriteInstance& instance, std::int32_t co
     return FrameHitAt(instance, instance.animation, column, row);
 }
 
+std::int32_t MapSpriteScene::DrawOffsetX(const SpriteInstance& instance) { return GetDrawOffsetX(instance); }
+
+bool MapSpriteScene::FirstMarkedPixel(const SpriteInstance& instance, std::int32_t& x, std::int32_t& y) {
+    return render::FirstMarkedPixel(instance, x, y);
+}
+
 void MapSpriteScene::Burn(SpriteInstance& /*instance*/, object::WorldPoint /*point*/) {}
 
 void MapSpriteScene::BurnClipped(SpriteInstance& /*instance*/, const object::ScreenRect& /*clip*/,

@@ -164,6 +164,8 @@ public:
     std::int32_t SetFacingFromVector(SpriteInstance& instance, float dx, float dy) override;
     void FaceTowards(SpriteInstance& instance, object::WorldPoint to, object::WorldPoint from) override;
     bool ScanFrameAt(const SpriteInstance& instance, std::int32_t column, std::int32_t row) override;
+    std::int32_t DrawOffsetX(const SpriteInstance& instance) override;
+    bool FirstMarkedPixel(const SpriteInstance& instance, std::int32_t& x, std::int32_t& y) override;
     void Burn(SpriteInstance& instance, object::WorldPoint point) override;
     void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip,
                      object::WorldPoint point) override;

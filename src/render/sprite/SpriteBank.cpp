@@ -160,6 +160,17 @@ bool SpriteInstance::SetFrameDrawOffset(int axis, std::int16_t offset) {
     return true;
 }
 
+std::int32_t SpriteInstance::DrawOffsetX() const { return Scene() != nullptr ? Scene()->DrawOffsetX(*this) : 0; }
+
+bool SpriteInstance::FirstMarkedPixel(std::int32_t& x, std::int32_t& y) const {
+    return Scene() != nullptr && Scene()->FirstMarkedPixel(*this, x, y);
+}
+
+std::int16_t SpriteInstance::AnimationOffsetY() const {
+    const SpriteAnim* anim = CurrentAnim();
+    return anim != nullptr ? anim->hotspot_y : std::int16_t{0};
+}
+
 std::int32_t SpriteInstance::FindAnimation(std::string_view wanted) const {
     for (std::size_t i = 0; i < sprite->anims.size(); ++i) {
         if (sprite->anims[i]->name == wanted) {

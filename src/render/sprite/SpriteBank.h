@@ -88,6 +88,10 @@ public:
     // outside it.
     std::optional<std::int16_t> FrameDrawOffset(int axis) const override;
     bool SetFrameDrawOffset(int axis, std::int16_t offset) override;
+    // Through the installed SpriteScene; 0 and false without one.
+    std::int32_t DrawOffsetX() const override;
+    bool FirstMarkedPixel(std::int32_t& x, std::int32_t& y) const override;
+    std::int16_t AnimationOffsetY() const override;
     std::int32_t FindAnimation(std::string_view name) const override;
     std::int32_t CurrentAnimation() const override;
     void SetCurrentAnimation(std::int32_t index) override;

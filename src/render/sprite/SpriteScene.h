@@ -21,6 +21,8 @@ public:
     virtual std::int32_t SetFacingFromVector(SpriteInstance& instance, float dx, float dy) = 0;
     virtual void FaceTowards(SpriteInstance& instance, object::WorldPoint to, object::WorldPoint from) = 0;
     virtual bool ScanFrameAt(const SpriteInstance& instance, std::int32_t column, std::int32_t row) = 0;
+    virtual std::int32_t DrawOffsetX(const SpriteInstance& instance) = 0;
+    virtual bool FirstMarkedPixel(const SpriteInstance& instance, std::int32_t& x, std::int32_t& y) = 0;
     virtual void Burn(SpriteInstance& instance, object::WorldPoint point) = 0;
     virtual void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip, object::WorldPoint point) = 0;
 };

@@ -36,6 +36,7 @@ public:
         std::int32_t width = 0;
         std::int32_t height = 0;
         std::vector<std::pair<std::int16_t, std::int16_t>> offsets;  // per frame: x, y
+        std::int16_t offset_y = 0;                                    // the animation's own
     };
 
     bool DrawAtWorld(float, float, float, float gameTime) override {
@@ -63,6 +64,20 @@ public:
             return false;
         }
         (axis == 0 ? offsets->first : offsets->second) = offset;
+        return true;
+    }
+    // The horizontal offset of the current frame, as FrameDrawOffset(0).
+    std::int32_t DrawOffsetX() const override { return FrameDrawOffset(0).value_or(0); }
+    std::int16_t AnimationOffsetY() const override {
+        return Current() != nullptr ? Current()->offset_y : std::int16_t{0};
+    }
+    bool FirstMarkedPixel(std::int32_t& x, std::int32_t& y) const override {
+        ++marked_pixel_reads;
+        if (!marked_pixel) {
+            return false;
+        }
+        x = marked_pixel->x;
+        y = marked_pixel->y;
         return true;
     }
     std::int32_t FindAnimation(std::string_view name) const override {
@@ -120,6 +135,9 @@ public:
     float last_draw_time = 0.0f;
     int animation_switches = 0;
     std::vector<std::pair<float, float>> facings;
+    // The current frame's first marked pixel; none when empty.
+    std::optional<ScreenPoint> marked_pixel;
+    mutable int marked_pixel_reads = 0;
 
 private:
     const Animation* Current() const {

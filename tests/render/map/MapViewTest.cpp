@@ -338,6 +338,9 @@ public:
         return static_cast<std::int16_t>(axis == 0 ? -10 : -40);
     }
     bool SetFrameDrawOffset(int, std::int16_t) override { return false; }
+    std::int32_t DrawOffsetX() const override { return -10; }
+    std::int16_t AnimationOffsetY() const override { return -40; }
+    bool FirstMarkedPixel(std::int32_t&, std::int32_t&) const override { return false; }
     std::int32_t FindAnimation(std::string_view) const override { return -1; }
     std::int32_t CurrentAnimation() const override { return 0; }
     void SetCurrentAnimation(std::int32_t) override {}
