@@ -262,31 +262,35 @@ void FillColourTerms(ColourTerms& t, const std::uint16_t* palette, __m128i h, __
     }
 }
 
-// Eight pixels of the full-size ordinary and flat draws at once: the same
+// Eight or four pixels of the full-size ordinary and flat draws at once: the same
 // rule as the scalar loop, on 16-bit lanes (the colour and the depth halves
 // of the entries apart). The entry's share of the blend is its quarter under
 // levels 1 and 3 and its half under levels 2 and 3. `ramp16` holds the
 // ramp's depth half.
-[[gnu::always_inline]] inline void DepthEight(std::uint32_t* out, const std::uint8_t* in, const ColourTerms& terms,
+template <int kPixels>
+[[gnu::always_inline]] inline void DepthGroup(std::uint32_t* out, const std::uint8_t* in, const ColourTerms& terms,
                                               __m128i ramp16, __m128i h, __m128i q) {
+    static_assert(kPixels == 4 || kPixels == 8);
     const __m128i e0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-    const __m128i e1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4));
+    const __m128i e1 = kPixels == 8 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4)) : e0;
     // The colour halves to the low quadword, the depth halves to the high one.
     constexpr int kEvenFirst = _MM_SHUFFLE(3, 1, 2, 0);
     const __m128i s0 = _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(e0, kEvenFirst), kEvenFirst), kEvenFirst);
     const __m128i s1 = _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(e1, kEvenFirst), kEvenFirst), kEvenFirst);
     const __m128i d = _mm_unpacklo_epi64(s0, s1);
     const __m128i g = _mm_unpackhi_epi64(s0, s1);
-    std::uint64_t bytes8;
-    __builtin_memcpy(&bytes8, in, sizeof bytes8);
+    std::uint64_t bytes8 = 0;
+    __builtin_memcpy(&bytes8, in, kPixels);
     __m128i c = _mm_cvtsi32_si128(terms.of[in[0]]);
     c = _mm_insert_epi16(c, terms.of[in[1]], 1);
     c = _mm_insert_epi16(c, terms.of[in[2]], 2);
     c = _mm_insert_epi16(c, terms.of[in[3]], 3);
-    c = _mm_insert_epi16(c, terms.of[in[4]], 4);
-    c = _mm_insert_epi16(c, terms.of[in[5]], 5);
-    c = _mm_insert_epi16(c, terms.of[in[6]], 6);
-    c = _mm_insert_epi16(c, terms.of[in[7]], 7);
+    if constexpr (kPixels == 8) {
+        c = _mm_insert_epi16(c, terms.of[in[4]], 4);
+        c = _mm_insert_epi16(c, terms.of[in[5]], 5);
+        c = _mm_insert_epi16(c, terms.of[in[6]], 6);
+        c = _mm_insert_epi16(c, terms.of[in[7]], 7);
+    }
     const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes8)), _mm_setzero_si128());
     const __m128i bit6 = _mm_srai_epi16(_mm_slli_epi16(b, 9), 15);
     const __m128i bit7 = _mm_srai_epi16(_mm_slli_epi16(b, 8), 15);
@@ -300,7 +304,9 @@ void FillColourTerms(ColourTerms& t, const std::uint16_t* palette, __m128i h, __
     const __m128i take = _mm_andnot_si128(_mm_or_si128(bit6, bit7), drawn);
     const __m128i depth = _mm_or_si128(_mm_and_si128(take, ramp16), _mm_andnot_si128(take, g));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(colour, depth));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(colour, depth));
+    if constexpr (kPixels == 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(colour, depth));
+    }
 }
 #endif
 
@@ -324,6 +330,8 @@ void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::u
     const __m128i q = _mm_set1_epi16(static_cast<std::int16_t>(masks >> 16));
     ColourTerms terms;
     FillColourTerms(terms, palette, h, q);
+    const std::uint32_t half_mask = masks & 0xFFFFu;
+    const std::uint32_t quarter_mask = masks >> 16;
 #endif
     const std::uint8_t* p = frame;
     std::int32_t row = 0;
@@ -370,7 +378,13 @@ void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::u
             sx += count;
 #if defined(__SSE2__)
             for (; n >= 8; n -= 8, out += 8, in += 8) {
-                DepthEight(out, in, terms, ramp16, h, q);
+                DepthGroup<8>(out, in, terms, ramp16, h, q);
+            }
+            if (n >= 4) {
+                DepthGroup<4>(out, in, terms, ramp16, h, q);
+                n -= 4;
+                out += 4;
+                in += 4;
             }
 #endif
             for (; n > 0; --n, ++out, ++in) {
@@ -378,8 +392,15 @@ void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::u
                 const std::uint32_t entry = *out;
                 const std::uint32_t g = entry & kDepthHalf;
                 const std::uint32_t depth = (b >> 6) != 0 ? g : depth_now;
-                const std::uint32_t drawn = depth | detail::Blend(b, entry, palette, masks);
-                *out = g <= depth_now ? drawn : entry;
+#if defined(__SSE2__)
+                // The same sum as DepthGroup's, without a branch on the level.
+                const std::uint32_t quarter = ((entry & quarter_mask) >> 2) & (0u - ((b >> 6) & 1u));
+                const std::uint32_t half = ((entry & half_mask) >> 1) & (0u - (b >> 7));
+                const std::uint32_t colour = (terms.of[b] + quarter + half) & 0xFFFFu;
+#else
+                const std::uint32_t colour = detail::Blend(b, entry, palette, masks);
+#endif
+                *out = g <= depth_now ? depth | colour : entry;
             }
         }
     }
