@@ -10,6 +10,7 @@
 #include "building/BuildingServices.h"
 #include "content/WorldParams.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/Counter.h"
 #include "foundation/Fatal.h"
 #include "foundation/GameRandom.h"
 #include "foundation/Log.h"
@@ -21,6 +22,12 @@
 namespace tdm::building {
 
 namespace {
+
+foundation::Counter set_queue_direction_counter("objects.building-set-queue-direction-from-rotation");
+foundation::Counter set_serve_point_counter("objects.building-set-serve-point");
+foundation::Counter set_entrance_point_counter("objects.building-set-entrance-point");
+foundation::Counter set_beer_type_counter("objects.building-set-beer-type");
+foundation::Counter set_beer_strength_counter("objects.building-set-beer-strength");
 
 constexpr float kRandomUnit = 1.0f / 32767.0f;
 constexpr double kLightsOnHour = 19.5;
@@ -211,6 +218,7 @@ void Building::UpdateBeerCost() {
 }
 
 void Building::SetBeerType(std::int32_t chosen) {
+    set_beer_type_counter.Bump();
     beer = chosen;
     const std::int32_t slot = FindBeerSlot();
     if (beer < 0 || slot < 0) {
@@ -221,22 +229,30 @@ void Building::SetBeerType(std::int32_t chosen) {
 }
 
 void Building::SetBeerStrength(float strength) {
+    set_beer_strength_counter.Bump();
     beer_strength = strength;
     UpdateBeerCost();
 }
 
 void Building::SetQueueDirectionFromRotation(std::int32_t rotation) {
-    switch (rotation & 3) {
-    case 0: queue_direction = {-12.0f, 12.0f, 0.0f}; break;
-    case 1: queue_direction = {12.0f, 12.0f, 0.0f}; break;
-    case 2: queue_direction = {12.0f, -12.0f, 0.0f}; break;
-    default: queue_direction = {-12.0f, -12.0f, 0.0f}; break;
+    set_queue_direction_counter.Bump();
+    constexpr float kStep = 16.0f;
+    switch (rotation) {
+    case 0: queue_direction = {kStep, kStep, 0.0f}; break;
+    case 1: queue_direction = {kStep, -kStep, 0.0f}; break;
+    case 2: queue_direction = {-kStep, -kStep, 0.0f}; break;
+    case 3: queue_direction = {-kStep, kStep, 0.0f}; break;
+    default: break;
     }
 }
 
-void Building::SetServePoint(object::WorldPoint point) { serve_point = point; }
+void Building::SetServePoint(object::WorldPoint point) {
+    set_serve_point_counter.Bump();
+    serve_point = point;
+}
 
 void Building::SetEntrancePoint(object::WorldPoint point) {
+    set_entrance_point_counter.Bump();
     entrance_point = point;
     entrance = true;
 }
@@ -268,6 +284,13 @@ void Building::SetVariable(const char* name, const std::int32_t* value) {
                 key.substr(0, kEventPriceLength) == "EVENT2_PRICE")) {
         // The event slots' prices belong to the buildings' events, which a
         // building does not hold yet: nothing to set.
+        return;
+    } else if (key == "BI_BUILDING_OPEN") {
+        if (*value == 0) {
+            Open();
+        } else {
+            Close();
+        }
         return;
     } else if (key == "BUILDING_BEERPRICE") {
         if (const std::int32_t slot = FindBeerSlot(); slot >= 0 && beer >= 0) {

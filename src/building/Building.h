@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "content/BuildingDefinition.h"
+#include "content/CatalogRecords.h"
 #include "object/Prop.h"
 #include "object/WorldPoint.h"
 
@@ -102,11 +103,40 @@ struct Building : object::Prop {
     void SetBeerType(std::int32_t beer);
     // Sets the strength; the beer slot's cost follows it.
     void SetBeerStrength(float strength);
-    // The step of the queue for a rotation 0-3.
+    // The step of the queue for a rotation 0-3; any other rotation keeps it.
     void SetQueueDirectionFromRotation(std::int32_t rotation);
     void SetServePoint(object::WorldPoint point);
     void SetEntrancePoint(object::WorldPoint point);
     void SetAge(std::int32_t days) { age = days; }
+
+    // The decisions of UpdateOpenState.
+    static constexpr std::int32_t kKeepOpenState = 0;
+    static constexpr std::int32_t kReconnect = 1;
+    static constexpr std::int32_t kOpenNow = 2;
+    static constexpr std::int32_t kCloseNow = 3;
+    // The message a closing building sends to every person.
+    static constexpr std::int32_t kClosedMessage = 45;
+    static constexpr std::int32_t kBroken = 3;  // the repair_state of a broken building
+
+    // The opening-hours decision of this tick, acted on: kKeepOpenState,
+    // kReconnect (the shed building is taken back on the supply and stays
+    // closed this tick), kOpenNow (opens and shows its staff, every tick it
+    // decides so) or kCloseNow (closes, hides its staff, tells the people).
+    std::int32_t UpdateOpenState();
+    // The decision alone.
+    std::int32_t DecideOpenState() const;
+    // The player's and the scripts' open and close.
+    void Open();
+    void Close();
+    // Closed by the player, a script or the power supply while the time of
+    // day lies within the opening hours, bounds included.
+    bool IsUserOrPowerClosedDuringHours() const;
+    void HideStaffAndEvents();
+    void ShowStaffAndEvents();
+    // Posts message 45 to every staff member and guest, class by class.
+    void TellPeopleClosed();
+    // The definition's opening hours; null without an entry.
+    const content::OpeningHours* Hours() const;
 
     const content::BuildingDefinition* definition = nullptr;  // not owned
     std::array<std::int32_t, kStaffRoom> staff{};
@@ -120,7 +150,7 @@ struct Building : object::Prop {
     object::WorldPoint queue_point;
     object::WorldPoint serve_point;
     object::WorldPoint entrance_point;
-    object::WorldPoint queue_direction{-12.0f, 12.0f, 0.0f};
+    object::WorldPoint queue_direction{-12.0f, 12.0f, 0.0f};  // until the rotation sets it
     object::WorldPoint top_world_pos;
     float placed = 0.0f;
     std::int32_t lilos = 0;
@@ -196,6 +226,7 @@ struct Building : object::Prop {
 
 private:
     void ReleaseSprites();
+    void SetStaffVisibility(bool visible_now);
     void UpdateBeerCost();
 };
 

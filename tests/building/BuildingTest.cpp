@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "building/fakes/BuildingCatalog.h"
 #include "building/fakes/FakeBuildingServices.h"
 #include "content/WorldParams.h"
 #include "foundation/GameRandom.h"
@@ -25,65 +26,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-constexpr std::int32_t kBar = 0;
-constexpr std::int32_t kHire = 1;
-constexpr std::int32_t kWineBar = 2;
-constexpr std::int32_t kStall = 3;
+using fakes::kBar;
+using fakes::kHire;
+using fakes::kWineBar;
+using fakes::kStall;
 
-// A catalogue of two families, three commodities (one of them beer), two
-// beers and four buildings: a bar (food and beer), an equipment hire, a
-// wine bar (alcohol without a beer slot) and a stall without anything.
-std::unique_ptr<content::WorldParams> MakeParams(std::int32_t beers = 2) {
-    auto params = std::make_unique<content::WorldParams>();
-    params->commodity_families = {{0, "MEALS", "Meals"}, {1, "alcohol", "Drinks"}};
-    params->commodity_family_count = 2;
-    params->commodities = {{0, "burger", "Burger", 0}, {1, "lager", "Beer", 1}, {2, "wine", "Wine", 1}};
-    params->commodity_count = 3;
-    for (std::int32_t i = 0; i < beers; ++i) {
-        content::BeerDefinition beer;
-        beer.id = i;
-        beer.key = "beer_" + std::to_string(i);
-        beer.base_cost = 1.5f + static_cast<float>(i);
-        beer.strength_cost = 0.25f;
-        beer.price = 4.0f + static_cast<float>(i);
-        beer.offered = 1;
-        params->beers.push_back(beer);
-    }
-    params->beer_count = beers;
-    const auto building = [](std::int32_t id, const char* key, std::int32_t behaviour,
-                             std::vector<std::int32_t> commodities) {
-        content::BuildingDefinition def;
-        def.id = id;
-        def.key = key;
-        def.sprite = std::string(key) + "_sprite";
-        def.behavior = behaviour;
-        def.width = 2;
-        def.height = 3;
-        def.commodity_count = static_cast<std::int32_t>(commodities.size());
-        for (std::size_t i = 0; i < commodities.size(); ++i) {
-            def.commodity_ids[i] = commodities[i];
-            def.commodity_intensities[i] = {0.5f + static_cast<float>(i), 0.25f + static_cast<float>(i)};
-            def.daily_intensity_factors[i] = 0.5f;
-            def.prices[i] = 2.0f + static_cast<float>(i);
-            def.daily_price_factors[i] = 1.5f;
-            def.commodity_costs[i] = 1.0f + static_cast<float>(i);
-        }
-        return def;
-    };
-    params->buildings = {building(kBar, "bar", 22, {0, 1}), building(kHire, "hire", 21, {}),
-                         building(kWineBar, "wine_bar", 23, {2}), building(kStall, "stall", 15, {0})};
-    params->building_count = 4;
-    content::BuildingDefinition& bar = params->buildings[kBar];
-    bar.animation_count = 2;
-    bar.animations.resize(2);
-    bar.animations[0].sprite = "bar_sign";
-    bar.animations[1].sprite = "BeachDisco_Anim";
-    bar.has_construction_sprite = true;
-    bar.construction_sprite = "bar_site";
-    bar.walk_points = {{1.0f, 2.0f}, {3.0f, 4.0f}};
-    bar.walk_point_count = 2;
-    return params;
-}
+std::unique_ptr<content::WorldParams> MakeParams(std::int32_t beers = 2) { return fakes::MakeBuildingCatalog(beers); }
 
 class BuildingTest : public ::testing::Test {
 protected:
@@ -330,8 +278,8 @@ TEST_F(BuildingTest, CreationPayloadSetsTheBuildingUp) {
 
     EXPECT_EQ(bar->grid_w, 3);
     EXPECT_EQ(bar->grid_h, 2);
-    EXPECT_EQ(bar->queue_direction.x, 12.0f);
-    EXPECT_EQ(bar->queue_direction.y, 12.0f);
+    EXPECT_EQ(bar->queue_direction.x, 16.0f);
+    EXPECT_EQ(bar->queue_direction.y, -16.0f);
     EXPECT_EQ(bar->power_consumption, 40u);
     EXPECT_EQ(bar->commodity_price[0], 2.0f);
     EXPECT_EQ(bar->commodity_price[3], 0.0f);  // past the definition's two slots
@@ -351,6 +299,19 @@ TEST_F(BuildingTest, CreationPayloadSetsTheBuildingUp) {
     EXPECT_EQ(AsBuilding(other.get())->beer, 0);
     object::SetObjectFactory(object::kBuildingClass, nullptr);
     world::SetClassCreator(object::kBuildingClass, {});
+}
+
+TEST_F(BuildingTest, QueueDirectionFollowsTheRotation) {
+    const auto bar = Make("bar");
+    const std::pair<std::int32_t, object::WorldPoint> cases[] = {
+        {0, {16.0f, 16.0f, 0.0f}}, {1, {16.0f, -16.0f, 0.0f}}, {2, {-16.0f, -16.0f, 0.0f}},
+        {3, {-16.0f, 16.0f, 0.0f}}, {7, {-16.0f, 16.0f, 0.0f}},  // unknown: unchanged
+    };
+    for (const auto& [rotation, step] : cases) {
+        bar->SetQueueDirectionFromRotation(rotation);
+        EXPECT_EQ(bar->queue_direction.x, step.x) << rotation;
+        EXPECT_EQ(bar->queue_direction.y, step.y) << rotation;
+    }
 }
 
 }  // namespace

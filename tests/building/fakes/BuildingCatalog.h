@@ -1,0 +1,81 @@
+// A small catalogue for the buildings' tests, built in memory: two commodity
+// families, three commodities (one of them beer), beers, three opening hours
+// and four buildings.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/WorldParams.h"
+
+namespace tdm::building::fakes {
+
+inline constexpr std::int32_t kBar = 0;
+inline constexpr std::int32_t kHire = 1;
+inline constexpr std::int32_t kWineBar = 2;
+inline constexpr std::int32_t kStall = 3;
+// The opening hours: 9 to 17, 22 to 6 (over midnight), 10 to 10 (all day).
+inline constexpr std::int32_t kNineToFive = 0;
+inline constexpr std::int32_t kNightly = 1;
+inline constexpr std::int32_t kAllDay = 2;
+
+// The catalogue: two families, three commodities (one of them beer), two
+// beers and four buildings: a bar (food and beer), an equipment hire, a
+// wine bar (alcohol without a beer slot) and a stall without anything.
+inline std::unique_ptr<content::WorldParams> MakeBuildingCatalog(std::int32_t beers = 2) {
+    auto params = std::make_unique<content::WorldParams>();
+    params->opening_hours = {{0, "day", 9.0f, 17.0f}, {1, "night", 22.0f, 6.0f}, {2, "always", 10.0f, 10.0f}};
+    params->opening_hours_count = 3;
+    params->commodity_families = {{0, "MEALS", "Meals"}, {1, "alcohol", "Drinks"}};
+    params->commodity_family_count = 2;
+    params->commodities = {{0, "burger", "Burger", 0}, {1, "lager", "Beer", 1}, {2, "wine", "Wine", 1}};
+    params->commodity_count = 3;
+    for (std::int32_t i = 0; i < beers; ++i) {
+        content::BeerDefinition beer;
+        beer.id = i;
+        beer.key = "beer_" + std::to_string(i);
+        beer.base_cost = 1.5f + static_cast<float>(i);
+        beer.strength_cost = 0.25f;
+        beer.price = 4.0f + static_cast<float>(i);
+        beer.offered = 1;
+        params->beers.push_back(beer);
+    }
+    params->beer_count = beers;
+    const auto building = [](std::int32_t id, const char* key, std::int32_t behaviour,
+                             std::vector<std::int32_t> commodities) {
+        content::BuildingDefinition def;
+        def.id = id;
+        def.key = key;
+        def.sprite = std::string(key) + "_sprite";
+        def.behavior = behaviour;
+        def.width = 2;
+        def.height = 3;
+        def.commodity_count = static_cast<std::int32_t>(commodities.size());
+        for (std::size_t i = 0; i < commodities.size(); ++i) {
+            def.commodity_ids[i] = commodities[i];
+            def.commodity_intensities[i] = {0.5f + static_cast<float>(i), 0.25f + static_cast<float>(i)};
+            def.daily_intensity_factors[i] = 0.5f;
+            def.prices[i] = 2.0f + static_cast<float>(i);
+            def.daily_price_factors[i] = 1.5f;
+            def.commodity_costs[i] = 1.0f + static_cast<float>(i);
+        }
+        return def;
+    };
+    params->buildings = {building(kBar, "bar", 22, {0, 1}), building(kHire, "hire", 21, {}),
+                         building(kWineBar, "wine_bar", 23, {2}), building(kStall, "stall", 15, {0})};
+    params->building_count = 4;
+    content::BuildingDefinition& bar = params->buildings[kBar];
+    bar.animation_count = 2;
+    bar.animations.resize(2);
+    bar.animations[0].sprite = "bar_sign";
+    bar.animations[1].sprite = "BeachDisco_Anim";
+    bar.has_construction_sprite = true;
+    bar.construction_sprite = "bar_site";
+    bar.walk_points = {{1.0f, 2.0f}, {3.0f, 4.0f}};
+    bar.walk_point_count = 2;
+    return params;
+}
+
+}  // namespace tdm::building::fakes
