@@ -63,6 +63,7 @@ class WorldGameCore;
 class WorldPendingLoads;
 class WorldSound;
 class WorldMusic;
+class WorldInput;
 }  // namespace tdm::world
 namespace tdm::weather {
 class Weather;
@@ -261,6 +262,7 @@ struct WorldServiceSlots {
     world::WorldPendingLoads* pendingLoads = nullptr;
     world::WorldSound* sound = nullptr;
     world::WorldMusic* music = nullptr;
+    world::WorldInput* input = nullptr;
 };
 
 struct GameContext {

@@ -136,7 +136,7 @@ bool World::InstallTestDrivers() {
     foundation::SetCounterDriver(counters::kPostMessageToClassAlt, &DriveClassAlt);
     foundation::SetCounterDriver(counters::kPostMessageToHumans, &DriveHumans);
     foundation::SetCounterDriver(counters::kCallScriptFunction, &DriveScriptFunctions);
-    return true;
+    return InstallTickTestDrivers();
 }
 
 bool World::RegisterProbeTests() {

@@ -201,6 +201,13 @@ struct ScenarioTexts {
     std::string title;
 };
 
+// The view settings the tick's camera and hotkey steps keep (not saved).
+struct ViewControls {
+    bool hotkeys_suspended = false;  // the tick skips the hotkeys
+    bool right_drag = false;         // a right-button drag scrolls the map
+    bool debug_view = false;         // toggled by Shift+Alt+T
+};
+
 struct CircuitPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -273,6 +280,41 @@ public:
     // The world-script functions 0-8; 7 and above 8 are fatal.
     void CallScriptFunction(std::uint32_t function);
     void SetBreakdownsAllowed(bool allowed) { breakdowns_allowed = allowed; }
+
+    // The tick, once per frame (World.Tick.cpp): the clock, the managers,
+    // the objects, the day cycle, the messages, the camera and the hotkeys.
+    void Update();
+    // Speed level 0-2 (the caller checks the range) and its factor.
+    void SetGameSpeedLevel(std::int32_t level);
+    static float GetSpeedFactorOfLevel(std::int32_t level);
+    // Sets the factor alone (test harness).
+    void SetSpeedFactor(float factor) { clock.speed = factor; }
+    void UpdateObjects();
+    void ProcessDeletedObjects();
+    void UpdateDayCycle();
+    void CheckMissingStaffFeedback();
+
+    // Power and daily statistics (World.Power.cpp). The four totals of a
+    // building list, every building whatever its state.
+    Power SumBuildingPower(const std::vector<object::Base*>& buildings) const;
+    // Stores the totals of the object manager's buildings, then sheds.
+    void UpdateBuildingTotals();
+    // One shedding attempt: the index of the shed building, or -1.
+    std::int32_t ShedPowerLoad(const std::vector<object::Base*>& buildings);
+    // Rolls the day's finances into the histories and averages.
+    void RollDailyStats();
+    // Sets power_use, max_power and current_power (test harness).
+    void SetPowerTotals(float use, float max, float current);
+
+    // Camera, zoom, hotkeys and drawing (World.Camera.cpp).
+    void ApplyZoomRequest();
+    void UpdateCameraInput();
+    void UpdateHotkeys();
+    void Draw();
+    void DrawObjectOverlays();
+    // The drivers of the missing-staff check and the daily roll; true.
+    static bool InstallTickTestDrivers();
+    static bool InstallDailyStatsTestDriver();
 
     // Queries of the running world.
     static bool BuildingInScenario(const World& world, std::int32_t kind);
@@ -358,6 +400,7 @@ public:
     std::string grid_path;
     // The game parameter iDAY_LENGTH_IN_SECONDS, read by construction.
     std::int32_t day_length = 0;
+    ViewControls view_controls;
     // Not saved: the demo time the world script set, and whether it did.
     float demo_time = 0.0f;
     std::uint8_t demo_time_set = 0;

@@ -39,6 +39,28 @@ inline constexpr const char* kPostMessageToClassAlt = "world.post-message-to-cla
 inline constexpr const char* kPostMessageToHumans = "world.post-message-to-humans";
 inline constexpr const char* kCallScriptFunction = "world.call-script-function";
 
+// The tick.
+inline constexpr const char* kUpdate = "world.update";
+inline constexpr const char* kSetGameSpeedLevel = "world.set-game-speed-level";
+inline constexpr const char* kUpdateObjects = "world.update-objects";
+inline constexpr const char* kProcessDeletedObjects = "world.process-deleted-objects";
+inline constexpr const char* kProcessDeletedObjectsDeleted = "world.process-deleted-objects.deleted";
+inline constexpr const char* kUpdateDayCycle = "world.update-day-cycle";
+inline constexpr const char* kCheckMissingStaffFeedback = "world.check-missing-staff-feedback";
+inline constexpr const char* kCheckMissingStaffFeedbackDrive = "world.check-missing-staff-feedback.drive";
+
+// Power and daily statistics.
+inline constexpr const char* kUpdateBuildingTotals = "world.update-building-totals";
+inline constexpr const char* kShedPowerLoad = "world.shed-power-load";
+inline constexpr const char* kRollDailyStats = "world.roll-daily-stats";
+
+// Camera, zoom, hotkeys and drawing.
+inline constexpr const char* kApplyZoomRequest = "world.apply-zoom-request";
+inline constexpr const char* kUpdateCameraInput = "world.update-camera-input";
+inline constexpr const char* kUpdateHotkeys = "world.update-hotkeys";
+inline constexpr const char* kDraw = "world.draw";
+inline constexpr const char* kDrawObjectOverlays = "world.draw-object-overlays";
+
 // Queries.
 inline constexpr const char* kBuildingInScenario = "world.building-in-scenario";
 inline constexpr const char* kBuildingAllowed = "world.building-allowed";

@@ -152,6 +152,11 @@ struct ClassCreator {
     float (*happiness)(const object::Base& guest) = nullptr;
     bool (*has_build_job)(const object::Base& building) = nullptr;
     bool (*has_demolish_job)(const object::Base& building) = nullptr;
+    // Buildings' power: what the building delivers (a producer) or draws (a
+    // consumer) now, whether it is closed for lack of power, and closing it so.
+    std::int32_t (*power_output)(const object::Base& building) = nullptr;
+    bool (*closed_for_power)(const object::Base& building) = nullptr;
+    void (*shed_power)(object::Base& building) = nullptr;
 };
 
 // Installs the creator of a class id 1-20 (a null hook removes it); other

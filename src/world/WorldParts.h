@@ -13,6 +13,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "world/WorldServices.h"
+
+namespace tdm::object {
+struct Base;
+}
 
 namespace tdm::world {
 
@@ -38,6 +45,21 @@ public:
     virtual void LockCamera() = 0;
     virtual void UnlockCamera() = 0;
     virtual bool CameraLocked() const = 0;
+    // The tick's and the draw's steps.
+    virtual void ApplyViewport() = 0;
+    virtual void UpdateCamera() = 0;
+    // The camera origin in world pixels.
+    virtual std::int64_t CameraX() const = 0;
+    virtual std::int64_t CameraY() const = 0;
+    // Adds to the scroll velocity, which the view clamps.
+    virtual void AddScrollVelocity(float dx, float dy) = 0;
+    // The view's rectangle on the screen.
+    virtual ScreenRect ScreenRectangle() const = 0;
+    virtual void DrawSea() = 0;
+    // Draws the objects of one list on screen, respectively their overlays.
+    virtual void DrawObjects(const std::vector<object::Base*>& objects) = 0;
+    virtual void DrawObjectOverlays(const std::vector<object::Base*>& objects) = 0;
+    virtual void DarkenByDepth() = 0;
 };
 
 // The construction manager (world part 15); its owner adds what the

@@ -24,6 +24,8 @@ WorldGameCore* GetWorldGameCore() { return Slots().gameCore; }
 WorldPendingLoads* GetWorldPendingLoads() { return Slots().pendingLoads; }
 WorldSound* GetWorldSound() { return Slots().sound; }
 WorldMusic* GetWorldMusic() { return Slots().music; }
+WorldInput* GetWorldInput() { return Slots().input; }
+WorldInput* SetWorldInput(WorldInput* services) { return std::exchange(Slots().input, services); }
 WorldSound* SetWorldSound(WorldSound* services) { return std::exchange(Slots().sound, services); }
 WorldMusic* SetWorldMusic(WorldMusic* services) { return std::exchange(Slots().music, services); }
 WorldRenderer* SetWorldRenderer(WorldRenderer* services) { return std::exchange(Slots().renderer, services); }

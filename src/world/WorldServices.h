@@ -1,4 +1,5 @@
-// What the world asks of the layers above it: the renderer's sea and zoom,
+// What the world asks of the layers above it: the renderer's sea, zoom, clip
+// and overlay pass, the input and cursor,
 // the radar, the GUI's dialogs and followed object, the sound and the music
 // (for the world script), the game core (its clock, the game variables of
 // the settings, the sandbox flag, the scenario's completion) and the
@@ -28,6 +29,16 @@ public:
     virtual void SetSeaEnabled(bool enabled) = 0;
     // The current zoom level, 0-2.
     virtual std::int32_t ZoomLevel() const = 0;
+    // Sets the zoom level 0-2 (scale 2.0, 1.0, 0.5).
+    virtual void SetZoom(std::int32_t level) = 0;
+    // The screen's size in pixels.
+    virtual std::uint32_t Width() const = 0;
+    virtual std::uint32_t Height() const = 0;
+    virtual void SetClipRect(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) = 0;
+    // Selects the draw target (0: the back buffer).
+    virtual void SetTarget(std::int32_t target) = 0;
+    // Sets or clears both overlay-pass flags.
+    virtual void SetOverlayPass(bool on) = 0;
 };
 
 class WorldRadar {
@@ -51,6 +62,50 @@ public:
     // The object the view follows; -1 for none.
     virtual std::int32_t FollowedObject() const = 0;
     virtual void SetFollowedObject(std::int32_t id) = 0;
+    // Opens the dialogs that waited for the objects' removal.
+    virtual void OpenPendingDialogs() = 0;
+    // Whether the pointer is over a GUI panel, respectively over the map view.
+    virtual bool IsPointerOverPanel() const = 0;
+    virtual bool IsPointerInMapView() const = 0;
+    virtual void OpenPauseBox() = 0;
+    virtual void ClosePauseBox() = 0;
+    virtual void ToggleLoadMenu() = 0;
+    virtual void ToggleSaveMenu() = 0;
+    virtual void ToggleInGameOptions() = 0;
+    virtual void ToggleMusicPanel() = 0;
+    virtual void ToggleBuildPanel() = 0;
+    virtual void ToggleSceneryPanel() = 0;
+};
+
+// The right mouse button as the input saw it this frame.
+enum class MouseButtonState : std::int32_t { kUp = 0, kPressed = 1, kHeld = 2 };
+
+// A screen rectangle, right and bottom exclusive.
+struct ScreenRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// The keyboard and mouse input and the cursor. Keys are keyboard scan codes
+// (PC set 1).
+class WorldInput {
+public:
+    virtual ~WorldInput() = default;
+    virtual bool IsKeyHeld(std::int32_t scan_code) const = 0;
+    // The key went down this frame.
+    virtual bool WasKeyPressed(std::int32_t scan_code) const = 0;
+    virtual MouseButtonState RightButton() const = 0;
+    // The mouse's relative motion since the last frame.
+    virtual std::int32_t MouseDeltaX() const = 0;
+    virtual std::int32_t MouseDeltaY() const = 0;
+    // The cursor's screen position.
+    virtual std::int32_t CursorX() const = 0;
+    virtual std::int32_t CursorY() const = 0;
+    virtual bool CursorInRect(const ScreenRect& rect) const = 0;
+    virtual void SetCursorShape(std::int32_t shape) = 0;
+    virtual void SetRelativeDrag(bool on) = 0;
 };
 
 class WorldSound {
@@ -73,7 +128,11 @@ public:
     virtual ~WorldGameCore() = default;
     // The game clock's seconds since program start.
     virtual float GameClockSeconds() const = 0;
-    // A game variable of the settings ("GAME_SEA", "GAME_KEYLINES"); 0 when unset.
+    // The game clock's frame delta: the real seconds of this frame.
+    virtual float FrameDelta() const = 0;
+    // Queues a gameplay command (21 set-game-speed, 22 set-paused) with its value.
+    virtual void PushCommand(std::int32_t kind, std::int32_t value) = 0;
+    // A game variable of the settings ("GAME_SEA", "GAME_KEYLINES", "GAME_NUDGE"); 0 when unset.
     virtual std::int32_t GameVariable(std::string_view name) const = 0;
     // Marks the running scenario complete, unlocks the next and saves the progress.
     virtual void CompleteScenario() = 0;
@@ -108,6 +167,7 @@ WorldGameCore* GetWorldGameCore();
 WorldPendingLoads* GetWorldPendingLoads();
 WorldSound* GetWorldSound();
 WorldMusic* GetWorldMusic();
+WorldInput* GetWorldInput();
 WorldRenderer* SetWorldRenderer(WorldRenderer* services);
 WorldRadar* SetWorldRadar(WorldRadar* services);
 WorldGui* SetWorldGui(WorldGui* services);
@@ -115,5 +175,6 @@ WorldGameCore* SetWorldGameCore(WorldGameCore* services);
 WorldPendingLoads* SetWorldPendingLoads(WorldPendingLoads* services);
 WorldSound* SetWorldSound(WorldSound* services);
 WorldMusic* SetWorldMusic(WorldMusic* services);
+WorldInput* SetWorldInput(WorldInput* services);
 
 }  // namespace tdm::world

@@ -216,6 +216,12 @@ public:
         return *world_;
     }
     World& world() { return *world_; }
+    // One frame of the in-game state: the tick, the draw and the overlays.
+    void Frame() {
+        world_->Update();
+        world_->Draw();
+        world_->DrawObjectOverlays();
+    }
     // Destroys the world now (the part deleter sees it).
     void Destroy() { World::Destruct(std::exchange(world_, nullptr)); }
     ScopedFakeServices& services() { return *services_; }
