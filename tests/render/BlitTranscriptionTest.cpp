@@ -23,22 +23,9 @@ namespace {
 
 using test::Change;
 using test::KernelCase;
-
-enum Kernel : std::uint8_t {
-    kBlend, kRle16, kTop32, kType2, kDepth32, kHeight32, kShadow32, kClear8, kRleMax8, kMax8, kKeyed16, kImage32,
-    kWater
-};
-constexpr std::uint32_t kTranslucent = 1, kHalf = 2, kSkipZero = 4, kCodes = 8;
-
-template <typename T>
-std::vector<T> Narrow(const std::vector<std::uint32_t>& wide) {
-    return std::vector<T>(wide.begin(), wide.end());
-}
-
-template <typename T>
-std::vector<std::uint32_t> Widen(const std::vector<T>& narrow) {
-    return std::vector<std::uint32_t>(narrow.begin(), narrow.end());
-}
+using test::Narrow;
+using test::Widen;
+using namespace test::kernel_ids;
 
 class BlitTranscription : public ::testing::Test {
 protected:

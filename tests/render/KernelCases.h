@@ -10,6 +10,26 @@
 
 namespace tdm::test {
 
+// The kernel numbers of the case file, in the generator's order, and the
+// bits of KernelCase::flags.
+namespace kernel_ids {
+enum Kernel : std::uint8_t {
+    kBlend, kRle16, kTop32, kType2, kDepth32, kHeight32, kShadow32, kClear8, kRleMax8, kMax8, kKeyed16, kImage32,
+    kWater, kKernelCount
+};
+constexpr std::uint32_t kTranslucent = 1, kHalf = 2, kSkipZero = 4, kCodes = 8;
+}  // namespace kernel_ids
+
+// A case buffer's entries narrowed to the kernel's entry type, and back.
+template <typename T>
+std::vector<T> Narrow(const std::vector<std::uint32_t>& wide) {
+    return std::vector<T>(wide.begin(), wide.end());
+}
+template <typename T>
+std::vector<std::uint32_t> Widen(const std::vector<T>& narrow) {
+    return std::vector<std::uint32_t>(narrow.begin(), narrow.end());
+}
+
 struct KernelFrame {
     std::int32_t width = 0;
     std::int32_t height = 0;

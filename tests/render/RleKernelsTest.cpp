@@ -20,26 +20,14 @@ namespace {
 
 using test::Change;
 using test::KernelCase;
+using test::Narrow;
+using test::Widen;
+using namespace test::kernel_ids;
 
-enum Kernel : std::uint8_t {
-    kBlend, kRle16, kTop32, kType2, kDepth32, kHeight32, kShadow32, kClear8, kRleMax8, kMax8, kKeyed16, kImage32,
-    kWater, kKernelCount
-};
 constexpr const char* kKernelNames[] = {"BlendTranslucent16", "BlitRle16",     "BlitRleTop32",   "BlitRleType2",
                                         "BlitRleDepth32",     "BlitRleHeight32", "BlitShadow32", "BlitMaskClear8",
                                         "BlitRleMax8",        "BlitMax8",      "BlitImageKeyed16", "BlitImage32",
                                         "BlitWaterRect32"};
-constexpr std::uint32_t kTranslucent = 1, kHalf = 2, kSkipZero = 4, kCodes = 8;
-
-template <typename T>
-std::vector<T> Narrow(const std::vector<std::uint32_t>& wide) {
-    return std::vector<T>(wide.begin(), wide.end());
-}
-
-template <typename T>
-std::vector<std::uint32_t> Widen(const std::vector<T>& narrow) {
-    return std::vector<std::uint32_t>(narrow.begin(), narrow.end());
-}
 
 SpanRect SpanOf(const KernelCase& c) {
     return SpanRect{c.rect[0], c.rect[1], c.rect[2], c.rect[3], c.rect[4], c.rect[5], c.rect[6], c.rect[7], c.rect[8]};

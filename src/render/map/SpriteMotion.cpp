@@ -8,6 +8,7 @@
 #include "foundation/DeterministicMath.h"
 #include "object/Grid.h"
 #include "object/WorldServices.h"
+#include "render/DrawPath.h"
 #include "render/Renderer.h"
 #include "render/SpriteMaths.h"
 #include "render/SpriteSounds.h"
@@ -97,30 +98,7 @@ FrameBytes FrameOf(SpriteAnim& anim, std::int32_t frame, std::int32_t direction,
 
 std::int32_t SpriteDrawRoute(std::int32_t kind, std::int32_t animation, std::string_view animation_name,
                              bool target16, std::int32_t zoom_level) {
-    switch (kind) {
-        case 1:
-            return target16 ? 2 : 1;
-        case 2:
-            return 3;
-        case 3:
-            return 4;
-        case 4:
-            return 5;
-        case 5:
-            if (animation < 2 || foundation::EqualsIgnoringAsciiCase(animation_name, "lightmap")) {
-                return 1;
-            }
-            if (zoom_level == 0 || zoom_level == 1) {
-                return 5;
-            }
-            return zoom_level == 2 ? 6 : 0;
-        case 6:
-            return 7;
-        case 12:
-            return zoom_level == 2 ? 9 : 8;
-        default:
-            return 0;
-    }
+    return SelectDrawPath(kind, animation, animation_name, zoom_level, target16);
 }
 
 std::int32_t DrawOffsetX(const SpriteInstance& instance) {

@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "object/WorldServices.h"
 #include "object/fakes/FakeWorld.h"
+#include "render/CaseLines.h"
 #include "render/map/MapBlockCache.h"
 #include "render/map/MapView.h"
 #include "render/map/SpriteDraw.h"
@@ -297,38 +298,9 @@ TEST_F(InstanceStampTest, BuildingsStampOnlyAsKindFiveAndSpritesAtTheirGroundDep
     EXPECT_EQ(At(sprite_box.left, sprite_box.top + 1), ground << 16 | plain_sprite->palettes[0][9]);
 }
 
-// Reads the python3 stamps file in order.
-class StampsFile {
-public:
-    explicit StampsFile(const std::string& path) : bytes_(tdm::test::ReadFileBytes(path)) {}
-    template <typename T>
-    T Next() {
-        T value{};
-        if (at_ + sizeof(T) > bytes_.size()) {
-            ADD_FAILURE() << "stamps file too short";
-            return value;
-        }
-        std::memcpy(&value, bytes_.data() + at_, sizeof(T));
-        at_ += sizeof(T);
-        return value;
-    }
-    template <typename T>
-    std::vector<T> Many(std::size_t n) {
-        std::vector<T> out(n);
-        for (T& v : out) {
-            v = Next<T>();
-        }
-        return out;
-    }
-    bool AtEnd() const { return at_ == bytes_.size(); }
-
-private:
-    std::string bytes_;
-    std::size_t at_ = 0;
-};
-
 TEST_F(StampCacheTest, StampsGiveThePythonTranscriptionsCellsBitForBit) {
-    StampsFile in(TDM_MAP_STAMPS);
+    tdm::test::CaseBytes in(TDM_MAP_STAMPS);
+    ASSERT_FALSE(in.empty());
     const auto x0 = in.Next<std::int32_t>();
     const auto y0 = in.Next<std::int32_t>();
     const auto w = in.Next<std::int32_t>();
@@ -370,6 +342,7 @@ TEST_F(StampCacheTest, StampsGiveThePythonTranscriptionsCellsBitForBit) {
     StampFrame64(cache_, job, {sprite.data(), sw, sh}, hot, {palette64.data(), half_mask, quarter_mask});
 
     const std::vector<std::uint32_t> expected = in.Many<std::uint32_t>(static_cast<std::size_t>(w) * h);
+    ASSERT_FALSE(in.failed());
     ASSERT_TRUE(in.AtEnd());
     int changed = 0;
     for (std::int32_t y = 0; y < h; ++y) {
