@@ -6,9 +6,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <zlib.h>
 
 namespace tdm::convert {
 namespace {
@@ -311,70 +309,11 @@ std::size_t PieceCapacity(std::size_t size) { return (9 * size + 7) / 8 + 64; }
 }  // namespace
 
 std::uint32_t Adler32(const std::uint8_t* data, std::size_t n) {
-    constexpr std::uint32_t kBase = 65521;
-    constexpr std::size_t kRun = 5552;  // the most bytes before the sums must be reduced
-    std::uint32_t s1 = 1;
-    std::uint32_t s2 = 0;
-    while (n > 0) {
-        const std::size_t block = n < kRun ? n : kRun;
-        std::size_t k = 0;
-#if defined(__SSE2__)
-        // Sixteen bytes a step: s1 gains their sum; s2 gains 16 times the s1
-        // before them plus the bytes weighted 16 down to 1.
-        const std::size_t steps = block / 16;
-        if (steps > 0) {
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i highWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-            const __m128i lowWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-            __m128i sums = zero;      // bytes, in two 64-bit lanes
-            __m128i earlier = zero;   // the byte sums before each step, added up
-            __m128i weighted = zero;  // weighted bytes, in four 32-bit lanes
-            for (std::size_t step = 0; step < steps; ++step) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
-                earlier = _mm_add_epi32(earlier, sums);
-                sums = _mm_add_epi64(sums, _mm_sad_epu8(bytes, zero));
-                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), highWeights));
-                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), lowWeights));
-            }
-            const auto lanes32 = [](__m128i v) {
-                alignas(16) std::uint32_t lane[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(lane), v);
-                return std::uint64_t{lane[0]} + lane[1] + lane[2] + lane[3];
-            };
-            const std::uint64_t byteSum = lanes32(sums);
-            const std::uint64_t s2Gain = 16 * (static_cast<std::uint64_t>(steps) * s1 + lanes32(earlier)) +
-                                         lanes32(weighted);
-            s1 = static_cast<std::uint32_t>((s1 + byteSum) % kBase);
-            s2 = static_cast<std::uint32_t>((s2 + s2Gain) % kBase);
-            k = 16 * steps;
-        }
-#endif
-        for (; k < block; ++k) {
-            s1 += data[k];
-            s2 += s1;
-        }
-        s1 %= kBase;
-        s2 %= kBase;
-        data += block;
-        n -= block;
-    }
-    return (s2 << 16) | s1;
+    return static_cast<std::uint32_t>(adler32_z(1, data, n));
 }
 
 std::uint32_t Adler32Combine(std::uint32_t first, std::uint32_t second, std::uint64_t secondLength) {
-    constexpr std::uint32_t kBase = 65521;
-    const auto remainder = static_cast<std::uint32_t>(secondLength % kBase);
-    std::uint32_t sum1 = first & 0xFFFF;
-    std::uint32_t sum2 = static_cast<std::uint32_t>((static_cast<std::uint64_t>(remainder) * sum1) % kBase);
-    sum1 += (second & 0xFFFF) + kBase - 1;
-    sum2 += ((first >> 16) & 0xFFFF) + ((second >> 16) & 0xFFFF) + kBase - remainder;
-    while (sum1 >= kBase) {
-        sum1 -= kBase;
-    }
-    while (sum2 >= kBase) {
-        sum2 -= kBase;
-    }
-    return (sum2 << 16) | sum1;
+    return static_cast<std::uint32_t>(adler32_combine(first, second, static_cast<z_off_t>(secondLength)));
 }
 
 std::uint8_t* DeflatePiece(const std::uint8_t* data, int n, int quality, bool last, int& outLength) {
