@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "building/BuildingEvents.h"
 #include "content/BuildingDefinition.h"
 #include "content/CatalogRecords.h"
 #include "object/Prop.h"
@@ -138,6 +139,13 @@ struct Building : object::Prop {
     // The definition's opening hours; null without an entry.
     const content::OpeningHours* Hours() const;
 
+    // The rotation 0-3: the direction its own sprite shows (0 without a
+    // sprite or a drawing service).
+    std::int32_t Rotation() const;
+    // A stage's show slots, set up for this building (other behaviours:
+    // nothing); any earlier record is freed.
+    void CreateEvents();
+
     const content::BuildingDefinition* definition = nullptr;  // not owned
     std::array<std::int32_t, kStaffRoom> staff{};
     std::int32_t male_staff = 0;
@@ -223,6 +231,8 @@ struct Building : object::Prop {
     std::deque<std::unique_ptr<BuildingThought>> thoughts;
     std::int32_t influence_area = -1;
     float anim_time = 0.0f;
+    // A stage's show slots; null for every other building.
+    std::unique_ptr<BuildingEvents, BuildingEventsDeleter> events;
 
 private:
     void ReleaseSprites();
