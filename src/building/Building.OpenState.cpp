@@ -149,18 +149,24 @@ void Building::SetStaffVisibility(bool visible_now) {
             person->visible = visible_now;
         }
     }
-    // The tables' waiters and the event slots' performers come with the
-    // tables and the events.
+    // The tables' waiters come with the tables.
 }
 
 void Building::HideStaffAndEvents() {
     hide_counter.Bump();
     SetStaffVisibility(false);
+    if (events != nullptr && events->CurrentEventId() != kNoEvent) {
+        events->HidePerformers();
+        events->Cancel();
+    }
 }
 
 void Building::ShowStaffAndEvents() {
     show_counter.Bump();
     SetStaffVisibility(true);
+    if (events != nullptr) {
+        events->ShowPerformers();
+    }
 }
 
 void Building::TellPeopleClosed() {

@@ -282,8 +282,11 @@ void Building::SetVariable(const char* name, const std::int32_t* value) {
     } else if (key.size() >= kEventPriceLength &&
                (key.substr(0, kEventPriceLength) == "EVENT0_PRICE" || key.substr(0, kEventPriceLength) == "EVENT1_PRICE" ||
                 key.substr(0, kEventPriceLength) == "EVENT2_PRICE")) {
-        // The event slots' prices belong to the buildings' events, which a
-        // building does not hold yet: nothing to set.
+        // A running show keeps the price it started with.
+        const std::int32_t slot = key[5] - '0';
+        if (events != nullptr && !events->IsCurrentSlot(slot)) {
+            events->slots[static_cast<std::size_t>(slot)].price = AsFloat(value);
+        }
         return;
     } else if (key == "BI_BUILDING_OPEN") {
         if (*value == 0) {

@@ -16,6 +16,13 @@ inline constexpr std::int32_t kBar = 0;
 inline constexpr std::int32_t kHire = 1;
 inline constexpr std::int32_t kWineBar = 2;
 inline constexpr std::int32_t kStall = 3;
+inline constexpr std::int32_t kStage = 4;
+// The events: a strip show nobody has switched on, then two shows on offer
+// and one whose performers the code does not know.
+inline constexpr std::int32_t kWetShirtEvent = 0;
+inline constexpr std::int32_t kCabaretEvent = 1;
+inline constexpr std::int32_t kWeightsEvent = 2;
+inline constexpr std::int32_t kJugglingEvent = 3;
 // The opening hours: 9 to 17, 22 to 6 (over midnight), 10 to 10 (all day).
 inline constexpr std::int32_t kNineToFive = 0;
 inline constexpr std::int32_t kNightly = 1;
@@ -30,8 +37,23 @@ inline std::unique_ptr<content::WorldParams> MakeBuildingCatalog(std::int32_t be
     params->opening_hours_count = 3;
     params->commodity_families = {{0, "MEALS", "Meals"}, {1, "alcohol", "Drinks"}};
     params->commodity_family_count = 2;
-    params->commodities = {{0, "burger", "Burger", 0}, {1, "lager", "Beer", 1}, {2, "wine", "Wine", 1}};
-    params->commodity_count = 3;
+    params->commodities = {
+        {0, "burger", "Burger", 0}, {1, "lager", "Beer", 1}, {2, "wine", "Wine", 1}, {3, "LivEvent", "Show", 0}};
+    params->commodity_count = 4;
+    const auto event = [](std::int32_t id, const char* key, std::uint8_t available, float price) {
+        content::EventDefinition e;
+        e.id = id;
+        e.key = key;
+        e.available = available;
+        e.price = price;
+        e.cost = price / 2.0f;
+        e.male_intensity = 0.5f + static_cast<float>(id);
+        e.female_intensity = 0.25f + static_cast<float>(id);
+        return e;
+    };
+    params->events = {event(kWetShirtEvent, "WetTShirt", 0, 3.0f), event(kCabaretEvent, "cabaret", 1, 5.0f),
+                      event(kWeightsEvent, "WEIGHTLIFTER", 1, 7.0f), event(kJugglingEvent, "JUGGLING", 1, 9.0f)};
+    params->event_count = 4;
     for (std::int32_t i = 0; i < beers; ++i) {
         content::BeerDefinition beer;
         beer.id = i;
@@ -64,8 +86,9 @@ inline std::unique_ptr<content::WorldParams> MakeBuildingCatalog(std::int32_t be
         return def;
     };
     params->buildings = {building(kBar, "bar", 22, {0, 1}), building(kHire, "hire", 21, {}),
-                         building(kWineBar, "wine_bar", 23, {2}), building(kStall, "stall", 15, {0})};
-    params->building_count = 4;
+                         building(kWineBar, "wine_bar", 23, {2}), building(kStall, "stall", 15, {0}),
+                         building(kStage, "stage", 11, {3})};
+    params->building_count = 5;
     content::BuildingDefinition& bar = params->buildings[kBar];
     bar.animation_count = 2;
     bar.animations.resize(2);
