@@ -321,6 +321,11 @@ struct GameContext {
     std::int32_t staffOrderValue = 0;
     // Builders, cleaners, mechanics, lifeguards, reps, security guards.
     std::array<std::int32_t, 6> staffSerials{};
+    // Staff members alive now, by kind in the same order; the staff browser
+    // of a kind shows its list while its count is above 0.
+    std::array<std::int32_t, 6> hiredStaffCount{};
+    // Builder whistles running now, over all builders.
+    std::int32_t whistleCount = 0;
     // Indexed by the guest type's class value * 3 + mood band.
     std::array<std::int32_t, 6> guestCounters{};
     std::array<std::array<float, 8>, 2> queueOffsets{};

@@ -44,6 +44,10 @@ TEST(GameContextTest, ServicesAreAbsentBeforeAnyRegisters) {
     for (const std::int32_t serial : context.staffSerials) {
         EXPECT_EQ(serial, 0);
     }
+    for (const std::int32_t hired : context.hiredStaffCount) {
+        EXPECT_EQ(hired, 0);
+    }
+    EXPECT_EQ(context.whistleCount, 0);
     EXPECT_TRUE(context.mapName.empty());
 }
 

@@ -1,0 +1,17 @@
+// The staff kinds' place in the object manager and in the world's creation.
+//
+// InstallStaffClasses fills the object manager's factory for the class ids
+// 6-12 and 19 and the world's creator of each: a created member stands at the
+// payload's point (Teleport) and gets the payload's home (SetHome); a builder
+// also keeps that point as its home point and takes its work slot. The game
+// core calls it at start-up; tests call it with their fixtures. Main thread.
+#pragma once
+
+namespace tdm::staff {
+
+void InstallStaffClasses();
+
+// Installs Staff::AttachedFixtureDriver on "objects.staff-attached-fixture"; true.
+bool InstallStaffTestDrivers();
+
+}  // namespace tdm::staff

@@ -1,0 +1,235 @@
+// The eight staff kinds: their own fields, their set-up after the staff part
+// and their tear-down before it.
+//
+// Every kind's fields start at zero; the set-up sets the values its kind
+// starts with, finds the kind's object script by name in the world-script
+// host (none without a host or a script of that name), sets its steering
+// limits, creates its sprite, counts it and draws its display name. The
+// fields' meaning belongs to the kinds' behaviour, which builds on them.
+// Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "object/WorldPoint.h"
+#include "staff/Staff.h"
+
+namespace tdm::object {
+class SpriteInstance;
+}
+
+namespace tdm::staff {
+
+// A text of at most 40 characters and its terminator (the lifeguard's and
+// the rep's animation names).
+using AnimationName = std::array<char, 41>;
+
+struct Builder : Staff {
+    explicit Builder(const char* key);
+    // Leaves the construction manager's roll and the count.
+    ~Builder() override;
+
+    // The builder's work point at its building site.
+    void SetWorkSlot(std::int32_t slot) { number = slot; }
+
+    std::int32_t nearest_valid_tile_x = 0;
+    std::int32_t nearest_valid_tile_y = 0;
+    std::int32_t anim_repeats = 0;
+    std::int32_t wait_till_morning = 0;
+    float last_task_time = 0.0f;
+    std::uint8_t flag = 0;
+    std::int32_t action_state = 0;
+    std::int32_t night = 0;
+    std::int32_t in_hut = 0;
+    std::int32_t number = 0;
+    object::WorldPoint home_point;  // where the builder was created
+    std::int32_t location = 0;
+    std::int32_t job_type = 0;
+    std::int32_t last_start_time = 0;
+    std::uint32_t current_feedback = 0;
+    std::uint32_t feedback_status = 0;
+    std::uint32_t required_feedback = 0;
+};
+
+struct Cleaner : Staff {
+    explicit Cleaner(const char* key);
+    ~Cleaner() override;
+
+    std::uint8_t litter_found = 0;
+    std::uint8_t toilet_found = 0;
+    std::uint8_t bin_found = 0;
+    std::uint8_t clean_toilets = 0;
+    std::uint8_t clean_litter = 0;
+    std::uint8_t clean_bins = 0;
+    float last_task_time = 0.0f;
+    std::int32_t litter_distance = 0;
+    std::int32_t toilets_today = 0;
+    std::int32_t bins_today = 0;
+    std::int32_t litter_today = 0;
+    std::int32_t busy_toilet = 0;
+    std::uint32_t feedback_status = 0;
+    std::uint32_t required_feedback = 0;
+    std::uint32_t current_feedback = 0;
+    object::WorldPoint bin_pos;
+    std::int32_t action_state = 0;
+    std::int32_t urgent_type = 0;
+    std::uint8_t urgent_clean = 0;
+};
+
+struct Lifeguard : Staff {
+    explicit Lifeguard(const char* key);
+    // Releases the attached sprite instance too.
+    ~Lifeguard() override;
+
+    std::uint8_t saving = 0;
+    std::uint8_t rescue_then_death = 0;
+    std::int32_t saving_guest = 0;
+    const void* beach_area_record = nullptr;  // the chosen beach area, not owned, not saved
+    std::int32_t beach_area = 0;
+    object::WorldPoint exit_point;
+    AnimationName return_animation{};
+    AnimationName current_animation{};
+    std::int32_t leave_state = 0;
+    std::uint8_t stop_action = 0;
+    std::int32_t action_state = 0;
+    object::SpriteInstance* attached = nullptr;  // owned; released through the sprite bank
+    std::int32_t attached_offset_x = 0;
+    std::int32_t attached_offset_y = 0;
+    std::uint32_t feedback_status = 0;
+    std::uint32_t required_feedback = 0;
+    std::uint32_t current_feedback = 0;
+    std::int32_t saves = 0;
+    std::int32_t drowned = 0;
+    std::uint8_t guest_drowned = 0;
+    std::int32_t times_called_out = 0;
+    std::int32_t times_path_blocked = 0;
+    std::int32_t influence_area = 0;
+    std::uint8_t in_my_area = 0;
+    std::uint8_t in_sea = 0;
+    std::uint8_t entering_sea = 0;
+    std::uint8_t at_hotel = 0;
+    std::uint8_t draw_guest = 0;
+};
+
+// The mechanic's job bits: which jobs the player allows.
+inline constexpr std::uint32_t kMechanicBreakdowns = 1;
+inline constexpr std::uint32_t kMechanicVandalism = 2;
+inline constexpr std::uint32_t kMechanicWatering = 4;
+
+struct Mechanic : Staff {
+    explicit Mechanic(const char* key);
+    // Also removes every waiting player message about the mechanic.
+    ~Mechanic() override;
+
+    std::uint32_t jobs = 0;
+    std::uint8_t found_repair = 0;
+    std::uint8_t found_better_job = 0;
+    float last_task_time = 0.0f;
+    std::uint32_t feedback_status = 0;
+    std::uint32_t required_feedback = 0;
+    std::uint32_t current_feedback = 0;
+    std::int32_t action_state = 0;
+    std::int32_t repair_type = 0;
+    std::int32_t inspections_today = 0;
+    std::int32_t repairs_today = 0;
+    std::int32_t vandals_today = 0;
+    std::int32_t watered_today = 0;
+    object::WorldPoint watering_pos;
+};
+
+struct Rep : Staff {
+    explicit Rep(const char* key);
+    // Releases the attached sprite instance too.
+    ~Rep() override;
+
+    std::int32_t talking_guest = 0;
+    std::array<std::array<std::int32_t, 5>, 7> counters{};
+    AnimationName return_animation{};
+    AnimationName current_animation{};
+    std::int32_t leave_state = 0;
+    std::uint8_t stop_action = 0;
+    std::int32_t action_state = 0;
+    object::SpriteInstance* attached = nullptr;  // owned; released through the sprite bank
+    std::int32_t attached_offset_x = 0;
+    std::int32_t attached_offset_y = 0;
+    std::uint32_t feedback_status = 0;
+    std::uint32_t required_feedback = 0;
+    std::uint32_t current_feedback = 0;
+    std::int32_t guests_talked_to_today = 0;
+    std::int32_t min_talk_time = 0;
+    std::int32_t max_talk_time = 0;
+    float happiness_boost_today = 0.0f;  // not saved
+    float time_with_guests = 0.0f;
+    std::uint8_t sent_to_guest = 0;
+    float guest_offset_x = 0.0f;
+    float guest_offset_y = 0.0f;
+    std::int32_t guest_opinion_value = 0;
+};
+
+struct SecurityGuard : Staff {
+    explicit SecurityGuard(const char* key);
+    ~SecurityGuard() override;
+
+    std::int32_t offender = 0;
+    std::int32_t fight_with = 0;
+    float tolerance = 0.0f;
+    std::int32_t tolerance_level = 0;
+    std::int32_t severity = 0;
+    std::int32_t action = 0;
+    std::uint8_t double_fine = 0;
+    std::uint8_t misdemeanour_found = 0;
+    std::uint8_t should_reprimand = 0;
+    std::uint8_t should_detain = 0;
+    std::uint8_t not_enough_bins = 0;
+    object::WorldPoint misdemeanour_pos;
+    std::int32_t minor_fines_today = 0;
+    std::int32_t serious_fines_today = 0;
+    std::int32_t vandals = 0;
+    std::int32_t fights = 0;
+    std::int32_t jailed = 0;
+    std::int32_t cautioned = 0;
+    std::uint32_t feedback_status = 0;
+    std::uint32_t required_feedback = 0;
+    std::uint32_t current_feedback = 0;
+    std::int32_t action_state = 0;
+    float minor_fine_amount = 0.0f;
+    float serious_fine_amount = 0.0f;
+    float fine_total_today = 0.0f;
+    std::int32_t fine_level = 0;
+    object::WorldPoint fine_offset;
+};
+
+// Bar, kitchen and DJ staff: no object script of their own and no display
+// name; they keep the guests' "GuestLogic" script in a field of their own.
+struct ServiceStaff : Staff {
+    explicit ServiceStaff(const char* key);
+    ~ServiceStaff() override;
+
+    // States 0, 1 and 75.
+    bool HasState(std::uint32_t state) override;
+    // True (a default body).
+    bool OnExitState() override;
+    // Posted through the message handler, as a plain object does.
+    void SendMessage(object::Message message) override;
+    void SendMessageDelayed(object::Message message, float delay) override;
+
+    std::int32_t action_state = 0;
+    const void* guest_logic = nullptr;  // the "GuestLogic" object script, not owned
+};
+
+// The figures of special scenes (and the waiters of tables): a sprite of
+// their creation key playing "d_stand_snooty", no script, no name.
+struct SnootyStaff : Staff {
+    explicit SnootyStaff(const char* key);
+    ~SnootyStaff() override;
+
+    // States 0 and 1.
+    bool HasState(std::uint32_t state) override;
+    // Every state is accepted; nothing else happens.
+    bool OnEnterState(std::uint32_t state) override;
+    // True (a default body).
+    bool OnExitState() override;
+};
+
+}  // namespace tdm::staff

@@ -1,0 +1,38 @@
+// What the staff ask of the layers above them and of the construction
+// manager: the GUI manager's staff browsers and the builders' roll of the
+// construction manager. Each owner implements its interface and registers it
+// here while it exists; a null slot means the service is absent and the staff
+// member skips the call (a headless run has no GUI manager). Shared fakes for
+// tests: tests/staff/fakes/. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace tdm::staff {
+
+// The staff browsers of the GUI manager, one per working kind, named by the
+// kind's class id: 7 lifeguards, 8 mechanics, 9 reps, 10 builders, 11
+// cleaners, 12 security guards.
+class StaffGui {
+public:
+    virtual ~StaffGui() = default;
+    // Switches the browser of `browser_kind` to its list tab (`list` 1) or
+    // back to its hire tab (0), and updates its hire buttons.
+    virtual void SelectStaffTab(std::int32_t browser_kind, std::int32_t list) = 0;
+};
+
+// The construction manager's roll of the builders that work its sites.
+class BuilderRoll {
+public:
+    virtual ~BuilderRoll() = default;
+    // Forgets the builder: it leaves its site and is assigned no more work.
+    virtual void RemoveBuilder(std::int32_t builder_id) = 0;
+};
+
+// The registered services, or null; each setter returns the one it replaced.
+StaffGui* GetStaffGui();
+StaffGui* SetStaffGui(StaffGui* services);
+BuilderRoll* GetBuilderRoll();
+BuilderRoll* SetBuilderRoll(BuilderRoll* services);
+
+}  // namespace tdm::staff
