@@ -11,6 +11,7 @@
 #include "context/GameContext.h"
 #include "object/fakes/FakeWorld.h"
 #include "render/Renderer.h"
+#include "render/RleKernels.h"
 #include "render/map/MapView.h"
 #include "render/map/MemorySprites.h"
 #include "render/map/SpriteDraw.h"
@@ -79,7 +80,7 @@ struct Scene {
     std::vector<object::WorldPoint> points;
 };
 
-void BM_WalkingFigures(benchmark::State& state) {
+void WalkingFigures(benchmark::State& state) {
     Scene scene;
     float now = 1.0f;
     for (auto _ : state) {
@@ -94,7 +95,20 @@ void BM_WalkingFigures(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * kFigures,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+// With the kernels' widest vectors (as the game runs), and with the baseline
+// ones for comparison.
+void BM_WalkingFigures(benchmark::State& state) {
+    state.counters["wide"] = WidestKernelWidth() == KernelWidth::kWide ? 1 : 0;
+    WalkingFigures(state);
+}
 BENCHMARK(BM_WalkingFigures)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkingFiguresBaselineWidth(benchmark::State& state) {
+    const KernelWidth before = UseKernelWidth(KernelWidth::kBaseline);
+    WalkingFigures(state);
+    UseKernelWidth(before);
+}
+BENCHMARK(BM_WalkingFiguresBaselineWidth)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state) {
     std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight, 0x01000000u);

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "render/TranslucentBlend_internal.h"
 #include "render/ViewProjection.h"
@@ -406,6 +409,131 @@ void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::u
     }
 }
 
+#if defined(__x86_64__)
+#define TDM_WIDE_KERNELS 1
+#define TDM_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,bmi2")))
+// g++ 12's AVX-512 headers start some results from a self-initialised
+// "undefined" register, which -Wmaybe-uninitialized reports once inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Up to sixteen pixels of one colour run of the full-size ordinary and flat
+// draws, one entry a 32-bit lane; lanes past `n` are neither read nor
+// written. The palette's first 64 colours sit in two registers (word
+// lanes), the lookup takes a pixel byte's low six bits. The level's terms
+// follow the blend: level 1 the colour's quarter and half plus the entry's
+// quarter, level 2 the two halves, level 3 the colour's quarter plus the
+// entry's half and quarter; the sum wraps at 16 bits.
+struct WideTerms {
+    __m512i palette_low;   // colours 0-31
+    __m512i palette_high;  // colours 32-63
+    __m512i h;             // the half mask in each lane's low word
+    __m512i q;             // the quarter mask in each lane's low word
+};
+
+TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideRun(std::uint32_t* out, const std::uint8_t* in, std::int32_t n,
+                                                           const WideTerms& t, __m512i ramp) {
+    const __m512i level1 = _mm512_set1_epi32(0x40);
+    const __m512i level2 = _mm512_set1_epi32(0x80);
+    const __m512i low_words = _mm512_set1_epi32(0xFFFF);
+    for (; n > 0; n -= 16, out += 16, in += 16) {
+        const __mmask16 live = n >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>(_bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
+        const __m512i e = _mm512_maskz_loadu_epi32(live, out);
+        const __m512i b = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, in));
+        // The high word of each lane looks up colour 0; the sum's mask drops it.
+        const __m512i c = _mm512_permutex2var_epi16(t.palette_low, b, t.palette_high);
+        const __mmask16 bit6 = _mm512_test_epi32_mask(b, level1);
+        const __mmask16 bit7 = _mm512_test_epi32_mask(b, level2);
+        const __m512i cq = _mm512_srli_epi32(_mm512_and_si512(c, t.q), 2);
+        const __m512i ch = _mm512_srli_epi32(_mm512_and_si512(c, t.h), 1);
+        __m512i term = _mm512_mask_mov_epi32(c, bit6, _mm512_add_epi32(cq, ch));
+        term = _mm512_mask_mov_epi32(term, bit7, ch);
+        term = _mm512_mask_mov_epi32(term, static_cast<__mmask16>(bit6 & bit7), cq);
+        const __m512i dq = _mm512_maskz_srli_epi32(bit6, _mm512_and_si512(e, t.q), 2);
+        const __m512i dh = _mm512_maskz_srli_epi32(bit7, _mm512_and_si512(e, t.h), 1);
+        const __m512i colour = _mm512_and_si512(_mm512_add_epi32(term, _mm512_add_epi32(dq, dh)), low_words);
+        // Drawn where the entry's depth is at most the ramp's; opaque drawn
+        // pixels take the ramp's depth, the rest keep their own.
+        const __m512i g = _mm512_andnot_si512(low_words, e);
+        const __mmask16 drawn = _mm512_mask_cmple_epu32_mask(live, g, ramp);
+        const __mmask16 take = static_cast<__mmask16>(drawn & ~(bit6 | bit7));
+        const __m512i depth = _mm512_mask_mov_epi32(g, take, ramp);
+        _mm512_mask_storeu_epi32(out, drawn, _mm512_or_si512(depth, colour));
+    }
+}
+
+// DepthRampFull with WideRun for the colour runs.
+template <bool flat>
+TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                                       const SpanRect& rect, const Window& w, std::int32_t depth_base,
+                                       std::int32_t row_offset, std::uint32_t masks) {
+    std::uint32_t ramp = DepthWord(flat ? static_cast<std::int64_t>(depth_base) - static_cast<std::int64_t>(rect.src_h) * 16
+                                        : static_cast<std::int64_t>(depth_base) - static_cast<std::int64_t>(row_offset) * 8);
+    std::int64_t offset = row_offset;
+    const std::int32_t width = rect.src_w;
+    const std::int32_t skip = w.skip;
+    const std::int32_t limit = w.limit;
+    const std::ptrdiff_t pitch = rect.dst_pitch;
+    const std::int32_t drawn_rows = w.end_row - w.first_row;
+    WideTerms terms;
+    terms.palette_low = _mm512_loadu_si512(palette);
+    terms.palette_high = _mm512_loadu_si512(palette + 32);
+    terms.h = _mm512_set1_epi32(static_cast<std::int32_t>(masks & 0xFFFFu));
+    terms.q = _mm512_set1_epi32(static_cast<std::int32_t>(masks >> 16));
+    const std::uint8_t* p = frame;
+    std::int32_t row = 0;
+    for (; row < w.first_row; ++row, ++offset) {
+        if (flat || offset >= 0) {
+            ramp += 16 * kDepthStep;
+        } else {
+            ramp -= 8 * kDepthStep;
+        }
+        p = SkipRow<false>(p, width);
+    }
+    std::uint32_t* row_out = world + (At(rect.dst_y, pitch, rect.dst_x) - skip);
+    for (std::int32_t k = 1; k < kRowsAhead && k < drawn_rows; ++k) {
+        PrefetchEntries(row_out + skip + k * pitch, limit - skip);
+    }
+    for (; row < w.end_row; ++row, ++offset, row_out += pitch) {
+        if (flat || offset >= 0) {
+            ramp += 16 * kDepthStep;
+        } else {
+            ramp -= 8 * kDepthStep;
+        }
+        if (row + kRowsAhead < w.end_row) {
+            PrefetchEntries(row_out + skip + kRowsAhead * pitch, limit - skip);
+        }
+        const __m512i ramp32 = _mm512_set1_epi32(static_cast<std::int32_t>(ramp));
+        std::int32_t sx = 0;
+        while (sx < width) {
+            const std::int32_t count = static_cast<std::int8_t>(*p++);
+            if (count <= 0) {
+                sx -= count;
+                continue;
+            }
+            const std::uint8_t* bytes = p;
+            p += count;
+            const std::int32_t begin = std::max(sx, skip);
+            const std::int32_t end = std::min(sx + count, limit);
+            WideRun(row_out + begin, bytes + (begin - sx), end - begin, terms, ramp32);
+            sx += count;
+        }
+    }
+}
+
+#pragma GCC diagnostic pop
+
+bool ProcessorHasWideKernels() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
+}
+#else
+bool ProcessorHasWideKernels() { return false; }
+#endif
+
+KernelWidth g_kernelWidth = ProcessorHasWideKernels() ? KernelWidth::kWide : KernelWidth::kBaseline;
+
 // The depth-ramp draw, one instance per mode and size so that the pixel loop
 // carries no test of either.
 template <DepthMode mode, bool half>
@@ -536,6 +664,17 @@ void DepthRamp(std::uint32_t* world, const std::uint8_t* frame, const std::uint1
 
 }  // namespace
 
+KernelWidth WidestKernelWidth() {
+    return ProcessorHasWideKernels() ? KernelWidth::kWide : KernelWidth::kBaseline;
+}
+
+KernelWidth UseKernelWidth(KernelWidth width) {
+    const KernelWidth before = g_kernelWidth;
+    g_kernelWidth = width == KernelWidth::kWide && ProcessorHasWideKernels() ? KernelWidth::kWide
+                                                                             : KernelWidth::kBaseline;
+    return before;
+}
+
 void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
                     std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks, DepthMode mode, bool half,
                     std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch) {
@@ -548,6 +687,13 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
             DepthRamp<m, true>(world, frame, palette, rect, w, depth_base, row_offset, masks, keyline, light,
                                light_pitch);
         } else if constexpr (m == DepthMode::kOrdinary || m == DepthMode::kFlat) {
+#if defined(TDM_WIDE_KERNELS)
+            if (g_kernelWidth == KernelWidth::kWide) {
+                DepthRampFullWide<m == DepthMode::kFlat>(world, frame, palette, rect, w, depth_base, row_offset,
+                                                         masks);
+                return;
+            }
+#endif
             DepthRampFull<m == DepthMode::kFlat>(world, frame, palette, rect, w, depth_base, row_offset, masks);
         } else {
             DepthRamp<m, false>(world, frame, palette, rect, w, depth_base, row_offset, masks, keyline, light,

@@ -74,6 +74,18 @@ enum class DepthMode : std::int32_t {
     kSelect = 3,   // also marks the light buffer: 4 under run ends of an unclipped full-size frame, else 2
 };
 
+// The vector width of the full-size ordinary and flat depth-ramp draws:
+// kWide (AVX-512 with byte and word lanes) where the processor has it, else
+// kBaseline (SSE2). Both draw the same pixels.
+enum class KernelWidth : std::int32_t { kBaseline = 0, kWide = 1 };
+
+// The widest the processor allows.
+KernelWidth WidestKernelWidth();
+// Makes the draws use `width` (kWide only where the processor allows it, else
+// kBaseline) and returns the width used before. Chosen at start-up as the
+// widest; tests pin each in turn. Not while another thread draws.
+KernelWidth UseKernelWidth(KernelWidth width);
+
 // Sprites with a depth ramp. The depth starts at base - row_offset x 8 (base
 // - src_h x 16 when flat; the base raised by 8 at half size in the ordinary
 // mode when dst_y is odd); at each row it grows by 16, or shrinks by 8 while

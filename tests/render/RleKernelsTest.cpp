@@ -157,29 +157,62 @@ std::string FirstDifference(const std::vector<Change>& got, const std::vector<Ch
     return "";
 }
 
+// Pins the kernels' vector width for one scope.
+class WidthPin {
+public:
+    explicit WidthPin(KernelWidth width) : before_(UseKernelWidth(width)) {}
+    ~WidthPin() { UseKernelWidth(before_); }
+    WidthPin(const WidthPin&) = delete;
+    WidthPin& operator=(const WidthPin&) = delete;
+
+private:
+    KernelWidth before_;
+};
+
+// Every vector width this processor can run, the baseline first.
+std::vector<KernelWidth> Widths() {
+    std::vector<KernelWidth> out{KernelWidth::kBaseline};
+    if (WidestKernelWidth() == KernelWidth::kWide) {
+        out.push_back(KernelWidth::kWide);
+    }
+    return out;
+}
+
 TEST(RleKernelsTest, AgreesWithTheTranscription) {
     test::KernelCaseFile file;
     std::string error;
     ASSERT_TRUE(test::ReadKernelCases(TDM_RLE_KERNEL_CASES, file, error)) << error;
-    std::map<int, int> per_kernel;
-    std::map<int, int> with_changes;
-    std::size_t failures = 0;
-    for (std::size_t n = 0; n < file.cases.size() && failures < 10; ++n) {
-        const KernelCase& c = file.cases[n];
-        const auto [changes, second] = RunCase(file, c);
-        ++per_kernel[c.kernel];
-        with_changes[c.kernel] += changes.empty() ? 0 : 1;
-        if (changes != c.destination_changes || second != c.second_changes) {
-            ++failures;
-            ADD_FAILURE() << Describe(c, n) << ": "
-                          << FirstDifference(changes, c.destination_changes) << FirstDifference(second, c.second_changes);
+    for (const KernelWidth width : Widths()) {
+        SCOPED_TRACE(width == KernelWidth::kWide ? "wide kernels" : "baseline kernels");
+        const WidthPin pin(width);
+        std::map<int, int> per_kernel;
+        std::map<int, int> with_changes;
+        std::size_t failures = 0;
+        for (std::size_t n = 0; n < file.cases.size() && failures < 10; ++n) {
+            const KernelCase& c = file.cases[n];
+            const auto [changes, second] = RunCase(file, c);
+            ++per_kernel[c.kernel];
+            with_changes[c.kernel] += changes.empty() ? 0 : 1;
+            if (changes != c.destination_changes || second != c.second_changes) {
+                ++failures;
+                ADD_FAILURE() << Describe(c, n) << ": " << FirstDifference(changes, c.destination_changes)
+                              << FirstDifference(second, c.second_changes);
+            }
+        }
+        // Every kernel ran on many cases, and most of them drew something.
+        for (int k = 0; k < kKernelCount; ++k) {
+            EXPECT_GE(per_kernel[k], 1000) << kKernelNames[k];
+            EXPECT_GE(with_changes[k], per_kernel[k] / 4) << kKernelNames[k];
         }
     }
-    // Every kernel ran on many cases, and most of them drew something.
-    for (int k = 0; k < kKernelCount; ++k) {
-        EXPECT_GE(per_kernel[k], 1000) << kKernelNames[k];
-        EXPECT_GE(with_changes[k], per_kernel[k] / 4) << kKernelNames[k];
-    }
+}
+
+TEST(RleKernelsTest, WidthIsPinnedOnlyWhereTheProcessorAllows) {
+    const KernelWidth widest = WidestKernelWidth();
+    const KernelWidth before = UseKernelWidth(KernelWidth::kBaseline);
+    EXPECT_EQ(before, widest);  // chosen at start-up
+    EXPECT_EQ(UseKernelWidth(KernelWidth::kWide), KernelWidth::kBaseline);
+    EXPECT_EQ(UseKernelWidth(before), widest);  // kWide stays kBaseline on a processor without it
 }
 
 // ---------------------------------------------------------------- hand-checked rules
