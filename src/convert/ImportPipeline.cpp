@@ -1,11 +1,19 @@
 #include "convert/ImportPipeline.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "convert/CatalogConversion.h"
+#include "convert/ConversionUnits.h"
+#include "convert/DeferredSink.h"
 #include "convert/FontConversion.h"
 #include "convert/GameParameterConversion.h"
 #include "convert/GuestConversion.h"
@@ -25,12 +33,26 @@
 #include "convert/cabinet/CdSource.h"
 #include "convert/cabinet/InstallationInput.h"
 #include "convert/executable/PeImage.h"
+#include "foundation/EmbeddedSchemas.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tdm::convert {
 
 namespace {
 
 constexpr std::string_view kManifestPath = "pack.json";
+
+// What stages running ahead of their turn may hold back in memory.
+constexpr std::uint64_t kHeldBackBytes = 536870912;  // 512 MiB
+
+// The stages after the maps stage up to the pack stage: they read only their
+// own files of the pack, so they may run beside the maps stage.
+bool RunsAhead(std::string_view stage) {
+    const auto at = std::find(kImportStages.begin(), kImportStages.end(), stage);
+    const auto maps = std::find(kImportStages.begin(), kImportStages.end(), "maps");
+    return at > maps && at + 1 < kImportStages.end();
+}
 
 // What the stages share for the length of one import.
 class StageRunner {
@@ -175,6 +197,152 @@ bool SettleLanguage(const ByteSource& source, const ImportOptions& options, std:
     return true;
 }
 
+// Runs one stage on `runner`; false with the stage's message in `error`.
+bool RunStage(StageRunner& runner, std::string_view stage, std::string& error) {
+    try {
+        return runner.Run(stage);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+}
+
+// A copy of the embedded schemas as `from` holds them, for validating on
+// another thread (a registry fills caches while it validates); false when the
+// copy would not resolve every reference as `from` does.
+bool CopyEmbeddedSchemas(const json_schema::Registry& from, json_schema::Registry& to) {
+    std::string error;
+    for (const char* text : json_schema::EmbeddedSchemaTexts) {
+        const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+        const nlohmann::json* id = parsed.is_object() && parsed.contains("$id") ? &parsed["$id"] : nullptr;
+        if (id == nullptr || !id->is_string()) {
+            return false;
+        }
+        const nlohmann::json* schema = from.Find(id->get<std::string>());
+        if (schema != nullptr && !to.Add(*schema, error)) {
+            return false;
+        }
+    }
+    return to.UnresolvedReferences().empty();
+}
+
+// The stages that run ahead of their turn on a thread of their own, beside
+// the maps stage, into a DeferredSink; the importing thread carries out what
+// they did when their turn comes. The lane stops at its first failing stage,
+// or when told to.
+class AheadLane {
+public:
+    AheadLane(const ByteSource& source, PackSink& target, const json_schema::Registry& registry,
+              const ImportOptions& options, const std::string& language)
+        : deferred_(target, kHeldBackBytes), registry_(registry), options_(options), progress_(options.on_progress) {
+        options_.on_stage = {};
+        if (options.on_progress) {
+            options_.on_progress = [this](std::string_view stage, std::int32_t done, std::int32_t total) {
+                deferred_.Progress(stage, done, total);
+            };
+        }
+        runner_.emplace(source, deferred_, own_registry_, options_, language, error_);
+    }
+    AheadLane(const AheadLane&) = delete;
+    AheadLane& operator=(const AheadLane&) = delete;
+    ~AheadLane() { Stop(); }
+
+    // False when no thread could be started.
+    bool Start() {
+        try {
+            thread_ = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    void Stop() {
+        deferred_.Stop();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    enum class Outcome { kDone, kFailed, kNotCarriedOut };
+
+    // Carries out the held-back work of the lane's next stage, waiting for it
+    // as needed. kFailed with the stage's own message; kNotCarriedOut when
+    // the lane stopped short or the target refused a held-back call (the
+    // stage is then to run again directly).
+    Outcome Replay(std::string& error) {
+        DeferredSink::Event event;
+        while (deferred_.Next(event)) {
+            switch (event.kind) {
+            case DeferredSink::Event::Kind::kProgress:
+                if (progress_) {
+                    progress_(event.path, event.done, event.total);
+                }
+                break;
+            case DeferredSink::Event::Kind::kStageEnd:
+                if (event.succeeded) {
+                    return Outcome::kDone;
+                }
+                error = std::move(event.error);
+                return Outcome::kFailed;
+            default:
+                try {
+                    if (!deferred_.Apply(event, error)) {
+                        return Outcome::kNotCarriedOut;
+                    }
+                } catch (const std::exception&) {
+                    return Outcome::kNotCarriedOut;
+                }
+                break;
+            }
+        }
+        return Outcome::kNotCarriedOut;
+    }
+
+private:
+    void Work() {
+        try {
+            if (CopyEmbeddedSchemas(registry_, own_registry_)) {
+                for (const std::string_view stage : kImportStages) {
+                    if (!RunsAhead(stage)) {
+                        continue;
+                    }
+                    error_.clear();
+                    const bool done = RunStage(*runner_, stage, error_);
+                    deferred_.EndStage(done, error_);
+                    if (!done) {
+                        return;
+                    }
+                }
+            }
+        } catch (...) {
+            // Only memory gets here; the importing thread runs what is left.
+        }
+        deferred_.Stop();
+    }
+
+    DeferredSink deferred_;
+    const json_schema::Registry& registry_;
+    json_schema::Registry own_registry_;
+    ImportOptions options_;
+    // The import's own progress calls, made on the importing thread.
+    const std::function<void(std::string_view, std::int32_t, std::int32_t)> progress_;
+    std::string error_;
+    std::optional<StageRunner> runner_;
+    std::thread thread_;
+};
+
+// Whether the stages after the maps stage run beside it: only with more than
+// one thread, and not when the executions of a sharded import share the work
+// (their exchange is called from the stages' own threads).
+bool RunsStagesAhead(const ImportOptions& options) {
+    if (options.exchange.shard || options.exchange.fetch) {
+        return false;
+    }
+    return ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), options.jobs,
+                                 std::thread::hardware_concurrency()) > 1;
+}
+
 bool RunStages(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry,
                const ImportOptions& options, std::string& error) {
     if (options.spool_only) {
@@ -195,7 +363,22 @@ bool RunStages(const ByteSource& source, PackSink& sink, const json_schema::Regi
         error = "cannot remove the pack.json of an earlier import";
         return false;
     }
-    StageRunner runner(source, sink, registry, options, language, error);
+    // With several threads the stages after the maps stage run beside it; the
+    // pack still receives every call in stage order, so the result is the
+    // same as one stage after another.
+    SharedSink shared(sink);
+    std::optional<AheadLane> lane;
+    if (RunsStagesAhead(options)) {
+        lane.emplace(source, shared, registry, options, language);
+        if (!lane->Start()) {
+            lane.reset();
+        }
+    }
+    // The stages on this thread go through `shared` while the lane may read
+    // the pack, straight to the sink otherwise (the pack stage reads it from
+    // several threads).
+    StageRunner beside_lane(source, shared, registry, options, language, error);
+    StageRunner alone(source, sink, registry, options, language, error);
     for (const std::string_view stage : kImportStages) {
         if (sharded && stage != "maps" && stage != "sprites") {
             continue;
@@ -203,11 +386,19 @@ bool RunStages(const ByteSource& source, PackSink& sink, const json_schema::Regi
         if (options.on_stage && !sharded) {
             options.on_stage(stage);
         }
+        if (lane && stage == kImportStages.back()) {
+            lane.reset();  // every stage of the lane is carried out
+        }
         bool done = false;
-        try {
-            done = runner.Run(stage);
-        } catch (const std::exception& failure) {
-            error = failure.what();
+        if (lane && RunsAhead(stage)) {
+            const AheadLane::Outcome outcome = lane->Replay(error);
+            done = outcome == AheadLane::Outcome::kDone;
+            if (outcome == AheadLane::Outcome::kNotCarriedOut) {
+                lane.reset();  // what the lane held back is dropped; the stage runs again here
+                done = RunStage(alone, stage, error);
+            }
+        } else {
+            done = RunStage(lane ? beside_lane : alone, stage, error);
         }
         if (!done) {
             error = std::string(stage) + ": " + error;

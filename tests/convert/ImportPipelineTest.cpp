@@ -165,23 +165,85 @@ TEST_F(ImportPipelineTest, SettlesTheLanguageOrRefusesBeforeAnyStage) {
 }
 
 TEST_F(ImportPipelineTest, AFailingStageStopsTheImportAndKeepsWhatWasWritten) {
-    // Two object scripts that would convert to one file fail the third stage.
+    // Two object scripts that would convert to one file fail the third stage;
+    // with several jobs the later stages already run, but none of their files
+    // may reach the pack.
     source_.Put("Data/Script/Object/foo.lde", source_.At("Data/Script/Object/Foo.LDE"));
-    MemorySink sink;
-    sink.files["pack.json"] = "{\"files\": {}}\n";  // an earlier import's
     options_.language = "en";
-    EXPECT_FALSE(Import(source_, sink));
-    EXPECT_EQ(error_.rfind("scripts: two scripts convert to scripts/object/foo.obs: ", 0), 0u) << error_;
-    EXPECT_EQ(stages_, FirstStages(3));
-    EXPECT_EQ(sink.files.count("pack.json"), 0u);
-    for (const char* kept : {"gui/object_browser.json", "gui/credits.json", "rules/game_parameters.json",
-                             "rules/weather_parameters.json"}) {
-        EXPECT_EQ(sink.files.count(kept), 1u) << kept;
+    for (const int jobs : {1, 8}) {
+        options_.jobs = jobs;
+        MemorySink sink;
+        sink.files["pack.json"] = "{\"files\": {}}\n";  // an earlier import's
+        EXPECT_FALSE(Import(source_, sink));
+        EXPECT_EQ(error_.rfind("scripts: two scripts convert to scripts/object/foo.obs: ", 0), 0u) << error_;
+        EXPECT_EQ(stages_, FirstStages(3));
+        EXPECT_EQ(sink.files.count("pack.json"), 0u);
+        for (const char* kept : {"gui/object_browser.json", "gui/credits.json", "rules/game_parameters.json",
+                                 "rules/weather_parameters.json"}) {
+            EXPECT_EQ(sink.files.count(kept), 1u) << kept;
+        }
+        for (const auto& [path, bytes] : sink.files) {
+            EXPECT_TRUE(path.starts_with("gui/") || path.starts_with("rules/") || path.starts_with("scripts/") ||
+                        path.starts_with("scenarios/"))
+                << path << " written by a stage that never ran (jobs " << jobs << ")";
+        }
     }
-    for (const auto& [path, bytes] : sink.files) {
-        EXPECT_TRUE(path.starts_with("gui/") || path.starts_with("rules/") || path.starts_with("scripts/") ||
-                    path.starts_with("scenarios/"))
-            << path << " written by a stage that never ran";
+}
+
+TEST_F(ImportPipelineTest, AStageAfterTheMapsFailsAlikeForEveryJobCount) {
+    // With several jobs these stages run beside the maps stage and the pack
+    // receives their work later: a refused write, a throwing write and a
+    // damaged input must still end the import at the same stage with the
+    // same message and the same files. A stage whose work the pack refuses
+    // runs again directly (its earlier files are written twice, alike), so
+    // only the damaged input keeps the order of writes too.
+    struct Case {
+        std::string name;
+        std::string refused;   // a write the sink refuses
+        std::string throwing;  // a write the sink throws on
+        std::string damaged;   // an installation file cut short
+        std::string stage;
+        bool same_order = false;
+    };
+    const std::vector<Case> cases = {
+        {"a refused sprite stamp", "sprites/conversion.stamp", "", "", "sprites"},
+        {"a throwing campaign write", "", "scenarios/campaign.json", "", "scenarios"},
+        {"a damaged font", "", "", "Data/Fonts/Arial.DAT", "fonts", true},
+    };
+    options_.language = "en";
+    for (const Case& c : cases) {
+        MemorySource installed;
+        PutFixtureInstallation(installed);
+        if (!c.damaged.empty()) {
+            MemorySource::Bytes cut = installed.At(c.damaged);
+            cut.resize(cut.size() / 2);
+            installed.Put(c.damaged, cut);
+        }
+        const auto stage = std::find(kImportStages.begin(), kImportStages.end(), c.stage);
+        ASSERT_NE(stage, kImportStages.end()) << c.name;
+        std::string serial_error;
+        MemorySink serial;
+        for (const int jobs : {1, 8}) {
+            options_.jobs = jobs;
+            FaultySink sink;
+            sink.files.failing_write = c.refused;
+            sink.throwing_write = c.throwing;
+            EXPECT_FALSE(Import(installed, sink)) << c.name;
+            EXPECT_EQ(error_.rfind(c.stage + ": ", 0), 0u) << c.name << " (jobs " << jobs << "): " << error_;
+            EXPECT_EQ(stages_, FirstStages(static_cast<std::size_t>(stage - kImportStages.begin()) + 1)) << c.name;
+            EXPECT_EQ(sink.files.files.count("pack.json"), 0u) << c.name;
+            if (jobs == 1) {
+                serial_error = error_;
+                serial = sink.files;
+                EXPECT_FALSE(serial.files.empty()) << c.name;
+            } else {
+                EXPECT_EQ(error_, serial_error) << c.name;
+                EXPECT_EQ(sink.files.files, serial.files) << c.name;
+                if (c.same_order) {
+                    EXPECT_EQ(sink.files.order, serial.order) << c.name;
+                }
+            }
+        }
     }
 }
 
@@ -244,6 +306,7 @@ TEST_F(ImportPipelineTest, AWholeImportIsTheSameForEveryJobCount) {
         calls.emplace_back(std::string(stage), done, total);
     };
     std::map<std::string, std::string> serial;
+    std::vector<std::string> serial_order;
     std::vector<Call> serial_calls;
     for (const int jobs : {1, 8}) {
         options_.jobs = jobs;
@@ -264,9 +327,11 @@ TEST_F(ImportPipelineTest, AWholeImportIsTheSameForEveryJobCount) {
         }
         if (jobs == 1) {
             serial = sink.files;
+            serial_order = sink.order;
             serial_calls = calls;
         } else {
             EXPECT_EQ(sink.files, serial);
+            EXPECT_EQ(sink.order, serial_order) << "the files reach the pack in the same order";
             EXPECT_EQ(calls, serial_calls);
         }
     }
