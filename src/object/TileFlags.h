@@ -19,6 +19,7 @@ inline constexpr std::uint32_t kBorder = 0x20;          // rock; the map's outer
 inline constexpr std::uint32_t kBorderBlocked = 0x40;   // no placement
 inline constexpr std::uint32_t kAroundBuilding = 0x80;  // walkable ground next to buildings
 inline constexpr std::uint32_t kBeach = 0x100;          // shoreline
+inline constexpr std::uint32_t kBuilt = 0x800;          // built over by construction
 inline constexpr std::uint32_t kGrassLayer = 0x7000;    // "grass", bits 12-14
 inline constexpr std::uint32_t kBlocked = 0x8000;       // closed to walking routes
 inline constexpr std::uint32_t kNeighbours = 0xFF0000;  // "neighbours", bits 16-23
