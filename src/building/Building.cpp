@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "building/BuildingQueue.h"
 #include "building/BuildingServices.h"
 #include "content/WorldParams.h"
 #include "foundation/AsciiCase.h"
@@ -152,8 +153,27 @@ Building::~Building() {
         }
         sound_playing = false;
     }
+    queue.reset();
     thoughts.clear();
     ReleaseSprites();
+}
+
+BuildingQueue& Building::CreateQueue() {
+    queue = std::make_unique<BuildingQueue>(static_cast<std::uint32_t>(definition->max_queue),
+                                            serve_point.x, serve_point.y, queue_direction.x, queue_direction.y, id);
+    return *queue;
+}
+
+void Building::ClearQueueForClosing() {
+    if (queue != nullptr) {
+        queue->ClearForClosing();
+    }
+}
+
+void Building::ClearQueueForBreakdown() {
+    if (queue != nullptr) {
+        queue->ClearForBreakdown();
+    }
 }
 
 void Building::ReleaseSprites() {

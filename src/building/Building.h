@@ -29,6 +29,8 @@ struct BuildingCreation;
 
 namespace tdm::building {
 
+class BuildingQueue;
+
 // The behaviours that the building code tests (the catalogue's indices).
 namespace behaviours {
 inline constexpr std::int32_t kHotel = 1;
@@ -109,6 +111,13 @@ struct Building : object::Prop {
     void SetServePoint(object::WorldPoint point);
     void SetEntrancePoint(object::WorldPoint point);
     void SetAge(std::int32_t days) { age = days; }
+
+    // Creates the queue anew from the definition's max_queue, the serve
+    // point, the queue direction and the id (the end of construction, a load).
+    BuildingQueue& CreateQueue();
+    // Empties the queue, telling its guests why; nothing without a queue.
+    void ClearQueueForClosing();
+    void ClearQueueForBreakdown();
 
     // The decisions of UpdateOpenState.
     static constexpr std::int32_t kKeepOpenState = 0;
@@ -233,6 +242,7 @@ struct Building : object::Prop {
     float anim_time = 0.0f;
     // A stage's show slots; null for every other building.
     std::unique_ptr<BuildingEvents, BuildingEventsDeleter> events;
+    std::unique_ptr<BuildingQueue> queue;  // none before construction ends
 
 private:
     void ReleaseSprites();
