@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "building/BuildingStaffServices.h"
+#include "content/StaffDefinition.h"
 #include "object/Manager.h"
 #include "staff/Staff.h"
 #include "staff/StaffKinds.h"
@@ -41,6 +43,26 @@ void SetUpBuilder(world::World&, object::Base& object, const void* payload) {
     builder->SetWorkSlot(creation.work_slot);
 }
 
+// What the buildings ask of the members they keep by id.
+class StaffForBuildings final : public building::BuildingStaff {
+public:
+    void Sack(object::Base& member) override {
+        if (Staff* staff = AsStaff(&member); staff != nullptr) {
+            staff->Sack();
+        }
+    }
+    bool IsFemale(const object::Base& member) const override {
+        const Staff* staff = AsStaff(&member);
+        return staff != nullptr && staff->definition != nullptr && staff->definition->female != 0;
+    }
+    std::int32_t BuilderNumber(const object::Base& member) const override {
+        const auto* builder = dynamic_cast<const Builder*>(&member);
+        return builder != nullptr ? builder->number : 0;
+    }
+};
+
+StaffForBuildings g_for_buildings;
+
 struct ClassRow {
     std::uint8_t class_id;
     object::ObjectFactory factory;
@@ -67,6 +89,7 @@ void InstallStaffClasses() {
         creator.set_up = row.set_up;
         world::SetClassCreator(row.class_id, creator);
     }
+    building::SetBuildingStaff(&g_for_buildings);
 }
 
 }  // namespace tdm::staff

@@ -3,8 +3,10 @@
 // InstallStaffClasses fills the object manager's factory for the class ids
 // 6-12 and 19 and the world's creator of each: a created member stands at the
 // payload's point (Teleport) and gets the payload's home (SetHome); a builder
-// also keeps that point as its home point and takes its work slot. The game
-// core calls it at start-up; tests call it with their fixtures. Main thread.
+// also keeps that point as its home point and takes its work slot. It also
+// registers the staff's answers to the buildings (building::BuildingStaff:
+// sacking, the staff type's gender, a builder's number). The game core calls
+// it at start-up; tests call it with their fixtures. Main thread.
 #pragma once
 
 namespace tdm::staff {

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "building/BuildingStaffServices.h"
 #include "content/StaffDefinition.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
@@ -409,6 +410,69 @@ TEST(StaffCollectionsTest, OnePerKindAndFirstOfAnyFollowTheirClassOrders) {
         const_cast<Staff*>(builder),   const_cast<Staff*>(cleaner),  const_cast<Staff*>(guard),
         const_cast<Staff*>(snooty),    const_cast<Staff*>(barman)};
     EXPECT_EQ(Staff::CollectOnePerKind(), expected);
+}
+
+TEST(StaffSlotsTest, ServiceAndSnootyStaffAnswerTheirOwnStateSlots) {
+    StaffWorld staff_world;
+    Staff* barman = staff_world.Hire(kServiceStaffClass, "barman");
+    Staff* snooty = staff_world.Hire(kSnootyStaffClass, "snooty");
+    Staff* builder = staff_world.Hire(kBuilderClass, "builder");
+    ASSERT_TRUE(barman != nullptr && snooty != nullptr && builder != nullptr);
+    struct Case {
+        std::uint32_t state;
+        bool service;
+        bool snooty;
+    };
+    for (const Case c : {Case{0, true, true}, Case{1, true, true}, Case{2, false, false}, Case{75, true, false},
+                         Case{76, false, false}}) {
+        EXPECT_EQ(barman->HasState(c.state), c.service) << c.state;
+        EXPECT_EQ(snooty->HasState(c.state), c.snooty) << c.state;
+    }
+    const std::uint64_t snooty_calls = Calls("objects.snooty-staff");
+    EXPECT_TRUE(snooty->OnEnterState(42));
+    EXPECT_EQ(Calls("objects.snooty-staff"), snooty_calls + 1);
+    const std::uint64_t defaults = Calls("objects.default-methods");
+    EXPECT_TRUE(barman->OnExitState());
+    EXPECT_TRUE(snooty->OnExitState());
+    EXPECT_FALSE(builder->DirectToObject(7));
+    EXPECT_EQ(Calls("objects.default-methods"), defaults + 3);
+
+    builder->select_level = 2;
+    builder->ClearSelection();
+    EXPECT_EQ(builder->select_level, 0);
+
+    // Service staff post their messages like a plain object; the other kinds
+    // keep the mover's, which sends nothing.
+    object::Base* target = staff_world.objects().Create("Target", 4);
+    world::testing::ReceivedMessages().clear();
+    object::Message message;
+    message.receiver = target->id;
+    message.type = 83;
+    builder->SendMessage(message);
+    barman->SendMessage(message);
+    ASSERT_EQ(world::testing::ReceivedMessages().size(), 1u);
+    EXPECT_EQ(world::testing::ReceivedMessages()[0].type, 83);
+}
+
+TEST(StaffSlotsTest, BuildingsReachSackingGenderAndTheBuildersNumber) {
+    StaffWorld staff_world;
+    building::BuildingStaff* services = building::GetBuildingStaff();
+    ASSERT_NE(services, nullptr);
+    Staff* builder = staff_world.Hire(kBuilderClass, "builder", 0.0f, 0.0f, 0.0f, 5, 4);
+    Staff* rep = staff_world.Hire(kRepClass, "rep_f");
+    Staff* waiter = staff_world.Hire(kSnootyStaffClass, "Waiter");
+    object::Base* other = staff_world.objects().Create("Other", 4);
+    ASSERT_TRUE(builder != nullptr && rep != nullptr && waiter != nullptr);
+    EXPECT_EQ(services->BuilderNumber(*builder), 4);
+    EXPECT_EQ(services->BuilderNumber(*rep), 0);
+    EXPECT_FALSE(services->IsFemale(*builder));
+    EXPECT_TRUE(services->IsFemale(*rep));
+    EXPECT_FALSE(services->IsFemale(*waiter));
+    EXPECT_FALSE(services->IsFemale(*other));
+    services->Sack(*rep);
+    services->Sack(*other);  // not a staff member: nothing happens
+    EXPECT_EQ(rep->sacked, 1);
+    EXPECT_EQ(builder->sacked, 0);
 }
 
 TEST(StaffDeathTest, AWaiterOfASpriteBearingKindEnds) {
