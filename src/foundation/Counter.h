@@ -34,6 +34,11 @@ struct Counter {
 
     // One entry of the instrumented function: a single relaxed atomic add.
     void Bump() { calls.fetch_add(1, std::memory_order_relaxed); }
+    // The same for a function that runs on one thread only (main-thread
+    // code on a hot path): a relaxed load and store instead of the locked
+    // add, which stalls the processor on every call. Bumps of one counter
+    // from two threads at once could lose counts.
+    void BumpOnOneThread() { calls.store(calls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
     // Counts one call; when `ok` is false also one failure, logged as
     // "autotest: FAILED counter-check %s #%llu: %s" for the first eight

@@ -462,8 +462,21 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideRun(std::uint32_t* out, c
     }
 }
 
-// DepthRampFull with WideRun for the colour runs.
-template <bool flat>
+// DepthRampFull with WideRun for the colour runs; `whole` when the frame is
+// not clipped (no left skip, every column writable).
+constexpr std::int32_t kWideRowsAhead = 4;
+
+// Asks for the cache lines of `count` (> 0) entries from `first` on: the
+// first and the last, and those between for rows wider than two lines.
+TDM_WIDE_TARGET [[gnu::always_inline]] inline void PrefetchRow(const std::uint32_t* first, std::int32_t count) {
+    __builtin_prefetch(first, 1);
+    __builtin_prefetch(first + count - 1, 1);
+    for (std::int32_t k = 16; k < count - 1; k += 16) {
+        __builtin_prefetch(first + k, 1);
+    }
+}
+
+template <bool flat, bool whole>
 TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
                                        const SpanRect& rect, const Window& w, std::int32_t depth_base,
                                        std::int32_t row_offset, std::uint32_t masks) {
@@ -471,10 +484,12 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
                                         : static_cast<std::int64_t>(depth_base) - static_cast<std::int64_t>(row_offset) * 8);
     std::int64_t offset = row_offset;
     const std::int32_t width = rect.src_w;
-    const std::int32_t skip = w.skip;
-    const std::int32_t limit = w.limit;
+    const std::int32_t skip = whole ? 0 : w.skip;
+    const std::int32_t limit = whole ? width : w.limit;
+    const std::int32_t visible = limit - skip;
     const std::ptrdiff_t pitch = rect.dst_pitch;
-    const std::int32_t drawn_rows = w.end_row - w.first_row;
+    const std::int32_t first_row = w.first_row;
+    const std::int32_t end_row = w.end_row;
     WideTerms terms;
     terms.palette_low = _mm512_loadu_si512(palette);
     terms.palette_high = _mm512_loadu_si512(palette + 32);
@@ -482,7 +497,7 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
     terms.q = _mm512_set1_epi32(static_cast<std::int32_t>(masks >> 16));
     const std::uint8_t* p = frame;
     std::int32_t row = 0;
-    for (; row < w.first_row; ++row, ++offset) {
+    for (; row < first_row; ++row, ++offset) {
         if (flat || offset >= 0) {
             ramp += 16 * kDepthStep;
         } else {
@@ -491,33 +506,39 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
         p = SkipRow<false>(p, width);
     }
     std::uint32_t* row_out = world + (At(rect.dst_y, pitch, rect.dst_x) - skip);
-    for (std::int32_t k = 1; k < kRowsAhead && k < drawn_rows; ++k) {
-        PrefetchEntries(row_out + skip + k * pitch, limit - skip);
+    if (visible > 0) {
+        for (std::int32_t k = 1; k < kWideRowsAhead && k < end_row - first_row; ++k) {
+            PrefetchRow(row_out + skip + k * pitch, visible);
+        }
     }
-    for (; row < w.end_row; ++row, ++offset, row_out += pitch) {
+    for (; row < end_row; ++row, ++offset, row_out += pitch) {
         if (flat || offset >= 0) {
             ramp += 16 * kDepthStep;
         } else {
             ramp -= 8 * kDepthStep;
         }
-        if (row + kRowsAhead < w.end_row) {
-            PrefetchEntries(row_out + skip + kRowsAhead * pitch, limit - skip);
+        if (row + kWideRowsAhead < end_row && visible > 0) {
+            PrefetchRow(row_out + skip + kWideRowsAhead * pitch, visible);
         }
         const __m512i ramp32 = _mm512_set1_epi32(static_cast<std::int32_t>(ramp));
         std::int32_t sx = 0;
-        while (sx < width) {
+        do {
             const std::int32_t count = static_cast<std::int8_t>(*p++);
             if (count <= 0) {
                 sx -= count;
                 continue;
             }
-            const std::uint8_t* bytes = p;
+            if constexpr (whole) {
+                // A run that overshoots its row stops at the frame's edge.
+                WideRun(row_out + sx, p, std::min(count, width - sx), terms, ramp32);
+            } else {
+                const std::int32_t begin = std::max(sx, skip);
+                const std::int32_t end = std::min(sx + count, limit);
+                WideRun(row_out + begin, p + (begin - sx), end - begin, terms, ramp32);
+            }
             p += count;
-            const std::int32_t begin = std::max(sx, skip);
-            const std::int32_t end = std::min(sx + count, limit);
-            WideRun(row_out + begin, bytes + (begin - sx), end - begin, terms, ramp32);
             sx += count;
-        }
+        } while (sx < width);
     }
 }
 
@@ -689,8 +710,13 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
         } else if constexpr (m == DepthMode::kOrdinary || m == DepthMode::kFlat) {
 #if defined(TDM_WIDE_KERNELS)
             if (g_kernelWidth == KernelWidth::kWide) {
-                DepthRampFullWide<m == DepthMode::kFlat>(world, frame, palette, rect, w, depth_base, row_offset,
-                                                         masks);
+                if (w.unclipped) {
+                    DepthRampFullWide<m == DepthMode::kFlat, true>(world, frame, palette, rect, w, depth_base,
+                                                                   row_offset, masks);
+                } else {
+                    DepthRampFullWide<m == DepthMode::kFlat, false>(world, frame, palette, rect, w, depth_base,
+                                                                    row_offset, masks);
+                }
                 return;
             }
 #endif

@@ -91,7 +91,7 @@ void Blit::ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const 
                        std::int32_t clip_left, std::int32_t clip_top, std::int32_t clip_right,
                        std::int32_t clip_bottom, std::int32_t depth, std::int32_t row_parameter, std::uint8_t mark,
                        std::uint8_t, std::uint8_t keyline) {
-    g_actorSelect.Bump();
+    g_actorSelect.BumpOnOneThread();
     const bool half = AtHalfSize();
     DepthMode mode = DepthMode::kOrdinary;
     if (mark != 0) {

@@ -148,7 +148,7 @@ object::ScreenPoint MapView::WorldToScreen(object::WorldPoint point) const {
 }
 
 object::ScreenPoint MapView::WorldToScreenWithHeight(object::WorldPoint point, double& height) const {
-    g_worldToScreen.Bump();
+    g_worldToScreen.BumpOnOneThread();
     return Project(point, height);
 }
 
@@ -175,7 +175,7 @@ float MapView::TerrainHeightAtTile(std::int32_t x, std::int32_t y) const {
 }
 
 std::int32_t MapView::GetDepth(object::WorldPoint point) const {
-    g_depth.Bump();
+    g_depth.BumpOnOneThread();
     return WorldDepth(Terrain(), camera.depth_offset, camera.depth_scale, point);
 }
 

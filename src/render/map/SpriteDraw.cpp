@@ -89,7 +89,7 @@ bool DrawAtWorldWith(SpriteInstance& instance, object::WorldPoint point, float n
                                             : PaletteModifiers::Build(*table, instance, s, t);
         }
     }
-    g_draw.Bump();
+    g_draw.BumpOnOneThread();
     const MapView* view = game::GetMapView();
     const SpriteAnim* anim = instance.CurrentAnim();
     DrawParams params;
@@ -172,7 +172,7 @@ void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::i
                 std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
                 std::int32_t depth) {
     SpriteDrawExHookNotify(instance, x, y, src_x, src_y, visible_width, visible_height, depth);
-    g_instance.Bump();
+    g_instance.BumpOnOneThread();
     Renderer* renderer = game::GetRenderer();
     SpriteAnim* anim = instance.CurrentAnim();
     if (renderer != nullptr && anim != nullptr && instance.sprite != nullptr) {
@@ -205,7 +205,7 @@ void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::i
 void DrawAtScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now) {
     SpriteDrawHookNotify(instance, x, y, depth, now);
     EnterHookedDraw();
-    g_draw.Bump();
+    g_draw.BumpOnOneThread();
     if (const SpriteAnim* anim = instance.CurrentAnim()) {
         const DrawParams params = PlaceFrame(x, y, anim->width, anim->height, depth);
         if (params.visible) {
@@ -219,7 +219,7 @@ void DrawAtScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std:
 
 void DrawAtScreenEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth, float now,
                     float s, float t) {
-    g_draw.Bump();
+    g_draw.BumpOnOneThread();
     const SpriteAnim* anim = instance.CurrentAnim();
     if (anim == nullptr) {
         return;

@@ -60,7 +60,7 @@ std::int32_t Facing(SpriteInstance& instance, float dx, float dy) {
 }
 
 bool Step(SpriteInstance& instance, float now, const object::WorldPoint* point, bool with_sound) {
-    g_anim.Bump();
+    g_anim.BumpOnOneThread();
     SpriteAnim* anim = instance.CurrentAnim();
     const std::int32_t frames = anim != nullptr ? anim->frames : 0;
     const AnimationStep step =
@@ -117,7 +117,7 @@ std::int32_t DrawOffsetX(const SpriteInstance& instance) {
 }
 
 std::int32_t GetDrawOffsetX(const SpriteInstance& instance) {
-    g_drawOffset.Bump();
+    g_drawOffset.BumpOnOneThread();
     return DrawOffsetX(instance);
 }
 
@@ -171,7 +171,7 @@ DrawParams PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::i
 
 float PlayAnimation(SpriteInstance& instance, std::string_view name, float now,
                     const object::WorldPoint* point) {
-    g_anim.Bump();
+    g_anim.BumpOnOneThread();
     const std::int32_t index =
         instance.sprite != nullptr ? FindAnimationOrDefault(*instance.sprite, name) : 0;
     if (index != instance.animation) {
@@ -190,13 +190,13 @@ float PlayAnimation(SpriteInstance& instance, std::string_view name, float now,
 }
 
 std::int32_t FaceTowards(SpriteInstance& instance, float x1, float y1, float x2, float y2) {
-    g_anim.Bump();
+    g_anim.BumpOnOneThread();
     const foundation::Vector2f v = foundation::NormalizedDirection(x1, y1, x2, y2);
     return Facing(instance, v.x, v.y);
 }
 
 std::int32_t SetFacingFromVector(SpriteInstance& instance, float dx, float dy) {
-    g_anim.Bump();
+    g_anim.BumpOnOneThread();
     return Facing(instance, dx, dy);
 }
 

@@ -98,12 +98,12 @@ void DecodeDirectionSteps(SpriteAnim& animation, std::int32_t direction) {
 }  // namespace
 
 SpriteAnim::SpriteAnim() {
-    g_spriteAnim.Bump();
+    g_spriteAnim.BumpOnOneThread();
     Init(*this);
 }
 
 SpriteAnim::~SpriteAnim() {
-    g_spriteAnim.Bump();
+    g_spriteAnim.BumpOnOneThread();
     FreeAll(*this);
 }
 
@@ -204,7 +204,7 @@ void SpriteAnim::Load(SpriteAnim& a, content::SpriteDocumentAnimation&& d, bool 
 }
 
 const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame, std::int32_t direction) {
-    g_spriteAnim.Bump();
+    g_spriteAnim.BumpOnOneThread();
     if (a.frames == 0 || a.directions == 0) {
         return nullptr;
     }
@@ -226,17 +226,17 @@ const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame
 }
 
 void SpriteAnim::DecodeAll(SpriteAnim& a) {
-    g_spriteAnim.Bump();
+    g_spriteAnim.BumpOnOneThread();
     DecodeAllSteps(a);
 }
 
 void SpriteAnim::DecodeDirection(SpriteAnim& a, std::int32_t direction) {
-    g_spriteAnim.Bump();
+    g_spriteAnim.BumpOnOneThread();
     DecodeDirectionSteps(a, std::clamp<std::int32_t>(direction, 0, 7));
 }
 
 void SpriteAnim::ReleaseFrames(SpriteAnim& a) {
-    g_spriteAnim.Bump();
+    g_spriteAnim.BumpOnOneThread();
     a.decoded = false;
     a.frame_map = {};
     a.frame_offsets = {};
