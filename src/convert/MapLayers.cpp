@@ -31,7 +31,8 @@ std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
 // The colour and depth images go in bands of four block rows (512 image
 // rows), each decoded and encoded on its own.
 constexpr int kBandBlockRows = 4;
-constexpr std::uint64_t kBands = kBlocksPerSide / kBandBlockRows;
+constexpr std::uint64_t kBands = kColorDepthBands;
+static_assert(kBands * kBandBlockRows == kBlocksPerSide);
 constexpr int kBandRows = kBandBlockRows * kTileSide;
 // A band's working memory (6 MiB of colour, 4 MiB of depth, their scanlines
 // and pieces) and the bands' share of the unit's budget, the map file aside.
@@ -45,14 +46,15 @@ struct LayerBand {
     std::string error;
 };
 
-LayerBand ConvertLayerBand(std::span<const std::uint8_t> file, int band, LayerBandBuffers& buffers) {
+LayerBand ConvertLayerBand(std::span<const std::uint8_t> file, int band, LayerBandBuffers& buffers,
+                           std::uint64_t turn) {
     LayerBand result;
     // The set goes back however the band ends.
     struct Lease {
         LayerBandBuffers& buffers;
         std::unique_ptr<LayerBandBuffers::Set> set;
         ~Lease() { buffers.Give(std::move(set)); }
-    } lease{buffers, buffers.Take()};
+    } lease{buffers, buffers.Take(turn)};
     // Every value of both is written below before it is read.
     std::vector<std::uint8_t>& color = lease.set->colour;
     std::vector<std::uint16_t>& depth = lease.set->depth;
@@ -146,9 +148,16 @@ ConversionUnitResult ConvertHeightLayer(const ByteSource& source, std::string_vi
     return result;
 }
 
-std::unique_ptr<LayerBandBuffers::Set> LayerBandBuffers::Take() {
+std::unique_ptr<LayerBandBuffers::Set> LayerBandBuffers::Take(std::uint64_t turn) {
     std::unique_lock lock(mutex_);
-    given_.wait(lock, [this] { return most_ <= 0 || lent_ < most_; });
+    if (most_ > 0) {
+        const auto mine = waiting_.insert(turn);
+        given_.wait(lock, [&] { return lent_ < most_ && *waiting_.begin() == turn; });
+        waiting_.erase(mine);
+        if (lent_ + 1 < most_ && !waiting_.empty()) {
+            given_.notify_all();  // another set is free for the next turn
+        }
+    }
     ++lent_;
     if (!free_.empty()) {
         std::unique_ptr<Set> set = std::move(free_.back());
@@ -161,9 +170,14 @@ std::unique_ptr<LayerBandBuffers::Set> LayerBandBuffers::Take() {
     } catch (...) {
         lock.lock();
         --lent_;
-        given_.notify_one();
+        given_.notify_all();
         throw;
     }
+}
+
+std::size_t LayerBandBuffers::Waiting() {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
 }
 
 void LayerBandBuffers::Give(std::unique_ptr<Set> set) {
@@ -174,11 +188,13 @@ void LayerBandBuffers::Give(std::unique_ptr<Set> set) {
             free_.push_back(std::move(set));
         }
     }
-    given_.notify_one();
+    // Every waiter checks whether the turn is its own.
+    given_.notify_all();
 }
 
 ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::string_view mapPath,
-                                             std::string_view mapDirectory, int jobs, LayerBandBuffers* buffers) {
+                                             std::string_view mapDirectory, int jobs, LayerBandBuffers* buffers,
+                                             std::uint64_t turn) {
     LayerBandBuffers own;
     LayerBandBuffers& lent = buffers != nullptr ? *buffers : own;
     std::vector<std::uint8_t> bytes;
@@ -191,8 +207,8 @@ ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::stri
     }
     const std::span<const std::uint8_t> file(bytes);
     const std::function<std::uint64_t(std::uint64_t)> cost = [](std::uint64_t) { return kLayerBandCost; };
-    const std::function<LayerBand(std::uint64_t)> produce = [file, &lent](std::uint64_t band) {
-        return ConvertLayerBand(file, static_cast<int>(band), lent);
+    const std::function<LayerBand(std::uint64_t)> produce = [file, &lent, turn](std::uint64_t band) {
+        return ConvertLayerBand(file, static_cast<int>(band), lent, turn + band);
     };
     std::vector<PngBand> colour;
     std::vector<PngBand> depth;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,12 +54,19 @@ inline constexpr std::array<std::uint8_t, 21> kTerrainPalette = {65,  130, 55,  
 [[nodiscard]] ConversionUnitResult ConvertHeightLayer(const ByteSource& source, std::string_view heightPath,
                                                       std::string_view mapDirectory);
 
+// The bands of the colour and depth images (512 rows each).
+inline constexpr std::uint64_t kColorDepthBands = 8;
+
 // The working memory of colour/depth bands, lent out and given back, so that
 // the bands of later maps reuse the memory of earlier ones instead of
 // mapping fresh pages for each. With a limit of `most` sets (about 20 MiB
 // each; 0: none), Take waits while that many are lent, so that no more bands
-// than that convert at once over all units. The sets are kept until the
-// record is destroyed. Any thread.
+// than that convert at once over all units, and the waiting Take with the
+// lowest `turn` goes first (equal turns in no set order). The map writer
+// numbers the bands of its units in plan order, so an earlier map's bands
+// finish before a later one's take the threads: the earlier unit is handed
+// over, and its budget freed for the next map, as soon as it can be. The
+// sets are kept until the record is destroyed. Any thread.
 class LayerBandBuffers {
 public:
     explicit LayerBandBuffers(int most = 0) : most_(most) {}
@@ -68,14 +76,17 @@ public:
         std::vector<std::uint16_t> depth;
         std::vector<std::uint8_t> scanlines;
     };
-    [[nodiscard]] std::unique_ptr<Set> Take();
+    [[nodiscard]] std::unique_ptr<Set> Take(std::uint64_t turn = 0);
     void Give(std::unique_ptr<Set> set);
+    // The Takes waiting now.
+    [[nodiscard]] std::size_t Waiting();
 
 private:
     const int most_;
     int lent_ = 0;
     std::mutex mutex_;
     std::condition_variable given_;
+    std::multiset<std::uint64_t> waiting_;
     std::vector<std::unique_ptr<Set>> free_;
 };
 
@@ -88,10 +99,11 @@ private:
 // for every `jobs`. Errors, the first in block order: "truncated BIZ tables",
 // "invalid BIZ block range", the block decoder's.
 // `buffers`, when not null, lends the bands their working memory (see
-// LayerBandBuffers).
+// LayerBandBuffers), band b taking its turn `turn` + b.
 [[nodiscard]] ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::string_view mapPath,
                                                            std::string_view mapDirectory, int jobs,
-                                                           LayerBandBuffers* buffers = nullptr);
+                                                           LayerBandBuffers* buffers = nullptr,
+                                                           std::uint64_t turn = 0);
 
 // water/<waterKey>.png from a water animation.
 [[nodiscard]] ConversionUnitResult ConvertWaterSheet(const ByteSource& source, std::string_view animationPath,

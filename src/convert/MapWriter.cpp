@@ -240,9 +240,11 @@ bool Writer::PlanScenario(const std::string& scenarioKey, const std::string& lis
             AddWork(kHeightUnitCost, {directory + "height.png"},
                     [this, heightPath, directory] { return ConvertHeightLayer(source_, heightPath, directory); });
         }
+        // The bands of the earlier maps go first (LayerBandBuffers).
+        const std::uint64_t turn = static_cast<std::uint64_t>(nextWorkNumber_) * kColorDepthBands;
         AddWork(kColorDepthUnitCost, {directory + "color.png", directory + "depth.png"},
-                [this, mapPath, directory] { return ConvertColorDepthLayers(source_, mapPath, directory, jobs_,
-                                                                        &bandBuffers_);
+                [this, mapPath, directory, turn] {
+                    return ConvertColorDepthLayers(source_, mapPath, directory, jobs_, &bandBuffers_, turn);
                 });
         AddTask([this, directory, document = std::move(document)] {
             return WriteMapDocument(std::string(kMapsFolder) + directory + "map.json", document);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -449,6 +451,36 @@ TEST_F(MapConversionTest, BandBuffersAreReusedWithinTheirLimit) {
         EXPECT_EQ(lent.files[0].bytes, alone.files[0].bytes);
         EXPECT_EQ(lent.files[1].bytes, alone.files[1].bytes);
     }
+}
+
+// Waiting bands get the buffers lowest turn first, whatever order they came
+// in, so an earlier map's bands are never held up by a later map's.
+TEST_F(MapConversionTest, BandBuffersGoToTheLowestWaitingTurnFirst) {
+    LayerBandBuffers buffers(1);
+    std::unique_ptr<LayerBandBuffers::Set> held = buffers.Take(0);
+    std::mutex mutex;
+    std::vector<std::uint64_t> order;
+    std::vector<std::thread> bands;
+    for (const std::uint64_t turn : {17u, 3u, 9u, 11u}) {
+        bands.emplace_back([&buffers, &mutex, &order, turn] {
+            std::unique_ptr<LayerBandBuffers::Set> set = buffers.Take(turn);
+            {
+                std::lock_guard lock(mutex);
+                order.push_back(turn);
+            }
+            buffers.Give(std::move(set));
+        });
+        // Each waits before the next comes, so arrival order is fixed.
+        while (buffers.Waiting() < bands.size()) {
+            std::this_thread::yield();
+        }
+    }
+    buffers.Give(std::move(held));
+    for (std::thread& band : bands) {
+        band.join();
+    }
+    EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 9, 11, 17}));
+    EXPECT_EQ(buffers.Waiting(), 0u);
 }
 
 TEST_F(MapConversionTest, JobCountsShardsAndGathererGiveTheSamePack) {
