@@ -1,9 +1,14 @@
 // The whole import of the large fixture installation (eight maps, hundreds of
 // sprites) on one and on eight worker threads, into a pack held in memory;
-// the counters give the seconds each stage took in the last iteration.
+// the counters give the seconds each stage took in the last iteration, and
+// the CPU seconds of the whole process (every thread) per iteration: on a
+// machine shared with other work the eight-job time depends on the cores it
+// gets, while CPU seconds / 8 bound what eight free cores would take.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +36,22 @@ public:
             return std::nullopt;
         }
         return found->second;
+    }
+    // Pieces of the stored bytes, as a file is read from a directory; no copy.
+    bool ReadPieces(std::string_view path, const PieceConsumer& consume, std::string& error) override {
+        const auto found = files_.find(std::string(path));
+        if (found == files_.end()) {
+            error = std::string(path) + ": cannot read";
+            return false;
+        }
+        const std::span<const std::uint8_t> bytes(found->second);
+        constexpr std::size_t kPiece = 65536;
+        for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+            if (!consume(bytes.subspan(at, std::min(kPiece, bytes.size() - at)))) {
+                return false;
+            }
+        }
+        return true;
     }
     bool RemoveFile(std::string_view path) override {
         files_.erase(std::string(path));
@@ -76,6 +97,7 @@ void BM_ImportLargeInstallation(benchmark::State& state) {
         current = std::string(stage);
         started = Clock::now();
     };
+    const std::clock_t cpu_start = std::clock();
     for (auto _ : state) {
         MemoryPack pack;
         current.clear();
@@ -88,6 +110,8 @@ void BM_ImportLargeInstallation(benchmark::State& state) {
     for (const auto& [stage, time] : seconds) {
         state.counters["s_" + stage] = time;
     }
+    state.counters["cpu_s"] = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC /
+                              static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ImportLargeInstallation)->Arg(1)->Arg(8)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
