@@ -46,12 +46,15 @@ constexpr std::string_view kManifestPath = "pack.json";
 // What stages running ahead of their turn may hold back in memory.
 constexpr std::uint64_t kHeldBackBytes = 536870912;  // 512 MiB
 
-// The stages after the maps stage up to the pack stage: they read only their
-// own files of the pack, so they may run beside the maps stage.
+// Every stage but the maps and the pack stage: they read no file of the pack
+// but their own, so they may run beside the maps stage, ahead of their turn.
 bool RunsAhead(std::string_view stage) {
-    const auto at = std::find(kImportStages.begin(), kImportStages.end(), stage);
-    const auto maps = std::find(kImportStages.begin(), kImportStages.end(), "maps");
-    return at > maps && at + 1 < kImportStages.end();
+    return stage != "maps" && stage != kImportStages.back();
+}
+
+bool ComesBeforeMaps(std::string_view stage) {
+    return std::find(kImportStages.begin(), kImportStages.end(), stage) <
+           std::find(kImportStages.begin(), kImportStages.end(), "maps");
 }
 
 // What the stages share for the length of one import.
@@ -332,15 +335,216 @@ private:
     std::thread thread_;
 };
 
-// Whether the stages after the maps stage run beside it: only with more than
-// one thread, and not when the executions of a sharded import share the work
+// Whether the other stages run beside the maps stage: only with more than one
+// thread, and not when the executions of a sharded import share the work
 // (their exchange is called from the stages' own threads).
-bool RunsStagesAhead(const ImportOptions& options) {
+bool StagesMayRunAhead(const ImportOptions& options) {
     if (options.exchange.shard || options.exchange.fetch) {
         return false;
     }
     return ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), options.jobs,
                                  std::thread::hardware_concurrency()) > 1;
+}
+
+// The pack as the maps stage sees it while the stages before it may not be
+// carried out yet: the first write (or progress call, see RunStagesAhead)
+// opens the gate, which carries them out first. Until then reads go to the
+// pack as it is (the maps stage reads only its own files) and a removal is
+// held and carried out when the gate opens, reported as done (the maps stage
+// does not look at the answer). A gate that cannot open (a stage before the
+// maps failed) refuses every write with "the import stopped". Importing
+// thread only.
+class MapsGate final : public PackSink {
+public:
+    MapsGate(PackSink& target, const std::function<bool()>& open) : target_(target), open_(open) {}
+
+    bool WriteFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string& error) override {
+        if (!open_()) {
+            error = "the import stopped";
+            return false;
+        }
+        return target_.WriteFile(path, bytes, error);
+    }
+    bool ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes, std::string& error) override {
+        if (!open_()) {
+            error = "the import stopped";
+            return false;
+        }
+        return target_.ReplaceFile(path, bytes, error);
+    }
+    bool RemoveFile(std::string_view path) override {
+        if (!opened_) {
+            held_.emplace_back(path);
+            return true;
+        }
+        return target_.RemoveFile(path);
+    }
+    std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path) override {
+        return target_.ReadFile(path);
+    }
+    bool ReadPieces(std::string_view path, const PieceConsumer& consume, std::string& error) override {
+        return target_.ReadPieces(path, consume, error);
+    }
+    bool ListFiles(std::vector<std::string>& paths, std::string& error) override {
+        return target_.ListFiles(paths, error);
+    }
+    std::string NativePath(std::string_view path) const override { return target_.NativePath(path); }
+
+    // Called by the opening once the stages before the maps are carried out.
+    void Opened() {
+        opened_ = true;
+        for (const std::string& path : held_) {
+            (void)target_.RemoveFile(path);
+        }
+        held_.clear();
+    }
+
+private:
+    PackSink& target_;
+    const std::function<bool()>& open_;
+    bool opened_ = false;
+    std::vector<std::string> held_;
+};
+
+// One stage after another on this thread.
+bool RunStagesInTurn(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry,
+                     const ImportOptions& options, const std::string& language, std::string& error) {
+    const bool sharded = options.exchange.shard.has_value();
+    StageRunner runner(source, sink, registry, options, language, error);
+    for (const std::string_view stage : kImportStages) {
+        if (sharded && stage != "maps" && stage != "sprites") {
+            continue;
+        }
+        if (options.on_stage && !sharded) {
+            options.on_stage(stage);
+        }
+        if (!RunStage(runner, stage, error)) {
+            error = std::string(stage) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every stage but the maps and the pack runs ahead on the lane while this
+// thread runs the maps stage; the pack still receives every call, and the
+// caller every stage name and progress call, in stage order, so the result is
+// the same as RunStagesInTurn's. The stages before the maps are carried out
+// when the maps stage first writes or reports progress: its workers are busy
+// by then.
+bool RunStagesAhead(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry,
+                    const ImportOptions& options, const std::string& language, std::string& error) {
+    SharedSink shared(sink);
+    std::optional<AheadLane> lane;
+    lane.emplace(source, shared, registry, options, language);
+    if (!lane->Start()) {
+        lane.reset();
+        return RunStagesInTurn(source, sink, registry, options, language, error);
+    }
+    // A stage run here rather than on the lane; straight to the sink once the
+    // lane is gone (the pack stage reads the sink from several threads).
+    std::string direct_error;
+    StageRunner beside(source, shared, registry, options, language, direct_error);
+    StageRunner direct(source, sink, registry, options, language, direct_error);
+    // Carries out a stage the lane ran, or runs it here when the lane could
+    // not (the lane is then dropped with what it held).
+    const auto carry_out = [&](std::string_view stage, std::string& message) {
+        if (lane) {
+            const AheadLane::Outcome outcome = lane->Replay(message);
+            if (outcome != AheadLane::Outcome::kNotCarriedOut) {
+                return outcome == AheadLane::Outcome::kDone;
+            }
+            lane.reset();
+        }
+        const bool done = RunStage(beside, stage, direct_error);
+        message = direct_error;
+        return done;
+    };
+
+    int gate_state = 0;  // 0: closed, 1: open, -1: cannot open
+    std::string before_error;
+    std::exception_ptr open_failure;
+    std::optional<MapsGate> gate;
+    const std::function<bool()> open = [&]() {
+        if (gate_state != 0) {
+            return gate_state > 0;
+        }
+        gate_state = -1;
+        try {
+            for (const std::string_view stage : kImportStages) {
+                if (!ComesBeforeMaps(stage)) {
+                    break;
+                }
+                if (options.on_stage) {
+                    options.on_stage(stage);
+                }
+                std::string message;
+                if (!carry_out(stage, message)) {
+                    before_error = std::string(stage) + ": " + message;
+                    return false;
+                }
+            }
+            if (options.on_stage) {
+                options.on_stage("maps");
+            }
+            gate_state = 1;
+            gate->Opened();
+        } catch (...) {
+            // Thrown by the caller's callbacks: it leaves the import once the
+            // maps stage has ended.
+            open_failure = std::current_exception();
+            gate_state = -1;
+        }
+        return gate_state > 0;
+    };
+    gate.emplace(shared, open);
+    ImportOptions maps_options = options;
+    if (options.on_progress) {
+        maps_options.on_progress = [&](std::string_view stage, std::int32_t done, std::int32_t total) {
+            if (open()) {
+                options.on_progress(stage, done, total);
+            }
+        };
+    }
+    std::string maps_error;
+    StageRunner maps(source, *gate, registry, maps_options, language, maps_error);
+    const bool maps_done = RunStage(maps, "maps", maps_error);
+    const bool opened = open();
+    if (open_failure) {
+        std::rethrow_exception(open_failure);
+    }
+    if (!opened) {
+        error = before_error;
+        return false;
+    }
+    if (!maps_done) {
+        error = "maps: " + maps_error;
+        return false;
+    }
+    bool after_maps = false;
+    for (const std::string_view stage : kImportStages) {
+        if (!after_maps) {
+            after_maps = stage == "maps";
+            continue;
+        }
+        if (options.on_stage) {
+            options.on_stage(stage);
+        }
+        bool done = false;
+        std::string message;
+        if (RunsAhead(stage)) {
+            done = carry_out(stage, message);
+        } else {
+            lane.reset();  // every stage of the lane is carried out
+            done = RunStage(direct, stage, direct_error);
+            message = direct_error;
+        }
+        if (!done) {
+            error = std::string(stage) + ": " + message;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool RunStages(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry,
@@ -363,49 +567,10 @@ bool RunStages(const ByteSource& source, PackSink& sink, const json_schema::Regi
         error = "cannot remove the pack.json of an earlier import";
         return false;
     }
-    // With several threads the stages after the maps stage run beside it; the
-    // pack still receives every call in stage order, so the result is the
-    // same as one stage after another.
-    SharedSink shared(sink);
-    std::optional<AheadLane> lane;
-    if (RunsStagesAhead(options)) {
-        lane.emplace(source, shared, registry, options, language);
-        if (!lane->Start()) {
-            lane.reset();
-        }
+    if (StagesMayRunAhead(options)) {
+        return RunStagesAhead(source, sink, registry, options, language, error);
     }
-    // The stages on this thread go through `shared` while the lane may read
-    // the pack, straight to the sink otherwise (the pack stage reads it from
-    // several threads).
-    StageRunner beside_lane(source, shared, registry, options, language, error);
-    StageRunner alone(source, sink, registry, options, language, error);
-    for (const std::string_view stage : kImportStages) {
-        if (sharded && stage != "maps" && stage != "sprites") {
-            continue;
-        }
-        if (options.on_stage && !sharded) {
-            options.on_stage(stage);
-        }
-        if (lane && stage == kImportStages.back()) {
-            lane.reset();  // every stage of the lane is carried out
-        }
-        bool done = false;
-        if (lane && RunsAhead(stage)) {
-            const AheadLane::Outcome outcome = lane->Replay(error);
-            done = outcome == AheadLane::Outcome::kDone;
-            if (outcome == AheadLane::Outcome::kNotCarriedOut) {
-                lane.reset();  // what the lane held back is dropped; the stage runs again here
-                done = RunStage(alone, stage, error);
-            }
-        } else {
-            done = RunStage(lane ? beside_lane : alone, stage, error);
-        }
-        if (!done) {
-            error = std::string(stage) + ": " + error;
-            return false;
-        }
-    }
-    return true;
+    return RunStagesInTurn(source, sink, registry, options, language, error);
 }
 
 }  // namespace

@@ -249,11 +249,19 @@ TEST_F(ImportPipelineTest, AStageAfterTheMapsFailsAlikeForEveryJobCount) {
 
 TEST_F(ImportPipelineTest, AnExceptionOrAManifestThatCannotGoEndsTheImportWithOneLine) {
     options_.language = "en";
-    FaultySink throwing;
-    throwing.throwing_write = "rules/game_parameters.json";
-    EXPECT_FALSE(Import(source_, throwing));
-    EXPECT_EQ(error_, "game-parameters: the disk caught fire");
-    EXPECT_EQ(stages_, FirstStages(2));
+    // With several jobs the maps stage is already converting: none of its
+    // files may reach the pack.
+    for (const int jobs : {1, 8}) {
+        options_.jobs = jobs;
+        FaultySink throwing;
+        throwing.throwing_write = "rules/game_parameters.json";
+        EXPECT_FALSE(Import(source_, throwing));
+        EXPECT_EQ(error_, "game-parameters: the disk caught fire");
+        EXPECT_EQ(stages_, FirstStages(2));
+        EXPECT_EQ(throwing.files.order, (std::vector<std::string>{"gui/object_browser.json", "gui/credits.json"}))
+            << "jobs " << jobs;
+    }
+    options_.jobs = 1;
 
     FaultySink stuck;
     stuck.files.files["pack.json"] = "{}\n";
