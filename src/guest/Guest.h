@@ -1,0 +1,344 @@
+// The guest: one holiday-maker of the resort (class id 3).
+//
+// A guest is a person built from a guest type of the scenario's guest set:
+// its personal preferences, opinions, nights, bed and wake times and name
+// are drawn from the type's ranges in a fixed order of game random numbers
+// (so one seed gives the same guests), and it is counted in the game
+// context's guest census from its construction to its destruction. Its 26
+// desires grow from the preferences and are satisfied by purchases; its
+// seven opinions of the resort give its happiness and its walking style.
+//
+// Two things drive a guest at once: its compiled object script
+// ("GuestLogic"), which runs the entry, exit and update lists of the state it
+// is in and handles its messages, and its own code here, which keeps the
+// small timers of the update, the desires and opinions, the thoughts and the
+// sounds. The operations that tests observe or replace are reached through
+// the hook table (GuestHooks.h).
+//
+// The object manager creates guests through the class-3 factory with the
+// guest type key as name and owns them. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "object/Person.h"
+#include "object/WorldPoint.h"
+
+namespace tdm::content {
+struct GuestDefinition;
+struct SoundScript;
+}  // namespace tdm::content
+namespace tdm::script_program {
+struct ObjectScript;
+}
+namespace tdm::world {
+struct GuestCreation;
+}
+
+namespace tdm::guest {
+
+inline constexpr std::size_t kDesireCount = 26;
+inline constexpr std::size_t kOpinionCount = 7;
+inline constexpr std::size_t kPreferenceCount = 13;
+inline constexpr std::size_t kThoughtCount = 3;
+inline constexpr std::size_t kAnimationNameBytes = 40;
+
+// The desires, in the order of the desire table.
+enum Desire : std::int32_t {
+    kAccommodation = 0,
+    kAlcohol = 1,
+    kAmusement = 2,
+    kFirstAid = 3,
+    kPills = 4,
+    kMeals = 5,
+    kPartyFun = 6,
+    kShower = 7,
+    kSnacks = 8,
+    kSoftDrinks = 9,
+    kSouvenir = 10,
+    kSportFun = 11,
+    kSunbathe = 12,
+    kSwimFun = 13,
+    kRelief = 14,
+    kWaterFun = 15,
+    kStroll = 16,
+    kLeave = 17,
+    kVandal = 18,
+    kFight = 19,
+    kFlirt = 20,
+    kUmbrellas = 21,
+    kLotion = 22,
+    kHardSex = 23,
+    kSleep = 24,
+    kScared = 25,
+};
+
+// The names of the desires as commodity families know them, in desire order.
+extern const std::array<const char*, kDesireCount> kDesireNames;
+
+// The opinions, in opinion order.
+enum Opinion : std::int32_t {
+    kBeauty = 0,
+    kCrowding = 1,
+    kAttractiveness = 2,
+    kPrice = 3,
+    kVariety = 4,
+    kCleanliness = 5,
+    kSafety = 6,
+};
+
+// The preferences, in the guest type's order.
+enum Preference : std::int32_t {
+    kPrefAlcohol = 0,
+    kPrefAmusement,
+    kPrefMeals,
+    kPrefPartyFun,
+    kPrefSnacks,
+    kPrefSoftDrinks,
+    kPrefSouvenirs,
+    kPrefSportsFun,
+    kPrefSunbathe,
+    kPrefSwimming,
+    kPrefWaterFun,
+    kPrefStroll,
+    kPrefSleep,
+};
+
+// The states the guest's own code gives a meaning.
+namespace states {
+inline constexpr std::uint32_t kSearchDesire = 12;
+inline constexpr std::uint32_t kWalkToDesire = 13;
+inline constexpr std::uint32_t kConsuming = 14;
+inline constexpr std::uint32_t kOneOffAnimation = 21;
+inline constexpr std::uint32_t kSunbathing = 29;
+inline constexpr std::uint32_t kFighting = 32;
+inline constexpr std::uint32_t kIdleWatched = 35;
+inline constexpr std::uint32_t kWalkAlongPath = 58;
+}  // namespace states
+
+// Message codes of the guest's own code.
+namespace codes {
+inline constexpr std::int32_t kNewDay = 38;
+inline constexpr std::int32_t kBuildingClosed = 45;
+inline constexpr std::int32_t kSobered = 55;
+inline constexpr std::int32_t kOpinionTimer = 63;
+inline constexpr std::int32_t kSpotOpinion = 73;
+}  // namespace codes
+
+struct RideRing {
+    std::array<std::int32_t, 5> last{};
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+};
+
+struct Guest : object::Person {
+    // Constructs a guest of the type named `key` (also its object name); an
+    // unknown key ends the program in the world parameters. Draws, in order:
+    // the mover's one, 13 preferences, 7 opinions, nights, bed time, wake
+    // time, first name, surname. Counts the guest in the census.
+    explicit Guest(const char* key);
+    // Releases the name and the three sprite instances and counts the guest
+    // out of the census.
+    ~Guest() override;
+
+    // A newly built display name of the type: a first name of the type's
+    // gender pool, one space, a surname (two draws). An empty pool gives an
+    // empty part; the draw is made all the same.
+    static std::u16string BuildName(const content::GuestDefinition& type);
+
+    // --- object slots --------------------------------------------------
+    bool HasState(std::uint32_t state) override;
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool OnExitState() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void SendMessage(object::Message message) override;
+    void SendMessageDelayed(object::Message message, float delay) override;
+    // The script's PlayAnimation: (name, reverse -> loop, exit state -> state,
+    // looped -> keep, finish -> return name), in the slot's argument order.
+    float PlayAnimation(const char* name, const object::AnimationOptions& options) override;
+
+    // --- the guest's own animation call --------------------------------
+    // Plays `name` (resolved through the guest's animation names); the
+    // length in game seconds, 1 when the sprite reports 0. A one-off (keep
+    // clear) moves the guest into state 21 and back into `state` (-1: the
+    // current one) after the length.
+    float PlayGuestAnimation(const char* name, bool loop, std::int32_t state, bool keep, const char* return_name);
+
+    // --- needs, desires and moods ---------------------------------------
+    void UpdateDesires();
+    void ApplyWeatherModifiers(const float* modifiers);
+    void UpdateOpinions();
+    bool AlterDesires();
+    bool MissedDesire();
+    bool SetupStartValues();
+    void AddFoodIll(float amount);
+    float GetFoodIllness();
+    float GetSunburnSeverity();
+    float GetPaletteTone();
+    bool IsApproachable();
+
+    // --- thoughts ------------------------------------------------------
+    // Adds one of the prefix's three variants; the text-table index, -1 when
+    // the variant is missing (nothing added). Always one draw.
+    std::int32_t AddThought(const char* prefix);
+    bool GenerateBlockedMessage();
+    bool DemolishedAsleep();
+    bool AddDrowningThought();
+    bool NoPathToAccomadation();
+    bool AddBuildingFullThought();
+    bool AddThoughtIDidnt();
+    bool AddThoughtIDidIt();
+    bool AddCommodBeachClosed();
+    bool AddIllPurchaseThought();
+
+    // The shared steps of the purchase opinions.
+    // Shows a pending thumbs-up (first) or thumbs-down for 2 seconds when no
+    // icon is up, clearing the pending flag it takes.
+    void ShowThumbsOverlay();
+    // A thumbs-down for 2 seconds, whether or not an icon is up.
+    void ShowThumbsDown();
+    void MarkGood();
+    void MarkBad();
+    // The good or bad purchase sound of the guest's gender.
+    void PlayPurchaseSound(bool good);
+    // AddThought of the prefix followed by the commodity's key, passed on to
+    // the building; the index.
+    std::int32_t AddBuildingThought(object::Base& building, const std::string& prefix);
+    // The key of the commodity in slot `slot` of the building; empty when
+    // there is no such slot or commodity.
+    static std::string CommodityKeyOf(const object::Base& building, std::int32_t slot);
+
+    // Plays one random sound of the named list at the position; nothing when
+    // the list is missing or empty (no draw then).
+    static void PlayRandomSound(const content::SoundScript* script, const char* list, const object::WorldPoint* position);
+    void PlayRandomSound(const char* list);
+
+    // The guest type and the object script behind the person's links.
+    const content::GuestDefinition& Type() const;
+    const script_program::ObjectScript* Script() const;
+    // The census cell of the guest's type: gender x 3 + attractiveness band.
+    std::int32_t CensusCell() const;
+
+    // --- the record ----------------------------------------------------
+    std::array<float, 2 * kOpinionCount> tolerance{};
+    std::array<float, kPreferenceCount> person{};
+    std::array<float, kDesireCount> desires{};
+    std::array<float, kOpinionCount> opinion{};
+    RideRing rides;
+    std::array<std::int32_t, 5> inventory{};
+    std::int32_t desired_commodity_slot = 0;
+    std::int32_t vehicle = 0;
+    bool activity = false;
+    bool stop_action = false;
+    std::array<object::WorldPoint, 3> walk_points_of_guest{};
+    std::int32_t walk_point = 0;
+    float drunk = 0.0f;
+    std::int32_t oxygen = 100;
+    float cash = 0.0f;
+    std::u16string display_name;
+    float happiness = 0.0f;
+    std::string walk_animation;
+    std::string stand_animation;
+    bool fidget = false;
+    std::string current_animation;
+    std::string return_animation;
+    std::int32_t leave_state = 0;
+    object::SpriteInstance* attached = nullptr;  // owned
+    std::int32_t event = 0;
+    std::int32_t action_state = 0;
+    std::int32_t repeat_action = 0;
+    std::int32_t attached_offset_x = 0;
+    std::int32_t attached_offset_y = 0;
+    std::int32_t fight_person = -1;
+    std::int32_t activity_person = 0;
+    bool just_littered = false;
+    float time_littered = 0.0f;
+    std::int32_t staying_at = -1;
+    float wake_time = 0.0f;
+    float bed_time = 0.0f;
+    std::int32_t nights_to_stay = 0;
+    float time_to_leave = 0.0f;
+    float sunburn = 0.0f;
+    std::int32_t lotion = 0;
+    std::int32_t day_arrived = 0;
+    float time_arrived = 0.0f;
+    bool applied_lotion = false;
+    float food_ill = 0.0f;
+    bool ill = false;
+    bool best_spot_opinion = false;
+    std::int32_t best = -2;
+    std::int32_t best_type = -1;
+    float best_score = 0.0f;
+    bool worst_spot_opinion = false;
+    std::int32_t worst = -2;
+    std::int32_t worst_type = -1;
+    float worst_score = 0.0f;
+    bool last_good = false;
+    bool last_bad = false;
+    std::int32_t current = -1;
+    std::int32_t current_type = 0;
+    float current_score = 0.0f;
+    float price_score = 0.0f;
+    float queue_score = 0.0f;
+    float safety_score = 0.0f;
+    float clean_score = 0.0f;
+    bool missed_purchase = true;
+    std::array<std::int32_t, 2> last_ids{};
+    std::array<bool, 2> last_activity{};
+    std::int32_t array_pos = 0;
+    bool has_sat_down = false;
+    object::SpriteInstance* smile_icon = nullptr;  // owned; not saved
+    object::SpriteInstance* mood_icon = nullptr;   // owned; frame 0 thumbs-up, 1 thumbs-down; not saved
+    float mood_icon_time = 0.0f;
+    bool leaving_early = false;
+    bool topless = false;
+    bool said_go_home = false;          // not saved
+    bool retrying_desire = false;       // not saved
+    bool retry_missed_desire = false;   // not saved
+    std::int32_t times_blocked = 0;
+    std::uint32_t offence_state = 0;
+    float time_of_offence = 0.0f;
+    float last_update = 0.0f;
+    std::array<std::int32_t, kThoughtCount> thoughts{-1, -1, -1};
+    // The frame the mood icon shows (its instance carries it too).
+    std::int32_t mood_icon_frame = 0;
+
+private:
+    // Steps 2-16 of the construction; the Person part is built already.
+    void Construct(const char* key);
+    void ReleaseSprites();
+    void SetWalkingStyle();
+    void SetMoodIconFrame(std::int32_t frame);
+
+public:
+    // Posts a message of the code from the guest to itself through the
+    // message handler, at once or after `delay` game seconds.
+    void PostToSelf(std::int32_t code, std::int32_t data, float delay, bool delayed);
+};
+
+// The guest behind an object of class 3; null for anything else.
+Guest* AsGuest(object::Base* object);
+const Guest* AsGuest(const object::Base* object);
+
+// The attractiveness band of an `attractive` value: 0 below 0.26, 1 up to
+// 0.74 inclusive, 2 above.
+std::int32_t AttractivenessBand(float attractive);
+
+// The thought key of a weather kind; empty for a kind without one.
+const char* WeatherThoughtKey(std::int32_t kind);
+
+// The world's class-3 set-up of a guest it has just created: the guest
+// stands at the payload's point with a new instance of its type's sprite,
+// switched to the type's default variant when the sprite shows another, and
+// the object manager's keyline setting.
+void SetUpCreatedGuest(Guest& guest, const world::GuestCreation& payload);
+
+// Installs the guest class: the object manager's factory of class 3, the
+// world's class-3 creator and the weather's guest calls. Start-up, main thread.
+void InstallGuestClass();
+
+}  // namespace tdm::guest

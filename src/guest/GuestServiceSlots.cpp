@@ -1,0 +1,83 @@
+// The guests' service slots and the default view of the running world.
+#include <utility>
+
+#include "context/GameContext.h"
+#include "guest/GuestServices.h"
+#include "object/WorldServices.h"
+#include "weather/Weather.h"
+#include "world/World.h"
+#include "world/managers/FeedbackManager.h"
+
+namespace tdm::guest {
+
+namespace {
+
+// The game context's world and weather; a stopped clock without a world.
+class ContextWorld final : public GuestWorld {
+public:
+    float GameTime() const override {
+        const object::WorldServices* world = object::GetWorldServices();
+        return world != nullptr ? world->GameTime() : 0.0f;
+    }
+    float DeltaTime() const override {
+        const object::WorldServices* world = object::GetWorldServices();
+        return world != nullptr ? world->DeltaTime() : 0.0f;
+    }
+    float DayTime() const override {
+        const object::WorldServices* world = object::GetWorldServices();
+        return world != nullptr ? world->DayTime() : 0.0f;
+    }
+    std::int32_t GameDay() const override {
+        const world::World* world = game::GetWorld();
+        return world != nullptr ? world->clock.game_day : 0;
+    }
+    float ScenicValue() const override {
+        const world::World* world = game::GetWorld();
+        return world != nullptr ? world->scenic_value : 0.0f;
+    }
+    std::int32_t Litter() const override {
+        const world::World* world = game::GetWorld();
+        return world != nullptr ? world->litter : 0;
+    }
+    std::int32_t DayLengthSeconds() const override {
+        const world::World* world = game::GetWorld();
+        return world != nullptr ? world->day_length : 0;
+    }
+    std::int32_t WeatherKind() const override {
+        const weather::Weather* weather = game::GetWeather();
+        return weather != nullptr ? weather->CurrentWeatherKind() : 1;
+    }
+    const float* WeatherModifiers() const override {
+        weather::Weather* weather = game::GetWeather();
+        return weather != nullptr ? weather->GetCurrentModifiers() : nullptr;
+    }
+    void AddTickerText(std::u16string_view text, std::int32_t subject, std::int32_t value) override {
+        if (world::FeedbackManager* feedback = world::GetFeedbackManager(); feedback != nullptr) {
+            feedback->AddText(text, subject, value);
+        }
+    }
+};
+
+ContextWorld& DefaultWorld() {
+    static ContextWorld view;
+    return view;
+}
+
+GuestWorld* g_world = nullptr;
+GuestSprites* g_sprites = nullptr;
+GuestSounds* g_sounds = nullptr;
+BuildingThoughtCall g_building_thought = nullptr;
+
+}  // namespace
+
+GuestWorld& GetGuestWorld() { return g_world != nullptr ? *g_world : DefaultWorld(); }
+GuestWorld* SetGuestWorld(GuestWorld* view) { return std::exchange(g_world, view); }
+GuestSprites* GetGuestSprites() { return g_sprites; }
+GuestSprites* SetGuestSprites(GuestSprites* services) { return std::exchange(g_sprites, services); }
+GuestSounds* GetGuestSounds() { return g_sounds; }
+GuestSounds* SetGuestSounds(GuestSounds* services) { return std::exchange(g_sounds, services); }
+
+BuildingThoughtCall GetBuildingThoughtCall() { return g_building_thought; }
+BuildingThoughtCall SetBuildingThoughtCall(BuildingThoughtCall call) { return std::exchange(g_building_thought, call); }
+
+}  // namespace tdm::guest

@@ -1,0 +1,100 @@
+// What a guest asks of the rest of the game, in three small interfaces.
+//
+// GuestWorld is the guest's view of the running world: its clock, the
+// scenic value and litter count that the opinions read, the day length, the
+// weather's desire modifiers and the ticker. The default view reads the game
+// context's world and weather (null world: a stopped clock and nothing to
+// report); tests install their own.
+//
+// GuestSprites and GuestSounds are calls up: the sprite calls the object
+// core's sprite instance lacks (playing a named animation with its length,
+// the sprite's name, its variants) and the loop-sound queue with the sound
+// script. The renderer and the audio code implement them and register
+// themselves while they exist; a null slot means the service is absent, and
+// the guest then skips the call (no animation length: 0, which plays as 1
+// second; no sound).
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "object/WorldPoint.h"
+
+namespace tdm::content {
+struct SoundScript;
+}
+namespace tdm::object {
+class SpriteInstance;
+struct Base;
+}  // namespace tdm::object
+
+namespace tdm::guest {
+
+inline constexpr std::size_t kWeatherDesireCount = 26;
+
+class GuestWorld {
+public:
+    virtual ~GuestWorld() = default;
+    // The world's `game_time`, `delta_time`, `day_time` (hour 0-24) and `game_day`.
+    virtual float GameTime() const = 0;
+    virtual float DeltaTime() const = 0;
+    virtual float DayTime() const = 0;
+    virtual std::int32_t GameDay() const = 0;
+    // The world's `scenic_value` and litter count.
+    virtual float ScenicValue() const = 0;
+    virtual std::int32_t Litter() const = 0;
+    // Real seconds of one game day (iDAY_LENGTH_IN_SECONDS); 0 when unknown.
+    virtual std::int32_t DayLengthSeconds() const = 0;
+    // The current weather's kind and its 26 desire modifiers (null without a weather).
+    virtual std::int32_t WeatherKind() const = 0;
+    virtual const float* WeatherModifiers() const = 0;
+    // FeedbackManager::AddText of the world's feedback manager; nothing without one.
+    virtual void AddTickerText(std::u16string_view text, std::int32_t subject, std::int32_t value) = 0;
+};
+
+class GuestSprites {
+public:
+    virtual ~GuestSprites() = default;
+    // Plays the named animation from `now` at the point; the animation's
+    // length in game seconds (0 when the sprite reports none).
+    virtual float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
+                                object::WorldPoint point) = 0;
+    // The name of the instance's sprite.
+    virtual std::string SpriteName(const object::SpriteInstance& instance) const = 0;
+    // The instance's sprite variant, and a switch to another variant from its first frame.
+    virtual std::int32_t Variant(const object::SpriteInstance& instance) const = 0;
+    virtual void SetVariant(object::SpriteInstance& instance, std::int32_t variant) = 0;
+};
+
+class GuestSounds {
+public:
+    virtual ~GuestSounds() = default;
+    // The sound script of the running game; null when none is loaded.
+    virtual const content::SoundScript* Script() const = 0;
+    // LoopSounds::QueuePositional: a one-shot positional sample that the next
+    // loop-sound update starts.
+    virtual void QueuePositional(std::string_view sample, object::WorldPoint point, float volume,
+                                 std::int32_t group_limit, std::int32_t group) = 0;
+};
+
+// The building's own thought list (Building::AddThought: the text and the
+// guest, newest first): a call into the buildings that the guests reach
+// through this slot until the buildings carry it; null skips the call.
+using BuildingThoughtCall = void (*)(object::Base& building, std::u16string_view text, std::int32_t guest);
+BuildingThoughtCall GetBuildingThoughtCall();
+BuildingThoughtCall SetBuildingThoughtCall(BuildingThoughtCall call);
+
+// The registered services. GetGuestWorld never returns null: without a
+// registered view it gives the default view of the game context's world.
+// Each setter returns the one it replaced (null for the default view).
+GuestWorld& GetGuestWorld();
+GuestWorld* SetGuestWorld(GuestWorld* view);
+GuestSprites* GetGuestSprites();
+GuestSprites* SetGuestSprites(GuestSprites* services);
+GuestSounds* GetGuestSounds();
+GuestSounds* SetGuestSounds(GuestSounds* services);
+
+}  // namespace tdm::guest
