@@ -55,6 +55,12 @@ object::Message ChangeStateTo(const object::Base& guest, std::int32_t state, std
 
 }  // namespace
 
+object::Message QuietenedMessage(const object::Message& message) {
+    object::Message copy = message;
+    copy.float_data = Quietened(copy.float_data);
+    return copy;
+}
+
 AnimationRecorder& GetAnimationRecorder() {
     static AnimationRecorder recorder;
     return recorder;
@@ -78,8 +84,7 @@ bool Guest::OnExitState() {
 
 bool Guest::ReceiveMessage(const object::Message& message) {
     receive_message_counter.Bump();
-    object::Message copy = message;
-    copy.float_data = Quietened(copy.float_data);
+    object::Message copy = QuietenedMessage(message);
     const object::Message* previous = current_message;
     current_message = &copy;
     if (message.type != codes::kBuildingClosed && message.type != codes::kOpinionTimer &&

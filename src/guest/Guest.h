@@ -324,6 +324,10 @@ public:
 Guest* AsGuest(object::Base* object);
 const Guest* AsGuest(const object::Base* object);
 
+// A copy of the message whose float value, when a signalling NaN, is made
+// quiet (bit 22 set, the other bits kept); every other field unchanged.
+object::Message QuietenedMessage(const object::Message& message);
+
 // The attractiveness band of an `attractive` value: 0 below 0.26, 1 up to
 // 0.74 inclusive, 2 above.
 std::int32_t AttractivenessBand(float attractive);

@@ -19,6 +19,7 @@
 #include "foundation/GameRandom.h"
 #include "foundation/TextConversion.h"
 #include "guest/fakes/GuestFakes.h"
+#include "guest/fakes/GuestModel.h"
 #include "object/FatalExpectations.h"
 #include "support/TestSupport.h"
 #include "world/WorldCreation.h"
@@ -26,13 +27,9 @@
 namespace tdm::guest {
 namespace {
 
-using ::testing::ElementsAre;
+using fakes::Hex;
 
-std::string Hex(float value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", std::bit_cast<std::uint32_t>(value));
-    return text;
-}
+using ::testing::ElementsAre;
 
 std::string Utf8(const std::u16string& text) {
     std::string out;
@@ -97,19 +94,7 @@ TEST(GuestConstructionTest, TwoHundredGuestsFromSeedOneMatchTheModel) {
             const Guest guest(keys[i % 4]);
             dumps.push_back(Dump(i, guest));
         }
-        test::ScratchDirectory scratch("guest-model");
-        const auto in = scratch.path() / "cases.txt";
-        const auto out = scratch.path() / "answers.txt";
-        test::WriteFileBytes(in, cases.str());
-        ASSERT_EQ(test::RunProgram({TDM_PYTHON, TDM_GUEST_MODEL_SCRIPT, in.string(), out.string()}), 0);
-        std::istringstream expected(test::ReadFileBytes(out));
-        std::string line;
-        std::size_t i = 0;
-        for (; std::getline(expected, line); ++i) {
-            ASSERT_LT(i, dumps.size());
-            ASSERT_EQ(dumps[i], line) << "guest " << i;
-        }
-        EXPECT_EQ(i, dumps.size());
+        fakes::ExpectModelAnswers(cases.str(), dumps);
     }
 }
 
