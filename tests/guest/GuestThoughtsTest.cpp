@@ -243,8 +243,8 @@ public:
         lists_.resize(4);
         const char* list_names[] = {"none", "one", "eight", "guest_female_purchase_bad"};
         const std::int32_t counts[] = {0, 1, 8, 1};
+        list_names_.assign(list_names, list_names + 4);
         for (int i = 0; i < 4; ++i) {
-            list_names_.emplace_back(list_names[i]);
             lists_[i].name = list_names_[i].data();
             lists_[i].sound_count = counts[i];
             lists_[i].samples = samples_.data();
