@@ -15,11 +15,13 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "building/BuildingEvents.h"
 #include "content/BuildingDefinition.h"
 #include "content/CatalogRecords.h"
+#include "object/GridGeometry.h"
 #include "object/Prop.h"
 #include "object/WorldPoint.h"
 
@@ -154,6 +156,30 @@ struct Building : object::Prop {
     // A stage's show slots, set up for this building (other behaviours:
     // nothing); any earlier record is freed.
     void CreateEvents();
+
+    // The class id of a staff type's script name ("SERVE" 6, "LIFEGUARD" 7,
+    // "MECHANIC" 8, "REP" 9, "BUILDER" 10, "CLEANER" 11, "SECURITYGUARD"
+    // 12, ASCII case ignored); 0 for any other name.
+    static std::int32_t StaffKindClass(std::string_view script);
+    // The creation requests of a finished building: one member per staff
+    // type (at most 10), one vehicle per vehicle place (at most 5) and one
+    // table per table (at most 10), each with this building as home.
+    void SpawnInitialStaff();
+    void SpawnVehicles();
+    void SpawnTables();
+    // A beach hut's ten loungers, each on a sand tile with sand all round
+    // within ten tiles (100 random tries each); how many were requested.
+    std::int32_t PlaceLoungers();
+    // The player's hire of one more member of the first staff type (never
+    // service staff, never past the maximum): whether one was requested.
+    bool HireStaff();
+    // Removes a serving member from the list (the later ones move up with
+    // their busy flags) and sacks it; false when it is not listed.
+    bool DismissStaff(std::int32_t member);
+    // The tile of a vehicle place (a, b) walked from the building's tile.
+    object::TileCoord VehiclePlaceTile(std::int32_t a, std::int32_t b) const;
+    // A point of the footprint at the building's tile, by its rotation (z 0).
+    object::WorldPoint FootprintPoint(float offset_a, float offset_b) const;
 
     const content::BuildingDefinition* definition = nullptr;  // not owned
     std::array<std::int32_t, kStaffRoom> staff{};
