@@ -193,7 +193,7 @@ void PathTiles::ReburnScenery(ScreenPoint cache_point) {
                                  std::min(box.right, item.screen_rect.right),
                                  std::min(box.bottom, item.screen_rect.bottom)};
         if (overlap.left < overlap.right && overlap.top < overlap.bottom && item.sprite != nullptr) {
-            item.sprite->BurnClipped(overlap, item.position);
+            item.sprite->BurnClipped(overlap, item.position, {overlap.left - box.left, overlap.top - box.top});
         }
     });
 }

@@ -70,9 +70,11 @@ public:
     // such an animation.
     virtual const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t frame) const = 0;
     // Draws the current frame into the map view's island cache at the world
-    // point; BurnClipped draws only what falls inside `clip` (cache pixels).
+    // point; BurnClipped draws it again, only what falls inside `clip` (cache
+    // pixels) and inside the tile diamond whose box starts `mask_offset`
+    // pixels left of and above the clip's corner.
     virtual void Burn(WorldPoint point) = 0;
-    virtual void BurnClipped(const ScreenRect& clip, WorldPoint point) = 0;
+    virtual void BurnClipped(const ScreenRect& clip, WorldPoint point, ScreenPoint mask_offset) = 0;
 };
 
 }  // namespace tdm::object

@@ -210,15 +210,22 @@ TEST_F(PathTilesTest, SceneryOverTheTileIsBurnedAgainClippedToTheOverlap) {
     fakes::FakeScenery scenery;
     SpriteInstance* palm = bank.NewInstance("Palm");
     SpriteInstance* rock = bank.NewInstance("Rock");
-    scenery.standing = {{{700, 700, 720, 730}, palm, {1, 2, 3}}, {{800, 800, 900, 900}, rock, {4, 5, 6}}};
+    SpriteInstance* shell = bank.NewInstance("Shell");
+    scenery.standing = {{{700, 700, 720, 730}, palm, {1, 2, 3}},
+                        {{800, 800, 900, 900}, rock, {4, 5, 6}},
+                        {{730, 740, 800, 750}, shell, {7, 8, 9}}};
     Flags(20, 20) = kGrassBits;
     tiles->DrawTile(20, 20, false);
     // The tile's box: its cache point (740, 755) moved by the pavement frame's
-    // draw offsets (-31, -32), 62 x 33 pixels.
-    EXPECT_EQ(bank.burns, (std::vector<BurnRecord>{{"Grass08", 0, Bottom(20, 20), std::nullopt},
-                                             {"Palm", 0, {1, 2, 3}, ScreenRect{709, 723, 720, 730}}}));
+    // draw offsets (-31, -32), 62 x 33 pixels. Each clipped burn says where
+    // its clip starts inside that box.
+    EXPECT_EQ(bank.burns,
+              (std::vector<BurnRecord>{{"Grass08", 0, Bottom(20, 20), std::nullopt},
+                                       {"Palm", 0, {1, 2, 3}, ScreenRect{709, 723, 720, 730}, ScreenPoint{0, 0}},
+                                       {"Shell", 0, {7, 8, 9}, ScreenRect{730, 740, 771, 750}, ScreenPoint{21, 17}}}));
     bank.ReleaseInstance(palm);
     bank.ReleaseInstance(rock);
+    bank.ReleaseInstance(shell);
 }
 
 TEST_F(PathTilesTest, DrawRectDrawsTheVisibleTilesRowByRow) {

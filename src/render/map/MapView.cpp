@@ -4,14 +4,19 @@
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/DataPack.h"
 #include "foundation/FatalInvariant.h"
+#include "foundation/LaunchOptions.h"
 #include "foundation/Pixel16.h"
 #include "object/Base.h"
 #include "object/Grid.h"
+#include "object/PathTiles.h"
 #include "object/WorldServices.h"
 #include "render/Renderer.h"
 #include "render/SpriteSounds.h"
 #include "render/WaterAnimation.h"
+#include "render/map/MapEffects.h"
+#include "render/map/MapStamping.h"
 #include "render/map/SpriteDraw.h"
 #include "render/sprite/SpriteBank.h"
 
@@ -68,7 +73,39 @@ bool SpriteAnchorBox(const object::SpriteInstance& sprite, AnchorBox& out) {
     return true;
 }
 
+GroundBuildingList g_ground_buildings = nullptr;
+HangLimitHook* g_hang_limit = nullptr;
+
 }  // namespace
+
+void SetGroundBuildingList(GroundBuildingList list) { g_ground_buildings = list; }
+
+void SetMapCacheHangLimit(HangLimitHook* hook) { g_hang_limit = hook; }
+
+void MapView::ContextGround::DrawPathTiles(const object::ScreenRect& rect) {
+    if (object::PathTiles* tiles = game::GameContext::Get().pathTiles) {
+        tiles->DrawRect(rect);
+    }
+}
+
+std::vector<GroundBuilding> MapView::ContextGround::Buildings() {
+    return g_ground_buildings != nullptr ? g_ground_buildings() : std::vector<GroundBuilding>{};
+}
+
+void MapView::ContextGround::DrawGroundScene(const GroundBuilding& building, const object::ScreenRect& clip) {
+    if (cache == nullptr || building.instance == nullptr) {
+        return;
+    }
+    // The building list hands out the render side's own instances.
+    auto* instance = static_cast<SpriteInstance*>(const_cast<void*>(building.instance));
+    render::DrawGroundScene(*cache, *instance, clip, building.position, building.footprint_a, building.footprint_b);
+}
+
+void MapView::RendererProgress::DrawLoadingBar(float fraction) {
+    if (renderer != nullptr) {
+        renderer->DrawLoadingBar(fraction);
+    }
+}
 
 MapView::~MapView() {
     if (constructed_) {
@@ -76,7 +113,7 @@ MapView::~MapView() {
     }
 }
 
-void MapView::Construct(Renderer* renderer) {
+void MapView::Construct(Renderer* renderer, const std::string& map_path) {
     renderer_ = renderer;
     game::SetMapView(this);
     object::SetMapViewServices(this);
@@ -86,10 +123,33 @@ void MapView::Construct(Renderer* renderer) {
     camera.screen_height = renderer != nullptr ? renderer->height - kProvisionalPanel : 0;
     camera.depth_scale = 16;
     guests_drawn = 0;
+
+    island_source_.reset();
+    if (!map_path.empty()) {
+        island_.Open(map_path);
+        island_source_ = std::make_unique<IslandImageSource>(island_);
+    }
+    progress_.renderer = renderer;
+    MapCacheOptions options;
+    options.headless = foundation::GetLaunchOptions().Headless;
+    options.island = island_source_.get();
+    options.progress = renderer != nullptr ? &progress_ : nullptr;
+    options.hang_limit = g_hang_limit;
+    options.ground = &ground_;
+    options.record_fade_sample = true;
+    cache_ = std::make_unique<MapBlockCache>(options);
+    ground_.cache = cache_.get();
+    scene_.set_cache(cache_.get());
     constructed_ = true;
 }
 
 void MapView::Destroy() {
+    TearDownCache();
+    scene_.set_cache(nullptr);
+    if (island_source_ != nullptr) {
+        island_source_.reset();
+        island_.Close();
+    }
     if (game::GetMapView() == this) {
         game::SetMapView(nullptr);
     }
@@ -215,13 +275,17 @@ std::uint32_t MapView::BlocksPerRow() const {
     return static_cast<std::uint32_t>(camera.blocks_per_row);
 }
 
-void MapView::MarkWaterBlock(std::uint32_t /*index*/) {}
+void MapView::MarkWaterBlock(std::uint32_t index) { cache_->MarkWaterBlock(index); }
 
 object::ScreenPoint MapView::ScrollOffset() const {
     return {camera.camera_x, camera.camera_y};
 }
 
-void MapView::RestoreGround(std::int32_t /*x*/, std::int32_t /*y*/, const std::uint8_t* /*frame_pixels*/) {}
+void MapView::RestoreGround(std::int32_t x, std::int32_t y, const std::uint8_t* frame_pixels) {
+    if (cache_->built() && frame_pixels != nullptr) {
+        cache_->RestoreTileRle(x, y, frame_pixels);
+    }
+}
 
 void MapView::AddScrollVelocity(float dx, float dy) {
     camera.AddScrollVelocity(dx, dy);
@@ -243,6 +307,17 @@ void MapView::SetCameraTarget(float x, float y) {
     RequestFullRedraw();
     SetCameraOrigin(camera, ZoomLevel(), x, y);
 }
+
+void MapView::SetCameraTarget(std::int32_t x, std::int32_t y) {
+    SetCameraTarget(static_cast<float>(x), static_cast<float>(y));
+}
+
+world::ScreenRect MapView::ScreenRectangle() const {
+    return {camera.screen_x, camera.screen_y, camera.screen_x + camera.screen_width,
+            camera.screen_y + camera.screen_height};
+}
+
+void MapView::MoveCameraToPoint(float x, float y, float /*z*/, float t) { CenterOn(x, y, t); }
 
 void MapView::CenterOn(float x, float y, float duration) {
     if (StartCameraMove(camera, SizeNow(), Terrain(), x, y, duration, GameTime())) {
@@ -270,10 +345,72 @@ void MapView::UpdateCamera() {
     if (frame.redraw != 0) {
         RequestFullRedraw();
     }
-    if (renderer_ != nullptr && renderer_->water != nullptr) {
-        renderer_->water->Update(now);
+    cache_->UpdateVisibleBlocks(camera.camera_x, camera.camera_y, camera.screen_width, camera.screen_height,
+                                ZoomLevel());
+    cache_->ServeRebuildQueue(now);
+    if (renderer_ != nullptr) {
+        UpdateWater(*renderer_, now);
     }
     camera.ClearScrollInputs();
+}
+
+void MapView::SetDepthOffsets(std::int32_t plane_offset, std::int32_t slant_offset) {
+    SetDepthOffset(plane_offset);
+    SetDepthSlope(slant_offset);
+}
+
+bool MapView::BuildCache(std::int32_t columns, std::int32_t rows, std::int32_t block_size, float progress_scale) {
+    cache_->BuildCache(columns, rows, block_size, progress_scale);
+    camera.blocks_per_row = cache_->columns();
+    camera.blocks_per_column = cache_->rows();
+    camera.block_size = cache_->block_size();
+    SetMapSize(cache_->map_width(), cache_->map_height());
+    return true;
+}
+
+void MapView::SetUpMap(std::int32_t blocks_x, std::int32_t blocks_y, std::int32_t block_size, float map_share) {
+    BuildCache(blocks_x, blocks_y, block_size, map_share);
+}
+
+void MapView::TearDownCache() {
+    cache_->TearDownCache();
+    camera.blocks_per_row = 0;
+    camera.blocks_per_column = 0;
+    camera.block_size = 0;
+    SetMapSize(0, 0);
+    camera.camera_x = camera.camera_y = 0;
+    camera.exact_x = camera.exact_y = 0.0f;
+    camera.velocity_x = camera.velocity_y = 0.0f;
+}
+
+void MapView::ClearCacheReuse() { cache_->set_reuse(false); }
+
+void MapView::EnqueueRebuildBlocks(const std::vector<std::int32_t>& indices) {
+    cache_->EnqueueRebuildBlocks(indices);
+    UpdateCamera();
+}
+
+bool MapView::LoadWaterAnimation(const std::string& name) {
+    if (renderer_ == nullptr || renderer_->water == nullptr) {
+        return true;
+    }
+    render::LoadWaterAnimation(*renderer_->water, foundation::ActivePackRoot(), name);
+    return true;
+}
+
+void MapView::DrawSea() {
+    if (renderer_ != nullptr) {
+        render::DrawSea(*cache_, *renderer_, camera.camera_x, camera.camera_y, camera.screen_width,
+                        camera.screen_height);
+    }
+}
+
+void MapView::DarkenByDepth() {
+    if (renderer_ == nullptr) {
+        return;
+    }
+    render::DarkenByDepth(renderer_->worldBuffer.data(), renderer_->width, renderer_->height, camera.camera_y,
+                          camera.depth_offset, camera.depth_scale, game::GameContext::Get().pixelFormat.halfMask);
 }
 
 std::int32_t MapView::ZoomLevel() const {
@@ -307,6 +444,14 @@ void MapView::DrawObjects(object::Base* const* objects, std::int32_t count) {
     if (renderer_ != nullptr) {
         renderer_->drawingWorld = 0;
     }
+}
+
+void MapView::DrawObjects(const std::vector<object::Base*>& objects) {
+    DrawObjects(objects.data(), static_cast<std::int32_t>(objects.size()));
+}
+
+void MapView::DrawObjectOverlays(const std::vector<object::Base*>& objects) {
+    DrawObjectOverlays(objects.data(), static_cast<std::int32_t>(objects.size()));
 }
 
 void MapView::DrawObjectOverlays(object::Base* const* objects, std::int32_t count) {
@@ -352,6 +497,23 @@ void MapView::RequestFullRedraw() const {
         renderer_->redrawAll = 1;
         renderer_->redrawCounter = 0;
     }
+}
+
+namespace {
+
+std::unique_ptr<world::WorldMapView> MakeWorldMapView(const std::string& map_table_path) {
+    auto view = std::make_unique<MapView>();
+    view->Construct(game::GetRenderer(), map_table_path);
+    return view;
+}
+
+}  // namespace
+
+bool InstallWorldMapView() {
+    world::WorldPartFactories factories = world::GetWorldPartFactories();
+    factories.map_view = &MakeWorldMapView;
+    world::SetWorldPartFactories(factories);
+    return true;
 }
 
 }  // namespace tdm::render

@@ -10,22 +10,30 @@
 // the MapCamera record of render/MapCamera.h, whose routines move and clamp
 // it; the numbers come from render/ViewProjection.h.
 //
-// The world constructs the view with a scenario and destroys it with itself;
-// construction registers it in the game context (the map-view slot and the
-// object core's map-view services) and installs the sprite scene through
-// which the objects' sprite instances draw, turn and pick. Heights come from the grid of the game
-// context unless a MapTerrain is installed; without grid, height samples or
-// map size (set when the island's block cache is built) every height is 0.
-// Main thread only.
+// The world constructs the view with a scenario (as its map-view part, through
+// the factory InstallWorldMapView puts in the world's table) and destroys it
+// with itself; construction registers it in the game context (the map-view
+// slot and the object core's map-view services) and installs the sprite scene
+// through which the objects' sprite instances draw, turn, pick and burn into
+// the island's block cache, which the view owns: built by SetUpMap, mapped as
+// the camera moves, rebuilt through its queue, drawn by DrawSea. Heights come
+// from the grid of the game context unless a MapTerrain is installed; without
+// grid, height samples or map size (set when the block cache is built) every
+// height is 0. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "object/MapViewServices.h"
+#include "render/IslandImages.h"
 #include "render/MapCamera.h"
 #include "render/ViewProjection.h"
+#include "render/map/MapBlockCache.h"
 #include "render/map/SpriteDraw.h"
+#include "world/WorldParts.h"
 
 namespace tdm::object {
 class Base;
@@ -58,7 +66,16 @@ inline constexpr char kCounterScreenToWorldPoint[] = "ui.map-view.screen-to-worl
 inline constexpr char kCounterGetTerrainHeight[] = "ui.map-view.get-terrain-height";
 inline constexpr char kCounterGetDepth[] = "ui.map-view.get-depth";
 
-class MapView final : public object::MapViewServices {
+// The buildings whose ground scenes a block rebuild stamps back (the
+// building code's screen rectangles, footprints and construction jobs);
+// none while no list is installed.
+using GroundBuildingList = std::vector<GroundBuilding> (*)();
+void SetGroundBuildingList(GroundBuildingList list);
+
+// The test harness's hang watchdog, raised while the cache fills; null: none.
+void SetMapCacheHangLimit(HangLimitHook* hook);
+
+class MapView final : public object::MapViewServices, public world::WorldMapView {
 public:
     MapView() = default;
     // Destroys the view when it is still constructed.
@@ -67,17 +84,20 @@ public:
     MapView& operator=(const MapView&) = delete;
 
     // Registers the view, zeroes the camera, velocity, inputs and glide,
-    // takes the renderer's width and height - 100 as the view size and sets
-    // the depth slope to 16. The renderer is not owned; it may be null.
-    void Construct(Renderer* renderer);
-    // Clears the game context's slots.
+    // takes the renderer's width and height - 100 as the view size, sets
+    // the depth slope to 16, opens the island images of the map's .biz path
+    // (none for an empty path: the pristine ground is then zeros) and
+    // empties the rebuild queue. The renderer is not owned; it may be null.
+    void Construct(Renderer* renderer, const std::string& map_path = {});
+    // Tears the block cache down, closes the island images and clears the
+    // game context's slots.
     void Destroy();
 
     // View width = width, left and top 0, height = height - the GUI panel.
     void SetScreenSize(std::int32_t width, std::int32_t height);
     // View height = renderer height - panel height, then the renderer's clip
     // rectangle becomes the view rectangle.
-    void ApplyViewport();
+    void ApplyViewport() override;
     // The map size in map pixels (4096 x 4096 once the island's block cache
     // is built; 0 before).
     void SetMapSize(std::int32_t width, std::int32_t height);
@@ -119,24 +139,61 @@ public:
     void RestoreGround(std::int32_t x, std::int32_t y, const std::uint8_t* frame_pixels) override;
 
     // --- Camera ---
-    void AddScrollVelocity(float dx, float dy);
+    void AddScrollVelocity(float dx, float dy) override;
     void StopScroll();
-    void LockCamera();
-    void UnlockCamera();
+    void LockCamera() override;
+    void UnlockCamera() override;
+    bool CameraLocked() const override { return camera.locked != 0; }
+    std::int64_t CameraX() const override { return camera.camera_x; }
+    std::int64_t CameraY() const override { return camera.camera_y; }
+    // The view rectangle on the screen.
+    world::ScreenRect ScreenRectangle() const override;
+    // CenterOn the world point over t seconds (at once for t near 0).
+    void MoveCameraToPoint(float x, float y, float z, float t) override;
     // Clears the renderer's marks with a full redraw, sets the camera
     // position and clamps position and origin for the current zoom.
     void SetCameraTarget(float x, float y);
+    void SetCameraTarget(std::int32_t x, std::int32_t y) override;
     // Centres the view on a world point, at once (duration below 2^-23) or
     // as a glide over `duration` seconds of game time.
     void CenterOn(float x, float y, float duration);
     void ClampCameraForZoom();
     // Once per world tick: scrolls, clamps, damps or glides, moves the 3D
-    // listener, asks for redraws and steps the renderer's sea to the game
-    // time. Without a world the program stops (FatalInvariant
+    // listener, asks for redraws, maps the visible blocks and releases the
+    // rest, serves the rebuild queue and steps the renderer's sea to the
+    // game time. Without a world the program stops (FatalInvariant
     // "MapView::UpdateCamera").
-    void UpdateCamera();
+    void UpdateCamera() override;
     void SetDepthOffset(std::int32_t value) { camera.depth_offset = value; }
     void SetDepthSlope(std::int32_t value) { camera.depth_scale = value; }
+    // The scenario's depth plane offset and slant offset.
+    void SetDepthOffsets(std::int32_t plane_offset, std::int32_t slant_offset) override;
+
+    // --- Block cache ---
+    // Builds the block cache (the world passes 32, 32, 128 and its loading
+    // share) and takes its map size; a failure ends the program.
+    bool BuildCache(std::int32_t columns, std::int32_t rows, std::int32_t block_size, float progress_scale);
+    void SetUpMap(std::int32_t blocks_x, std::int32_t blocks_y, std::int32_t block_size, float map_share) override;
+    // Releases the blocks, zeroes map size, camera origin, position and
+    // velocity and forgets the cache.
+    void TearDownCache();
+    // The next build takes an existing mapping over only when this is set
+    // (1 at construction; the world clears it).
+    void ClearCacheReuse() override;
+    // Appends the blocks to the rebuild queue, then updates the camera.
+    void EnqueueRebuildBlocks(const std::vector<std::int32_t>& indices);
+    MapBlockCache& cache() { return *cache_; }
+    const MapBlockCache& cache() const { return *cache_; }
+
+    // --- Sea and effects ---
+    // The renderer's water layer reads the scenario's animation; a failure
+    // ends the program ("Couldn't load the water animation %s. %s").
+    bool LoadWaterAnimation(const std::string& name) override;
+    // Every visible cached block into the world frame (nothing without a
+    // renderer).
+    void DrawSea() override;
+    // Halves the ground's colour in the world frame.
+    void DarkenByDepth() override;
     // The renderer's zoom level, -1 without a renderer.
     std::int32_t ZoomLevel() const;
     // The world's game time, 0 without a world.
@@ -147,8 +204,10 @@ public:
     // when on screen; counts the guests drawn. The renderer's drawing-the-
     // world flag is set meanwhile.
     void DrawObjects(object::Base* const* objects, std::int32_t count);
+    void DrawObjects(const std::vector<object::Base*>& objects) override;
     // The overlays of the objects on screen.
     void DrawObjectOverlays(object::Base* const* objects, std::int32_t count);
+    void DrawObjectOverlays(const std::vector<object::Base*>& objects) override;
     // The share of sea tiles in the visible tile rectangle; 0 without a grid.
     double VisibleSeaShare() const;
 
@@ -163,10 +222,36 @@ private:
     RendererSize SizeNow() const;
     void RequestFullRedraw() const;
 
+    // What a block rebuild draws over the pristine block: the game
+    // context's path tiles and the installed building list.
+    class ContextGround final : public BlockGroundLayers {
+    public:
+        void DrawPathTiles(const object::ScreenRect& rect) override;
+        std::vector<GroundBuilding> Buildings() override;
+        void DrawGroundScene(const GroundBuilding& building, const object::ScreenRect& clip) override;
+        MapBlockCache* cache = nullptr;
+    };
+    // The renderer's loading bar while the cache fills.
+    class RendererProgress final : public CacheFillProgress {
+    public:
+        void DrawLoadingBar(float fraction) override;
+        Renderer* renderer = nullptr;
+    };
+
     Renderer* renderer_ = nullptr;
     const MapTerrain* terrain_ = nullptr;
     MapSpriteScene scene_;
+    IslandBlockCache island_;
+    std::unique_ptr<IslandImageSource> island_source_;
+    ContextGround ground_;
+    RendererProgress progress_;
+    std::unique_ptr<MapBlockCache> cache_ = std::make_unique<MapBlockCache>();
     bool constructed_ = false;
 };
+
+// Start-up: puts the map view's factory into the world's part table (the
+// world then builds a MapView over the game context's renderer for each
+// scenario). Returns true.
+bool InstallWorldMapView();
 
 }  // namespace tdm::render

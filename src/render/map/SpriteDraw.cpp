@@ -7,6 +7,8 @@
 #include "object/WorldServices.h"
 #include "render/Renderer.h"
 #include "render/ViewProjection.h"
+#include "render/map/MapBlockCache.h"
+#include "render/map/MapStamping.h"
 #include "render/map/MapView.h"
 #include "render/map/SpriteBlitRoutes_internal.h"
 #include "render/sprite/PaletteModifiers.h"
@@ -338,9 +340,17 @@ bool MapSpriteScene::FirstMarkedPixel(const SpriteInstance& instance, std::int32
     return render::FirstMarkedPixel(instance, x, y);
 }
 
-void MapSpriteScene::Burn(SpriteInstance& /*instance*/, object::WorldPoint /*point*/) {}
+void MapSpriteScene::Burn(SpriteInstance& instance, object::WorldPoint point) {
+    if (cache_ != nullptr && cache_->built()) {
+        StampSprite(*cache_, instance, point);
+    }
+}
 
-void MapSpriteScene::BurnClipped(SpriteInstance& /*instance*/, const object::ScreenRect& /*clip*/,
-                                 object::WorldPoint /*point*/) {}
+void MapSpriteScene::BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip, object::WorldPoint point,
+                                 object::ScreenPoint mask_offset) {
+    if (cache_ != nullptr && cache_->built()) {
+        StampInTile(*cache_, instance, clip, point, mask_offset.x, mask_offset.y);
+    }
+}
 
 }  // namespace tdm::render

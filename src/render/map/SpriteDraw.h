@@ -29,6 +29,7 @@
 
 namespace tdm::render {
 
+class MapBlockCache;
 class Renderer;
 
 // The operation counters.
@@ -155,20 +156,27 @@ std::int32_t FindAnimationOrDefault(const Sprite& sprite, std::string_view name)
 std::int32_t FindPickAnimation(const Sprite& sprite);
 
 // The sprite scene of the instances' object-core calls (draw at a world
-// point, facing, picking). The map view installs it while it exists.
-// Stamping into the island cache belongs to the block cache and does
-// nothing here.
+// point, facing, picking, burning into the island cache). The map view
+// installs it while it exists and hands it its block cache; without a built
+// cache nothing is burned.
 class MapSpriteScene final : public SpriteScene {
 public:
+    void set_cache(MapBlockCache* cache) { cache_ = cache; }
+
     bool DrawAtWorld(SpriteInstance& instance, float x, float y, float z, float game_time) override;
     std::int32_t SetFacingFromVector(SpriteInstance& instance, float dx, float dy) override;
     void FaceTowards(SpriteInstance& instance, object::WorldPoint to, object::WorldPoint from) override;
     bool ScanFrameAt(const SpriteInstance& instance, std::int32_t column, std::int32_t row) override;
     std::int32_t DrawOffsetX(const SpriteInstance& instance) override;
     bool FirstMarkedPixel(const SpriteInstance& instance, std::int32_t& x, std::int32_t& y) override;
+    // A sprite stamped at the point (its ground depth made odd).
     void Burn(SpriteInstance& instance, object::WorldPoint point) override;
-    void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip,
-                     object::WorldPoint point) override;
+    // The same inside the clip and the tile diamond.
+    void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip, object::WorldPoint point,
+                     object::ScreenPoint mask_offset) override;
+
+private:
+    MapBlockCache* cache_ = nullptr;
 };
 
 }  // namespace tdm::render

@@ -216,9 +216,10 @@ void SpriteInstance::Burn(object::WorldPoint point) {
     }
 }
 
-void SpriteInstance::BurnClipped(const object::ScreenRect& clip, object::WorldPoint point) {
+void SpriteInstance::BurnClipped(const object::ScreenRect& clip, object::WorldPoint point,
+                                 object::ScreenPoint mask_offset) {
     if (Scene() != nullptr) {
-        Scene()->BurnClipped(*this, clip, point);
+        Scene()->BurnClipped(*this, clip, point, mask_offset);
     }
 }
 

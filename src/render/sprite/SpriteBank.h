@@ -103,7 +103,7 @@ public:
     void SetFrame(std::int32_t frame) override;
     const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t frame) const override;
     void Burn(object::WorldPoint point) override;
-    void BurnClipped(const object::ScreenRect& clip, object::WorldPoint point) override;
+    void BurnClipped(const object::ScreenRect& clip, object::WorldPoint point, object::ScreenPoint mask_offset) override;
 
     // The current animation, or null when the index lies outside the sprite's.
     SpriteAnim* CurrentAnim() const;

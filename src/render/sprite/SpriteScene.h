@@ -24,7 +24,8 @@ public:
     virtual std::int32_t DrawOffsetX(const SpriteInstance& instance) = 0;
     virtual bool FirstMarkedPixel(const SpriteInstance& instance, std::int32_t& x, std::int32_t& y) = 0;
     virtual void Burn(SpriteInstance& instance, object::WorldPoint point) = 0;
-    virtual void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip, object::WorldPoint point) = 0;
+    virtual void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip, object::WorldPoint point,
+                             object::ScreenPoint mask_offset) = 0;
 };
 
 // The installed scene, or null. Main thread.

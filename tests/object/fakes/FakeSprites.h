@@ -25,6 +25,8 @@ struct BurnRecord {
     std::int32_t frame = 0;
     WorldPoint point;
     std::optional<ScreenRect> clip;
+    // Of a clipped burn: where the clip's corner lies in the tile's box.
+    std::optional<ScreenPoint> mask_offset = std::nullopt;
 
     friend bool operator==(const BurnRecord&, const BurnRecord&) = default;
 };
@@ -114,9 +116,9 @@ public:
             burns->push_back({name, frame, point, std::nullopt});
         }
     }
-    void BurnClipped(const ScreenRect& clip, WorldPoint point) override {
+    void BurnClipped(const ScreenRect& clip, WorldPoint point, ScreenPoint mask_offset) override {
         if (burns != nullptr) {
-            burns->push_back({name, frame, point, clip});
+            burns->push_back({name, frame, point, clip, mask_offset});
         }
     }
 

@@ -352,7 +352,7 @@ public:
     void SetFrame(std::int32_t) override {}
     const std::uint8_t* FramePixels(std::int32_t, std::int32_t) const override { return nullptr; }
     void Burn(object::WorldPoint) override {}
-    void BurnClipped(const object::ScreenRect&, object::WorldPoint) override {}
+    void BurnClipped(const object::ScreenRect&, object::WorldPoint, object::ScreenPoint) override {}
 };
 
 TEST_F(MapViewTest, ObjectsAreDrawnWhenVisibleAndOnScreenAndGuestsAreCounted) {
