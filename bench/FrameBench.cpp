@@ -1,17 +1,25 @@
-// The island's part of a frame: the sea pass of an 800 x 600 view over the
-// block cache beside a plain copy of the frame; the 64 MiB cache fill; one
-// block rebuild with 20 building ground scenes stamped into it.
+// Frames of the island: a whole 800 x 600 frame (sea pass over the map view's
+// block cache, 1,500 walking figures, the world present) and the sea pass
+// alone, beside a plain copy of the frame; the 64 MiB cache fill; one block
+// rebuild with 20 building ground scenes stamped into it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
 #include <vector>
 
+#include "object/fakes/FakeWorld.h"
 #include "render/IslandImages.h"
 #include "render/Renderer.h"
 #include "render/map/MapBlockCache.h"
 #include "render/map/MapEffects.h"
 #include "render/map/MapStamping.h"
+#include "render/map/MapView.h"
+#include "render/map/MemorySprites.h"
+#include "render/map/SpriteDraw.h"
 
 namespace tdm::render {
 namespace {
@@ -71,6 +79,82 @@ void BM_SeaPass800x600(benchmark::State& state) {
     MapBlockCache::CloseProcessMapping();
 }
 BENCHMARK(BM_SeaPass800x600);
+
+// A walking figure: 24 x 40, a body run in each of 8 directions.
+std::unique_ptr<Sprite> FrameWalker() {
+    test::AnimSpec walk{"walk_normal", 24, 40, -12, -40, 8, {}};
+    for (int d = 0; d < 8; ++d) {
+        std::vector<std::uint8_t> frame;
+        for (int row = 0; row < 40; ++row) {
+            const int width = row < 10 ? 8 : 14;
+            const int left = (24 - width) / 2;
+            frame.push_back(static_cast<std::uint8_t>(-left));
+            frame.push_back(static_cast<std::uint8_t>(width));
+            for (int i = 0; i < width; ++i) {
+                frame.push_back(static_cast<std::uint8_t>((d * 5 + row + i) & 0x3F));
+            }
+            frame.push_back(static_cast<std::uint8_t>(-(24 - left - width)));
+        }
+        walk.frames.push_back(frame);
+    }
+    return test::MakeSprite("walker", 3, {walk});
+}
+
+// One whole frame of a full island: the sea pass over the map view's block
+// cache, 1,500 walking figures and the world present into the 16-bit back
+// buffer, at 800 x 600 (no window), in the renderer's generated game directory.
+void BM_FullFrame1500Figures(benchmark::State& state) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TDM_RENDER_BENCH_PACK) / "game");
+    {
+        object::fakes::FakeWorld world;
+        object::SetWorldServices(&world);
+        Renderer renderer;
+        renderer.Construct(nullptr, 800, 600, 1);
+        renderer.SetPanelHeight(0);
+        renderer.SetZoom(1);
+        PatternIsland island;
+        MapView view;
+        view.Construct(&renderer);
+        view.UseIslandSource(&island);
+        view.SetUpMap(32, 32, 128, 1.0f);
+        view.ApplyViewport();
+        view.SetCameraTarget(1000, 1000);
+        view.UpdateCamera();
+        const std::unique_ptr<Sprite> sprite = FrameWalker();
+        std::vector<std::unique_ptr<SpriteInstance>> figures;
+        std::vector<object::WorldPoint> points;
+        std::mt19937 rng(50);
+        std::uniform_real_distribution<float> x(1000.0f, 1800.0f);
+        std::uniform_real_distribution<float> y(2000.0f, 3200.0f);
+        for (int i = 0; i < 1500; ++i) {
+            figures.push_back(std::make_unique<SpriteInstance>(*sprite, "walker"));
+            figures.back()->direction = i % 8;
+            points.push_back({x(rng), y(rng), 0.0f});
+        }
+        float now = 1.0f;
+        for (auto _ : state) {
+            now += 1.0f / 30.0f;
+            view.DrawSea();
+            renderer.drawingWorld = 1;
+            for (std::size_t i = 0; i < figures.size(); ++i) {
+                DrawAtWorld(*figures[i], points[i], now);
+            }
+            renderer.drawingWorld = 0;
+            renderer.PresentWorld();
+            benchmark::DoNotOptimize(renderer.Surface(0)->pixels.data());
+        }
+        state.counters["frames_per_second"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        figures.clear();
+        view.Destroy();
+        renderer.Destruct();
+        MapBlockCache::CloseProcessMapping();
+        object::SetWorldServices(nullptr);
+    }
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_FullFrame1500Figures)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: one plain copy of the 800 x 600 world frame.
 void BM_FrameMemcpy800x600(benchmark::State& state) {

@@ -185,6 +185,7 @@ public:
     // Taken over by the next build when set and of the right size.
     void set_reuse(bool reuse) { reuse_ = reuse; }
     IslandSource* island() const { return options_.island; }
+    const MapCacheOptions& options() const { return options_; }
 
     // Closes the process's mapping (tests, and the end of the process).
     static void CloseProcessMapping();

@@ -151,6 +151,15 @@ bool DrawSea(MapBlockCache& cache, Renderer& renderer, std::int32_t camera_x, st
     return true;
 }
 
+void CountMapEffect() { g_effects.Bump(); }
+
+bool DrawTileMarker(Renderer& renderer, const TileMarkerShape& shape, std::int32_t top_depth, std::uint16_t colour) {
+    g_effects.Bump();
+    FillTileMarker(renderer.worldBuffer.data(), renderer.width, renderer.height, shape, top_depth, renderer.zoomScale,
+                   colour);
+    return true;
+}
+
 void DarkenByDepth(std::uint32_t* frame, std::int32_t width, std::int32_t height, std::int32_t camera_y,
                    std::int32_t depth_offset, std::int32_t depth_slope, std::uint16_t half_mask) {
     g_effects.Bump();

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "render/TileMarker.h"
+
 namespace tdm::render {
 
 class MapBlockCache;
@@ -62,6 +64,14 @@ void DrawWaterBlock(Renderer& renderer, std::int32_t column, std::int32_t row, s
 // are skipped. Returns true.
 bool DrawSea(MapBlockCache& cache, Renderer& renderer, std::int32_t camera_x, std::int32_t camera_y,
              std::int32_t view_width, std::int32_t view_height);
+
+// Counts one map effect (a call that found nothing to draw).
+void CountMapEffect();
+
+// The tile marker of the shape into the renderer's world frame (the
+// renderer's scale sets how fast the marker's depth rises by row). Returns
+// true.
+bool DrawTileMarker(Renderer& renderer, const TileMarkerShape& shape, std::int32_t top_depth, std::uint16_t colour);
 
 // Halves the colour of every world-frame cell whose depth is at most the
 // ground depth of its row (camera y + screen row, through the view's depth

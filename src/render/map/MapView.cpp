@@ -143,6 +143,15 @@ void MapView::Construct(Renderer* renderer, const std::string& map_path) {
     constructed_ = true;
 }
 
+void MapView::UseIslandSource(IslandSource* source) {
+    MapCacheOptions options = cache_->options();
+    options.island = source != nullptr ? source : island_source_.get();
+    cache_->TearDownCache();
+    cache_ = std::make_unique<MapBlockCache>(options);
+    ground_.cache = cache_.get();
+    scene_.set_cache(cache_.get());
+}
+
 void MapView::Destroy() {
     TearDownCache();
     scene_.set_cache(nullptr);
@@ -388,6 +397,33 @@ void MapView::ClearCacheReuse() { cache_->set_reuse(false); }
 void MapView::EnqueueRebuildBlocks(const std::vector<std::int32_t>& indices) {
     cache_->EnqueueRebuildBlocks(indices);
     UpdateCamera();
+}
+
+bool MapView::DrawTileMarker(std::int32_t column, std::int32_t row, std::uint16_t colour) {
+    const object::Grid* grid = ContextGrid();
+    if (renderer_ == nullptr || grid == nullptr || renderer_->worldBuffer.empty()) {
+        CountMapEffect();
+        return true;
+    }
+    const auto c = static_cast<std::uint32_t>(column);
+    const auto r = static_cast<std::uint32_t>(row);
+    const object::TileCoord right_tile = grid->Neighbour(c, r, 2);
+    const object::TileCoord below_tile = grid->Neighbour(c, r, 3);
+    const object::WorldPoint top = grid->TileToWorld(c, r, object::kTileTop);
+    const float scale = renderer_->zoomLevel == 2 ? renderer_->zoomScale : 1.0f;
+    const auto corner = [&](object::WorldPoint point) {
+        double height = 0.0;
+        const object::ScreenPoint screen = Project(point, height);
+        return MarkerPoint{static_cast<std::int32_t>(static_cast<float>(screen.x) * scale),
+                           static_cast<std::int32_t>(static_cast<float>(screen.y) * scale)};
+    };
+    TileMarkerShape shape;
+    shape.top = corner(top);
+    shape.right = corner(grid->TileToWorld(right_tile.column, right_tile.row, object::kTileTop));
+    shape.bottom = corner(grid->TileToWorld(below_tile.column, below_tile.row, object::kTileTop));
+    shape.left = corner(grid->TileToWorld(c, r, object::kTileLeft));
+    const std::int32_t top_depth = WorldDepth(Terrain(), camera.depth_offset, camera.depth_scale, top);
+    return render::DrawTileMarker(*renderer_, shape, top_depth, colour);
 }
 
 bool MapView::LoadWaterAnimation(const std::string& name) {

@@ -174,6 +174,9 @@ public:
     // share) and takes its map size; a failure ends the program.
     bool BuildCache(std::int32_t columns, std::int32_t rows, std::int32_t block_size, float progress_scale);
     void SetUpMap(std::int32_t blocks_x, std::int32_t blocks_y, std::int32_t block_size, float map_share) override;
+    // The pristine island the next build reads instead of the map's island
+    // images (generated islands of tests and benchmarks); null: the images.
+    void UseIslandSource(IslandSource* source);
     // Releases the blocks, zeroes map size, camera origin, position and
     // velocity and forgets the cache.
     void TearDownCache();
@@ -194,6 +197,10 @@ public:
     void DrawSea() override;
     // Halves the ground's colour in the world frame.
     void DarkenByDepth() override;
+    // A dithered diamond of the colour over the tile's ground in the world
+    // frame (corners through the grid, halved at zoom level 2); nothing
+    // without a grid or a renderer. Returns true.
+    bool DrawTileMarker(std::int32_t column, std::int32_t row, std::uint16_t colour);
     // The renderer's zoom level, -1 without a renderer.
     std::int32_t ZoomLevel() const;
     // The world's game time, 0 without a world.

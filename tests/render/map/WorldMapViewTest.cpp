@@ -4,20 +4,27 @@
 // restores) and the sprite instances' burns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "context/GameContext.h"
+#include "foundation/Counter.h"
 #include "foundation/LaunchOptions.h"
+#include "object/Grid.h"
 #include "object/MapViewServices.h"
 #include "object/fakes/FakeWorld.h"
 #include "render/Renderer.h"
 #include "render/map/MapBlockCache.h"
+#include "render/map/MapEffects.h"
+#include "render/map/MapSceneDrivers.h"
 #include "render/map/MapView.h"
 #include "render/map/SpriteDraw.h"
 #include "render/map/MemorySprites.h"
+#include "render/sprite/SpriteAnim.h"
 #include "render/RenderTestSupport.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
@@ -28,6 +35,8 @@ namespace tdm::render {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::uint64_t Calls(const char* label) { return foundation::FindCounter(label)->calls.load(); }
 
 // Puts the map view's factory into the world's table and the previous table back.
 class ScopedMapViewFactory {
@@ -231,6 +240,139 @@ TEST_F(MapViewPartTest, AWaterAnimationOutsideThePackEndsTheProgram) {
         },
         ::testing::ExitedWithCode(5),
                 "Couldn't load the water animation \\.\\./water/1\\.bin\\. not a relative path inside the pack");
+}
+
+TEST_F(MapViewPartTest, ATileMarkerDithersTheDiamondOntoTheGroundBehindWhatStandsInFront) {
+    ASSERT_NE(view_, nullptr);
+    object::Grid grid(128, 128, 64);
+    part_->SetUpMap(8, 8, 128, 0.5f);
+    part_->ApplyViewport();
+    view_->camera.camera_x = 64;
+    view_->camera.camera_y = 32;
+    std::fill(renderer_.worldBuffer.begin(), renderer_.worldBuffer.end(), 0u);
+    const auto at = [this](int x, int y) -> std::uint32_t& {
+        return renderer_.worldBuffer[static_cast<std::size_t>(y) * 800 + x];
+    };
+    // Tile (10, 10): top corner at map (320, 304), screen (256, 272); its
+    // right corner (288, 288), bottom (256, 304), left (224, 288). Ground
+    // depth of the top 16 x 304 + 1; row r's marker depth that + 16 + 16 r.
+    const std::uint32_t row18 = 16 * 304 + 1 + 16 + 16 * 18;
+    at(240, 288) = 0xFFFFu << 16 | 0x1111;    // in front: kept
+    at(250, 290) = row18 << 16 | 0x2222;      // level with the marker: written
+    at(252, 290) = (row18 + 1) << 16 | 0x3333;  // just in front: kept
+    const std::uint64_t effects = Calls(kCounterMapEffects);
+    EXPECT_TRUE(view_->DrawTileMarker(10, 10, 0xF800));
+    EXPECT_EQ(Calls(kCounterMapEffects), effects + 1);
+    const struct {
+        int x, y;
+        std::uint32_t cell;
+    } cases[] = {
+        {256, 272, 0xF800},                     // the top corner
+        {255, 272, 0},                          // left of the diamond's first row
+        {257, 273, 0xF800}, {256, 273, 0},      // the next row, shifted by one
+        {224, 288, 0xF800}, {225, 288, 0},      // the left corner
+        {288, 288, 0xF800}, {290, 288, 0},      // the right corner and past it
+        {256, 304, 0xF800}, {256, 305, 0},      // the bottom corner and below
+        {240, 288, 0xFFFFu << 16 | 0x1111},
+        {250, 290, row18 << 16 | 0xF800},
+        {252, 290, (row18 + 1) << 16 | 0x3333},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(at(c.x, c.y), c.cell) << c.x << ", " << c.y;
+    }
+
+    // At zoom level 2 the corners are halved: the top corner at (128, 136).
+    std::fill(renderer_.worldBuffer.begin(), renderer_.worldBuffer.end(), 0u);
+    renderer_.SetZoom(2);
+    EXPECT_TRUE(view_->DrawTileMarker(10, 10, 0x07E0));
+    EXPECT_EQ(at(128, 136), 0x07E0u);
+    EXPECT_EQ(at(256, 272), 0u);
+    renderer_.SetZoom(1);
+}
+
+TEST_F(MapViewPartTest, TheSceneDriversStampOnlyIntoAReadyCacheAndNeverWrapPastItsEdges) {
+    ASSERT_NE(view_, nullptr);
+    ASSERT_TRUE(InstallSpriteSceneHooks());
+    const auto drive = [](const char* label, int count) {
+        const std::vector<std::string> arguments = {label, std::to_string(count)};
+        EXPECT_TRUE(foundation::HandleCallCommand("call-drive", arguments));
+    };
+    // Before the cache is built neither driver runs.
+    const std::uint64_t ground = Calls(kCounterSpriteGroundScene);
+    const std::uint64_t overlay = Calls(kCounterSpriteOverlayScene);
+    drive(kCounterSpriteGroundScene, 3);
+    drive(kCounterSpriteOverlayScene, 3);
+    EXPECT_EQ(Calls(kCounterSpriteGroundScene), ground);
+    EXPECT_EQ(Calls(kCounterSpriteOverlayScene), overlay);
+
+    part_->SetUpMap(8, 8, 128, 0.5f);
+    // The ground scene also needs a grid.
+    drive(kCounterSpriteGroundScene, 3);
+    EXPECT_EQ(Calls(kCounterSpriteGroundScene), ground);
+    object::Grid grid(128, 128, 64);
+    drive(kCounterSpriteGroundScene, 12);
+    EXPECT_EQ(Calls(kCounterSpriteGroundScene), ground + 12);
+    // The direct overlays of iteration 0 went into block (1, 3) at (60, 100).
+    std::int32_t recoloured = 0;
+    for (int y = 3 * 128 + 100; y < 3 * 128 + 124; ++y) {
+        for (int x = 128 + 60; x < 128 + 128; ++x) {
+            recoloured += (Cell(x, y) & 0xFFFF) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(recoloured, 0);
+
+    // The overlay scene puts frames partly off the map's top-left corner:
+    // cells of the top-left corner are written, the right and bottom edges stay.
+    drive(kCounterSpriteOverlayScene, 2);
+    EXPECT_EQ(Calls(kCounterSpriteOverlayScene), overlay + 2);
+    std::int32_t corner = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 150; ++x) {
+            corner += Cell(x, y) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(corner, 0);
+    for (int y = 0; y < 1024; ++y) {
+        EXPECT_EQ(Cell(1023, y), 0u) << y;
+    }
+    for (int x = 0; x < 1024; ++x) {
+        EXPECT_EQ(Cell(x, 1023), 0u) << x;
+    }
+}
+
+TEST(SceneFixtureTest, TheFixtureIsAKindFiveBuildingWithSharedRunLayoutsAndTheSameFromTheSameSeed) {
+    const SceneFixture a = MakeSceneFixture(77, 100, 24);
+    const SceneFixture b = MakeSceneFixture(77, 100, 24);
+    const SceneFixture c = MakeSceneFixture(71, 100, 24);
+    ASSERT_EQ(a.sprite->kind, 5);
+    ASSERT_EQ(a.sprite->anims.size(), 2u);
+    EXPECT_EQ(a.sprite->anims[0]->pixels, b.sprite->anims[0]->pixels);
+    EXPECT_NE(a.sprite->anims[0]->pixels, c.sprite->anims[0]->pixels);
+    for (std::int32_t direction = 0; direction < 4; ++direction) {
+        for (std::int32_t frame = 0; frame < 2; ++frame) {
+            const std::uint8_t* picture = SpriteAnim::GetFramePixels(*a.sprite->anims[0], frame, direction);
+            const std::uint8_t* depth = SpriteAnim::GetFramePixels(*a.sprite->anims[1], frame, direction);
+            ASSERT_NE(picture, nullptr);
+            // Row by row the two planes' runs cover the width in the same steps.
+            std::size_t offset = 0;
+            for (int row = 0; row < 24; ++row) {
+                for (int x = 0; x < 100;) {
+                    const auto run = static_cast<std::int8_t>(picture[offset]);
+                    ASSERT_EQ(static_cast<std::int8_t>(depth[offset]), run);
+                    ASSERT_NE(run, 0);
+                    const int length = run < 0 ? -run : run;
+                    x += length;
+                    ASSERT_LE(x, 100);
+                    offset += 1 + (run > 0 ? static_cast<std::size_t>(length) : 0u);
+                }
+            }
+        }
+    }
+    const auto hx = a.sprite->anims[0]->hotspot_x;
+    EXPECT_GE(hx, -16);
+    EXPECT_LE(hx, 16);
+    EXPECT_EQ(a.instance->play_mode, 2);
+    EXPECT_EQ(a.sprite->anims[0]->last_used, -1.0f);
 }
 
 }  // namespace
