@@ -381,12 +381,30 @@ TEST_F(SpriteDrawTest, TheObjectCoresCallsReachTheMapViewsScene) {
     EXPECT_EQ(core.FacingDirection(), 0);
     EXPECT_TRUE(core.ScanFrameAt(3, 2));
     EXPECT_FALSE(core.ScanFrameAt(0, 2));
+    // The person's pick anchor: the frame's draw offset and first marked
+    // pixel through the scene, the animation's vertical hot spot.
+    EXPECT_EQ(core.DrawOffsetX(), GetDrawOffsetX(instance));
+    EXPECT_EQ(core.AnimationOffsetY(), -6);
+    std::int32_t mark_x = -1;
+    std::int32_t mark_y = -1;
+    std::int32_t direct_x = -2;
+    std::int32_t direct_y = -2;
+    EXPECT_EQ(core.FirstMarkedPixel(mark_x, mark_y), FirstMarkedPixel(instance, direct_x, direct_y));
+    EXPECT_EQ(mark_x, direct_x);
+    EXPECT_EQ(mark_y, direct_y);
 
     view_.Destroy();
     EXPECT_EQ(GetSpriteScene(), nullptr);
     EXPECT_FALSE(core.DrawAtWorld(1400.0f, 2200.0f, 0.0f, 1.0f));
     EXPECT_TRUE(kernels_.Take().empty());
     EXPECT_EQ(core.SetFacingFromVector(0.0f, 1.0f), 0);  // no scene: the facing stays
+    EXPECT_EQ(core.DrawOffsetX(), 0);
+    EXPECT_EQ(core.AnimationOffsetY(), -6);  // the animation's own, scene or not
+    mark_x = 7;
+    mark_y = 8;
+    EXPECT_FALSE(core.FirstMarkedPixel(mark_x, mark_y));
+    EXPECT_EQ(mark_x, 7);
+    EXPECT_EQ(mark_y, 8);
 }
 
 }  // namespace
