@@ -44,7 +44,7 @@ namespace {
 constexpr std::string_view kManifestPath = "pack.json";
 
 // What stages running ahead of their turn may hold back in memory.
-constexpr std::uint64_t kHeldBackBytes = 536870912;  // 512 MiB
+constexpr std::uint64_t kHeldBackBytes = 268435456;  // 256 MiB
 
 // Every stage but the maps and the pack stage: they read no file of the pack
 // but their own, so they may run beside the maps stage, ahead of their turn.

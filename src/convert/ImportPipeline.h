@@ -9,6 +9,13 @@
 // holds one only when every stage of the run succeeded. Nothing else is ever
 // removed: the files of the stages that finished stay after a failure.
 //
+// With more than one job (and no exchange) every stage but the maps and the
+// pack runs ahead of its turn on a thread of its own while the calling thread
+// runs the maps stage; what those stages write and report is held and carried
+// out on the sink in stage order, so the sink receives the same files in the
+// same order, and the callbacks the same calls, as with one job, and a failure
+// ends the import at the same stage with the same message.
+//
 // A sharded import (a shard in `exchange`) runs only the maps and sprites
 // stages, converting this execution's share of their units and handing each
 // to the exchange; it announces no stage and writes no pack.json.
@@ -57,7 +64,8 @@ struct ImportOptions {
     // in unit order, so the calls are the same for every job count.
     std::function<void(std::string_view stage, std::int32_t done, std::int32_t total)> on_progress;
     // Worker threads of the maps, sprites and pack stages (0 or less: one per
-    // hardware thread).
+    // hardware thread); more than one also runs the other stages beside the
+    // maps stage.
     std::int32_t jobs = 1;
     // The work exchange of a sharded import; empty when not sharded.
     UnitExchange exchange;
