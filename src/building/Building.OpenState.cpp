@@ -80,8 +80,10 @@ std::int32_t Building::UpdateOpenState() {
     const std::int32_t decision = DecideOpenState();
     switch (decision) {
     case kReconnect:
-        // The world's building totals and load shedding follow at its next power pass.
         closed_for_power = false;
+        if (world::World* world = game::GameContext::Get().world; world != nullptr) {
+            world->UpdateBuildingTotals();
+        }
         break;
     case kOpenNow:
         open_status = kOpen;
@@ -89,6 +91,7 @@ std::int32_t Building::UpdateOpenState() {
         break;
     case kCloseNow:
         open_status = kClosed;
+        EmptyQueueForClosing();
         HideStaffAndEvents();
         TellPeopleClosed();
         break;
@@ -107,6 +110,7 @@ void Building::Open() {
 void Building::Close() {
     close_counter.Bump();
     open_status = kClosed;
+    EmptyQueueForClosing();
     user_closed = true;
     TellPeopleClosed();
     HideStaffAndEvents();
@@ -125,6 +129,11 @@ bool Building::IsUserOrPowerClosedDuringHours() const {
         return open <= t && t <= close;
     }
     return open == close || t >= open || t <= close;
+}
+
+void Building::EmptyQueueForClosing() {
+    // The queue, when the building has one, tells its guests and empties
+    // itself here (BuildingQueue::ClearForClosing); no building holds one yet.
 }
 
 void Building::SetStaffVisibility(bool visible_now) {

@@ -328,4 +328,9 @@ Building* AsBuilding(object::Base* object) {
     return object != nullptr && object->type == object::kBuildingClass ? dynamic_cast<Building*>(object) : nullptr;
 }
 
+const Building* AsBuilding(const object::Base* object) {
+    return object != nullptr && object->type == object::kBuildingClass ? dynamic_cast<const Building*>(object)
+                                                                       : nullptr;
+}
+
 }  // namespace tdm::building

@@ -93,6 +93,53 @@ struct Building : object::Prop {
     // The value's bits are a float where the field is a float.
     void SetVariable(const char* name, const std::int32_t* value) override;
 
+    // The states a building has: 0-4.
+    bool HasState(std::uint32_t state) override;
+    // What entering a state does: 0 starts the work (loungers of a beach
+    // hut, the pool's ball, the sound loop), 1 the construction (layers,
+    // animation frames, the open state at the world's start-up or the
+    // no-builders line, the construction job), 2 the demolition job, 3 the
+    // demolition's work step and the closing of the beach area of the last
+    // lifeguard post. Returns true.
+    bool OnEnterState(std::uint32_t state) override;
+    // Only leaving state 1 does anything: the finished building takes up its
+    // beach area, closes its job dialog, runs its construction work step at
+    // the world's start-up, and after a build by builders is marked built by
+    // the player and files its first inspection. Returns true.
+    bool OnExitState() override;
+    // The test harness's entry of the same operation.
+    bool OnExitStateEntry() { return Building::OnExitState(); }
+    // One tick by state: 0 and 4 work, 1 places the next hoarding, 2 the
+    // demolition; in every state the sound loop then follows the open state.
+    // A failed Prop update ends the program.
+    bool Update() override;
+    // For a building that the test harness placed finished: state 1, the
+    // exit from it, then state 0 without entering it; the exit's result.
+    bool RunStartupExit();
+    // Whether the construction manager has a construction, respectively a
+    // demolition job open for the building (none: false).
+    bool HasBuildJob() const;
+    bool HasDemolishJob() const;
+    // The lifeguard post's flag: the first animation shows whether the sea
+    // area of its beach area is open (0) or closed (1); true when it changed.
+    bool UpdateLifeguardFlag();
+    // Raises the flag (animation 1 at frame 3) and posts message 47 to the
+    // building itself; false without a beach area or a first animation.
+    bool PollFlag();
+    // The text of `key` formatted with the building's display name (the text
+    // of "BUILDING_NAME_" and the definition's key).
+    std::u16string FormatBuildingFeedback(const char* key) const;
+    // Sends that text to the feedback manager with priority 4.
+    void SendFeedback(const char* key) const;
+
+    // The messages a building posts itself.
+    static constexpr std::int32_t kLookAroundMessage = 84;
+    static constexpr std::int32_t kAreaChangedMessage = 47;
+    // Above these many visits since its cleaning a toilet plays flies, and
+    // asks for a cleaner.
+    static constexpr std::int32_t kFliesVisits = 20;
+    static constexpr std::int32_t kCleaningVisits = 25;
+
     // Rolls the day of a working building (any other state: nothing): the
     // profit history moves on by one day with today's profit in front, the
     // day's takings, costs, visits and cleanings go to 0, the age grows by
@@ -271,6 +318,16 @@ struct Building : object::Prop {
     std::unique_ptr<BuildingQueue> queue;  // none before construction ends
 
 private:
+    // The steps of the operations above; each returns its outcome flags.
+    std::uint32_t EnterStateStep(std::uint32_t state);
+    std::uint32_t ExitStateStep();
+    std::uint32_t UpdateStep();
+    std::uint32_t WorkingStep();
+    void StartAnimationsAtOwnFrame();
+    void CloseOwnDialogs();
+    void FollowOpenStateWithSound();
+    // Empties the queue for a closing.
+    void EmptyQueueForClosing();
     void ReleaseSprites();
     void SetStaffVisibility(bool visible_now);
     void UpdateBeerCost();
@@ -278,6 +335,7 @@ private:
 
 // The building behind an object of class 2; null for anything else.
 Building* AsBuilding(object::Base* object);
+const Building* AsBuilding(const object::Base* object);
 
 // The set-up of a building that the world has just created and placed
 // (class 2's creation payload): its footprint sides and sprite direction by

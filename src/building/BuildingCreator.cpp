@@ -40,6 +40,21 @@ void SetUpBuilding(world::World&, object::Base& object, const void* data) {
     }
 }
 
+bool HasBuildJob(const object::Base& object) {
+    const Building* building = AsBuilding(&object);
+    return building != nullptr && building->HasBuildJob();
+}
+
+bool HasDemolishJob(const object::Base& object) {
+    const Building* building = AsBuilding(&object);
+    return building != nullptr && building->HasDemolishJob();
+}
+
+bool ClosedForPower(const object::Base& object) {
+    const Building* building = AsBuilding(&object);
+    return building != nullptr && building->closed_for_power;
+}
+
 }  // namespace
 
 void SetUpCreatedBuilding(Building& target, const world::BuildingCreation& payload) {
@@ -77,6 +92,9 @@ void InstallBuildingClass() {
     object::SetObjectFactory(object::kBuildingClass, &MakeBuilding);
     world::ClassCreator creator = world::GetClassCreator(object::kBuildingClass);
     creator.set_up = &SetUpBuilding;
+    creator.has_build_job = &HasBuildJob;
+    creator.has_demolish_job = &HasDemolishJob;
+    creator.closed_for_power = &ClosedForPower;
     world::SetClassCreator(object::kBuildingClass, creator);
 }
 

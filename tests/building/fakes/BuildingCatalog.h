@@ -1,6 +1,6 @@
 // A small catalogue for the buildings' tests, built in memory: two commodity
 // families, three commodities (one of them beer), beers, three opening hours
-// and four buildings.
+// and ten buildings.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +23,20 @@ inline constexpr std::int32_t kWetShirtEvent = 0;
 inline constexpr std::int32_t kCabaretEvent = 1;
 inline constexpr std::int32_t kWeightsEvent = 2;
 inline constexpr std::int32_t kJugglingEvent = 3;
+inline constexpr std::int32_t kToilet = 5;
+inline constexpr std::int32_t kLifeguardPost = 6;
+inline constexpr std::int32_t kJetskiHire = 7;
+inline constexpr std::int32_t kPool = 8;
+inline constexpr std::int32_t kBeachHut = 9;
 // The opening hours: 9 to 17, 22 to 6 (over midnight), 10 to 10 (all day).
 inline constexpr std::int32_t kNineToFive = 0;
 inline constexpr std::int32_t kNightly = 1;
 inline constexpr std::int32_t kAllDay = 2;
 
 // The catalogue: two families, three commodities (one of them beer), two
-// beers and four buildings: a bar (food and beer), an equipment hire, a
-// wine bar (alcohol without a beer slot) and a stall without anything.
+// beers and ten buildings: a bar (food and beer), an equipment hire, a
+// wine bar (alcohol without a beer slot), a stall, a stage, a toilet, a
+// lifeguard post (a flag animation), a jetski hire, a pool and a beach hut.
 inline std::unique_ptr<content::WorldParams> MakeBuildingCatalog(std::int32_t beers = 2) {
     auto params = std::make_unique<content::WorldParams>();
     params->opening_hours = {{0, "day", 9.0f, 17.0f}, {1, "night", 22.0f, 6.0f}, {2, "always", 10.0f, 10.0f}};
@@ -87,8 +93,15 @@ inline std::unique_ptr<content::WorldParams> MakeBuildingCatalog(std::int32_t be
     };
     params->buildings = {building(kBar, "bar", 22, {0, 1}), building(kHire, "hire", 21, {}),
                          building(kWineBar, "wine_bar", 23, {2}), building(kStall, "stall", 15, {0}),
-                         building(kStage, "stage", 11, {3})};
-    params->building_count = 5;
+                         building(kStage, "stage", 11, {3}),
+                         building(kToilet, "toilet", 18, {}), building(kLifeguardPost, "lifeguard_post", 5, {}),
+                         building(kJetskiHire, "jetski_hire", 19, {}), building(kPool, "pool", 4, {}),
+                         building(kBeachHut, "beach_hut", 3, {})};
+    params->building_count = static_cast<std::int32_t>(params->buildings.size());
+    content::BuildingDefinition& post = params->buildings[kLifeguardPost];
+    post.animation_count = 1;
+    post.animations.resize(1);
+    post.animations[0].sprite = "lifeguard_flag";
     content::BuildingDefinition& bar = params->buildings[kBar];
     bar.animation_count = 2;
     bar.animations.resize(2);

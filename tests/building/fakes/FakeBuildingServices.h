@@ -1,9 +1,12 @@
 // The services above the buildings, recording what the buildings ask of
 // them, and a scope that registers them (with the object core's sprite bank
-// and world clock fakes) and puts the previous ones back.
+// and world clock fakes) and puts the previous ones back. The construction
+// manager answers from the job sets a test fills.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +23,14 @@ class FakeBuildingSound : public BuildingSound {
 public:
     void StartObjectLoop(Building& building) override { calls.emplace_back("start", building.id); }
     void StopObjectLoop(Building& building) override { calls.emplace_back("stop", building.id); }
+    void StartLoop(std::string_view sound, std::int32_t owner, float volume, bool loop) override {
+        loops.push_back("start " + std::string(sound) + " " + std::to_string(owner) + " " +
+                        std::to_string(static_cast<int>(volume * 10.0f + 0.5f)) + (loop ? " loop" : " once"));
+    }
+    void StopLoop(std::int32_t owner) override { loops.push_back("stop " + std::to_string(owner)); }
 
-    std::vector<std::pair<std::string, std::int32_t>> calls;  // (start|stop, building id)
+    std::vector<std::pair<std::string, std::int32_t>> calls;  // scripted loops: (start|stop, building id)
+    std::vector<std::string> loops;  // "start <sound> <owner> <volume x 10> loop|once", "stop <owner>"
 };
 
 class FakeBuildingSprites : public BuildingSprites {
@@ -41,13 +50,55 @@ public:
     void SetDirection(object::SpriteInstance& instance, std::int32_t direction) override {
         calls.push_back({"direction", Name(instance), direction});
     }
+    // The layers listed for the instance's sprite name.
+    std::int32_t FindLayer(const object::SpriteInstance& instance, std::string_view layer) const override {
+        const auto found = layers.find(Name(instance));
+        if (found != layers.end()) {
+            for (std::size_t i = 0; i < found->second.size(); ++i) {
+                if (found->second[i] == layer) {
+                    return static_cast<std::int32_t>(i);
+                }
+            }
+        }
+        return -1;
+    }
+    std::int32_t Frame(const object::SpriteInstance& instance) const override { return Fake(instance).frame; }
+    // An animation's frames are its offset pairs.
+    std::int32_t FrameCount(const object::SpriteInstance& instance, std::int32_t animation) const override {
+        const auto& animations = Fake(instance).animations;
+        return animation >= 0 && static_cast<std::size_t>(animation) < animations.size()
+                   ? static_cast<std::int32_t>(animations[static_cast<std::size_t>(animation)].offsets.size())
+                   : 0;
+    }
 
     std::vector<Call> calls;
+    std::map<std::string, std::vector<std::string>> layers;  // by sprite name
 
 private:
-    static std::string Name(object::SpriteInstance& instance) {
-        return static_cast<object::fakes::FakeSpriteInstance&>(instance).name;
+    static const object::fakes::FakeSpriteInstance& Fake(const object::SpriteInstance& instance) {
+        return static_cast<const object::fakes::FakeSpriteInstance&>(instance);
     }
+    static std::string Name(const object::SpriteInstance& instance) { return Fake(instance).name; }
+};
+
+class FakeBuildingConstruction : public BuildingConstruction {
+public:
+    std::int32_t CountAvailableBuilders() const override { return builders; }
+    void StartConstruction(std::int32_t building) override { Record("start-construction", building); }
+    void StartDemolition(std::int32_t building) override { Record("start-demolition", building); }
+    void SetUpConstructionWork(std::int32_t building) override { Record("construction-work", building); }
+    void SetUpDemolitionWork(std::int32_t building) override { Record("demolition-work", building); }
+    void PlaceNextHoarding(std::int32_t building) override { Record("hoarding", building); }
+    bool IsUnderConstruction(std::int32_t building) const override { return build_jobs.count(building) != 0; }
+    bool IsUnderDemolition(std::int32_t building) const override { return demolish_jobs.count(building) != 0; }
+
+    std::int32_t builders = 1;
+    std::set<std::int32_t> build_jobs;
+    std::set<std::int32_t> demolish_jobs;
+    std::vector<std::string> calls;  // "<what> <building id>"
+
+private:
+    void Record(const char* what, std::int32_t building) { calls.push_back(what + (" " + std::to_string(building))); }
 };
 
 // Registers the fakes for its lifetime.
@@ -56,6 +107,7 @@ public:
     BuildingServicesScope()
         : old_sound_(SetBuildingSound(&sound)),
           old_sprites_(SetBuildingSprites(&sprites)),
+          old_construction_(SetBuildingConstruction(&construction)),
           old_bank_(object::GetSpriteBankServices()),
           old_world_(object::GetWorldServices()) {
         object::SetSpriteBankServices(&bank);
@@ -64,6 +116,7 @@ public:
     ~BuildingServicesScope() {
         SetBuildingSound(old_sound_);
         SetBuildingSprites(old_sprites_);
+        SetBuildingConstruction(old_construction_);
         object::SetSpriteBankServices(old_bank_);
         object::SetWorldServices(old_world_);
     }
@@ -72,12 +125,14 @@ public:
 
     FakeBuildingSound sound;
     FakeBuildingSprites sprites;
+    FakeBuildingConstruction construction;
     object::fakes::FakeSpriteBank bank;
     object::fakes::FakeWorld world;
 
 private:
     BuildingSound* old_sound_;
     BuildingSprites* old_sprites_;
+    BuildingConstruction* old_construction_;
     object::SpriteBankServices* old_bank_;
     object::WorldServices* old_world_;
 };
