@@ -1,7 +1,11 @@
 // Opening and closing: the hours' decision at the edges of each fixture's
 // hours, the closed-during-hours question, and what opening and closing do
 // to the staff and the people.
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,48 @@ TEST_F(BuildingOpenStateTest, TheHoursDecideOpeningAndClosing) {
                                                                        : c.status;
         EXPECT_EQ(bar->open_status, after);
     }
+}
+
+// Every 0.01 h of a day, for each fixture's hours, open or closed, closed by
+// the player or not: the decision and the closed-during-hours question
+// against the python transcription (tests/fixtures/building_hours.py).
+TEST_F(BuildingOpenStateTest, TheDecisionsOverADayMatchTheTranscription) {
+    std::ifstream in(std::string(TDM_BUILDING_MODEL_DIR) + "/hours_decisions.txt");
+    ASSERT_TRUE(in.good());
+    std::vector<std::unique_ptr<Building>> bars;
+    for (const std::int32_t hours : {fakes::kNineToFive, fakes::kNightly, fakes::kAllDay}) {
+        bars.push_back(Make(hours));
+    }
+    // One definition per hours entry, so that the buildings keep their own.
+    std::vector<content::BuildingDefinition> definitions(3, params_->buildings[fakes::kBar]);
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        definitions[i].opening_hours = static_cast<std::int32_t>(i);
+        bars[i]->definition = &definitions[i];
+    }
+    std::string line;
+    std::size_t cases = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::size_t hours = 0;
+        std::uint32_t bits = 0;
+        std::int32_t status = 0;
+        int user_closed = 0;
+        std::int32_t decision = 0;
+        int during = 0;
+        fields >> hours >> std::hex >> bits >> std::dec >> status >> user_closed >> decision >> during;
+        ASSERT_FALSE(fields.fail()) << line;
+        ASSERT_LT(hours, bars.size());
+        float time = 0.0f;
+        std::memcpy(&time, &bits, sizeof time);
+        Building& bar = *bars[hours];
+        world_.world.day_time = time;
+        bar.open_status = status;
+        bar.user_closed = user_closed != 0;
+        EXPECT_EQ(bar.IsUserOrPowerClosedDuringHours(), during != 0) << line;
+        EXPECT_EQ(bar.UpdateOpenState(), decision) << line;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 3u * 2401u * 4u);
 }
 
 TEST_F(BuildingOpenStateTest, AShedBuildingWithoutAWorldStaysClosed) {
