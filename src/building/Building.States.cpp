@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "building/Building.h"
+#include "building/BuildingDrawServices.h"
+#include "building/BuildingEvents.h"
 #include "building/BuildingServices.h"
 #include "content/WorldParams.h"
 #include "content/text/TextTable.h"
@@ -203,8 +205,7 @@ std::uint32_t Building::EnterStateStep(std::uint32_t entered) {
             outcome |= enter::kBeachHut;
         }
         if (definition->behavior == behaviours::kMainPool) {
-            const BuildingSprites* sprites = GetBuildingSprites();
-            const std::int32_t frame = sprites != nullptr && sprite != nullptr ? sprites->Frame(*sprite) : 0;
+            const std::int32_t frame = Rotation();
             const object::TileCoord tile = GetTile();
             const object::WorldPoint point = object::Grid::GetFootprintOffsetPoint(
                 tile.column, tile.row, static_cast<std::uint32_t>(definition->width),
@@ -271,7 +272,8 @@ void Building::StartAnimationsAtOwnFrame() {
     if (sprites == nullptr) {
         return;
     }
-    const std::int32_t own = sprite != nullptr ? sprites->Frame(*sprite) : 0;
+    const BuildingDrawing* drawing = GetBuildingDrawing();
+    const std::int32_t own = drawing != nullptr && sprite != nullptr ? drawing->Direction(*sprite) : 0;
     for (object::SpriteInstance* animation : animation_sprites) {
         if (animation == nullptr) {
             continue;
@@ -315,7 +317,11 @@ std::uint32_t Building::ExitStateStep() {
         }
         outcome |= leave::kFinished;
     }
-    // The queue, the power check and a stage's event slots come with them.
+    // The queue and the power check come with them.
+    if (definition->behavior == behaviours::kStage) {
+        CreateEvents();
+        outcome |= leave::kStage;
+    }
     if (!startup) {
         built_by_user = true;
         if (definition->failure_percent != 0) {
@@ -372,7 +378,9 @@ std::uint32_t Building::UpdateStep() {
 
 std::uint32_t Building::WorkingStep() {
     std::uint32_t outcome = 0;
-    // The event slots tick here once a stage has them.
+    if (events != nullptr) {
+        events->Tick();
+    }
     UpdateOpenState();
     const std::int32_t behaviour = definition->behavior;
     if (!called_cleaning && visits_since_cleaned > kCleaningVisits && !HasBuildJob() && !HasDemolishJob() &&

@@ -1,7 +1,7 @@
 // What a building asks of the layers above it: the scripted and the plain
 // loop sounds of the audio layer, the sprite settings and facts that the
-// object core's sprite instance does not carry, and the construction
-// manager's jobs. Each owner implements its interface and registers it here
+// object core's sprite instance does not carry (the direction a sprite
+// shows is BuildingDrawServices.h's), and the construction manager's jobs. Each owner implements its interface and registers it here
 // while it exists; a null slot means the service is absent, and the building
 // then skips the call (a question then reads 0 or false). Main thread only.
 #pragma once
@@ -40,8 +40,6 @@ public:
     virtual void SetDirection(object::SpriteInstance& instance, std::int32_t direction) = 0;
     // The index of the sprite's layer with exactly this name; -1 without one.
     virtual std::int32_t FindLayer(const object::SpriteInstance& instance, std::string_view layer) const = 0;
-    // The frame the instance shows (a building's sprite: its direction).
-    virtual std::int32_t Frame(const object::SpriteInstance& instance) const = 0;
     // The frame count of one of the sprite's animations; 0 for an index
     // outside them.
     virtual std::int32_t FrameCount(const object::SpriteInstance& instance, std::int32_t animation) const = 0;
@@ -65,6 +63,11 @@ public:
     // Whether a construction or a demolition job is open for the building.
     virtual bool IsUnderConstruction(std::int32_t building) const = 0;
     virtual bool IsUnderDemolition(std::int32_t building) const = 0;
+    // The started flag of the building's job.
+    virtual bool IsJobStarted(std::int32_t building) const = 0;
+    virtual void SetJobStarted(std::int32_t building, bool started) = 0;
+    // How far the open construction or demolition job is, 0-1; 1 without a job.
+    virtual float Progress(std::int32_t building) const = 0;
 };
 
 // The registered services, or null; each setter returns the one it replaced.

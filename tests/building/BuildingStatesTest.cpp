@@ -145,7 +145,7 @@ TEST_F(BuildingStatesTest, TheStatesAreZeroToFour) {
 }
 
 // Entering state 1: the layers of the building's sprite, every animation at
-// the building sprite's frame, then the open state at the world's start-up
+// the frame (direction) the building's sprite shows, then the open state at the world's start-up
 // or the no-builders line, the animation time and the construction job.
 TEST_F(BuildingStatesTest, EnteringConstructionStartsTheJob) {
     struct Case {
@@ -163,7 +163,7 @@ TEST_F(BuildingStatesTest, EnteringConstructionStartsTheJob) {
         services_.construction.builders = c.builders;
         services_.construction.calls.clear();
         Building& bar = Make("bar", states::kWorking);
-        static_cast<object::fakes::FakeSpriteInstance*>(bar.sprite)->frame = 5;
+        static_cast<object::fakes::FakeSpriteInstance*>(bar.sprite)->facing = 5;
         // The sign: 3 frames in its first animation, 1 in the current one;
         // the dance floor: 4 frames in its only animation.
         auto* sign = static_cast<object::fakes::FakeSpriteInstance*>(bar.animation_sprites[0]);
@@ -193,12 +193,12 @@ TEST_F(BuildingStatesTest, EnteringConstructionStartsTheJob) {
 }
 
 // Entering state 0 starts the sound loop; the pool puts its ball at its
-// footprint's offset point for the sprite's frame, on the ground.
+// footprint's offset point for the sprite's direction, on the ground.
 TEST_F(BuildingStatesTest, EnteringWorkStartsTheSoundAndPlacesThePoolBall) {
     for (const std::int32_t frame : {0, 1}) {
         Building& pool = Make("pool", states::kUnderConstruction);
         pool.SetPositionXYZ(640.0f, 1280.0f, 7.0f);
-        static_cast<object::fakes::FakeSpriteInstance*>(pool.sprite)->frame = frame;
+        static_cast<object::fakes::FakeSpriteInstance*>(pool.sprite)->facing = frame;
         const object::TileCoord tile = pool.GetTile();
         ChangeState(pool, states::kWorking);
         const object::WorldPoint expected = object::Grid::GetFootprintOffsetPoint(
@@ -264,12 +264,12 @@ TEST_F(BuildingStatesTest, LeavingConstructionFinishesTheBuilding) {
         {"bar", false, 0, 0, true, {"startup"}},
         {"bar", true, 1, 5, false, {"startup", "reselected", "finished"}},
         {"lifeguard_post", false, 2, 0, true, {"startup", "swimming-area"}},
+        {"stage", true, 0, 0, false, {"startup", "finished", "stage"}},
     };
     world_.grid->SetAreaClosed(object::kSeaAreaKind, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << " startup " << c.startup);
-        params_->buildings[c.key == std::string("bar") ? fakes::kBar : fakes::kLifeguardPost].failure_percent =
-            c.failure_percent;
+        params_->buildings[static_cast<std::size_t>(params_->GetBuildingId(c.key))].failure_percent = c.failure_percent;
         services_.world.startup = c.startup;
         services_.construction.calls.clear();
         world::testing::CallLog().clear();
@@ -279,7 +279,7 @@ TEST_F(BuildingStatesTest, LeavingConstructionFinishesTheBuilding) {
         building.select_level = c.select_level;
         std::vector<const char*> names = {"objects.building-exit-state-startup",  "objects.building-exit-state-swimming-area",
                                           "objects.building-exit-state-reselected", "objects.building-exit-state-finished",
-                                          "objects.building-exit-state-inspection"};
+                                          "objects.building-exit-state-inspection", "objects.building-exit-state-stage"};
         const CounterDeltas counters(names);
 
         ChangeState(building, states::kWorking);
@@ -307,6 +307,7 @@ TEST_F(BuildingStatesTest, LeavingConstructionFinishesTheBuilding) {
         } else {
             EXPECT_EQ(building.influence_area, -1);
         }
+        EXPECT_EQ(building.events != nullptr, std::string(c.key) == "stage");
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "building/Building.h"
+#include "building/BuildingDrawServices.h"
 #include "building/BuildingServices.h"
 #include "object/WorldServices.h"
 #include "object/fakes/FakeSprites.h"
@@ -62,7 +63,6 @@ public:
         }
         return -1;
     }
-    std::int32_t Frame(const object::SpriteInstance& instance) const override { return Fake(instance).frame; }
     // An animation's frames are its offset pairs.
     std::int32_t FrameCount(const object::SpriteInstance& instance, std::int32_t animation) const override {
         const auto& animations = Fake(instance).animations;
@@ -81,6 +81,14 @@ private:
     static std::string Name(const object::SpriteInstance& instance) { return Fake(instance).name; }
 };
 
+// The direction a sprite shows is the fake instance's facing.
+class FakeBuildingDrawing : public BuildingDrawing {
+public:
+    std::int32_t Direction(const object::SpriteInstance& instance) const override {
+        return static_cast<const object::fakes::FakeSpriteInstance&>(instance).facing;
+    }
+};
+
 class FakeBuildingConstruction : public BuildingConstruction {
 public:
     std::int32_t CountAvailableBuilders() const override { return builders; }
@@ -91,10 +99,24 @@ public:
     void PlaceNextHoarding(std::int32_t building) override { Record("hoarding", building); }
     bool IsUnderConstruction(std::int32_t building) const override { return build_jobs.count(building) != 0; }
     bool IsUnderDemolition(std::int32_t building) const override { return demolish_jobs.count(building) != 0; }
+    bool IsJobStarted(std::int32_t building) const override { return started.count(building) != 0; }
+    void SetJobStarted(std::int32_t building, bool flag) override {
+        if (flag) {
+            started.insert(building);
+        } else {
+            started.erase(building);
+        }
+    }
+    float Progress(std::int32_t building) const override {
+        const auto found = progress.find(building);
+        return found != progress.end() ? found->second : 1.0f;
+    }
 
     std::int32_t builders = 1;
     std::set<std::int32_t> build_jobs;
     std::set<std::int32_t> demolish_jobs;
+    std::set<std::int32_t> started;
+    std::map<std::int32_t, float> progress;  // by building; 1 when absent
     std::vector<std::string> calls;  // "<what> <building id>"
 
 private:
@@ -108,6 +130,7 @@ public:
         : old_sound_(SetBuildingSound(&sound)),
           old_sprites_(SetBuildingSprites(&sprites)),
           old_construction_(SetBuildingConstruction(&construction)),
+          old_drawing_(SetBuildingDrawing(&drawing)),
           old_bank_(object::GetSpriteBankServices()),
           old_world_(object::GetWorldServices()) {
         object::SetSpriteBankServices(&bank);
@@ -117,6 +140,7 @@ public:
         SetBuildingSound(old_sound_);
         SetBuildingSprites(old_sprites_);
         SetBuildingConstruction(old_construction_);
+        SetBuildingDrawing(old_drawing_);
         object::SetSpriteBankServices(old_bank_);
         object::SetWorldServices(old_world_);
     }
@@ -126,6 +150,7 @@ public:
     FakeBuildingSound sound;
     FakeBuildingSprites sprites;
     FakeBuildingConstruction construction;
+    FakeBuildingDrawing drawing;
     object::fakes::FakeSpriteBank bank;
     object::fakes::FakeWorld world;
 
@@ -133,6 +158,7 @@ private:
     BuildingSound* old_sound_;
     BuildingSprites* old_sprites_;
     BuildingConstruction* old_construction_;
+    BuildingDrawing* old_drawing_;
     object::SpriteBankServices* old_bank_;
     object::WorldServices* old_world_;
 };
