@@ -21,6 +21,8 @@
 #include "object/Manager.h"
 #include "object/MessageHandler.h"
 #include "object/fakes/ObjectWorld.h"
+#include "context/GameContext.h"
+#include "world/World.h"
 #include "world/WorldCreation.h"
 #include "world/WorldServices.h"
 #include "world/fakes/FakeWorldParts.h"
@@ -502,6 +504,31 @@ TEST_F(BuildingStatesTest, TheWorldReadsJobsAndPowerClosureThroughTheCreator) {
     SetBuildingConstruction(nullptr);
     EXPECT_FALSE(bar.HasBuildJob());
     SetBuildingConstruction(&services_.construction);
+}
+
+// A shed building is taken back on the supply only while the demand with its
+// own stays strictly below the output; the world then sums and sheds again,
+// and the building opens in a later tick.
+TEST_F(BuildingStatesTest, AReconnectedBuildingRecomputesThePowerAndOpensLater) {
+    const std::unique_ptr<world::World> record = world::World::ProbeRecord();
+    world::World* previous = game::SetWorld(record.get());
+    record->power.power_demand = 50.0f;
+    record->power.current_power = 100.0f;
+    services_.world.day_time = 12.0f;
+    Building& bar = Make("bar");
+    bar.closed_for_power = true;
+    params_->buildings[fakes::kBar].power = 50;
+    EXPECT_EQ(bar.UpdateOpenState(), Building::kKeepOpenState);  // 50 + 50 is not below 100
+    EXPECT_TRUE(bar.closed_for_power);
+    params_->buildings[fakes::kBar].power = 49;
+    const CounterDeltas counters({"world.update-building-totals"});
+    EXPECT_EQ(bar.UpdateOpenState(), Building::kReconnect);
+    EXPECT_FALSE(bar.closed_for_power);
+    EXPECT_EQ(bar.open_status, kClosed);
+    EXPECT_THAT(counters.Grown(), ElementsAre("world.update-building-totals"));
+    EXPECT_EQ(bar.UpdateOpenState(), Building::kOpenNow);
+    EXPECT_EQ(bar.open_status, kOpen);
+    game::SetWorld(previous);
 }
 
 // The feedback text: the key's text with the building's display name; a
