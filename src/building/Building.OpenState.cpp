@@ -91,7 +91,7 @@ std::int32_t Building::UpdateOpenState() {
         break;
     case kCloseNow:
         open_status = kClosed;
-        EmptyQueueForClosing();
+        ClearQueueForClosing();
         HideStaffAndEvents();
         TellPeopleClosed();
         break;
@@ -110,7 +110,7 @@ void Building::Open() {
 void Building::Close() {
     close_counter.Bump();
     open_status = kClosed;
-    EmptyQueueForClosing();
+    ClearQueueForClosing();
     user_closed = true;
     TellPeopleClosed();
     HideStaffAndEvents();
@@ -129,11 +129,6 @@ bool Building::IsUserOrPowerClosedDuringHours() const {
         return open <= t && t <= close;
     }
     return open == close || t >= open || t <= close;
-}
-
-void Building::EmptyQueueForClosing() {
-    // The queue, when the building has one, tells its guests and empties
-    // itself here (BuildingQueue::ClearForClosing); no building holds one yet.
 }
 
 void Building::SetStaffVisibility(bool visible_now) {

@@ -317,7 +317,8 @@ std::uint32_t Building::ExitStateStep() {
         }
         outcome |= leave::kFinished;
     }
-    // The queue and the power check come with them.
+    CreateQueue();
+    // The power check comes with the building's power.
     if (definition->behavior == behaviours::kStage) {
         CreateEvents();
         outcome |= leave::kStage;

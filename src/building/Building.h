@@ -326,8 +326,6 @@ private:
     void StartAnimationsAtOwnFrame();
     void CloseOwnDialogs();
     void FollowOpenStateWithSound();
-    // Empties the queue for a closing.
-    void EmptyQueueForClosing();
     void ReleaseSprites();
     void SetStaffVisibility(bool visible_now);
     void UpdateBeerCost();

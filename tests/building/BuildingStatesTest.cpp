@@ -310,6 +310,7 @@ TEST_F(BuildingStatesTest, LeavingConstructionFinishesTheBuilding) {
             EXPECT_EQ(building.influence_area, -1);
         }
         EXPECT_EQ(building.events != nullptr, std::string(c.key) == "stage");
+        EXPECT_NE(building.queue, nullptr);
     }
 }
 
