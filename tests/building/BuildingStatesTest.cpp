@@ -165,7 +165,7 @@ TEST_F(BuildingStatesTest, EnteringConstructionStartsTheJob) {
         services_.construction.builders = c.builders;
         services_.construction.calls.clear();
         Building& bar = Make("bar", states::kWorking);
-        static_cast<object::fakes::FakeSpriteInstance*>(bar.sprite)->facing = 5;
+        services_.drawing.directions[bar.sprite] = 5;
         // The sign: 3 frames in its first animation, 1 in the current one;
         // the dance floor: 4 frames in its only animation.
         auto* sign = static_cast<object::fakes::FakeSpriteInstance*>(bar.animation_sprites[0]);
@@ -200,7 +200,7 @@ TEST_F(BuildingStatesTest, EnteringWorkStartsTheSoundAndPlacesThePoolBall) {
     for (const std::int32_t frame : {0, 1}) {
         Building& pool = Make("pool", states::kUnderConstruction);
         pool.SetPositionXYZ(640.0f, 1280.0f, 7.0f);
-        static_cast<object::fakes::FakeSpriteInstance*>(pool.sprite)->facing = frame;
+        services_.drawing.directions[pool.sprite] = frame;
         const object::TileCoord tile = pool.GetTile();
         ChangeState(pool, states::kWorking);
         const object::WorldPoint expected = object::Grid::GetFootprintOffsetPoint(

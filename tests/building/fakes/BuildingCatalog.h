@@ -27,7 +27,7 @@ inline constexpr std::int32_t kToilet = 5;
 inline constexpr std::int32_t kLifeguardPost = 6;
 inline constexpr std::int32_t kJetskiHire = 7;
 inline constexpr std::int32_t kPool = 8;
-inline constexpr std::int32_t kBeachHut = 9;
+inline constexpr std::int32_t kHut = 9;  // the beach hut
 // The opening hours: 9 to 17, 22 to 6 (over midnight), 10 to 10 (all day).
 inline constexpr std::int32_t kNineToFive = 0;
 inline constexpr std::int32_t kNightly = 1;
@@ -96,7 +96,7 @@ inline std::unique_ptr<content::WorldParams> MakeBuildingCatalog(std::int32_t be
                          building(kStage, "stage", 11, {3}),
                          building(kToilet, "toilet", 18, {}), building(kLifeguardPost, "lifeguard_post", 5, {}),
                          building(kJetskiHire, "jetski_hire", 19, {}), building(kPool, "pool", 4, {}),
-                         building(kBeachHut, "beach_hut", 3, {})};
+                         building(kHut, "beach_hut", 3, {})};
     params->building_count = static_cast<std::int32_t>(params->buildings.size());
     content::BuildingDefinition& post = params->buildings[kLifeguardPost];
     post.animation_count = 1;

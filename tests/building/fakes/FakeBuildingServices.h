@@ -14,6 +14,7 @@
 #include "building/Building.h"
 #include "building/BuildingDrawServices.h"
 #include "building/BuildingServices.h"
+#include "building/fakes/FakeBuildingUpper.h"
 #include "object/WorldServices.h"
 #include "object/fakes/FakeSprites.h"
 #include "object/fakes/FakeWorld.h"
@@ -81,14 +82,6 @@ private:
     static std::string Name(const object::SpriteInstance& instance) { return Fake(instance).name; }
 };
 
-// The direction a sprite shows is the fake instance's facing.
-class FakeBuildingDrawing : public BuildingDrawing {
-public:
-    std::int32_t Direction(const object::SpriteInstance& instance) const override {
-        return static_cast<const object::fakes::FakeSpriteInstance&>(instance).facing;
-    }
-};
-
 class FakeBuildingConstruction : public BuildingConstruction {
 public:
     std::int32_t CountAvailableBuilders() const override { return builders; }
@@ -150,7 +143,7 @@ public:
     FakeBuildingSound sound;
     FakeBuildingSprites sprites;
     FakeBuildingConstruction construction;
-    FakeBuildingDrawing drawing;
+    FakeBuildingDrawing drawing;  // the directions the sprites show
     object::fakes::FakeSpriteBank bank;
     object::fakes::FakeWorld world;
 
