@@ -140,6 +140,7 @@ void Renderer::Construct(SDL_Window* window_in, std::int32_t width_in, std::int3
     worldBuffer = WorldBuffer(PixelCount(width, height), 0);
     RefreshPixelFormat();
     lightBuffer.assign(PixelCount(width, height), 0);
+    markBuffer.assign(PixelCount(width, height), 0);
     redrawAll = 0;
     overlayMode = 0;
     water = std::make_unique<WaterAnimation>();
@@ -172,6 +173,7 @@ void Renderer::Destruct() {
     surfaces.clear();
     surfaces.shrink_to_fit();
     std::vector<std::uint8_t>().swap(lightBuffer);
+    std::vector<std::uint8_t>().swap(markBuffer);
     water.reset();
     DirtyRectList().swap(dirtyRects);
     game::SetRenderer(nullptr);
@@ -491,6 +493,11 @@ void Renderer::ClearLightBuffer() {
     RequestRedraw();
 }
 
+void Renderer::ClearMarkBuffer() {
+    std::fill(markBuffer.begin(), markBuffer.end(), std::uint8_t{0});
+    RequestRedraw();
+}
+
 bool Renderer::ChangeResolution(std::int32_t width_in, std::int32_t height_in) {
     width = width_in;
     height = height_in;
@@ -499,6 +506,7 @@ bool Renderer::ChangeResolution(std::int32_t width_in, std::int32_t height_in) {
     worldBuffer = WorldBuffer(PixelCount(width, height), 0);
     if (constructed_) {
         lightBuffer.assign(PixelCount(width, height), 0);
+        markBuffer.assign(PixelCount(width, height), 0);
     }
     RequestRedraw();
     RefreshPixelFormat();

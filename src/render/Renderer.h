@@ -159,6 +159,8 @@ public:
     void SetPanelHeight(std::int32_t height);
     // Zeroes the light buffer and requests a full redraw.
     void ClearLightBuffer();
+    // Zeroes the 8-bit mark buffer and requests a full redraw.
+    void ClearMarkBuffer();
     // Rebuilds the world buffer, the light buffer and surface 0 for the new
     // size; returns true.
     bool ChangeResolution(std::int32_t width, std::int32_t height);
@@ -221,6 +223,7 @@ public:
     std::uint8_t pendingShot = 0;
     std::array<char, 131> pendingShotPath{};
     std::vector<std::uint8_t> lightBuffer;  // width x height
+    std::vector<std::uint8_t> markBuffer;   // width x height, cleared when the camera jumps
     std::unique_ptr<WaterAnimation> water;  // the map view's animated sea
     std::array<ImageHolder, 6> hazeImages;
     std::uint8_t systemDisplayOk = 0;

@@ -313,7 +313,9 @@ void MapView::UnlockCamera() {
 }
 
 void MapView::SetCameraTarget(float x, float y) {
-    RequestFullRedraw();
+    if (renderer_ != nullptr) {
+        renderer_->ClearMarkBuffer();
+    }
     SetCameraOrigin(camera, ZoomLevel(), x, y);
 }
 
@@ -329,8 +331,8 @@ world::ScreenRect MapView::ScreenRectangle() const {
 void MapView::MoveCameraToPoint(float x, float y, float /*z*/, float t) { CenterOn(x, y, t); }
 
 void MapView::CenterOn(float x, float y, float duration) {
-    if (StartCameraMove(camera, SizeNow(), Terrain(), x, y, duration, GameTime())) {
-        RequestFullRedraw();
+    if (StartCameraMove(camera, SizeNow(), Terrain(), x, y, duration, GameTime()) && renderer_ != nullptr) {
+        renderer_->ClearMarkBuffer();
     }
 }
 

@@ -155,6 +155,29 @@ TEST_F(MapViewPartTest, TheCameraMapsTheBlocksItSeesAndTheSeaPassDrawsThem) {
     EXPECT_TRUE(view_->cache().IsBlockMapped(7, 0));
 }
 
+TEST_F(MapViewPartTest, CameraJumpsClearTheMarkBufferWithAFullRedrawAndGlidesDoNot) {
+    ASSERT_NE(view_, nullptr);
+    ASSERT_EQ(renderer_.markBuffer.size(), 800u * 600u);
+    const std::vector<std::uint8_t> marked(800 * 600, 7);
+    const struct {
+        const char* name;
+        void (*move)(MapView&);
+        bool cleared;
+    } cases[] = {
+        {"target", [](MapView& view) { view.SetCameraTarget(1000, 1000); }, true},
+        {"centre at once", [](MapView& view) { view.CenterOn(2000.0f, 3000.0f, 0.0f); }, true},
+        {"glide", [](MapView& view) { view.CenterOn(2000.0f, 3000.0f, 2.0f); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer_.markBuffer = marked;
+        renderer_.redrawAll = 0;
+        c.move(*view_);
+        EXPECT_EQ(renderer_.markBuffer, c.cleared ? std::vector<std::uint8_t>(800 * 600, 0) : marked);
+        EXPECT_EQ(renderer_.redrawAll, c.cleared ? 1 : 0);
+    }
+}
+
 TEST_F(MapViewPartTest, ReuseKeepsTheFilledMappingUntilTheWorldClearsIt) {
     ASSERT_NE(view_, nullptr);
     part_->SetUpMap(8, 8, 128, 0.5f);
