@@ -260,6 +260,21 @@ std::int32_t WorldParams::GetCommodityFamilyOf(std::int32_t id) const {
     return CommodityTable::At(*this, id, "WorldParams::GetCommodityFamilyOf").family;
 }
 
+std::int32_t WorldParams::FindCommodityFamilyId(std::string_view key) const {
+    const auto count = static_cast<std::size_t>(std::max(commodity_family_count, 0));
+    for (std::size_t i = 0; i < count && i < commodity_families.size(); ++i) {
+        if (foundation::EqualsIgnoringAsciiCase(commodity_families[i].key, key)) {
+            return commodity_families[i].id;
+        }
+    }
+    return -1;
+}
+
+const BeerDefinition& WorldParams::BeerOrNone(std::int32_t id) const {
+    static const BeerDefinition kNoBeer{};
+    return id == -1 ? kNoBeer : GetBeerDefinition(id);
+}
+
 const EventDefinition& WorldParams::GetEventDefinition(std::int32_t id) const {
     g_get_event_definition.Bump();
     return EventTable::At(*this, id, "WorldParams::GetEventDefinition");

@@ -118,6 +118,12 @@ public:
     const TableDefinition& GetTableDefinition(std::int32_t id) const;
     const VehicleDefinition& GetVehicleDefinition(std::int32_t id) const;
 
+    // Lookups without an error: the id of the family with the key (ASCII
+    // case ignored), -1 when none has it; the beer of an id, the all-zero
+    // record for -1 (no beer). Other ids as the getters.
+    std::int32_t FindCommodityFamilyId(std::string_view key) const;
+    const BeerDefinition& BeerOrNone(std::int32_t id) const;
+
     // The records by id for the simulation, which also changes the flags that
     // world scripts set (a beer's `offered`, an event's `available`). No
     // counter; the same id check as the getters.

@@ -93,6 +93,19 @@ TEST_F(WorldParamsTest, LookupsFoldAsciiCaseAndMatchWholeKeysOnly) {
     EXPECT_EQ(params->GetSceneryId("bench"), 0);
 }
 
+TEST_F(WorldParamsTest, LookupsWithoutAnErrorAnswerNoneForUnknownKeysAndNoBeer) {
+    const auto params = TwoOfEach();
+    params->beers[1].price = 4.5f;
+    EXPECT_EQ(params->FindCommodityFamilyId("DRINKS"), 1);
+    EXPECT_EQ(params->FindCommodityFamilyId("drink"), -1);
+    EXPECT_EQ(params->FindCommodityFamilyId(""), -1);
+    params->commodity_family_count = 1;  // only the counted records are searched
+    EXPECT_EQ(params->FindCommodityFamilyId("drinks"), -1);
+    EXPECT_EQ(params->BeerOrNone(-1).price, 0.0f);
+    EXPECT_TRUE(params->BeerOrNone(-1).key.empty());
+    EXPECT_EQ(params->BeerOrNone(1).price, 4.5f);
+}
+
 TEST_F(WorldParamsTest, UnknownKeyEndsTheProgramWithTheTablesMessage) {
     const struct {
         std::function<void(const WorldParams&)> lookup;
