@@ -74,6 +74,30 @@ inline constexpr std::size_t kTableRoom = 10;
 inline constexpr std::size_t kLoungerRoom = 20;
 inline constexpr std::int32_t kEquipmentHireStock = 20;
 
+// The outcomes of the wear step and of a mechanic's visit.
+namespace wear {
+inline constexpr std::uint32_t kActive = 1u << 0;
+inline constexpr std::uint32_t kInspection = 1u << 1;
+inline constexpr std::uint32_t kRolled = 1u << 2;
+inline constexpr std::uint32_t kWearStep = 1u << 3;
+inline constexpr std::uint32_t kBreak = 1u << 4;
+}  // namespace wear
+namespace repair {
+inline constexpr std::uint32_t kMore = 1u << 0;
+inline constexpr std::uint32_t kDone = 1u << 1;
+inline constexpr std::uint32_t kNotified = 1u << 2;
+inline constexpr std::uint32_t kNoPower = 1u << 3;
+}  // namespace repair
+
+// The outcomes of the demolition step.
+namespace demolition {
+inline constexpr std::uint32_t kWait = 1u << 0;
+inline constexpr std::uint32_t kStart = 1u << 1;
+}  // namespace demolition
+
+class BuildingDrawing;
+struct LightMapSurface;
+
 // One thought of a building about a guest.
 struct BuildingThought {
     std::u16string text;
@@ -228,6 +252,65 @@ struct Building : object::Prop {
     // A point of the footprint at the building's tile, by its rotation (z 0).
     object::WorldPoint FootprintPoint(float offset_a, float offset_b) const;
 
+    // Wear and power. The game hours: day number x 24 + the time of day
+    // truncated (0 when it is out of range).
+    static std::int64_t GameHours();
+    // The power a consumer demands (its definition's power, 0 or more), or
+    // what a generator delivers now: nothing while closed, else its power
+    // scaled by its wear (1, 0.75, 0.5, 0.25), truncated.
+    std::int32_t GetPowerOutput() const;
+    // The wear step of the working update (only with a failure percent and
+    // breakdowns allowed): the inspection call at the repair interval and the
+    // breakdown roll at the average time; returns the wear:: outcomes.
+    std::uint32_t WearStep();
+    // A lightning hit on a working building: 1 when it wore, 2 when it broke,
+    // 0 when nothing changed.
+    std::int32_t ApplyLightningDamage();
+    // Broken at once (a created-broken building): the fault recorded and an
+    // urgent repair filed; the open state follows at the next update.
+    void SetBroken();
+    // A mechanic's visit (message 39): one wear level less, 91 (more to do)
+    // or 92 (done) to the mechanic; returns the repair:: outcomes.
+    std::uint32_t ReceiveRepairVisit(std::int32_t mechanic);
+    // When construction ends: closed for power when the supply is short
+    // (never a building without demand, nor a mechanics' home while the
+    // generators are below their capacity); whether it is.
+    bool CheckPowerAtConstructionEnd();
+    // The world's load shedding closes the building for power.
+    void ShedPower();
+    void RecordFault();
+    // The test harness's: sound, not broken, open; and a due roll and call.
+    void ClearBreakdown();
+    void ArmFailure(std::int32_t hours, std::int32_t interval);
+    // The broken building's feedback line.
+    std::u16string ReportBroken() const;
+    // Registers the weather's view of the buildings (lightning).
+    static void InstallWeatherView();
+
+    // Drawing: the burn into the island cache, the sites, lights, shadow,
+    // animations and effects.
+    bool Draw() override;
+    // Hides the lights of the buildings before this one in the list behind
+    // its pick frame, in the renderer's light map.
+    void LightMask(LightMapSurface* light_map);
+    // The power-shortage icon, else the spanner of a broken building.
+    void DrawOverlay() override;
+    // Half the main instance's animation y offset, toward zero.
+    std::int32_t GetOverlayYOffset() override;
+    // The screen rectangle of the current frame, stored in screen_rect.
+    std::array<std::int32_t, 4> GetScreenRect();
+    // The cache cells the building covers when placed at the point.
+    void UpdateScreenExtents(object::WorldPoint point);
+    // The lights burn: open, and past lights-on or before lights-off.
+    bool LightsBurning() const;
+
+    // The demolition step of state 2: waits, closed, while anybody uses the
+    // building, then marks its vehicles, tables, loungers and service staff
+    // deleted and the job started; returns the demolition:: outcomes.
+    std::uint32_t DemolitionStep();
+    // A vehicle or lounger in use, a guest at a table, or guests inside.
+    bool InUse() const;
+
     const content::BuildingDefinition* definition = nullptr;  // not owned
     std::array<std::int32_t, kStaffRoom> staff{};
     std::int32_t male_staff = 0;
@@ -329,6 +412,14 @@ private:
     void ReleaseSprites();
     void SetStaffVisibility(bool visible_now);
     void UpdateBeerCost();
+    // Wear: the breakdown (fault, closing, queue, staff, feedback, repair
+    // call), the urgent repair unless one is called, the closing for power.
+    void Break();
+    void FileUrgentRepair();
+    void CloseForPower();
+    // Drawing: the current frame's rectangle in map pixels; a building site.
+    object::ScreenRect FrameMapRect() const;
+    void DrawSite(BuildingDrawing& drawing, float progress, bool demolition, std::int32_t w, std::int32_t h);
 };
 
 // The building behind an object of class 2; null for anything else.

@@ -13,6 +13,7 @@
 #include "building/BuildingStaffServices.h"
 #include "building/fakes/BuildingStaffCatalog.h"
 #include "building/fakes/BuildingTestWorld.h"
+#include "building/fakes/FakeBuildingServices.h"
 #include "building/fakes/FakeBuildingUpper.h"
 #include "foundation/GameRandom.h"
 #include "object/Grid.h"
@@ -38,6 +39,7 @@ protected:
 
     fakes::BuildingTestWorld world_;
     fakes::UpperServicesScope upper_;
+    fakes::ConstructionScope construction_;
 };
 
 TEST_F(BuildingStaffTest, StaffKindsByScriptName) {
@@ -100,7 +102,7 @@ TEST_F(BuildingStaffTest, VehiclesWalkToTheirPlacesByRotationAndFaceTurned) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "rotation " << c.rotation << " vehicle " << c.vehicle);
         world_.clock.creations.clear();
-        Building& hire = world_.Make("jetski_hire");
+        Building& hire = world_.Make("boat_hire");
         upper_.SetRotation(hire, c.rotation);
         hire.SpawnVehicles();
         ASSERT_EQ(Classes(), std::vector<std::int32_t>(5, 4));  // six listed, five taken
@@ -160,7 +162,7 @@ TEST_F(BuildingStaffTest, LoungersGoOnSandWithSandAllAround) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "flags " << c.flags << " column " << c.column);
         sand_everywhere(c.flags);
-        Building& hut = world_.Make("beach_hut", c.column, 10);
+        Building& hut = world_.Make("lounger_hut", c.column, 10);
         draws = c.draws;
         next = 0;
         world_.clock.creations.clear();
@@ -178,7 +180,7 @@ TEST_F(BuildingStaffTest, LoungersGoOnSandWithSandAllAround) {
     }
     // A grid edge next to the candidate also fails: row 0's upward neighbours lie off the grid.
     sand_everywhere(0x2);
-    Building& hut = world_.Make("beach_hut", 10, 10);
+    Building& hut = world_.Make("lounger_hut", 10, 10);
     draws = {0, 0, 16384, 16384};  // first (0, 0) from (10, 10) fails, then (10, 10)
     next = 0;
     world_.clock.creations.clear();
@@ -245,6 +247,62 @@ TEST_F(BuildingStaffTest, DismissingMovesTheLaterStaffUpWithTheirBusyFlags) {
     EXPECT_TRUE(cafe.DismissStaff(ids[0]));
     EXPECT_EQ(cafe.male_staff, 1);
     EXPECT_EQ(cafe.staff[0], ids[2]);
+}
+
+TEST_F(BuildingStaffTest, DemolitionWaitsForTheLastUserThenRemovesWhatTheBuildingMade) {
+    Building& cafe = world_.Make("cafe");
+    cafe.open_status = kOpen;
+    object::Base& vehicle = world_.MakeObject(4, "vehicle");
+    object::Base& table = world_.MakeObject(5, "table");
+    object::Base& lounger = world_.MakeObject(1, "Lounger");
+    object::Base& server = world_.MakeObject(6, "server");
+    object::Base& lifeguard = world_.MakeObject(7, "lifeguard");
+    cafe.vehicles[0] = vehicle.id;
+    cafe.vehicle_count = 1;
+    cafe.tables[0] = table.id;
+    cafe.table_count = 1;
+    cafe.loungers[0] = lounger.id;
+    cafe.lounger_count = 1;
+    cafe.staff[0] = server.id;
+    cafe.male_staff = 1;
+    cafe.non_serve_staff[0] = lifeguard.id;
+    cafe.non_serve_staff_count = 1;
+
+    upper_.tables.taken.insert(table.id);  // a guest sits at the table
+    EXPECT_EQ(cafe.DemolitionStep(), demolition::kWait);
+    EXPECT_EQ(cafe.open_status, kClosed);
+    EXPECT_THAT(construction_.fake.calls, ElementsAre("hoarding " + std::to_string(cafe.id)));
+    EXPECT_FALSE(table.waiting_for_death);
+    const struct {
+        const char* what;
+        std::function<void(bool)> set;
+    } users[] = {
+        {"vehicle in use", [&](bool on) { cafe.vehicle_in_use[0] = on; }},
+        {"lounger in use", [&](bool on) { lounger.SetState(on ? 1 : 0); }},
+        {"capacity", [&](bool on) { cafe.current_capacity = on ? 1 : 0; }},
+        {"guests", [&](bool on) { cafe.guests = on ? 2 : 0; }},
+    };
+    upper_.tables.taken.clear();
+    for (const auto& user : users) {
+        user.set(true);
+        EXPECT_EQ(cafe.DemolitionStep(), demolition::kWait) << user.what;
+        user.set(false);
+    }
+    fakes::BuildingTestWorld::TakePosted();
+    EXPECT_EQ(cafe.DemolitionStep(), demolition::kWait | demolition::kStart);
+    EXPECT_TRUE(vehicle.waiting_for_death && table.waiting_for_death && lounger.waiting_for_death);
+    EXPECT_TRUE(server.waiting_for_death);
+    EXPECT_FALSE(lifeguard.waiting_for_death);
+    EXPECT_EQ(cafe.vehicle_count, 0);
+    EXPECT_EQ(cafe.table_count, 0u);
+    EXPECT_EQ(cafe.lounger_count, 0);
+    const std::vector<fakes::PostedMessage> posted = fakes::BuildingTestWorld::TakePosted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message.receiver, lounger.id);
+    EXPECT_EQ(posted[0].message.type, object::kChangeState);
+    EXPECT_EQ(posted[0].message.data, 3);
+    EXPECT_TRUE(construction_.fake.started.count(cafe.id));
+    EXPECT_EQ(cafe.DemolitionStep(), 0u);  // once started, nothing more
 }
 
 }  // namespace

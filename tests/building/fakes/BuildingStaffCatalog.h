@@ -11,10 +11,11 @@
 
 namespace tdm::building::fakes {
 
-inline constexpr std::int32_t kVehicleHire = 5;
-inline constexpr std::int32_t kCafe = 6;
-inline constexpr std::int32_t kBuildersYard = 7;
-inline constexpr std::int32_t kBeachHut = 8;
+// After the ten buildings of the buildings' catalogue.
+inline constexpr std::int32_t kVehicleHire = 10;
+inline constexpr std::int32_t kCafe = 11;
+inline constexpr std::int32_t kBuildersYard = 12;
+inline constexpr std::int32_t kLoungerHut = 13;
 
 // Staff types: their index is their id.
 inline constexpr std::int32_t kServer = 0;      // "serve"
@@ -68,7 +69,7 @@ inline void AddStaffCatalog(content::WorldParams& params) {
         def.staff_point = {10, -20};
         return def;
     };
-    content::BuildingDefinition hire = building(kVehicleHire, "jetski_hire", 19);
+    content::BuildingDefinition hire = building(kVehicleHire, "boat_hire", 19);
     hire.vehicle_count = 6;  // one more than a building takes
     for (std::size_t i = 0; i < hire.vehicles.size(); ++i) {
         hire.vehicles[i] = static_cast<std::int32_t>(i % 3);
@@ -93,8 +94,8 @@ inline void AddStaffCatalog(content::WorldParams& params) {
     yard.staff_type_count = 1;
     yard.staff_types[0] = kBuilder;
     yard.staff_max = 6;
-    content::BuildingDefinition hut = building(kBeachHut, "beach_hut", 3);
-    params.buildings.resize(static_cast<std::size_t>(kVehicleHire));
+    content::BuildingDefinition hut = building(kLoungerHut, "lounger_hut", 3);
+    params.buildings.resize(static_cast<std::size_t>(kVehicleHire));  // drops nothing of the ten
     params.buildings.push_back(hire);
     params.buildings.push_back(cafe);
     params.buildings.push_back(yard);

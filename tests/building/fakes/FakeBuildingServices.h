@@ -116,6 +116,19 @@ private:
     void Record(const char* what, std::int32_t building) { calls.push_back(what + (" " + std::to_string(building))); }
 };
 
+// Registers a construction manager fake for a test's life.
+class ConstructionScope {
+public:
+    ConstructionScope() : old_(SetBuildingConstruction(&fake)) {}
+    ~ConstructionScope() { SetBuildingConstruction(old_); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+    FakeBuildingConstruction fake;
+
+private:
+    BuildingConstruction* old_;
+};
+
 // Registers the fakes for its lifetime.
 class BuildingServicesScope {
 public:

@@ -56,7 +56,8 @@ public:
     };
     std::int32_t Direction(const object::SpriteInstance& instance) const override {
         const auto it = directions.find(&instance);
-        return it != directions.end() ? it->second : 0;
+        return it != directions.end() ? it->second
+                                      : static_cast<const object::fakes::FakeSpriteInstance&>(instance).facing;
     }
     std::int32_t DirectionCount(const object::SpriteInstance&) const override { return direction_count; }
     std::int32_t FirstFrameOffsetX(const object::SpriteInstance& instance) const override {
