@@ -201,7 +201,7 @@ std::uint32_t Building::EnterStateStep(std::uint32_t entered) {
     switch (entered) {
     case states::kWorking:
         if (definition->behavior == behaviours::kBeachHut) {
-            // The loungers round the hut come with the building's furniture.
+            PlaceLoungers();
             outcome |= enter::kBeachHut;
         }
         if (definition->behavior == behaviours::kMainPool) {
@@ -305,7 +305,9 @@ std::uint32_t Building::ExitStateStep() {
         }
         outcome |= leave::kSwimmingArea;
     }
-    // The building's staff, vehicles and tables are spawned with them.
+    SpawnInitialStaff();
+    SpawnVehicles();
+    SpawnTables();
     if (select_level == 1) {
         // The job dialog gives way to the building's own one.
         CloseOwnDialogs();
@@ -318,7 +320,9 @@ std::uint32_t Building::ExitStateStep() {
         outcome |= leave::kFinished;
     }
     CreateQueue();
-    // The power check comes with the building's power.
+    if (CheckPowerAtConstructionEnd()) {
+        outcome |= leave::kShed;
+    }
     if (definition->behavior == behaviours::kStage) {
         CreateEvents();
         outcome |= leave::kStage;
@@ -360,7 +364,7 @@ std::uint32_t Building::UpdateStep() {
             CloseOwnDialogs();
         }
         profit_today = income_today - cost_today;
-        // The wear step runs here with the building's wear and repairs.
+        WearStep();
         outcome |= WorkingStep() | tick::kWorking;
         break;
     case states::kUnderConstruction:
@@ -369,9 +373,8 @@ std::uint32_t Building::UpdateStep() {
         }
         outcome |= tick::kStartup;
         break;
-    default:
-        // State 2's demolition step comes with the building's demolition.
-        break;
+    case states::kBeingDemolished: DemolitionStep(); break;
+    default: break;
     }
     FollowOpenStateWithSound();
     return outcome;

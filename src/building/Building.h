@@ -432,8 +432,9 @@ const Building* AsBuilding(const object::Base* object);
 // terrain, the power demand, the payload's prices, offered beer and age.
 void SetUpCreatedBuilding(Building& building, const world::BuildingCreation& payload);
 
-// Installs the building's object factory (class 2) and the world's class-2
-// creator (the set-up of a created building from its creation payload).
+// Installs the building's object factory (class 2), the world's class-2
+// creator (the set-up of a created building from its creation payload, its
+// jobs and its power) and the weather's view of the buildings (lightning).
 void InstallBuildingClass();
 
 }  // namespace tdm::building

@@ -55,6 +55,17 @@ bool ClosedForPower(const object::Base& object) {
     return building != nullptr && building->closed_for_power;
 }
 
+std::int32_t PowerOutput(const object::Base& object) {
+    const Building* building = AsBuilding(&object);
+    return building != nullptr ? building->GetPowerOutput() : 0;
+}
+
+void ShedPower(object::Base& object) {
+    if (Building* building = AsBuilding(&object); building != nullptr) {
+        building->ShedPower();
+    }
+}
+
 }  // namespace
 
 void SetUpCreatedBuilding(Building& target, const world::BuildingCreation& payload) {
@@ -84,8 +95,9 @@ void SetUpCreatedBuilding(Building& target, const world::BuildingCreation& paylo
         building->SetBeerStrength(payload.beer_strength);
     }
     building->SetAge(payload.age);
-    // A broken start is the breakdown's business (wear and repairs), which
-    // the buildings do not run yet.
+    if (payload.broken) {
+        building->SetBroken();
+    }
 }
 
 void InstallBuildingClass() {
@@ -95,7 +107,10 @@ void InstallBuildingClass() {
     creator.has_build_job = &HasBuildJob;
     creator.has_demolish_job = &HasDemolishJob;
     creator.closed_for_power = &ClosedForPower;
+    creator.power_output = &PowerOutput;
+    creator.shed_power = &ShedPower;
     world::SetClassCreator(object::kBuildingClass, creator);
+    Building::InstallWeatherView();
 }
 
 }  // namespace tdm::building

@@ -12,6 +12,8 @@
 #include "building/fakes/BuildingTestWorld.h"
 #include "content/text/TextTable.h"
 #include "foundation/GameRandom.h"
+#include "weather/WeatherServices.h"
+#include "world/WorldCreation.h"
 #include "world/managers/FeedbackManager.h"
 #include "world/managers/RepairManager.h"
 
@@ -301,6 +303,31 @@ TEST_F(BuildingWearTest, ShedBuildingsCloseAndReconnectOnlyBelowTheSupply) {
     world_.record->power.power_demand = 59.5f;
     EXPECT_EQ(bar.UpdateOpenState(), Building::kReconnect);
     EXPECT_FALSE(bar.closed_for_power);
+}
+
+TEST_F(BuildingWearTest, TheWorldReachesPowerBreakageAndLightningThroughTheClassHooks) {
+    world_.params->buildings[fakes::kBar].power = -100;
+    Building& bar = world_.Make("bar");
+    bar.open_status = kOpen;
+    bar.repair_state = 1;
+    const world::ClassCreator creator = world::GetClassCreator(object::kBuildingClass);
+    ASSERT_NE(creator.power_output, nullptr);
+    EXPECT_EQ(creator.power_output(bar), 75);
+    creator.shed_power(bar);
+    EXPECT_TRUE(creator.closed_for_power(bar));
+    // A building created broken.
+    world::BuildingCreation payload;
+    payload.broken = true;
+    Building& broken = world_.Make("bar");
+    SetUpCreatedBuilding(broken, payload);
+    EXPECT_EQ(broken.repair_state, Building::kBroken);
+    EXPECT_THAT(Jobs(), ElementsAre(Job{broken.id, 2}));
+    // Lightning through the weather's view.
+    ASSERT_NE(weather::GetWeatherBuildings(), nullptr);
+    bar.SetState(states::kWorking);
+    weather::GetWeatherBuildings()->ApplyLightningDamage(bar);
+    EXPECT_EQ(bar.repair_state, 2);
+    EXPECT_EQ(weather::GetWeatherBuildings()->DefinitionKey(bar), "bar");
 }
 
 }  // namespace
