@@ -476,8 +476,11 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void PrefetchRow(const std::uint32
     }
 }
 
-template <bool flat, bool whole>
-TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+// With `indexed` the runs come from `index` (the frame's run index) instead
+// of the count bytes.
+template <bool flat, bool whole, bool indexed>
+TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t* frame,
+                                       const RleRunIndex* index, const std::uint16_t* palette,
                                        const SpanRect& rect, const Window& w, std::int32_t depth_base,
                                        std::int32_t row_offset, std::uint32_t masks) {
     std::uint32_t ramp = DepthWord(flat ? static_cast<std::int64_t>(depth_base) - static_cast<std::int64_t>(rect.src_h) * 16
@@ -503,7 +506,9 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
         } else {
             ramp -= 8 * kDepthStep;
         }
-        p = SkipRow<false>(p, width);
+        if constexpr (!indexed) {
+            p = SkipRow<false>(p, width);
+        }
     }
     std::uint32_t* row_out = world + (At(rect.dst_y, pitch, rect.dst_x) - skip);
     if (visible > 0) {
@@ -521,6 +526,22 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
             PrefetchRow(row_out + skip + kWideRowsAhead * pitch, visible);
         }
         const __m512i ramp32 = _mm512_set1_epi32(static_cast<std::int32_t>(ramp));
+        if constexpr (indexed) {
+            const RleRun* const last =
+                index->runs.data() + index->row_starts[static_cast<std::size_t>(row) + 1];
+            for (const RleRun* run = index->runs.data() + index->row_starts[static_cast<std::size_t>(row)];
+                 run < last; ++run) {
+                const std::int32_t x = run->x;
+                if constexpr (whole) {
+                    WideRun(row_out + x, frame + run->offset, run->count, terms, ramp32);
+                } else {
+                    const std::int32_t begin = std::max(x, skip);
+                    const std::int32_t end = std::min(x + run->count, limit);
+                    WideRun(row_out + begin, frame + run->offset + (begin - x), end - begin, terms, ramp32);
+                }
+            }
+            continue;
+        }
         std::int32_t sx = 0;
         do {
             const std::int32_t count = static_cast<std::int8_t>(*p++);
@@ -696,9 +717,49 @@ KernelWidth UseKernelWidth(KernelWidth width) {
     return before;
 }
 
-void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
-                    std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks, DepthMode mode, bool half,
-                    std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch) {
+bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t width, std::int32_t height,
+                  RleRunIndex& index) {
+    index = {};
+    if (width <= 0 || width > 0xFFFF || height <= 0) {
+        return false;
+    }
+    index.row_starts.reserve(static_cast<std::size_t>(height) + 1);
+    std::size_t at = 0;
+    for (std::int32_t row = 0; row < height; ++row) {
+        index.row_starts.push_back(static_cast<std::uint32_t>(index.runs.size()));
+        std::int32_t sx = 0;
+        while (sx < width) {
+            if (at >= size) {
+                index = {};
+                return false;
+            }
+            const std::int32_t count = static_cast<std::int8_t>(frame[at++]);
+            if (count <= 0) {
+                sx -= count;
+                continue;
+            }
+            if (size - at < static_cast<std::size_t>(count)) {
+                index = {};
+                return false;
+            }
+            RleRun run;
+            run.x = static_cast<std::uint16_t>(sx);
+            run.count = static_cast<std::uint16_t>(std::min(count, width - sx));
+            run.offset = static_cast<std::uint32_t>(at);
+            index.runs.push_back(run);
+            at += static_cast<std::size_t>(count);
+            sx += count;
+        }
+    }
+    index.row_starts.push_back(static_cast<std::uint32_t>(index.runs.size()));
+    index.width = width;
+    return true;
+}
+
+void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                    SpanRect rect, std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks,
+                    DepthMode mode, bool half, std::uint16_t keyline, std::uint8_t* light,
+                    std::int32_t light_pitch, const RleRunIndex* runs) {
     Window w;
     if (!OpenWindow(rect, w)) {
         return;
@@ -710,13 +771,15 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
         } else if constexpr (m == DepthMode::kOrdinary || m == DepthMode::kFlat) {
 #if defined(TDM_WIDE_KERNELS)
             if (g_kernelWidth == KernelWidth::kWide) {
-                if (w.unclipped) {
-                    DepthRampFullWide<m == DepthMode::kFlat, true>(world, frame, palette, rect, w, depth_base,
-                                                                   row_offset, masks);
-                } else {
-                    DepthRampFullWide<m == DepthMode::kFlat, false>(world, frame, palette, rect, w, depth_base,
-                                                                    row_offset, masks);
-                }
+                constexpr bool flat = m == DepthMode::kFlat;
+                const bool indexed = runs != nullptr && runs->width == rect.src_w &&
+                                     runs->row_starts.size() == static_cast<std::size_t>(rect.src_h) + 1;
+                // [unclipped][indexed]
+                constexpr decltype(&DepthRampFullWide<flat, true, true>) kDraws[2][2] = {
+                    {&DepthRampFullWide<flat, false, false>, &DepthRampFullWide<flat, false, true>},
+                    {&DepthRampFullWide<flat, true, false>, &DepthRampFullWide<flat, true, true>}};
+                kDraws[w.unclipped][indexed](world, frame, runs, palette, rect, w, depth_base, row_offset,
+                                             masks);
                 return;
             }
 #endif

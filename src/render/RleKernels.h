@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/SpanKernels.h"
 
@@ -74,6 +75,27 @@ enum class DepthMode : std::int32_t {
     kSelect = 3,   // also marks the light buffer: 4 under run ends of an unclipped full-size frame, else 2
 };
 
+// The colour runs of a frame, found once when the frame is made so that the
+// depth draws need not walk its count bytes: the runs of row r are runs[k]
+// for row_starts[r] <= k < row_starts[r + 1], each cut at the frame's width,
+// without the zero-length ones.
+struct RleRun {
+    std::uint16_t x = 0;       // its first column
+    std::uint16_t count = 0;   // its pixels, at least 1
+    std::uint32_t offset = 0;  // its first pixel byte, counted from the frame's start
+};
+struct RleRunIndex {
+    std::int32_t width = 0;                 // the frame's
+    std::vector<std::uint32_t> row_starts;  // rows + 1 entries; empty: not indexed
+    std::vector<RleRun> runs;
+};
+
+// Indexes the colour frame of `width` (up to 65535) x `height` pixels at the
+// start of `size` bytes. False, with `index` empty, when the stream ends
+// inside a row.
+bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t width, std::int32_t height,
+                  RleRunIndex& index);
+
 // The vector width of the full-size ordinary and flat depth-ramp draws:
 // kWide (AVX-512 with byte and word lanes) where the processor has it, else
 // kBaseline (SSE2). Both draw the same pixels.
@@ -94,10 +116,13 @@ KernelWidth UseKernelWidth(KernelWidth width);
 // depth is at most the ramp's: the entry becomes the ramp depth (or keeps its
 // own under translucent pixels outside the keyline and select modes) with the
 // blended colour. `light` (pitch `light_pitch`) is written in the select mode
-// only and may be null otherwise.
-void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
-                    std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks, DepthMode mode, bool half,
-                    std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch);
+// only and may be null otherwise. `runs`, when not null, is the frame's run
+// index (IndexRleRuns): the draws that can use it read the runs from it, with
+// the same result.
+void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                    SpanRect rect, std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks,
+                    DepthMode mode, bool half, std::uint16_t keyline, std::uint8_t* light,
+                    std::int32_t light_pitch, const RleRunIndex* runs = nullptr);
 
 // Frames with a height stream: pixel depth (base + trunc((height + bias) x
 // scale)) << 16 in double precision, bias 1 for a clipped frame and 0 for an

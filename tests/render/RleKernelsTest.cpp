@@ -45,7 +45,9 @@ CopyRect CopyOf(const KernelCase& c) {
 
 // Runs one case; returns the changed entries of the destination and the
 // second destination.
-std::pair<std::vector<Change>, std::vector<Change>> RunCase(const test::KernelCaseFile& file, const KernelCase& c) {
+// With `with_runs` the depth kernel gets the frame's run index.
+std::pair<std::vector<Change>, std::vector<Change>> RunCase(const test::KernelCaseFile& file,
+                                                            const KernelCase& c, bool with_runs) {
     const std::vector<std::uint32_t> before = c.destination.Fill();
     const std::vector<std::uint32_t> source = c.source.Fill();
     const std::vector<std::uint32_t> second_before = c.second.Fill();
@@ -77,9 +79,15 @@ std::pair<std::vector<Change>, std::vector<Change>> RunCase(const test::KernelCa
             break;
         case kDepth32: {
             auto light = Narrow<std::uint8_t>(second_before);
+            RleRunIndex runs;
+            if (with_runs) {
+                const std::vector<std::uint8_t>& bytes = file.frames[static_cast<std::size_t>(c.frame)].bytes;
+                EXPECT_TRUE(IndexRleRuns(bytes.data(), bytes.size(), SpanOf(c).src_w, SpanOf(c).src_h, runs));
+            }
             BlitRleDepth32(world.data(), frame, palette, SpanOf(c), c.depth_base, c.row_offset, c.masks,
                            static_cast<DepthMode>(c.mode), half, static_cast<std::uint16_t>(c.colour),
-                           light.empty() ? nullptr : light.data(), c.light_pitch);
+                           light.empty() ? nullptr : light.data(), c.light_pitch,
+                           with_runs ? &runs : nullptr);
             after = world;
             second_after = Widen(light);
             break;
@@ -183,36 +191,31 @@ TEST(RleKernelsTest, AgreesWithTheTranscription) {
     std::string error;
     ASSERT_TRUE(test::ReadKernelCases(TDM_RLE_KERNEL_CASES, file, error)) << error;
     for (const KernelWidth width : Widths()) {
-        SCOPED_TRACE(width == KernelWidth::kWide ? "wide kernels" : "baseline kernels");
-        const WidthPin pin(width);
-        std::map<int, int> per_kernel;
-        std::map<int, int> with_changes;
-        std::size_t failures = 0;
-        for (std::size_t n = 0; n < file.cases.size() && failures < 10; ++n) {
-            const KernelCase& c = file.cases[n];
-            const auto [changes, second] = RunCase(file, c);
-            ++per_kernel[c.kernel];
-            with_changes[c.kernel] += changes.empty() ? 0 : 1;
-            if (changes != c.destination_changes || second != c.second_changes) {
-                ++failures;
-                ADD_FAILURE() << Describe(c, n) << ": " << FirstDifference(changes, c.destination_changes)
-                              << FirstDifference(second, c.second_changes);
+        for (const bool with_runs : {false, true}) {
+            SCOPED_TRACE(width == KernelWidth::kWide ? "wide kernels" : "baseline kernels");
+            SCOPED_TRACE(with_runs ? "with run indexes" : "without run indexes");
+            const WidthPin pin(width);
+            std::map<int, int> per_kernel;
+            std::map<int, int> with_changes;
+            std::size_t failures = 0;
+            for (std::size_t n = 0; n < file.cases.size() && failures < 10; ++n) {
+                const KernelCase& c = file.cases[n];
+                const auto [changes, second] = RunCase(file, c, with_runs);
+                ++per_kernel[c.kernel];
+                with_changes[c.kernel] += changes.empty() ? 0 : 1;
+                if (changes != c.destination_changes || second != c.second_changes) {
+                    ++failures;
+                    ADD_FAILURE() << Describe(c, n) << ": " << FirstDifference(changes, c.destination_changes)
+                                  << FirstDifference(second, c.second_changes);
+                }
+            }
+            // Every kernel ran on many cases, and most of them drew something.
+            for (int k = 0; k < kKernelCount; ++k) {
+                EXPECT_GE(per_kernel[k], 1000) << kKernelNames[k];
+                EXPECT_GE(with_changes[k], per_kernel[k] / 4) << kKernelNames[k];
             }
         }
-        // Every kernel ran on many cases, and most of them drew something.
-        for (int k = 0; k < kKernelCount; ++k) {
-            EXPECT_GE(per_kernel[k], 1000) << kKernelNames[k];
-            EXPECT_GE(with_changes[k], per_kernel[k] / 4) << kKernelNames[k];
-        }
     }
-}
-
-TEST(RleKernelsTest, WidthIsPinnedOnlyWhereTheProcessorAllows) {
-    const KernelWidth widest = WidestKernelWidth();
-    const KernelWidth before = UseKernelWidth(KernelWidth::kBaseline);
-    EXPECT_EQ(before, widest);  // chosen at start-up
-    EXPECT_EQ(UseKernelWidth(KernelWidth::kWide), KernelWidth::kBaseline);
-    EXPECT_EQ(UseKernelWidth(before), widest);  // kWide stays kBaseline on a processor without it
 }
 
 // ---------------------------------------------------------------- hand-checked rules
@@ -422,6 +425,83 @@ TEST(RleKernelsTest, CheckOfDamagedFrames) {
     const std::uint32_t F = kFar;
     EXPECT_EQ(world, (std::vector<std::uint32_t>{0xFFFF0101, 0xFFFF0102, 0xFFFF0103, 0xFFFF0104, F, F,  //
                                                  F, F, 0xFFFF0106, 0xFFFF0107, F, F}));
+}
+
+// ---------------------------------------------------------------- run indexes
+
+TEST(RleKernelsTest, RunIndexOfFrames) {
+    using Runs = std::vector<std::array<int, 3>>;  // x, count, offset
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> frame;
+        std::int32_t width;
+        std::int32_t height;
+        bool ok;
+        std::vector<std::uint32_t> row_starts;
+        Runs runs;
+    };
+    const Case cases[] = {
+        {"clear, colour, zero and clear runs",
+         Frame({-1 & 0xFF, 2, 7, 8, 0, -1 & 0xFF, 4, 1, 2, 3, 4}),
+         4,
+         2,
+         true,
+         {0, 1, 2},
+         {{1, 2, 2}, {0, 4, 7}}},
+        {"a run past the row's end is cut there",
+         Frame({3, 5, 6, 7, 2, 9, 9}),
+         2,
+         2,
+         true,
+         {0, 1, 2},
+         {{0, 2, 1}, {0, 2, 5}}},
+        {"a transparent row", Frame({-3 & 0xFF, 1, 5, -2 & 0xFF}), 3, 2, true, {0, 0, 1}, {{0, 1, 2}}},
+        {"ends inside a row", Frame({2, 1, 2, 2, 1}), 2, 2, false, {}, {}},
+        {"ends before a run's pixels", Frame({3, 1}), 3, 1, false, {}, {}},
+        {"no width", Frame({}), 0, 1, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        RleRunIndex index;
+        index.width = 99;  // whatever was there before goes
+        EXPECT_EQ(IndexRleRuns(c.frame.data(), c.frame.size(), c.width, c.height, index), c.ok) << c.name;
+        EXPECT_EQ(index.row_starts, c.row_starts) << c.name;
+        Runs runs;
+        for (const RleRun& r : index.runs) runs.push_back({r.x, r.count, static_cast<int>(r.offset)});
+        EXPECT_EQ(runs, c.runs) << c.name;
+        EXPECT_EQ(index.width, c.ok ? c.width : 0) << c.name;
+    }
+}
+
+// An index that does not fit the frame's size is not used: the draw walks
+// the counts instead.
+TEST(RleKernelsTest, RunIndexOfAnotherSizeIsIgnored) {
+    std::array<std::uint16_t, 256> palette{};
+    for (std::size_t i = 0; i < 64; ++i) palette[i] = static_cast<std::uint16_t>(0x1000 + i);
+    const auto frame = Frame({2, 1, 2, 2, 3, 4});
+    const auto other = Frame({1, 9, -1 & 0xFF, 1, 9, -1 & 0xFF});
+    RleRunIndex wrong;
+    ASSERT_TRUE(IndexRleRuns(other.data(), other.size(), 2, 2, wrong));
+    wrong.width = 3;
+    for (const KernelWidth width : Widths()) {
+        const WidthPin pin(width);
+        std::vector<std::uint32_t> plain(4, 0);
+        std::vector<std::uint32_t> indexed(4, 0);
+        const SpanRect rect{2, 0, 0, 2, 2, 0, 0, 2, 2};
+        BlitRleDepth32(plain.data(), frame.data(), palette.data(), rect, 100, 0, kBlendMasks565,
+                       DepthMode::kOrdinary, false, 0, nullptr, 0);
+        BlitRleDepth32(indexed.data(), frame.data(), palette.data(), rect, 100, 0, kBlendMasks565,
+                       DepthMode::kOrdinary, false, 0, nullptr, 0, &wrong);
+        EXPECT_EQ(indexed, plain);
+        EXPECT_EQ(plain[3], (132u << 16) | 0x1004);
+    }
+}
+
+TEST(RleKernelsTest, WidthIsPinnedOnlyWhereTheProcessorAllows) {
+    const KernelWidth widest = WidestKernelWidth();
+    const KernelWidth before = UseKernelWidth(KernelWidth::kBaseline);
+    EXPECT_EQ(before, widest);  // chosen at start-up
+    EXPECT_EQ(UseKernelWidth(KernelWidth::kWide), KernelWidth::kBaseline);
+    EXPECT_EQ(UseKernelWidth(before), widest);  // kWide stays kBaseline on a processor without it
 }
 
 }  // namespace

@@ -162,6 +162,47 @@ TEST_F(SpriteAnimPackTest, OutOfRangeRequestsGiveTheLastFrameAndADecodeCountsOnc
     }
 }
 
+// The decode indexes the runs of the colour frames it makes (whole, or the
+// decoded directions only); count-only planes get none, a release drops them.
+TEST_F(SpriteAnimPackTest, DecodedColourFramesCarryTheirRunIndex) {
+    SpriteAnim& walk = Anim("walker", 0);
+    (void)SpriteAnim::GetFramePixels(walk, 1, 3);
+    EXPECT_NE(SpriteAnim::GetFrameRuns(walk, 1, 3), nullptr);
+    EXPECT_EQ(SpriteAnim::GetFrameRuns(walk, 0, 5), nullptr);  // direction 5 is not decoded yet
+    std::size_t indexed = 0;
+    for (const std::unique_ptr<Sprite>& sprite : bank_.sprites) {
+        for (const std::unique_ptr<SpriteAnim>& anim : sprite->anims) {
+            SCOPED_TRACE(sprite->name + " " + anim->name);
+            const bool count_only = IsPickOrShadowPlane(SpriteAnim::Source(*anim).document.plane);
+            for (std::int32_t d = 0; d < anim->directions; ++d) {
+                for (std::int32_t f = 0; f < anim->frames; ++f) {
+                    const std::uint8_t* p = SpriteAnim::GetFramePixels(*anim, f, d);
+                    const RleRunIndex* runs = SpriteAnim::GetFrameRuns(*anim, f, d);
+                    if (count_only) {
+                        EXPECT_EQ(runs, nullptr);
+                        continue;
+                    }
+                    ASSERT_NE(runs, nullptr) << d << " " << f;
+                    RleRunIndex expected;
+                    ASSERT_TRUE(IndexRleRuns(p, EncodedFrameSize(p, *anim, false), anim->width, anim->height,
+                                             expected));
+                    EXPECT_EQ(runs->row_starts, expected.row_starts);
+                    ASSERT_EQ(runs->runs.size(), expected.runs.size());
+                    for (std::size_t k = 0; k < expected.runs.size(); ++k) {
+                        EXPECT_EQ(runs->runs[k].x, expected.runs[k].x);
+                        EXPECT_EQ(runs->runs[k].count, expected.runs[k].count);
+                        EXPECT_EQ(runs->runs[k].offset, expected.runs[k].offset);
+                    }
+                    ++indexed;
+                }
+            }
+            SpriteAnim::ReleaseFrames(*anim);
+            EXPECT_EQ(SpriteAnim::GetFrameRuns(*anim, 0, 0), nullptr);
+        }
+    }
+    EXPECT_GT(indexed, 0u);
+}
+
 // Every frame of the pack, decoded whole and per direction, then again after
 // a release, against the sheets as ImageMagick reads them.
 TEST_F(SpriteAnimPackTest, DecodedFramesMatchTheSheets) {

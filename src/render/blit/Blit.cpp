@@ -73,7 +73,7 @@ const BlitKernels* SetBlitKernels(const BlitKernels* kernels) {
 
 void Blit::SelectBlit(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
                       const SpanRect& rect, std::int32_t depth, std::int32_t row_parameter, DepthMode mode,
-                      bool half) {
+                      bool half, const RleRunIndex* runs) {
     std::uint8_t* light = nullptr;
     std::int32_t light_pitch = 0;
     if (mode == DepthMode::kSelect) {
@@ -82,15 +82,16 @@ void Blit::SelectBlit(std::uint32_t* frame32, const std::uint8_t* frame, const s
             light_pitch = renderer->width;
         }
     }
-    g_kernels->depth32(frame32, frame, palette, rect, depth, row_parameter, BlendMasks(), mode, half, Format().white,
-                       light, light_pitch);
+    g_kernels->depth32(frame32, frame, palette, rect, depth, row_parameter, BlendMasks(), mode, half,
+                       Format().white, light, light_pitch, runs);
 }
 
 void Blit::ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
-                       std::int32_t pitch, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                       std::int32_t clip_left, std::int32_t clip_top, std::int32_t clip_right,
-                       std::int32_t clip_bottom, std::int32_t depth, std::int32_t row_parameter, std::uint8_t mark,
-                       std::uint8_t, std::uint8_t keyline) {
+                       std::int32_t pitch, std::int32_t x, std::int32_t y, std::int32_t width,
+                       std::int32_t height, std::int32_t clip_left, std::int32_t clip_top,
+                       std::int32_t clip_right, std::int32_t clip_bottom, std::int32_t depth,
+                       std::int32_t row_parameter, std::uint8_t mark, std::uint8_t, std::uint8_t keyline,
+                       const RleRunIndex* runs) {
     g_actorSelect.BumpOnOneThread();
     const bool half = AtHalfSize();
     DepthMode mode = DepthMode::kOrdinary;
@@ -99,8 +100,9 @@ void Blit::ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const 
     } else if (!half && keyline != 0) {
         mode = DepthMode::kKeyline;
     }
-    SelectBlit(frame32, frame, palette, Block(pitch, x, y, width, height, clip_left, clip_top, clip_right, clip_bottom),
-               depth, row_parameter, mode, half);
+    SelectBlit(frame32, frame, palette,
+               Block(pitch, x, y, width, height, clip_left, clip_top, clip_right, clip_bottom), depth,
+               row_parameter, mode, half, runs);
 }
 
 void Blit::DepthLitSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,

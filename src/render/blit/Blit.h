@@ -36,12 +36,13 @@ struct Blit {
     // light buffer marked under every drawn pixel); otherwise zoom level 2
     // gives the ordinary mode; otherwise the keyline gives the keyline mode,
     // else the ordinary one. Zoom level 2 draws at half size in every case.
+    // `runs`: the frame's run index when it has one (handed to the kernel).
     static void ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
                             std::int32_t pitch, std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height, std::int32_t clip_left, std::int32_t clip_top,
                             std::int32_t clip_right, std::int32_t clip_bottom, std::int32_t depth,
                             std::int32_t row_parameter, std::uint8_t mark, std::uint8_t unread,
-                            std::uint8_t keyline);
+                            std::uint8_t keyline, const RleRunIndex* runs = nullptr);
     // The select mode, half size at zoom level 2.
     static void DepthLitSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
                                std::int32_t pitch, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -90,8 +91,8 @@ struct Blit {
     // renderer's width as its pitch (no renderer: none), in the others no
     // light buffer and pitch 0.
     static void SelectBlit(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
-                           const SpanRect& rect, std::int32_t depth, std::int32_t row_parameter, DepthMode mode,
-                           bool half);
+                           const SpanRect& rect, std::int32_t depth, std::int32_t row_parameter,
+                           DepthMode mode, bool half, const RleRunIndex* runs = nullptr);
 
     // Frames with one depth byte per frame pixel (BlitRleHeight32): opaque
     // or translucent, full or half size.

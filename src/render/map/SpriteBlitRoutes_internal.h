@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "render/RleKernels.h"
+
 namespace tdm::render {
 
 class Renderer;
@@ -28,6 +30,7 @@ struct SpriteBlitCall {
     std::uint8_t mark = 0;
     std::uint8_t actor_flag = 0;
     std::uint8_t keyline = 0;
+    const RleRunIndex* runs = nullptr;  // the frame's run index, where the route uses one
 };
 
 // Draws through the operation of route 1..9 (others draw nothing).

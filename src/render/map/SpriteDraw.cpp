@@ -24,6 +24,7 @@ foundation::Counter g_preview{kCounterSpriteInstancePreview};
 
 constexpr std::int32_t kBuildingKind = 5;
 constexpr std::int32_t kFigureKind = 3;
+constexpr std::int32_t kSelectRoute = 4;  // people's select draw, the one that reads run indexes
 
 float WorldTime() {
     const object::WorldServices* world = object::GetWorldServices();
@@ -198,6 +199,9 @@ void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::i
             call.mark = instance.mark;
             call.actor_flag = instance.actor_flag;
             call.keyline = instance.keyline;
+            if (route == kSelectRoute) {
+                call.runs = SpriteAnim::GetFrameRuns(*anim, instance.frame, instance.direction);
+            }
             BlitSpriteRoute(*renderer, route, call);
         }
     }

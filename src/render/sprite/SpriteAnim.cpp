@@ -71,6 +71,9 @@ void DecodeAllSteps(SpriteAnim& animation) {
     animation.whole = true;
     animation.pixels = std::move(bytes);
     animation.decoded = true;
+    if (!IsPickOrShadowPlane(source.document.plane)) {
+        SpriteAnim::IndexFrameRuns(animation);
+    }
 }
 
 void DecodeDirectionSteps(SpriteAnim& animation, std::int32_t direction) {
@@ -93,6 +96,9 @@ void DecodeDirectionSteps(SpriteAnim& animation, std::int32_t direction) {
     }
     animation.direction_pixels[d] = std::move(bytes);
     animation.decoded = true;
+    if (!IsPickOrShadowPlane(source.document.plane)) {
+        SpriteAnim::IndexFrameRuns(animation);
+    }
 }
 
 }  // namespace
@@ -127,6 +133,7 @@ void SpriteAnim::Init(SpriteAnim& a) {
     a.pixels = {};
     a.direction_pixels = {};
     a.frame_offsets = {};
+    a.frame_runs = {};
 }
 
 void SpriteAnim::FreeAll(SpriteAnim& a) {
@@ -137,6 +144,7 @@ void SpriteAnim::FreeAll(SpriteAnim& a) {
     for (std::vector<std::uint8_t>& buffer : a.direction_pixels) {
         buffer = {};
     }
+    a.frame_runs = {};
 }
 
 bool SpriteAnim::InitDirectory(const std::filesystem::path& game_dir) {
@@ -152,6 +160,7 @@ void SpriteAnim::Load(SpriteAnim& a, content::SpriteDocumentAnimation&& d, bool 
         SpriteAnimFatal("more than eight directions");
     }
     a.name = d.name;
+    a.frame_runs = {};
     a.frames = d.frames;
     a.directions = d.directions;
     a.width = d.width;
@@ -225,6 +234,36 @@ const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame
     return a.direction_pixels[d].data() + (a.frame_offsets[u] - static_cast<std::uint32_t>(a.direction_base[d]));
 }
 
+void SpriteAnim::IndexFrameRuns(SpriteAnim& a) {
+    a.frame_runs.resize(a.unique_frames);
+    for (std::size_t d = 0; d < a.directions && d < a.direction_pixels.size(); ++d) {
+        const std::vector<std::uint8_t>& bytes = a.whole ? a.pixels : a.direction_pixels[d];
+        const std::uint32_t base = a.whole ? 0u : static_cast<std::uint32_t>(a.direction_base[d]);
+        for (std::size_t f = 0; f < a.frames && !bytes.empty(); ++f) {
+            const std::size_t at = d * a.frames + f;
+            const std::size_t u = at < a.frame_map.size() ? a.frame_map[at] : a.frame_runs.size();
+            if (u >= a.frame_runs.size() || u >= a.frame_offsets.size() ||
+                !a.frame_runs[u].row_starts.empty() || a.frame_offsets[u] < base ||
+                a.frame_offsets[u] - base >= bytes.size()) {
+                continue;
+            }
+            const std::size_t offset = a.frame_offsets[u] - base;
+            IndexRleRuns(bytes.data() + offset, bytes.size() - offset, a.width, a.height, a.frame_runs[u]);
+        }
+    }
+}
+
+const RleRunIndex* SpriteAnim::GetFrameRuns(const SpriteAnim& a, std::int32_t frame, std::int32_t direction) {
+    if (a.frames == 0 || a.directions == 0) {
+        return nullptr;
+    }
+    frame = std::clamp<std::int32_t>(frame, 0, a.frames - 1);
+    direction = std::clamp<std::int32_t>(direction, 0, a.directions - 1);
+    const std::size_t at = MapIndex(a, frame, direction);
+    const std::size_t u = at < a.frame_map.size() ? a.frame_map[at] : a.frame_runs.size();
+    return u < a.frame_runs.size() && !a.frame_runs[u].row_starts.empty() ? &a.frame_runs[u] : nullptr;
+}
+
 void SpriteAnim::DecodeAll(SpriteAnim& a) {
     g_spriteAnim.BumpOnOneThread();
     DecodeAllSteps(a);
@@ -240,6 +279,7 @@ void SpriteAnim::ReleaseFrames(SpriteAnim& a) {
     a.decoded = false;
     a.frame_map = {};
     a.frame_offsets = {};
+    a.frame_runs = {};
     a.offsets_ready = false;
     if (a.whole) {
         a.pixels = {};

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "content/sprites/SpriteDocument.h"
+#include "render/RleKernels.h"
 
 namespace tdm::render {
 
@@ -86,8 +87,16 @@ public:
     // Decode now, whole or one direction; each counts "ui.sprite-anim".
     static void DecodeAll(SpriteAnim& animation);
     static void DecodeDirection(SpriteAnim& animation, std::int32_t direction);
-    // Drops the decoded frames; counts "ui.sprite-anim".
+    // Drops the decoded frames and their run indexes; counts "ui.sprite-anim".
     static void ReleaseFrames(SpriteAnim& animation);
+    // Indexes the runs (IndexRleRuns) of every decoded unique frame not yet
+    // indexed. The decode does so for colour planes; code that fills the
+    // frames of a colour animation itself calls it after.
+    static void IndexFrameRuns(SpriteAnim& animation);
+    // The run index of the frame GetFramePixels gives (same clamping); null
+    // while it has none (undecoded, a count-only plane, never indexed).
+    static const RleRunIndex* GetFrameRuns(const SpriteAnim& animation, std::int32_t frame,
+                                           std::int32_t direction);
     // The animation's source; a source index outside SpriteAnimSources is
     // fatal ("animation without converted frames").
     static const SpriteAnimSource& Source(const SpriteAnim& animation);
@@ -116,6 +125,10 @@ public:
     // that direction is undecoded.
     std::array<std::vector<std::uint8_t>, 8> direction_pixels;
     std::vector<std::uint32_t> frame_offsets;  // per unique frame; empty while undecoded
+    // Per unique frame, its runs row by row (IndexFrameRuns); empty while
+    // undecoded. An index holds offsets within its frame, so it stays right
+    // for the same frame decoded again.
+    std::vector<RleRunIndex> frame_runs;
 };
 
 // The process-wide list of sources; entries are never removed.

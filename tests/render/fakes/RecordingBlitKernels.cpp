@@ -30,8 +30,9 @@ KernelCall& Record(const char* kernel, const void* destination, const void* sour
 const BlitKernels kRecording = {
     [](std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
        std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks, DepthMode mode, bool half,
-       std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch) {
+       std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch, const RleRunIndex* runs) {
         KernelCall& c = Record("BlitRleDepth32", world, frame);
+        c.runs = runs;
         c.block = Fields(rect);
         c.palette = palette;
         c.depth = depth_base;
@@ -43,8 +44,9 @@ const BlitKernels kRecording = {
         c.light = light;
         c.light_pitch = light_pitch;
     },
-    [](std::uint32_t* world, const std::uint8_t* frame, const std::uint8_t* heights, const std::uint16_t* palette,
-       SpanRect rect, std::int32_t depth_base, float height_scale, std::uint32_t masks, bool translucent, bool half) {
+    [](std::uint32_t* world, const std::uint8_t* frame, const std::uint8_t* heights,
+       const std::uint16_t* palette, SpanRect rect, std::int32_t depth_base, float height_scale,
+       std::uint32_t masks, bool translucent, bool half) {
         KernelCall& c = Record("BlitRleHeight32", world, frame);
         c.block = Fields(rect);
         c.second = heights;
@@ -55,8 +57,8 @@ const BlitKernels kRecording = {
         c.translucent = translucent;
         c.half = half;
     },
-    [](std::uint32_t* world, const std::uint8_t* mask, SpanRect rect, std::int32_t depth_base, std::uint32_t masks,
-       bool half) {
+    [](std::uint32_t* world, const std::uint8_t* mask, SpanRect rect, std::int32_t depth_base,
+       std::uint32_t masks, bool half) {
         KernelCall& c = Record("BlitShadow32", world, mask);
         c.block = Fields(rect);
         c.depth = depth_base;

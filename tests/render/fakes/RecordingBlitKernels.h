@@ -32,6 +32,7 @@ struct KernelCall {
     HighlightTints whites{};
     const std::uint8_t* light = nullptr;
     std::int32_t light_pitch = 0;
+    const RleRunIndex* runs = nullptr;  // the depth kernel's run index
     float scale = 0.0f;
 };
 

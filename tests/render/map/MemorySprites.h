@@ -66,6 +66,9 @@ inline std::unique_ptr<Sprite> MakeSprite(const std::string& name, std::int32_t 
         }
         anim->decoded = true;
         anim->whole = true;
+        if (!IsPickOrShadowPlane(spec.name)) {
+            SpriteAnim::IndexFrameRuns(*anim);
+        }
         sprite->anims.push_back(std::move(anim));
     }
     sprite->anim_count = static_cast<std::int32_t>(sprite->anims.size());

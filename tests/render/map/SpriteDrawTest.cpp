@@ -133,6 +133,11 @@ TEST_F(SpriteDrawTest, ScreenDrawsTakeTheRouteOfTheirKindAnimationTargetAndZoom)
         EXPECT_EQ(call.half, c.half);
         EXPECT_EQ(call.translucent, c.translucent);
         EXPECT_EQ(call.depth, c.depth);
+        // People's select draw hands the kernel the frame's run index.
+        const RleRunIndex* runs =
+            c.kind == 3 ? SpriteAnim::GetFrameRuns(*sprite->anims[c.animation], 0, 0) : nullptr;
+        EXPECT_EQ(call.runs, runs);
+        EXPECT_EQ(runs != nullptr, c.kind == 3);
         if (std::string(c.kernel) != "BlitShadow32") {
             EXPECT_EQ(call.palette, other_palette);  // the override of this one draw
         }
