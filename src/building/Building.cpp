@@ -228,17 +228,29 @@ std::int32_t Building::FindBeerSlot() const {
     return -1;
 }
 
+float Building::ServedBeerCost() const {
+    const content::WorldParams* params = content::WorldParams::Get();
+    if (params == nullptr || beer < 0 || beer >= params->beer_count) {
+        return 0.0f;
+    }
+    const content::BeerDefinition& served = params->GetBeerDefinition(beer);
+    return static_cast<float>(static_cast<double>(served.base_cost) +
+                              static_cast<double>(beer_strength) * static_cast<double>(served.strength_cost));
+}
+
 void Building::UpdateBeerCost() {
     const std::int32_t slot = FindBeerSlot();
     if (beer < 0 || slot < 0) {
         return;
     }
-    const content::BeerDefinition& served = Params().GetBeerDefinition(beer);
-    commodity_cost[static_cast<std::size_t>(slot)] = served.base_cost + beer_strength * served.strength_cost;
+    commodity_cost[static_cast<std::size_t>(slot)] = ServedBeerCost();
 }
 
 void Building::SetBeerType(std::int32_t chosen) {
     set_beer_type_counter.Bump();
+    if (chosen == beer) {
+        return;
+    }
     beer = chosen;
     const std::int32_t slot = FindBeerSlot();
     if (beer < 0 || slot < 0) {
@@ -248,10 +260,11 @@ void Building::SetBeerType(std::int32_t chosen) {
     UpdateBeerCost();
 }
 
-void Building::SetBeerStrength(float strength) {
+float Building::SetBeerStrength(float strength) {
     set_beer_strength_counter.Bump();
     beer_strength = strength;
     UpdateBeerCost();
+    return ServedBeerCost();
 }
 
 void Building::SetQueueDirectionFromRotation(std::int32_t rotation) {

@@ -29,6 +29,10 @@ namespace tdm::world {
 struct BuildingCreation;
 }
 
+namespace tdm::object {
+struct Message;
+}
+
 namespace tdm::building {
 
 class BuildingQueue;
@@ -176,15 +180,113 @@ struct Building : object::Prop {
     std::int32_t FindBeerSlot() const;
     // Serves the catalogue beer `beer` (none: -1); the beer slot's price
     // takes the beer's price and its cost the beer's cost at the strength.
+    // The beer already served changes nothing.
     void SetBeerType(std::int32_t beer);
-    // Sets the strength; the beer slot's cost follows it.
-    void SetBeerStrength(float strength);
+    // Sets the strength and returns the served beer's cost at it (computed
+    // in double precision), which the beer slot takes; 0 without a beer.
+    float SetBeerStrength(float strength);
     // The step of the queue for a rotation 0-3; any other rotation keeps it.
     void SetQueueDirectionFromRotation(std::int32_t rotation);
     void SetServePoint(object::WorldPoint point);
     void SetEntrancePoint(object::WorldPoint point);
     void SetAge(std::int32_t days) { age = days; }
 
+    // --- Thoughts of guests about the building, newest first ---
+    static constexpr std::size_t kThoughtRoom = 8;
+    // Puts a copy of the text at the front; the oldest goes past 8.
+    void AddThought(std::u16string_view text, std::int32_t thinker);
+    // Removes every thought of the thinker; the others keep their order.
+    void RemoveThoughtsOf(std::int32_t thinker);
+    // The thinker of the thought at a position; 0 outside the thoughts.
+    std::int32_t GetThoughtObjectId(std::int32_t index) const;
+
+    // --- Messages ---
+    // The selling protocol with guests and servers and the other codes a
+    // building answers: true for codes 37, 69, 76, 80, 81, 83 and 84, for 78
+    // when a vehicle was boarded, the Prop handler's answer for the codes it
+    // leaves to the Prop, else false. Code 50 at a building without a queue
+    // ends the program ("Building queue got a message it cannot handle ...").
+    bool ReceiveMessage(const object::Message& message) override;
+    // How a guest that reached its server is served (code 30), by number.
+    static constexpr std::int32_t kRouteOwnTables = 0;
+    static constexpr std::int32_t kRouteOwnLoungers = 1;
+    static constexpr std::int32_t kRouteOwnBeer = 2;
+    static constexpr std::int32_t kRouteOwnEvent = 3;
+    static constexpr std::int32_t kRouteOwnNow = 4;
+    static constexpr std::int32_t kRouteOwnDelayed = 5;
+    static constexpr std::int32_t kRouteOtherTables = 6;
+    static constexpr std::int32_t kRouteOtherPlain = 7;
+    static constexpr std::int32_t kRouteOtherBeer = 8;
+    // Bumps the counter of a serving route (0-8; others: nothing).
+    void ReceiveReadyOwnMessage(std::int32_t route);
+
+    // --- Queries, selection and the harness's setters ---
+    // False when the definition's menu is "None" (any letter case).
+    bool IsSelectable() override;
+    bool IsOpen() const;
+    // Whether the beach area of influence_area and its sea area are in the
+    // access mode 0 (both open), 1 (beach open, sea closed) or 2 (both
+    // closed); false without an influence area.
+    bool IsAreaAccess(std::int32_t mode) const;
+    // Opens and closes the two areas for the mode (another mode changes
+    // nothing), then tells every guest (75) and every building (47).
+    // Without an influence area nothing happens.
+    void SetAreaAccess(std::int32_t mode);
+    object::WorldPoint GetServePosition() const;
+    // The queue's end point with z 0; the serve point without a queue.
+    object::WorldPoint GetQueueTailPosition();
+    std::int32_t WalkPointCount() const;
+    // The walk point on the ground by the building's tile, size and
+    // rotation; the serve point for an index outside the walk points.
+    object::WorldPoint GetWalkPoint(std::int32_t index) const;
+    void SetTopWorldPosition(object::WorldPoint point);
+    // The mean intensity over the definition's slots; 0 without slots.
+    double GetAverageMaleIntensity() const;
+    double GetAverageFemaleIntensity() const;
+    // The player's sale: closed, the queue emptied for closing, the staff
+    // hidden, and the building sends itself to demolition (state 2).
+    void ShutDown();
+    void SetAllSlotPrices(float price);
+    // The visits since the last cleaning; the cleaning order is cleared.
+    void SetVisits(std::int32_t count);
+
+private:
+    // The selling protocol's steps (Building.Messages.cpp) and the beer's cost.
+    struct DrawnBeer {
+        std::int32_t effect = 0;
+        float value = 0.0f;
+    };
+    // The commodity of a slot 0-4 (-1 outside the definition's slots) and its tests.
+    std::int32_t SlotCommodity(std::int32_t slot) const;
+    bool SlotIs(std::int32_t slot, std::string_view key) const;
+    bool SlotFamilyIs(std::int32_t slot, std::string_view family) const;
+    // The stock count of a rental slot; null for any other.
+    std::int32_t* RentalStock(std::int32_t slot);
+    float SlotPrice(std::int32_t slot) const;
+    float EventPrice() const;
+    float EventCost() const;
+    void PostReady(std::int32_t guest, std::int32_t server, std::int32_t slot, float delay);
+    void PostServer(std::int32_t guest, std::int32_t server);
+    object::Base* FreeLounger() const;
+    bool FreeServer(std::int32_t server);
+    bool SeatAt(std::int32_t table, std::int32_t guest);
+    void BookSale(std::int32_t slot);
+    void ChanceFoodIllness(std::int32_t guest, std::int32_t slot);
+    DrawnBeer DrawBeer();
+    void ReceiveReady(const object::Message& message);
+    void ReceiveRequest(const object::Message& message);
+    void ReceivePriceOk(const object::Message& message);
+    void ReceivePriceNotOk(const object::Message& message);
+    void ReceiveServed(const object::Message& message);
+    void ReceiveDone(const object::Message& message);
+    void ReceiveLeftVehicle(const object::Message& message);
+    bool ReceiveBoardVehicle(const object::Message& message);
+    void ReceiveStaffReport(const object::Message& message);
+    void ReceiveLookAround();
+    void ReceiveBuildersLeft(const object::Message& message);
+    float ServedBeerCost() const;
+
+public:
     // Creates the queue anew from the definition's max_queue, the serve
     // point, the queue direction and the id (the end of construction, a load).
     BuildingQueue& CreateQueue();
@@ -436,5 +538,8 @@ void SetUpCreatedBuilding(Building& building, const world::BuildingCreation& pay
 // creator (the set-up of a created building from its creation payload, its
 // jobs and its power) and the weather's view of the buildings (lightning).
 void InstallBuildingClass();
+// Registers the building's answers to the object core's questions
+// (object/BuildingServices.h); InstallBuildingClass calls it.
+void InstallBuildingAnswers();
 
 }  // namespace tdm::building

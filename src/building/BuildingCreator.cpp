@@ -101,6 +101,7 @@ void SetUpCreatedBuilding(Building& target, const world::BuildingCreation& paylo
 }
 
 void InstallBuildingClass() {
+    InstallBuildingAnswers();
     object::SetObjectFactory(object::kBuildingClass, &MakeBuilding);
     world::ClassCreator creator = world::GetClassCreator(object::kBuildingClass);
     creator.set_up = &SetUpBuilding;
