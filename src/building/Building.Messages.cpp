@@ -8,6 +8,7 @@
 #include "building/Building.h"
 #include "building/BuildingQueue.h"
 #include "building/BuildingSaleServices.h"
+#include "building/BuildingServices.h"
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "foundation/AsciiCase.h"
@@ -60,6 +61,7 @@ Counter staff_hidden_counter("objects.building-receive-message-staff-hidden");
 // Codes 38, 47, 59.
 Counter new_day_counter("objects.building-receive-message-new-day");
 Counter flag_polled_counter("objects.building-receive-message-flag-polled");
+Counter flag_changed_counter("objects.building-receive-message-flag-changed");
 Counter event_finished_counter("objects.building-receive-message-event-finished");
 // Code 50.
 Counter quality_counter("objects.building-receive-message-commod-quality");
@@ -108,6 +110,7 @@ constexpr std::int32_t kRequest = 35;
 constexpr std::int32_t kServe = 36;
 constexpr std::int32_t kStaffReport = 37;
 constexpr std::int32_t kNewDay = 38;
+constexpr std::int32_t kRepairVisit = 39;
 constexpr std::int32_t kPollFlag = 47;
 constexpr std::int32_t kConsumed = 48;
 constexpr std::int32_t kPriceOffer = 49;
@@ -285,11 +288,17 @@ bool Building::ReceiveMessage(const object::Message& message) {
             new_day_counter.Bump();
         }
         return false;
+    case codes::kRepairVisit:
+        // The visit counts its own outcomes ("repair-more", "-done", "-notified", "-no-power").
+        receive_counter.Bump();
+        ReceiveRepairVisit(message.sender);
+        return false;
     case codes::kPollFlag:
         receive_counter.Bump();
         flag_polled_counter.Bump();
-        // The lifeguard post's flag follows its beach area with the opening
-        // hours' working step ("flag-changed" then).
+        if (UpdateLifeguardFlag()) {
+            flag_changed_counter.Bump();
+        }
         return false;
     case codes::kDone: receive_counter.Bump(); ReceiveDone(message); return false;
     case codes::kLeftVehicle: receive_counter.Bump(); ReceiveLeftVehicle(message); return false;
@@ -816,7 +825,9 @@ void Building::ReceiveBuildersLeft(const object::Message& message) {
     if (message.data == kSiteBuilt) {
         builders_built_counter.Bump();
         UpdateOpenState();
-        // The construction manager's work step joins with its interface.
+        if (BuildingConstruction* construction = GetBuildingConstruction(); construction != nullptr) {
+            construction->SetUpConstructionWork(id);
+        }
         change.data = static_cast<std::int32_t>(states::kWorking);
     } else {
         builders_removed_counter.Bump();

@@ -9,6 +9,7 @@
 
 #include "building/Building.h"
 #include "building/BuildingQueue.h"
+#include "building/BuildingSelectionServices.h"
 #include "context/GameContext.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Counter.h"
@@ -34,6 +35,10 @@ foundation::Counter female_intensity_counter("objects.building-get-average-femal
 constexpr std::int32_t kAreaMessage = 75;
 constexpr std::int32_t kShowAreaMessage = 47;
 constexpr std::uint8_t kGuestClass = 3;
+constexpr std::int32_t kJobDialogLevel = 1;
+constexpr std::int32_t kOwnDialogLevel = 2;
+
+BuildingSelection* g_selection = nullptr;
 
 // The beach and sea states of the area access modes 0-2.
 struct AreaMode {
@@ -104,6 +109,37 @@ bool Building::IsSelectable() {
     is_selectable_counter.Bump();
     return !foundation::EqualsIgnoringAsciiCase(definition->menu, "None");
 }
+
+void Building::OnSelect(bool open_dialog, bool centre_view) {
+    BuildingSelection* gui = GetBuildingSelection();
+    if (gui == nullptr) {
+        return;
+    }
+    if (open_dialog) {
+        const char* dialog = definition->menu.c_str();
+        select_level = kOwnDialogLevel;
+        if (HasBuildJob()) {
+            dialog = "ConstructBuilding";
+            select_level = kJobDialogLevel;
+        } else if (HasDemolishJob()) {
+            dialog = "DemolishBuilding";
+            select_level = kJobDialogLevel;
+        }
+        gui->OpenDialog(dialog, id);
+    }
+    if (centre_view) {
+        gui->ResetTrackedItem();
+        const auto x = static_cast<std::int32_t>(std::lround(pos.x));
+        const auto y = static_cast<std::int32_t>(std::lround(pos.y));
+        const float zoom = gui->ZoomScale();
+        const auto half_width = static_cast<std::int32_t>(static_cast<float>(gui->ScreenWidth()) / (2.0f * zoom));
+        const auto half_height = static_cast<std::int32_t>(static_cast<float>(gui->ScreenHeight()) / (2.0f * zoom));
+        gui->SetCameraTarget(x - half_width, y - half_height);
+        gui->StopScroll();
+    }
+}
+
+void Building::OnSelect() { OnSelect(true, false); }
 
 bool Building::IsOpen() const {
     is_open_counter.Bump();
@@ -217,5 +253,8 @@ void Building::SetVisits(std::int32_t count) {
 }
 
 void InstallBuildingAnswers() { object::SetBuildingServices(&g_answers); }
+
+BuildingSelection* GetBuildingSelection() { return g_selection; }
+BuildingSelection* SetBuildingSelection(BuildingSelection* services) { return std::exchange(g_selection, services); }
 
 }  // namespace tdm::building

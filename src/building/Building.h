@@ -223,6 +223,12 @@ struct Building : object::Prop {
     // --- Queries, selection and the harness's setters ---
     // False when the definition's menu is "None" (any letter case).
     bool IsSelectable() override;
+    // The player's click: the building's dialog, the view left where it is.
+    void OnSelect() override;
+    // Opens the dialog (the job dialog while a construction or demolition
+    // job is open) and records the selection level 1 or 2; centres the view
+    // on the building. Nothing without a GUI.
+    void OnSelect(bool open_dialog, bool centre_view);
     bool IsOpen() const;
     // Whether the beach area of influence_area and its sea area are in the
     // access mode 0 (both open), 1 (beach open, sea closed) or 2 (both

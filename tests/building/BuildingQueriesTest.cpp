@@ -2,6 +2,8 @@
 // area access, its points, mean intensities, the beer settings, the sale of
 // the building, the harness's setters and the answers to the object core.
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -11,6 +13,9 @@
 #include "building/BuildingQueue.h"
 #include "building/fakes/BorrowedWorldParts.h"
 #include "building/fakes/BuildingTestWorld.h"
+#include "building/fakes/FakeBuildingServices.h"
+#include "building/BuildingSelectionServices.h"
+#include "building/BuildingServices.h"
 #include "building/fakes/PostedTrace.h"
 #include "object/BuildingServices.h"
 #include "object/Grid.h"
@@ -190,6 +195,67 @@ TEST_F(BuildingQueriesTest, TheHarnessSetters) {
     EXPECT_FALSE(bar.IsOpen());
     bar.open_status = kOpen;
     EXPECT_TRUE(bar.IsOpen());
+}
+
+class FakeSelection : public BuildingSelection {
+public:
+    void OpenDialog(const char* dialog, std::int32_t owner) override { dialogs.emplace_back(dialog, owner); }
+    void ResetTrackedItem() override { ++resets; }
+    std::uint32_t ScreenWidth() const override { return 800; }
+    std::uint32_t ScreenHeight() const override { return 600; }
+    float ZoomScale() const override { return 2.0f; }
+    void SetCameraTarget(std::int32_t x, std::int32_t y) override { targets.emplace_back(x, y); }
+    void StopScroll() override { ++stops; }
+
+    std::vector<std::pair<std::string, std::int32_t>> dialogs;
+    std::vector<std::pair<std::int32_t, std::int32_t>> targets;
+    int resets = 0;
+    int stops = 0;
+};
+
+TEST_F(BuildingQueriesTest, SelectingOpensTheJobDialogOrTheBuildingsOwn) {
+    fakes::FakeBuildingConstruction construction;
+    BuildingConstruction* old_construction = SetBuildingConstruction(&construction);
+    FakeSelection gui;
+    BuildingSelection* old_gui = SetBuildingSelection(&gui);
+    world_.params->buildings[fakes::kBar].menu = "BarMenu";
+    Building& bar = world_.Make("bar");
+    struct Case {
+        bool building;
+        bool demolishing;
+        const char* dialog;
+        std::int32_t level;
+    };
+    for (const Case& c : {Case{true, false, "ConstructBuilding", 1}, Case{false, true, "DemolishBuilding", 1},
+                          Case{true, true, "ConstructBuilding", 1}, Case{false, false, "BarMenu", 2}}) {
+        SCOPED_TRACE(c.dialog);
+        construction.build_jobs.clear();
+        construction.demolish_jobs.clear();
+        if (c.building) {
+            construction.build_jobs.insert(bar.id);
+        }
+        if (c.demolishing) {
+            construction.demolish_jobs.insert(bar.id);
+        }
+        bar.OnSelect(true, false);
+        ASSERT_FALSE(gui.dialogs.empty());
+        EXPECT_EQ(gui.dialogs.back(), (std::pair<std::string, std::int32_t>{c.dialog, bar.id}));
+        EXPECT_EQ(bar.select_level, c.level);
+    }
+    EXPECT_TRUE(gui.targets.empty());
+    EXPECT_EQ(gui.resets, 0);
+
+    // Centring: (1000.6, 2000.4) rounds to (1001, 2000); half the screen at zoom 2 is (200, 150).
+    bar.SetPositionXYZ(1000.6f, 2000.4f, 0.0f);
+    const std::size_t dialogs = gui.dialogs.size();
+    bar.OnSelect(false, true);
+    EXPECT_EQ(gui.dialogs.size(), dialogs);
+    EXPECT_THAT(gui.targets, ElementsAre(std::pair<std::int32_t, std::int32_t>{801, 1850}));
+    EXPECT_EQ(gui.resets, 1);
+    EXPECT_EQ(gui.stops, 1);
+
+    SetBuildingSelection(old_gui);
+    SetBuildingConstruction(old_construction);
 }
 
 }  // namespace

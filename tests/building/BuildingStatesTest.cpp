@@ -468,6 +468,9 @@ TEST_F(BuildingStatesTest, TheLifeguardFlagFollowsTheSea) {
     EXPECT_TRUE(post.UpdateLifeguardFlag());
     EXPECT_EQ(flag.CurrentAnimation(), 0);
 
+    // The post answers its 47 at once by showing the sea again: with the sea
+    // closed the raised flag stays up at its frame.
+    world_.grid->SetAreaClosed(object::kSeaAreaKind, 0);
     EXPECT_TRUE(post.PollFlag());
     EXPECT_EQ(flag.CurrentAnimation(), 1);
     EXPECT_EQ(static_cast<object::fakes::FakeSpriteInstance&>(flag).frame, 3);
