@@ -102,6 +102,12 @@ inline constexpr std::uint32_t kStart = 1u << 1;
 class BuildingDrawing;
 struct LightMapSurface;
 
+// The observer of Building::GetProviderScore (building, slot, sex, score);
+// none by default.
+struct Building;
+using ProviderScoreHook = void (*)(const Building& building, std::int32_t slot, std::int32_t sex, double score);
+ProviderScoreHook SetProviderScoreHook(ProviderScoreHook hook);
+
 // One thought of a building about a guest.
 struct BuildingThought {
     std::u16string text;
@@ -359,6 +365,23 @@ public:
     object::TileCoord VehiclePlaceTile(std::int32_t a, std::int32_t b) const;
     // A point of the footprint at the building's tile, by its rotation (z 0).
     object::WorldPoint FootprintPoint(float offset_a, float offset_b) const;
+
+    // The slot's commodity id; -1 for a slot the definition lacks.
+    std::int32_t SlotCommodity(std::int32_t slot) const;
+    // Whether the slot sells a live show ("LIVEVENT").
+    bool IsLiveEventSlot(std::int32_t slot) const;
+    // The current show slot; null without show slots.
+    const BuildingEvents::EventSlot* CurrentEventSlot() const;
+    // The slot's attraction for a guest of a sex (0 male): a show's current
+    // intensity or the slot's own; calls the score hook.
+    double GetProviderScore(std::int32_t slot, std::int32_t sex);
+    // The price charged: the current show's for a show slot, else the slot's.
+    double GetSlotPrice(std::int32_t slot);
+    // The price factor of the slot times its base price (the beer's for an
+    // alcohol slot, the current show's event's for a show, else the
+    // catalogue's); GetSlotReferencePrice bumps its counter first.
+    double GetSlotReferencePrice(std::int32_t slot);
+    double ComputeSlotReferencePrice(std::int32_t slot) const;
 
     // Wear and power. The game hours: day number x 24 + the time of day
     // truncated (0 when it is out of range).

@@ -1,0 +1,373 @@
+// The commodity providers: the rebuild of the family lists, the search for a
+// guest, the usable-slot test and the drivers of their counters.
+#include "building/Providers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "building/Building.h"
+#include "building/BuildingWorld_internal.h"
+#include "content/WorldParams.h"
+#include "content/text/TextTable.h"
+#include "context/GameContext.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Counter.h"
+#include "foundation/GameRandom.h"
+#include "foundation/Log.h"
+#include "object/Grid.h"
+#include "object/Manager.h"
+#include "world/World.h"
+
+namespace tdm::building {
+
+const std::array<std::string_view, kProviderFamilies> kProviderFamilyKeys = {
+    "ACCOMDTN", "ALCOHOL",  "AMUSEMNT", "FIRSTAID", "PILLS",  "MEALS",  "PARTYFUN", "SHOWER", "SNACKS",
+    "SOFTDRNK", "SOUVENIR", "SPORTFUN", "SUNBATHE", "SWIMFUN", "RELIEF", "WATERFUN", "STROLL", "LEAVE",
+    "VANDAL",   "FIGHT",    "FLIRT",    "NONE",     "LOTION", "NONE",   "NONE",     "NONE"};
+
+namespace {
+
+foundation::Counter construct_counter("objects.providers-construct");
+foundation::Counter destruct_counter("objects.providers-destruct");
+foundation::Counter rebuild_counter("objects.providers-rebuild");
+foundation::Counter find_counter("objects.providers-find-provider");
+foundation::Counter usable_counter("objects.providers-is-slot-usable");
+
+FindProviderHook g_find_hook = nullptr;
+
+constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
+constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+// The single-precision constants of the score, widened.
+constexpr double kJitter = static_cast<double>(0.0009f);
+constexpr double kBias = static_cast<double>(0.001f);
+constexpr double kTileWorth = 256.0;
+
+constexpr std::string_view kRentals[] = {"LILOS", "SURFHIRE", "SURFBOARD", "BOATHIRE", "SNORKEL", "PEDHIRE"};
+
+const content::WorldParams* Params() { return content::WorldParams::Get(); }
+
+// The slot's commodity id, or -1 for a slot the definition does not have.
+std::int32_t SlotCommodity(const Building& building, std::int32_t slot) {
+    const content::WorldParams* params = Params();
+    const content::BuildingDefinition& def = *building.definition;
+    if (params == nullptr || slot < 0 || slot >= std::min<std::int32_t>(def.commodity_count, kCommoditySlots)) {
+        return -1;
+    }
+    const std::int32_t commodity = def.commodity_ids[static_cast<std::size_t>(slot)];
+    return commodity >= 0 && commodity < params->commodity_count ? commodity : -1;
+}
+
+std::u16string Text(const std::string& key) {
+    const content::TextTable* table = content::TextTable::Get();
+    const char16_t* text = table != nullptr ? table->Lookup(key.c_str()) : nullptr;
+    return text != nullptr ? std::u16string(text) : std::u16string();
+}
+
+// The thought key's last character: '1', '2' or '3'.
+std::string WithDigit(std::string key) {
+    key.push_back(static_cast<char>('1' + foundation::GameRand() % 3));
+    return key;
+}
+
+Building* FindBuilding(std::int32_t id) {
+    const object::Manager* objects = game::GameContext::Get().objects;
+    return objects != nullptr ? AsBuilding(objects->FindById(id)) : nullptr;
+}
+
+}  // namespace
+
+Providers::Providers() {
+    construct_counter.Bump();
+    previous_ = world::SetManagerProviders(this);
+}
+
+Providers::~Providers() {
+    destruct_counter.Bump();
+    if (world::GetManagerProviders() == this) {
+        world::SetManagerProviders(previous_);
+    }
+}
+
+std::uint64_t Providers::HashBuildingList(const std::vector<object::Base*>& buildings) {
+    std::uint64_t hash = kFnvOffsetBasis;
+    for (const object::Base* building : buildings) {
+        hash ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(building->id));
+        hash *= kFnvPrime;
+    }
+    return hash;
+}
+
+void Providers::Rebuild() {
+    const world::World* world = detail::CurrentWorld();
+    const std::int32_t count = world != nullptr ? world->buildings : 0;
+    const object::Manager* objects = game::GameContext::Get().objects;
+    static const std::vector<object::Base*> kNone;
+    const std::vector<object::Base*>& buildings = objects != nullptr ? objects->buildings() : kNone;
+    const std::uint64_t hash = HashBuildingList(buildings);
+    if (built_ && stamp_ == count && hash_ == hash) {
+        return;
+    }
+    built_ = true;
+    hash_ = hash;
+    const content::WorldParams* params = Params();
+    for (std::size_t family = 0; family < kProviderFamilies; ++family) {
+        const std::int32_t family_id = params != nullptr ? params->GetCommodityFamilyId(kProviderFamilyKeys[family]) : -1;
+        std::vector<ProviderEntry>& list = lists_[family];
+        list.clear();
+        for (object::Base* object : buildings) {
+            const Building* building = AsBuilding(object);
+            if (building == nullptr) {
+                continue;
+            }
+            const object::TileCoord tile = building->GetTile();
+            for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(kCommoditySlots); ++slot) {
+                const std::int32_t commodity = SlotCommodity(*building, slot);
+                if (commodity >= 0 && params->GetCommodityFamilyOf(commodity) == family_id) {
+                    list.push_back({building->id, slot, static_cast<std::int32_t>(tile.column),
+                                    static_cast<std::int32_t>(tile.row)});
+                }
+            }
+        }
+    }
+    if (stamp_ != count) {
+        rebuild_counter.Bump();
+    }
+    stamp_ = count;
+}
+
+std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResult& result) {
+    find_counter.Bump();
+    const std::int32_t closed_in = result.closed;
+    const std::int32_t beach_closed_in = result.beach_closed;
+    const std::size_t family = static_cast<std::size_t>(std::clamp<std::int32_t>(search.family, 0, kProviderFamilies - 1));
+    const std::vector<ProviderEntry>& list = lists_[family];
+    if (list.empty()) {
+        result.closed = result.beach_closed = 0;
+        bool counts = true;
+        if (family == kSouvenirFamily) {
+            const world::World* world = detail::CurrentWorld();
+            const content::WorldParams* params = Params();
+            const std::int32_t kind = params != nullptr ? params->GetBuildingId("SOUVSHOP") : -1;
+            counts = world != nullptr && world::World::BuildingAllowed(*world, kind);
+        }
+        if (counts) {
+            ++unserved_[family];
+        }
+        result.id = 0;
+        result.found = result.passed_over = false;
+        result.always_zero = 0;
+    } else {
+        std::int32_t id = 0;
+        std::int32_t slot = 0;
+        bool found = false;
+        bool passed_over = false;
+        float best = -1.0f;
+        const content::WorldParams* params = Params();
+        for (const ProviderEntry& entry : list) {
+            Building* building = FindBuilding(entry.building);
+            if (building == nullptr) {
+                continue;
+            }
+            if (entry.building == search.pass_over) {
+                passed_over = passed_over || !found;
+                continue;
+            }
+            const bool usable = IsSlotUsable(entry.building, entry.slot);
+            if (building->open_status == kOpen && usable) {
+                const double jitter = static_cast<double>(foundation::GameRand()) / 32767.0 * -kJitter;
+                const auto d = static_cast<double>(std::abs(search.column - entry.column) +
+                                                   std::abs(search.row - entry.row));
+                const double total =
+                    jitter + (1.0 - d / kTileWorth) + building->GetProviderScore(entry.slot, search.sex) + kBias;
+                if (total > static_cast<double>(best)) {
+                    id = entry.building;
+                    slot = entry.slot;
+                    found = true;
+                    best = static_cast<float>(total);
+                }
+            } else if (building->IsUserOrPowerClosedDuringHours()) {
+                if (!found) {
+                    id = entry.building;
+                }
+                ++result.closed;
+                building->AddThought(Text(WithDigit("GUEST_THOUGHT_CLOSED_" + building->definition->key)),
+                                     search.guest);
+            } else if (usable) {
+                passed_over = true;
+            } else {
+                if (!found && result.closed == 0) {
+                    id = entry.building;
+                    slot = entry.slot;
+                }
+                ++result.beach_closed;
+                const std::int32_t commodity = SlotCommodity(*building, entry.slot);
+                const std::string key = commodity >= 0 ? params->GetCommodityName(commodity) : std::string();
+                building->AddThought(Text(WithDigit("GUEST_THOUGHT_BEACH_CLOSED_" + key)), search.guest);
+            }
+        }
+        if (found) {
+            passed_over = false;
+        }
+        result.id = id;
+        result.slot = slot;
+        result.found = found;
+        result.passed_over = passed_over;
+        result.always_zero = 0;
+    }
+    if (g_find_hook != nullptr) {
+        g_find_hook({search.sex, search.family, &search, search.pass_over, search.guest, search.column, search.row,
+                     closed_in, beach_closed_in, result.id, result.slot, result.closed, result.beach_closed,
+                     result.always_zero, result.found, result.passed_over});
+    }
+    return result.id;
+}
+
+bool Providers::IsSlotUsable(std::int32_t building_id, std::int32_t slot) {
+    usable_counter.Bump();
+    const Building* building = FindBuilding(building_id);
+    if (building == nullptr) {
+        return false;
+    }
+    const std::int32_t commodity = SlotCommodity(*building, slot);
+    if (commodity < 0) {
+        return true;
+    }
+    const std::string& key = Params()->GetCommodityName(commodity);
+    const bool rental = std::any_of(std::begin(kRentals), std::end(kRentals), [&](std::string_view rental_key) {
+        return foundation::EqualsIgnoringAsciiCase(rental_key, key);
+    });
+    if (!rental) {
+        return true;
+    }
+    const object::Grid* grid = game::GameContext::Get().grid;
+    if (grid == nullptr) {
+        return false;
+    }
+    const std::int32_t area = grid->GetBeachAreaOfPoint(building->GetPosition());
+    return area >= 0 && static_cast<std::size_t>(area) < grid->beach_areas().size() &&
+           !grid->beach_areas()[static_cast<std::size_t>(area)].closed;
+}
+
+FindProviderHook Providers::SetFindProviderHook(FindProviderHook hook) { return std::exchange(g_find_hook, hook); }
+
+std::int32_t Providers::MissedDesires(std::int32_t family) const {
+    return family >= 0 && static_cast<std::size_t>(family) < kProviderFamilies
+               ? unserved_[static_cast<std::size_t>(family)]
+               : 0;
+}
+
+void Providers::SetMissedDesires(std::int32_t family, std::int32_t count) {
+    if (family >= 0 && static_cast<std::size_t>(family) < kProviderFamilies) {
+        unserved_[static_cast<std::size_t>(family)] = count;
+    }
+}
+
+namespace {
+
+std::unique_ptr<world::WorldProviders> MakeProviders() {
+    auto providers = std::make_unique<Providers>();
+    providers->Rebuild();
+    return providers;
+}
+
+Providers* WorldTable() {
+    world::World* world = detail::CurrentWorld();
+    return world != nullptr ? dynamic_cast<Providers*>(world->providers()) : nullptr;
+}
+
+// A full rebuild of the world's table from scratch, then back to the table as it was.
+void DriveRebuild(std::int32_t) {
+    Providers* table = WorldTable();
+    if (table == nullptr) {
+        foundation::LogPrint("autotest: FAILED call-drive commodity-providers-rebuild: no world");
+        return;
+    }
+    Providers fresh;
+    fresh.Rebuild();
+    fresh.Rebuild();
+    for (std::size_t family = 0; family < kProviderFamilies; ++family) {
+        if (fresh.List(family).size() != table->List(family).size() && table->built()) {
+            foundation::LogPrint("autotest: commodity-providers-rebuild: family %zu has %zu entries, the table %zu",
+                                 family, fresh.List(family).size(), table->List(family).size());
+        }
+    }
+}
+
+// Every slot of every building, with each beach area closed and open in turn.
+void DriveSlotUsable(std::int32_t) {
+    const object::Manager* objects = game::GameContext::Get().objects;
+    object::Grid* grid = game::GameContext::Get().grid;
+    if (detail::CurrentWorld() == nullptr || objects == nullptr || objects->buildings().empty()) {
+        foundation::LogPrint("autotest: FAILED call-drive commodity-providers-is-slot-usable: no world");
+        return;
+    }
+    std::vector<bool> closed;
+    if (grid != nullptr) {
+        for (const object::GridArea& area : grid->beach_areas()) {
+            closed.push_back(area.closed);
+        }
+    }
+    for (const bool state : {false, true}) {
+        if (grid != nullptr) {
+            for (object::GridArea& area : grid->beach_areas()) {
+                area.closed = state;
+            }
+        }
+        for (const object::Base* building : objects->buildings()) {
+            for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(kCommoditySlots); ++slot) {
+                Providers::IsSlotUsable(building->id, slot);
+            }
+        }
+    }
+    if (grid != nullptr) {
+        for (std::size_t i = 0; i < closed.size(); ++i) {
+            grid->beach_areas()[i].closed = closed[i];
+        }
+    }
+}
+
+// Every slot's price and reference price, with prices and beers varied and put back.
+void DriveSlotPrice(std::int32_t) {
+    const object::Manager* objects = game::GameContext::Get().objects;
+    if (detail::CurrentWorld() == nullptr || objects == nullptr || objects->buildings().empty()) {
+        foundation::LogPrint("autotest: FAILED call-drive building-get-slot-price: no world");
+        return;
+    }
+    const content::WorldParams* params = Params();
+    for (object::Base* object : objects->buildings()) {
+        Building* building = AsBuilding(object);
+        if (building == nullptr) {
+            continue;
+        }
+        const auto prices = building->commodity_price;
+        const std::int32_t beer = building->beer;
+        const std::int32_t beers = params != nullptr ? params->beer_count : 0;
+        for (std::int32_t pass = -1; pass < std::min(beers, 2); ++pass) {
+            building->beer = pass;
+            for (std::size_t slot = 0; slot < kCommoditySlots; ++slot) {
+                building->commodity_price[slot] = static_cast<float>(pass + 2) * 1.5f;
+                building->GetSlotPrice(static_cast<std::int32_t>(slot));
+                building->ComputeSlotReferencePrice(static_cast<std::int32_t>(slot));
+            }
+        }
+        building->commodity_price = prices;
+        building->beer = beer;
+    }
+}
+
+}  // namespace
+
+bool Providers::Install() {
+    world::WorldPartFactories factories = world::GetWorldPartFactories();
+    factories.providers = &MakeProviders;
+    world::SetWorldPartFactories(factories);
+    foundation::SetCounterDriver("objects.providers-rebuild", &DriveRebuild);
+    foundation::SetCounterDriver("objects.providers-is-slot-usable", &DriveSlotUsable);
+    foundation::SetCounterDriver("objects.building-get-slot-price", &DriveSlotPrice);
+    return true;
+}
+
+}  // namespace tdm::building

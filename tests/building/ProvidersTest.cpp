@@ -1,0 +1,286 @@
+// The commodity providers: the family lists and when they are rebuilt, the
+// search's scores, jitter, closed and beach-closed providers with their
+// thoughts, the unserved counts, the usable-slot test, the slot prices and
+// the fatal content errors.
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "building/Building.h"
+#include "building/Providers.h"
+#include "building/fakes/BuildingTestWorld.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/GameRandom.h"
+#include "object/FatalExpectations.h"
+#include "object/Grid.h"
+
+namespace tdm::building {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr std::int32_t kMeals = 5;     // family index of "MEALS"
+constexpr std::int32_t kSunbathe = 12; // "SUNBATHE"
+constexpr std::int32_t kNone = 21;     // "NONE" (also 23-25)
+
+// Every family key of the lists; the catalogue's own two (MEALS 0, alcohol
+// 1) keep their ids. Commodities 4 "lilos" (SUNBATHE) and 5 "nothing" (NONE)
+// are added, and a kiosk selling burgers twice and a lilo hire.
+void AddFamilies(content::WorldParams& params) {
+    for (const std::string_view key : kProviderFamilyKeys) {
+        const bool known = std::any_of(params.commodity_families.begin(), params.commodity_families.end(),
+                                       [&](const content::CommodityFamily& f) {
+                                           return foundation::EqualsIgnoringAsciiCase(f.key, key);
+                                       });
+        if (!known) {
+            const auto id = static_cast<std::int32_t>(params.commodity_families.size());
+            params.commodity_families.push_back({id, std::string(key), std::string(key)});
+        }
+    }
+    params.commodity_family_count = static_cast<std::int32_t>(params.commodity_families.size());
+    params.commodities.push_back({4, "Lilos", "Lilo", params.GetCommodityFamilyId("SUNBATHE")});
+    params.commodities.push_back({5, "nothing", "Nothing", params.GetCommodityFamilyId("NONE")});
+    params.commodity_count = 6;
+    content::BuildingDefinition kiosk = params.buildings[fakes::kStall];
+    kiosk.id = 5;
+    kiosk.key = "kiosk";
+    kiosk.commodity_count = 3;
+    kiosk.commodity_ids = {0, 5, 0};
+    content::BuildingDefinition lilos = params.buildings[fakes::kStall];
+    lilos.id = 6;
+    lilos.key = "lilo_hire";
+    lilos.commodity_ids = {4};
+    params.buildings.resize(5);
+    params.buildings.push_back(kiosk);
+    params.buildings.push_back(lilos);
+    params.building_count = 7;
+}
+
+class ProvidersTest : public ::testing::Test {
+protected:
+    ProvidersTest() { AddFamilies(*world_.params); }
+    ~ProvidersTest() override { foundation::SetGameRandGenerator(nullptr); }
+
+    Building& Add(const char* key, std::uint32_t column, std::uint32_t row) {
+        Building& building = world_.Make(key, column, row);
+        building.open_status = kOpen;
+        ++world_.record->buildings;
+        return building;
+    }
+    static void DrawConstant(std::int32_t value) {
+        static std::int32_t draw = 0;
+        draw = value;
+        foundation::SetGameRandGenerator([] { return draw; });
+    }
+    ProviderResult Search(std::int32_t family, std::int32_t column, std::int32_t row, std::int32_t pass_over = -5,
+                          std::int32_t sex = 0) {
+        ProviderResult result;
+        providers_.FindProvider({sex, family, column, row, pass_over, 777}, result);
+        return result;
+    }
+
+    fakes::BuildingTestWorld world_;
+    Providers providers_;
+};
+
+TEST_F(ProvidersTest, RebuildListsEverySlotByFamilyOnlyWhenTheBuildingsChanged) {
+    Building& kiosk = Add("kiosk", 10, 10);
+    Building& bar = Add("bar", 20, 12);
+    providers_.Rebuild();
+    ASSERT_TRUE(providers_.built());
+    const std::vector<ProviderEntry>& meals = providers_.List(kMeals);
+    ASSERT_EQ(meals.size(), 3u);  // kiosk slots 0 and 2, bar slot 0, in building-list order
+    std::vector<std::pair<std::int32_t, std::int32_t>> slots;
+    for (const ProviderEntry& entry : meals) {
+        slots.emplace_back(entry.building, entry.slot);
+    }
+    EXPECT_THAT(slots, ElementsAre(std::pair{kiosk.id, 0}, std::pair{kiosk.id, 2}, std::pair{bar.id, 0}) );
+    EXPECT_EQ(meals[0].column, 10);
+    EXPECT_EQ(meals[0].row, 10);
+    for (const std::size_t none : {21u, 23u, 24u, 25u}) {
+        ASSERT_EQ(providers_.List(none).size(), 1u) << none;
+        EXPECT_EQ(providers_.List(none)[0].slot, 1);
+    }
+    EXPECT_EQ(providers_.List(1).size(), 1u);  // the bar's beer
+    EXPECT_EQ(providers_.building_count_stamp(), 2);
+    EXPECT_EQ(providers_.building_list_hash(),
+              Providers::HashBuildingList(world_.objects.manager->buildings()));
+
+    // The same buildings: the lists stay, even with a changed commodity.
+    world_.params->buildings[5].commodity_ids[1] = 0;
+    providers_.Rebuild();
+    EXPECT_EQ(providers_.List(kNone).size(), 1u);
+    // Another building: rebuilt.
+    Add("stall", 30, 30);
+    providers_.Rebuild();
+    EXPECT_TRUE(providers_.List(kNone).empty());
+    EXPECT_EQ(providers_.List(kMeals).size(), 5u);  // the kiosk's changed slot now counts
+}
+
+TEST_F(ProvidersTest, TheHashIsFnv1aOverTheIds) {
+    EXPECT_EQ(Providers::HashBuildingList({}), 0xcbf29ce484222325ull);
+    object::Base& a = world_.MakeObject(1);
+    object::Base& b = world_.MakeObject(1);
+    a.id = 1;
+    b.id = -1;  // an id's 32 bits are widened without sign
+    std::uint64_t expected = 0xcbf29ce484222325ull;
+    expected = (expected ^ 1u) * 0x100000001b3ull;
+    expected = (expected ^ 0xffffffffull) * 0x100000001b3ull;
+    EXPECT_EQ(Providers::HashBuildingList({&a, &b}), expected);
+    EXPECT_NE(Providers::HashBuildingList({&b, &a}), expected);
+}
+
+TEST_F(ProvidersTest, TheSearchScoresDistanceAttractionAndJitter) {
+    Building& near = Add("stall", 10, 10);
+    Building& far = Add("stall", 10, 11);
+    providers_.Rebuild();
+    DrawConstant(0);
+    // Equal jitter: one tile nearer wins, whichever comes first.
+    EXPECT_EQ(Search(kMeals, 10, 12).id, far.id);
+    EXPECT_EQ(Search(kMeals, 10, 9).id, near.id);
+    // Entries keep the tile of the last rebuild.
+    far.SetPositionXYZ(near.pos.x, near.pos.y, 0.0f);
+    EXPECT_EQ(Search(kMeals, 10, 12).id, far.id);
+    // The attraction counts more than a tile; women read the second value.
+    far.commodity_intensity[0] = {1.5f, 0.0f};
+    EXPECT_EQ(Search(kMeals, 10, 9, -5, 0).id, far.id);
+    EXPECT_EQ(Search(kMeals, 10, 9, -5, 1).id, near.id);
+    EXPECT_TRUE(Search(kMeals, 10, 9).found);
+}
+
+TEST_F(ProvidersTest, TheJitterDecidesBetweenEqualProvidersTiesKeepTheEarlier) {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 3; ++i) {
+        ids.push_back(Add("stall", 10, 10).id);
+    }
+    providers_.Rebuild();
+    static std::vector<std::int32_t> draws;
+    static std::size_t next = 0;
+    foundation::SetGameRandGenerator([] { return draws[next++ % draws.size()]; });
+    const struct {
+        std::vector<std::int32_t> draws;
+        std::size_t winner;
+    } cases[] = {{{0, 0, 0}, 0}, {{32767, 0, 0}, 1}, {{32767, 32767, 1}, 2}, {{5, 4, 4}, 1}, {{7, 7, 7}, 0}};
+    for (const auto& c : cases) {
+        draws = c.draws;
+        next = 0;
+        EXPECT_EQ(Search(kMeals, 10, 10).id, ids[c.winner]) << c.winner;
+        EXPECT_EQ(next, 3u);  // one draw per open provider
+    }
+}
+
+TEST_F(ProvidersTest, ClosedProvidersNameTheResultUntilAnOpenOneIsFoundAndThink) {
+    Building& shut = Add("stall", 10, 10);
+    Building& open = Add("stall", 20, 20);
+    providers_.Rebuild();
+    DrawConstant(1);  // thought digit '1' + 1 % 3 = '2'
+    world_.params->buildings[fakes::kStall].opening_hours = fakes::kAllDay;
+    shut.open_status = kClosed;
+    shut.user_closed = true;
+    ProviderResult result = Search(kMeals, 10, 10);
+    EXPECT_EQ(result.id, open.id);
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ(result.closed, 1);
+    ASSERT_EQ(shut.thoughts.size(), 1u);
+    EXPECT_EQ(shut.thoughts.front()->guest, 777);
+
+    open.open_status = kClosed;  // closed outside its hours: passed over, no thought
+    result = Search(kMeals, 10, 10);
+    EXPECT_EQ(result.id, shut.id);
+    EXPECT_FALSE(result.found);
+    EXPECT_TRUE(result.passed_over);
+    EXPECT_EQ(result.closed, 1);
+    EXPECT_TRUE(open.thoughts.empty());
+
+    // The building passed over only counts before anything is found.
+    open.open_status = kOpen;
+    result = Search(kMeals, 10, 10, shut.id);
+    EXPECT_EQ(result.id, open.id);
+    EXPECT_FALSE(result.passed_over);
+}
+
+TEST_F(ProvidersTest, RentalsServeOnlyInsideAnOpenBeachArea) {
+    Building& hire = Add("lilo_hire", 40, 40);
+    providers_.Rebuild();
+    DrawConstant(0);
+    // No beach area at all: never usable, a beach-closed thought for each search.
+    EXPECT_FALSE(Providers::IsSlotUsable(hire.id, 0));
+    ProviderResult result = Search(kSunbathe, 40, 40);
+    EXPECT_EQ(result.id, hire.id);
+    EXPECT_FALSE(result.found);
+    EXPECT_EQ(result.beach_closed, 1);
+    Search(kSunbathe, 40, 40);
+    EXPECT_EQ(hire.thoughts.size(), 2u);
+
+    object::GridArea area;
+    area.x0 = area.y0 = 30;
+    area.x1 = area.y1 = 50;
+    area.tiles = {{40, 40}};
+    world_.objects.grid->AddBeachArea(area);
+    EXPECT_TRUE(Providers::IsSlotUsable(hire.id, 0));
+    world_.objects.grid->beach_areas()[0].closed = true;
+    EXPECT_FALSE(Providers::IsSlotUsable(hire.id, 0));
+    EXPECT_FALSE(Providers::IsSlotUsable(hire.id + 1000, 0));  // gone
+    Building& stall = Add("stall", 5, 5);
+    EXPECT_TRUE(Providers::IsSlotUsable(stall.id, 0));
+}
+
+TEST_F(ProvidersTest, EmptyFamiliesCountAsUnservedExceptAnUnbuildableSouvenirShop) {
+    world_.params->buildings[fakes::kStall].key = "SOUVSHOP";
+    ProviderResult result;
+    result.slot = 3;
+    providers_.FindProvider({0, kMeals, 1, 1, -5, 777}, result);
+    EXPECT_EQ(result.id, 0);
+    EXPECT_EQ(result.slot, 3);  // left as the caller set it
+    EXPECT_FALSE(result.found);
+    EXPECT_EQ(providers_.MissedDesires(kMeals), 1);
+    Search(10, 1, 1);  // SOUVENIR while the souvenir shop is not allowed
+    EXPECT_EQ(providers_.MissedDesires(10), 0);
+    providers_.SetMissedDesires(kMeals, 0);
+    EXPECT_EQ(providers_.MissedDesires(kMeals), 0);
+    EXPECT_EQ(world::GetManagerProviders(), &providers_);
+}
+
+TEST_F(ProvidersTest, SlotPricesAndReferencePrices) {
+    Building& bar = Add("bar", 1, 1);
+    Building& stage = Add("stage", 2, 2);
+    bar.commodity_price[0] = 3.5f;
+    bar.commodity_price_factor[0] = 2.0f;
+    bar.commodity_price_factor[1] = 0.5f;
+    EXPECT_DOUBLE_EQ(bar.GetSlotPrice(0), 3.5);
+    EXPECT_DOUBLE_EQ(bar.GetSlotReferencePrice(0), 4.0);           // 2 x the catalogue's 2.0
+    EXPECT_DOUBLE_EQ(bar.GetSlotReferencePrice(1), 0.5 * 4.0);     // alcohol: the beer's price
+    bar.SetBeerType(-1);
+    EXPECT_DOUBLE_EQ(bar.ComputeSlotReferencePrice(1), 0.0);       // no beer: the empty record
+    // A show: nothing without slots, then the current slot's price and the event's.
+    EXPECT_DOUBLE_EQ(stage.GetSlotPrice(0), 0.0);
+    EXPECT_DOUBLE_EQ(stage.GetSlotReferencePrice(0), 0.0);
+    EXPECT_DOUBLE_EQ(stage.GetProviderScore(0, 1), 0.0);
+    world_.clock.day_time = 8.0f;
+    stage.CreateEvents();
+    stage.events->slots[0].price = 6.0f;
+    EXPECT_DOUBLE_EQ(stage.GetSlotPrice(0), 6.0);
+    EXPECT_DOUBLE_EQ(stage.GetSlotReferencePrice(0), 5.0);  // the cabaret's catalogue price
+    EXPECT_DOUBLE_EQ(stage.GetProviderScore(0, 0), 1.5);
+    EXPECT_DOUBLE_EQ(stage.GetProviderScore(0, 1), 1.25);
+}
+
+TEST_F(ProvidersTest, MissingFamiliesAndBuildingTypesAreFatal) {
+    object::testing::FatalLog log;
+    log.ExpectFatal(
+        [&] {
+            for (content::CommodityFamily& family : world_.params->commodity_families) {
+                if (family.key == "NONE") {
+                    family.key = "NOTHING";
+                }
+            }
+            providers_.Rebuild();
+        },
+        "Unrecognized commodity family \"NONE\" in the gameplay data");
+    log.ExpectFatal([&] { Search(10, 1, 1); }, "Unrecognized building type \"SOUVSHOP\" in the gameplay data");
+}
+
+}  // namespace
+}  // namespace tdm::building
