@@ -1,7 +1,10 @@
 // What the providers and the guests ask of a building slot: its attraction
 // for a sex, its price and its reference price.
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "building/Building.h"
 #include "building/BuildingEvents.h"
@@ -31,11 +34,42 @@ std::int32_t Building::SlotCommodity(std::int32_t slot) const {
     return commodity >= 0 && commodity < params->commodity_count ? commodity : -1;
 }
 
-bool Building::IsLiveEventSlot(std::int32_t slot) const {
-    const std::int32_t commodity = SlotCommodity(slot);
-    return commodity >= 0 &&
-           foundation::EqualsIgnoringAsciiCase(content::WorldParams::Get()->GetCommodityName(commodity), "LIVEVENT");
+namespace {
+
+constexpr std::string_view kRentals[] = {"LILOS", "SURFHIRE", "SURFBOARD", "BOATHIRE", "SNORKEL", "PEDHIRE"};
+
+// The kinds of each commodity of the current catalogue, by its key; made
+// again when the catalogue or its commodity count changes.
+std::uint32_t CommodityKinds(const content::WorldParams& params, std::int32_t commodity) {
+    static const content::WorldParams* cached = nullptr;
+    static std::vector<std::uint32_t> kinds;
+    if (cached != &params || kinds.size() != static_cast<std::size_t>(params.commodity_count)) {
+        cached = &params;
+        kinds.assign(static_cast<std::size_t>(std::max(params.commodity_count, 0)), 0u);
+        for (std::size_t i = 0; i < kinds.size() && i < params.commodities.size(); ++i) {
+            const std::string& key = params.commodities[i].key;
+            if (foundation::EqualsIgnoringAsciiCase(key, "LIVEVENT")) {
+                kinds[i] |= slot_kinds::kLiveEvent;
+            }
+            for (const std::string_view rental : kRentals) {
+                if (foundation::EqualsIgnoringAsciiCase(key, rental)) {
+                    kinds[i] |= slot_kinds::kRental;
+                }
+            }
+        }
+    }
+    return commodity >= 0 && static_cast<std::size_t>(commodity) < kinds.size() ? kinds[static_cast<std::size_t>(commodity)]
+                                                                               : 0u;
 }
+
+}  // namespace
+
+std::uint32_t Building::SlotKinds(std::int32_t slot) const {
+    const std::int32_t commodity = SlotCommodity(slot);
+    return commodity >= 0 ? CommodityKinds(*content::WorldParams::Get(), commodity) : 0u;
+}
+
+bool Building::IsLiveEventSlot(std::int32_t slot) const { return (SlotKinds(slot) & slot_kinds::kLiveEvent) != 0; }
 
 const BuildingEvents::EventSlot* Building::CurrentEventSlot() const {
     return events != nullptr ? &events->Current() : nullptr;

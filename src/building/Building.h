@@ -102,6 +102,13 @@ inline constexpr std::uint32_t kStart = 1u << 1;
 class BuildingDrawing;
 struct LightMapSurface;
 
+// What a slot's commodity is: a live show ("LIVEVENT") or a rental ("LILOS",
+// "SURFHIRE", "SURFBOARD", "BOATHIRE", "SNORKEL", "PEDHIRE").
+namespace slot_kinds {
+inline constexpr std::uint32_t kLiveEvent = 1u << 0;
+inline constexpr std::uint32_t kRental = 1u << 1;
+}  // namespace slot_kinds
+
 // The observer of Building::GetProviderScore (building, slot, sex, score);
 // none by default.
 struct Building;
@@ -368,6 +375,8 @@ public:
 
     // The slot's commodity id; -1 for a slot the definition lacks.
     std::int32_t SlotCommodity(std::int32_t slot) const;
+    // The slot_kinds of the slot's commodity (by its key, ASCII case ignored).
+    std::uint32_t SlotKinds(std::int32_t slot) const;
     // Whether the slot sells a live show ("LIVEVENT").
     bool IsLiveEventSlot(std::int32_t slot) const;
     // The current show slot; null without show slots.

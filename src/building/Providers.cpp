@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -45,20 +46,7 @@ constexpr double kJitter = static_cast<double>(0.0009f);
 constexpr double kBias = static_cast<double>(0.001f);
 constexpr double kTileWorth = 256.0;
 
-constexpr std::string_view kRentals[] = {"LILOS", "SURFHIRE", "SURFBOARD", "BOATHIRE", "SNORKEL", "PEDHIRE"};
-
 const content::WorldParams* Params() { return content::WorldParams::Get(); }
-
-// The slot's commodity id, or -1 for a slot the definition does not have.
-std::int32_t SlotCommodity(const Building& building, std::int32_t slot) {
-    const content::WorldParams* params = Params();
-    const content::BuildingDefinition& def = *building.definition;
-    if (params == nullptr || slot < 0 || slot >= std::min<std::int32_t>(def.commodity_count, kCommoditySlots)) {
-        return -1;
-    }
-    const std::int32_t commodity = def.commodity_ids[static_cast<std::size_t>(slot)];
-    return commodity >= 0 && commodity < params->commodity_count ? commodity : -1;
-}
 
 std::u16string Text(const std::string& key) {
     const content::TextTable* table = content::TextTable::Get();
@@ -113,21 +101,36 @@ void Providers::Rebuild() {
     built_ = true;
     hash_ = hash;
     const content::WorldParams* params = Params();
+    // Each building's tile and the family of each slot, once.
+    struct Listed {
+        std::int32_t id;
+        object::TileCoord tile;
+        std::array<std::int32_t, kCommoditySlots> families;
+    };
+    std::vector<Listed> listed;
+    listed.reserve(buildings.size());
+    for (object::Base* object : buildings) {
+        const Building* building = AsBuilding(object);
+        if (building == nullptr) {
+            continue;
+        }
+        Listed entry{building->id, building->GetTile(), {}};
+        for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(kCommoditySlots); ++slot) {
+            const std::int32_t commodity = building->SlotCommodity(slot);
+            entry.families[static_cast<std::size_t>(slot)] =
+                commodity >= 0 ? params->GetCommodityFamilyOf(commodity) : std::numeric_limits<std::int32_t>::min();
+        }
+        listed.push_back(entry);
+    }
     for (std::size_t family = 0; family < kProviderFamilies; ++family) {
         const std::int32_t family_id = params != nullptr ? params->GetCommodityFamilyId(kProviderFamilyKeys[family]) : -1;
         std::vector<ProviderEntry>& list = lists_[family];
         list.clear();
-        for (object::Base* object : buildings) {
-            const Building* building = AsBuilding(object);
-            if (building == nullptr) {
-                continue;
-            }
-            const object::TileCoord tile = building->GetTile();
-            for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(kCommoditySlots); ++slot) {
-                const std::int32_t commodity = SlotCommodity(*building, slot);
-                if (commodity >= 0 && params->GetCommodityFamilyOf(commodity) == family_id) {
-                    list.push_back({building->id, slot, static_cast<std::int32_t>(tile.column),
-                                    static_cast<std::int32_t>(tile.row)});
+        for (const Listed& entry : listed) {
+            for (std::size_t slot = 0; slot < kCommoditySlots; ++slot) {
+                if (entry.families[slot] == family_id) {
+                    list.push_back({entry.id, static_cast<std::int32_t>(slot), static_cast<std::int32_t>(entry.tile.column),
+                                    static_cast<std::int32_t>(entry.tile.row)});
                 }
             }
         }
@@ -175,7 +178,7 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
                 passed_over = passed_over || !found;
                 continue;
             }
-            const bool usable = IsSlotUsable(entry.building, entry.slot);
+            const bool usable = SlotUsable(*building, entry.slot);
             if (building->open_status == kOpen && usable) {
                 const double jitter = static_cast<double>(foundation::GameRand()) / 32767.0 * -kJitter;
                 const auto d = static_cast<double>(std::abs(search.column - entry.column) +
@@ -203,7 +206,7 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
                     slot = entry.slot;
                 }
                 ++result.beach_closed;
-                const std::int32_t commodity = SlotCommodity(*building, entry.slot);
+                const std::int32_t commodity = building->SlotCommodity(entry.slot);
                 const std::string key = commodity >= 0 ? params->GetCommodityName(commodity) : std::string();
                 building->AddThought(Text(WithDigit("GUEST_THOUGHT_BEACH_CLOSED_" + key)), search.guest);
             }
@@ -226,27 +229,24 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
 }
 
 bool Providers::IsSlotUsable(std::int32_t building_id, std::int32_t slot) {
-    usable_counter.Bump();
     const Building* building = FindBuilding(building_id);
     if (building == nullptr) {
+        usable_counter.Bump();
         return false;
     }
-    const std::int32_t commodity = SlotCommodity(*building, slot);
-    if (commodity < 0) {
-        return true;
-    }
-    const std::string& key = Params()->GetCommodityName(commodity);
-    const bool rental = std::any_of(std::begin(kRentals), std::end(kRentals), [&](std::string_view rental_key) {
-        return foundation::EqualsIgnoringAsciiCase(rental_key, key);
-    });
-    if (!rental) {
+    return SlotUsable(*building, slot);
+}
+
+bool Providers::SlotUsable(const Building& building, std::int32_t slot) {
+    usable_counter.Bump();
+    if ((building.SlotKinds(slot) & slot_kinds::kRental) == 0) {
         return true;
     }
     const object::Grid* grid = game::GameContext::Get().grid;
     if (grid == nullptr) {
         return false;
     }
-    const std::int32_t area = grid->GetBeachAreaOfPoint(building->GetPosition());
+    const std::int32_t area = grid->GetBeachAreaOfPoint(building.GetPosition());
     return area >= 0 && static_cast<std::size_t>(area) < grid->beach_areas().size() &&
            !grid->beach_areas()[static_cast<std::size_t>(area)].closed;
 }

@@ -26,6 +26,8 @@ struct Base;
 
 namespace tdm::building {
 
+struct Building;
+
 inline constexpr std::size_t kProviderFamilies = 26;
 inline constexpr std::size_t kSouvenirFamily = 10;
 // The family keys of the lists, by index; four lists take family NONE.
@@ -99,6 +101,7 @@ public:
     // Whether the slot of a building can serve now: rentals only inside an
     // open beach area. A building that no longer exists: false.
     static bool IsSlotUsable(std::int32_t building, std::int32_t slot);
+    static bool SlotUsable(const Building& building, std::int32_t slot);
     static FindProviderHook SetFindProviderHook(FindProviderHook hook);
 
     // The FNV-1a hash of a building list by id.

@@ -11,6 +11,7 @@
 #include "building/Building.h"
 #include "building/Providers.h"
 #include "building/fakes/BuildingTestWorld.h"
+#include "building/fakes/ProviderCatalog.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/GameRandom.h"
 #include "object/FatalExpectations.h"
@@ -25,42 +26,9 @@ constexpr std::int32_t kMeals = 5;     // family index of "MEALS"
 constexpr std::int32_t kSunbathe = 12; // "SUNBATHE"
 constexpr std::int32_t kNone = 21;     // "NONE" (also 23-25)
 
-// Every family key of the lists; the catalogue's own two (MEALS 0, alcohol
-// 1) keep their ids. Commodities 4 "lilos" (SUNBATHE) and 5 "nothing" (NONE)
-// are added, and a kiosk selling burgers twice and a lilo hire.
-void AddFamilies(content::WorldParams& params) {
-    for (const std::string_view key : kProviderFamilyKeys) {
-        const bool known = std::any_of(params.commodity_families.begin(), params.commodity_families.end(),
-                                       [&](const content::CommodityFamily& f) {
-                                           return foundation::EqualsIgnoringAsciiCase(f.key, key);
-                                       });
-        if (!known) {
-            const auto id = static_cast<std::int32_t>(params.commodity_families.size());
-            params.commodity_families.push_back({id, std::string(key), std::string(key)});
-        }
-    }
-    params.commodity_family_count = static_cast<std::int32_t>(params.commodity_families.size());
-    params.commodities.push_back({4, "Lilos", "Lilo", params.GetCommodityFamilyId("SUNBATHE")});
-    params.commodities.push_back({5, "nothing", "Nothing", params.GetCommodityFamilyId("NONE")});
-    params.commodity_count = 6;
-    content::BuildingDefinition kiosk = params.buildings[fakes::kStall];
-    kiosk.id = 5;
-    kiosk.key = "kiosk";
-    kiosk.commodity_count = 3;
-    kiosk.commodity_ids = {0, 5, 0};
-    content::BuildingDefinition lilos = params.buildings[fakes::kStall];
-    lilos.id = 6;
-    lilos.key = "lilo_hire";
-    lilos.commodity_ids = {4};
-    params.buildings.resize(5);
-    params.buildings.push_back(kiosk);
-    params.buildings.push_back(lilos);
-    params.building_count = 7;
-}
-
 class ProvidersTest : public ::testing::Test {
 protected:
-    ProvidersTest() { AddFamilies(*world_.params); }
+    ProvidersTest() { fakes::AddProviderFamilies(*world_.params); }
     ~ProvidersTest() override { foundation::SetGameRandGenerator(nullptr); }
 
     Building& Add(const char* key, std::uint32_t column, std::uint32_t row) {
@@ -109,7 +77,7 @@ TEST_F(ProvidersTest, RebuildListsEverySlotByFamilyOnlyWhenTheBuildingsChanged) 
               Providers::HashBuildingList(world_.objects.manager->buildings()));
 
     // The same buildings: the lists stay, even with a changed commodity.
-    world_.params->buildings[5].commodity_ids[1] = 0;
+    world_.params->buildings[fakes::kKiosk].commodity_ids[1] = 0;
     providers_.Rebuild();
     EXPECT_EQ(providers_.List(kNone).size(), 1u);
     // Another building: rebuilt.
