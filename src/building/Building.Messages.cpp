@@ -217,13 +217,6 @@ BuildingVehicles* SetBuildingVehicles(BuildingVehicles* services) { return std::
 BuildingSeating* GetBuildingSeating() { return g_seating; }
 BuildingSeating* SetBuildingSeating(BuildingSeating* services) { return std::exchange(g_seating, services); }
 
-std::int32_t Building::SlotCommodity(std::int32_t slot) const {
-    if (slot < 0 || slot >= std::min<std::int32_t>(definition->commodity_count, kCommoditySlots)) {
-        return -1;
-    }
-    return definition->commodity_ids[static_cast<std::size_t>(slot)];
-}
-
 bool Building::SlotIs(std::int32_t slot, std::string_view key) const {
     const content::WorldParams* params = content::WorldParams::Get();
     const std::int32_t commodity = SlotCommodity(slot);

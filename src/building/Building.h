@@ -275,8 +275,7 @@ private:
         std::int32_t effect = 0;
         float value = 0.0f;
     };
-    // The commodity of a slot 0-4 (-1 outside the definition's slots) and its tests.
-    std::int32_t SlotCommodity(std::int32_t slot) const;
+    // The tests of a slot's commodity (SlotCommodity).
     bool SlotIs(std::int32_t slot, std::string_view key) const;
     bool SlotFamilyIs(std::int32_t slot, std::string_view family) const;
     // The stock count of a rental slot; null for any other.
