@@ -328,6 +328,9 @@ void Building::SetVariable(const char* name, const std::int32_t* value) {
             Close();
         }
         return;
+    } else if (key == "STAFF_BEACH_OPEN") {
+        SetAreaAccess(*value == 0 ? 1 : 0);
+        return;
     } else if (key == "BUILDING_BEERPRICE") {
         if (const std::int32_t slot = FindBeerSlot(); slot >= 0 && beer >= 0) {
             commodity_price[static_cast<std::size_t>(slot)] = AsFloat(value);

@@ -60,6 +60,12 @@ std::int32_t PowerOutput(const object::Base& object) {
     return building != nullptr ? building->GetPowerOutput() : 0;
 }
 
+void RemoveThoughtsOf(object::Base& object, std::int32_t guest) {
+    if (Building* building = AsBuilding(&object); building != nullptr) {
+        building->RemoveThoughtsOf(guest);
+    }
+}
+
 void ShedPower(object::Base& object) {
     if (Building* building = AsBuilding(&object); building != nullptr) {
         building->ShedPower();
@@ -107,6 +113,7 @@ void InstallBuildingClass() {
     creator.set_up = &SetUpBuilding;
     creator.has_build_job = &HasBuildJob;
     creator.has_demolish_job = &HasDemolishJob;
+    creator.remove_thoughts_of = &RemoveThoughtsOf;
     creator.closed_for_power = &ClosedForPower;
     creator.power_output = &PowerOutput;
     creator.shed_power = &ShedPower;

@@ -3,6 +3,7 @@
 // the building, the harness's setters and the answers to the object core.
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,15 @@ TEST_F(BuildingQueriesTest, AreaAccessOpensAndClosesBothAreasAndTellsEveryone) {
                     ElementsAre(At(75, guest, c.flags, 0, -1.0f, 0.0f, post.id), At(47, post.id, 0, 0, -1.0f, 0.0f, post.id),
                                 At(47, other.id, 0, 0, -1.0f, 0.0f, post.id)));
     }
+    // The script's "STAFF_BEACH_OPEN" sets the access to the negation of its value.
+    for (const auto& [value, beach_open, sea_open] : {std::tuple{1, true, true}, std::tuple{0, true, false},
+                                                      std::tuple{5, true, true}}) {
+        const std::int32_t word = value;
+        post.SetVariable("STAFF_BEACH_OPEN", &word);
+        EXPECT_EQ(grid.IsAreaOpen(object::kBeachAreaKind, 0), beach_open) << value;
+        EXPECT_EQ(grid.IsAreaOpen(object::kSeaAreaKind, 0), sea_open) << value;
+    }
+    fakes::TakeTrace();
     // Without an area nothing is asked of the grid and nobody is told.
     other.influence_area = -1;
     for (std::int32_t mode = 0; mode <= 2; ++mode) {

@@ -505,6 +505,14 @@ TEST_F(BuildingStatesTest, TheWorldReadsJobsAndPowerClosureThroughTheCreator) {
     EXPECT_TRUE(creator.closed_for_power(stall));
     EXPECT_FALSE(creator.has_build_job(other));
     EXPECT_FALSE(creator.closed_for_power(other));
+    // A leaving guest's thoughts go from the building; other objects are left alone.
+    ASSERT_NE(creator.remove_thoughts_of, nullptr);
+    bar.AddThought(u"too dear", 41);
+    bar.AddThought(u"lovely", 42);
+    creator.remove_thoughts_of(bar, 41);
+    creator.remove_thoughts_of(other, 42);
+    ASSERT_EQ(bar.thoughts.size(), 1u);
+    EXPECT_EQ(bar.thoughts.front()->guest, 42);
     SetBuildingConstruction(nullptr);
     EXPECT_FALSE(bar.HasBuildJob());
     SetBuildingConstruction(&services_.construction);
