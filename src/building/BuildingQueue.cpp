@@ -362,33 +362,34 @@ bool BuildingQueue::Load(const nlohmann::json& record, std::string& error) {
     return true;
 }
 
-void BuildingQueue::Post(std::int32_t receiver, std::int32_t type, std::int32_t flags, std::int32_t data) const {
-    object::MessageHandler* handler = game::GetMessageHandler();
-    if (handler == nullptr) {
-        return;
-    }
+namespace {
+
+object::Message MessageFrom(std::int32_t sender, std::int32_t receiver, std::int32_t type, std::int32_t flags,
+                            std::int32_t data) {
     object::Message message;
-    message.sender = owner_;
+    message.sender = sender;
     message.receiver = receiver;
     message.type = type;
     message.flags = flags;
     message.data = data;
-    handler->Post(message);
+    return message;
+}
+
+}  // namespace
+
+void BuildingQueue::Post(std::int32_t receiver, std::int32_t type, std::int32_t flags, std::int32_t data) const {
+    if (object::MessageHandler* handler = game::GetMessageHandler(); handler != nullptr) {
+        object::Message message = MessageFrom(owner_, receiver, type, flags, data);
+        handler->Post(message);
+    }
 }
 
 void BuildingQueue::PostAfter(float delay, std::int32_t receiver, std::int32_t type, std::int32_t flags,
                               std::int32_t data) const {
-    object::MessageHandler* handler = game::GetMessageHandler();
-    if (handler == nullptr) {
-        return;
+    if (object::MessageHandler* handler = game::GetMessageHandler(); handler != nullptr) {
+        object::Message message = MessageFrom(owner_, receiver, type, flags, data);
+        handler->PostDelayed(message, delay);
     }
-    object::Message message;
-    message.sender = owner_;
-    message.receiver = receiver;
-    message.type = type;
-    message.flags = flags;
-    message.data = data;
-    handler->PostDelayed(message, delay);
 }
 
 }  // namespace tdm::building

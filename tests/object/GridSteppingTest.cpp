@@ -14,7 +14,6 @@
 namespace tdm::object {
 namespace {
 
-namespace fs = std::filesystem;
 using tile_flags::kBuilding;
 
 std::string Hex(std::uint64_t value) {
@@ -45,7 +44,6 @@ std::string DescribeTile(const Grid& grid, std::uint32_t column, std::uint32_t r
 }
 
 TEST(GridSteppingTest, AgreesWithTheTranscriptionOnRandomGrids) {
-    test::ScratchDirectory scratch("grid-stepping");
     std::mt19937 random(36);
     const struct {
         std::uint32_t width, height, cell;
@@ -124,18 +122,7 @@ TEST(GridSteppingTest, AgreesWithTheTranscriptionOnRandomGrids) {
     // Both outcomes occur often enough for the comparison to mean something.
     EXPECT_GT(found, 300);
     EXPECT_GT(none, 100);
-    const fs::path in = scratch.path() / "cases.txt";
-    const fs::path out = scratch.path() / "answers.txt";
-    test::WriteFileBytes(in, cases.str());
-    ASSERT_EQ(test::RunProgram({TDM_PYTHON, TDM_GRID_STEPPING_SCRIPT, in.string(), out.string()}), 0);
-    std::istringstream expected(test::ReadFileBytes(out));
-    std::string line;
-    std::size_t i = 0;
-    for (; std::getline(expected, line); ++i) {
-        ASSERT_LT(i, answers.size());
-        ASSERT_EQ(answers[i], line) << "answer " << i;
-    }
-    EXPECT_EQ(i, answers.size());
+    test::ExpectProgramAnswers({TDM_PYTHON, TDM_GRID_STEPPING_SCRIPT}, cases.str(), answers);
 }
 
 TEST(GridSteppingTest, StepsWrapAndOtherDirectionsStay) {

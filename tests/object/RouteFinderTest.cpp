@@ -17,7 +17,6 @@
 namespace tdm::object {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace tile_flags;
 
 constexpr RouteMode kAllModes[] = {RouteMode::kLand, RouteMode::kLandOrBlocked, RouteMode::kSea,
@@ -112,7 +111,6 @@ public:
 };
 
 TEST(RouteFinderTest, SameStepsAsThePlainTranscriptionOnRandomGridsInEveryMode) {
-    test::ScratchDirectory scratch("routes");
     std::mt19937 random(1234);
     const struct {
         std::uint32_t width, height;
@@ -150,18 +148,7 @@ TEST(RouteFinderTest, SameStepsAsThePlainTranscriptionOnRandomGridsInEveryMode) 
     for (const int count : found) {
         EXPECT_GT(count, 80) << found[0] << " " << found[1] << " " << found[2] << " " << found[3];
     }
-    const fs::path in = scratch.path() / "cases.txt";
-    const fs::path out = scratch.path() / "answers.txt";
-    test::WriteFileBytes(in, cases.str());
-    ASSERT_EQ(test::RunProgram({TDM_PYTHON, TDM_ROUTE_SEARCH_SCRIPT, in.string(), out.string()}), 0);
-    std::istringstream expected(test::ReadFileBytes(out));
-    std::string line;
-    std::size_t i = 0;
-    for (; std::getline(expected, line); ++i) {
-        ASSERT_LT(i, answers.size());
-        EXPECT_EQ(answers[i], line) << "query " << i;
-    }
-    EXPECT_EQ(i, answers.size());
+    test::ExpectProgramAnswers({TDM_PYTHON, TDM_ROUTE_SEARCH_SCRIPT}, cases.str(), answers, "query");
 }
 
 TEST(RouteFinderTest, EarlierSearchesDoNotChangeALaterOne) {

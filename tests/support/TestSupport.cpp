@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -122,6 +123,25 @@ int RunProgram(const std::vector<std::string>& arguments) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+void ExpectProgramAnswers(std::vector<std::string> program, std::string_view cases,
+                          const std::vector<std::string>& answers, std::string_view what) {
+    ScratchDirectory scratch("program-answers");
+    const std::filesystem::path in = scratch.path() / "cases.txt";
+    const std::filesystem::path out = scratch.path() / "answers.txt";
+    WriteFileBytes(in, cases);
+    program.push_back(in.string());
+    program.push_back(out.string());
+    ASSERT_EQ(RunProgram(program), 0);
+    std::istringstream expected(ReadFileBytes(out));
+    std::string line;
+    std::size_t i = 0;
+    for (; std::getline(expected, line); ++i) {
+        ASSERT_LT(i, answers.size()) << "the program gave more answers than there are cases";
+        ASSERT_EQ(answers[i], line) << what << " " << i;
+    }
+    EXPECT_EQ(i, answers.size());
 }
 
 }  // namespace tdm::test

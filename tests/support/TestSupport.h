@@ -69,6 +69,13 @@ void LogToStandardError();
 // -1 when it cannot be started or does not exit normally.
 int RunProgram(const std::vector<std::string>& arguments);
 
+// Runs `program` (for example python3 and a transcription script) with a
+// file holding `cases` and a file for its answers, and expects the answers
+// to equal `answers` line by line; the first differing line stops the test,
+// named by `what` and its number.
+void ExpectProgramAnswers(std::vector<std::string> program, std::string_view cases,
+                          const std::vector<std::string>& answers, std::string_view what = "answer");
+
 // A regular expression that matches exactly the text (for death tests).
 std::string LiteralPattern(std::string_view text);
 

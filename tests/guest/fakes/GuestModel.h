@@ -25,19 +25,7 @@ inline std::string Hex(float value) {
 
 // Runs the model on `cases` and expects its answers to equal `answers`, line by line.
 inline void ExpectModelAnswers(const std::string& cases, const std::vector<std::string>& answers) {
-    test::ScratchDirectory scratch("guest-model");
-    const auto in = scratch.path() / "cases.txt";
-    const auto out = scratch.path() / "answers.txt";
-    test::WriteFileBytes(in, cases);
-    ASSERT_EQ(test::RunProgram({TDM_PYTHON, TDM_GUEST_MODEL_SCRIPT, in.string(), out.string()}), 0);
-    std::istringstream expected(test::ReadFileBytes(out));
-    std::string line;
-    std::size_t i = 0;
-    for (; std::getline(expected, line); ++i) {
-        ASSERT_LT(i, answers.size());
-        ASSERT_EQ(answers[i], line) << "answer " << i;
-    }
-    EXPECT_EQ(i, answers.size());
+    test::ExpectProgramAnswers({TDM_PYTHON, TDM_GUEST_MODEL_SCRIPT}, cases, answers);
 }
 
 }  // namespace tdm::guest::fakes
