@@ -132,11 +132,9 @@ void Guest::PlayPurchaseSound(bool good) {
     }
 }
 
-std::int32_t Guest::AddBuildingThought(object::Base& building, const std::string& prefix) {
+std::int32_t Guest::AddBuildingThought(building::Building& building, const std::string& prefix) {
     const std::int32_t index = AddThought(prefix.c_str());
-    if (BuildingThoughtCall call = GetBuildingThoughtCall(); call != nullptr) {
-        call(building, content::GetTextString(index), id);
-    }
+    building.AddThought(content::GetTextString(index), id);
     return index;
 }
 
@@ -174,9 +172,7 @@ bool Guest::AddBuildingFullThought() {
         missed_purchase = true;
         MarkBad();
         PlayPurchaseSound(false);
-        if (BuildingThoughtCall call = GetBuildingThoughtCall(); call != nullptr) {
-            call(*building, content::GetTextString(index), id);
-        }
+        building->AddThought(content::GetTextString(index), id);
         const float crowding_fall = static_cast<float>(Effect(type, 3));
         const float variety_fall = static_cast<float>(Effect(type, 9));
         current_score -= crowding_fall;

@@ -27,6 +27,9 @@
 #include "object/Person.h"
 #include "object/WorldPoint.h"
 
+namespace tdm::building {
+struct Building;
+}
 namespace tdm::content {
 struct GuestDefinition;
 struct SoundScript;
@@ -207,7 +210,7 @@ struct Guest : object::Person {
     void PlayPurchaseSound(bool good);
     // AddThought of the prefix followed by the commodity's key, passed on to
     // the building; the index.
-    std::int32_t AddBuildingThought(object::Base& building, const std::string& prefix);
+    std::int32_t AddBuildingThought(building::Building& building, const std::string& prefix);
     // The key of the commodity in slot `slot` of the building; empty when
     // there is no such slot or commodity.
     static std::string CommodityKeyOf(const object::Base& building, std::int32_t slot);

@@ -66,7 +66,6 @@ ContextWorld& DefaultWorld() {
 GuestWorld* g_world = nullptr;
 GuestSprites* g_sprites = nullptr;
 GuestSounds* g_sounds = nullptr;
-BuildingThoughtCall g_building_thought = nullptr;
 
 }  // namespace
 
@@ -76,8 +75,5 @@ GuestSprites* GetGuestSprites() { return g_sprites; }
 GuestSprites* SetGuestSprites(GuestSprites* services) { return std::exchange(g_sprites, services); }
 GuestSounds* GetGuestSounds() { return g_sounds; }
 GuestSounds* SetGuestSounds(GuestSounds* services) { return std::exchange(g_sounds, services); }
-
-BuildingThoughtCall GetBuildingThoughtCall() { return g_building_thought; }
-BuildingThoughtCall SetBuildingThoughtCall(BuildingThoughtCall call) { return std::exchange(g_building_thought, call); }
 
 }  // namespace tdm::guest

@@ -80,13 +80,6 @@ public:
                                  std::int32_t group_limit, std::int32_t group) = 0;
 };
 
-// The building's own thought list (Building::AddThought: the text and the
-// guest, newest first): a call into the buildings that the guests reach
-// through this slot until the buildings carry it; null skips the call.
-using BuildingThoughtCall = void (*)(object::Base& building, std::u16string_view text, std::int32_t guest);
-BuildingThoughtCall GetBuildingThoughtCall();
-BuildingThoughtCall SetBuildingThoughtCall(BuildingThoughtCall call);
-
 // The registered services. GetGuestWorld never returns null: without a
 // registered view it gives the default view of the game context's world.
 // Each setter returns the one it replaced (null for the default view).

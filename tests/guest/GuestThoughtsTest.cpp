@@ -27,17 +27,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct BuildingThought {
-    std::int32_t building;
-    std::u16string text;
-    std::int32_t guest;
-    friend bool operator==(const BuildingThought&, const BuildingThought&) = default;
-};
-std::vector<BuildingThought>& BuildingThoughts() {
-    static std::vector<BuildingThought> thoughts;
-    return thoughts;
-}
-
 // The r of the next game random number.
 // Seeds the game generator and answers the first number it will give.
 std::int32_t SeedAndPeek(std::uint32_t seed) {
@@ -47,17 +36,8 @@ std::int32_t SeedAndPeek(std::uint32_t seed) {
 
 class GuestThoughtsTest : public ::testing::Test {
 protected:
-    GuestThoughtsTest() : previous_call_(SetBuildingThoughtCall([](object::Base& building, std::u16string_view text,
-                                                                    std::int32_t guest) {
-                              BuildingThoughts().push_back({building.id, std::u16string(text), guest});
-                          })) {
-        BuildingThoughts().clear();
-    }
-    ~GuestThoughtsTest() override { SetBuildingThoughtCall(previous_call_); }
-
     fakes::GuestTestWorld world_;
     fakes::BuildingScope buildings_;
-    BuildingThoughtCall previous_call_;
 };
 
 TEST_F(GuestThoughtsTest, TheLastThreeThoughtsAreKeptNewestFirst) {
@@ -154,8 +134,9 @@ TEST_F(GuestThoughtsTest, AFullBuildingIsAMissedPurchaseThatSendsTheGuestBackToC
     guest.mood_icon_time = 0.0f;
     EXPECT_TRUE(guest.AddBuildingFullThought());
     ASSERT_NE(guest.thoughts[0], -1);
-    EXPECT_THAT(BuildingThoughts(),
-                ElementsAre(BuildingThought{bar.id, content::GetTextString(guest.thoughts[0]), guest.id}));
+    ASSERT_EQ(bar.thoughts.size(), 1u);
+    EXPECT_EQ(bar.thoughts[0]->text, content::GetTextString(guest.thoughts[0]));
+    EXPECT_EQ(bar.thoughts[0]->guest, guest.id);
     EXPECT_TRUE(guest.missed_purchase);
     EXPECT_EQ(guest.mood_icon_frame, 1);
     EXPECT_FALSE(guest.last_bad);
