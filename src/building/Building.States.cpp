@@ -311,6 +311,7 @@ std::uint32_t Building::ExitStateStep() {
     if (select_level == 1) {
         // The job dialog gives way to the building's own one.
         CloseOwnDialogs();
+        OnSelect(true, false);
         outcome |= leave::kReselected;
     }
     if (startup) {

@@ -1,8 +1,14 @@
-// Two of the buildings' random draws from seed 1 against their python3
-// transcription (tests/fixtures/building_draws.py): a beach hut's lounger
-// tiles on a patterned beach, and the delays of a message to an audience.
+// The buildings' random draws from seed 1 and their day rolls against their
+// python3 transcription (tests/fixtures/building_draws.py): a beach hut's
+// lounger tiles on a patterned beach, the delays of a message to an
+// audience, the draws of buildings constructed one after another, and a
+// hundred new days of a working building.
+#include <bit>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,16 @@ namespace tdm::building {
 namespace {
 
 std::ifstream Open(const char* name) { return std::ifstream(std::string(TDM_BUILDING_DRAWS_DIR) + "/" + name); }
+
+std::string Hex(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", std::bit_cast<std::uint32_t>(value));
+    return text;
+}
+
+float FromHex(const std::string& hex) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)));
+}
 
 TEST(BuildingDrawsModelTest, LoungerTilesFromSeedOne) {
     fakes::BuildingTestWorld world;
@@ -73,6 +89,70 @@ TEST(BuildingDrawsModelTest, AudienceDelaysFromSeedOne) {
         EXPECT_EQ(posted[i].message.receiver, 100 + static_cast<std::int32_t>(i));
     }
     EXPECT_EQ(i, 12u);
+}
+
+TEST(BuildingDrawsModelTest, ConstructionDrawsFromSeedOne) {
+    fakes::BuildingTestWorld world;
+    foundation::GameSrand(1);
+    std::ifstream in = Open("construction.txt");
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line); ++count) {
+        const auto bar = std::make_unique<Building>("bar");
+        const std::string drawn = std::to_string(bar->repair_interval) + " " + Hex(bar->lights_on) + " " +
+                                  Hex(bar->lights_off);
+        EXPECT_EQ(drawn, line) << "building " << count;
+    }
+    EXPECT_EQ(count, 12u);
+}
+
+// The profit history, its average over min(age, 64) days and the slots'
+// daily factors after the rolls of ages 1, 64 and 100.
+TEST(BuildingDrawsModelTest, DayRollsAtAgesOneSixtyFourAndAHundred) {
+    fakes::BuildingTestWorld world;
+    content::BuildingDefinition& def = world.params->buildings[world.params->GetBuildingId("bar")];
+    def.commodity_count = 0;  // the slots come from the file
+    std::ifstream in = Open("days.txt");
+    std::unique_ptr<Building> bar;
+    std::size_t ages = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        if (word == "slot") {
+            ASSERT_EQ(bar, nullptr) << "slot lines come first";
+            const auto slot = static_cast<std::size_t>(def.commodity_count++);
+            std::string male, female, intensity_factor, price_factor;
+            fields >> male >> female >> intensity_factor >> price_factor;
+            def.commodity_ids[slot] = 0;
+            def.commodity_intensities[slot] = {FromHex(male), FromHex(female)};
+            def.daily_intensity_factors[slot] = FromHex(intensity_factor);
+            def.daily_price_factors[slot] = FromHex(price_factor);
+            continue;
+        }
+        if (bar == nullptr) {
+            bar = std::make_unique<Building>("bar");
+            bar->SetState(states::kWorking);
+        }
+        if (word == "day") {
+            std::string day, profit;
+            fields >> day >> profit;
+            bar->profit_today = FromHex(profit);
+            ASSERT_TRUE(bar->RollDay());
+        } else if (word == "age") {
+            std::string answer = "age " + std::to_string(bar->age) + " " + Hex(bar->average_profit);
+            for (const float profit : bar->profit_history) {
+                answer += " " + Hex(profit);
+            }
+            for (std::int32_t slot = 0; slot < def.commodity_count; ++slot) {
+                const auto i = static_cast<std::size_t>(slot);
+                answer += " " + Hex(bar->commodity_intensity[i][0]) + " " + Hex(bar->commodity_intensity[i][1]) +
+                          " " + Hex(bar->commodity_price_factor[i]);
+            }
+            EXPECT_EQ(answer, line);
+            ++ages;
+        }
+    }
+    EXPECT_EQ(ages, 3u);
 }
 
 }  // namespace

@@ -207,26 +207,10 @@ TEST_F(BuildingQueriesTest, TheHarnessSetters) {
     EXPECT_TRUE(bar.IsOpen());
 }
 
-class FakeSelection : public BuildingSelection {
-public:
-    void OpenDialog(const char* dialog, std::int32_t owner) override { dialogs.emplace_back(dialog, owner); }
-    void ResetTrackedItem() override { ++resets; }
-    std::uint32_t ScreenWidth() const override { return 800; }
-    std::uint32_t ScreenHeight() const override { return 600; }
-    float ZoomScale() const override { return 2.0f; }
-    void SetCameraTarget(std::int32_t x, std::int32_t y) override { targets.emplace_back(x, y); }
-    void StopScroll() override { ++stops; }
-
-    std::vector<std::pair<std::string, std::int32_t>> dialogs;
-    std::vector<std::pair<std::int32_t, std::int32_t>> targets;
-    int resets = 0;
-    int stops = 0;
-};
-
 TEST_F(BuildingQueriesTest, SelectingOpensTheJobDialogOrTheBuildingsOwn) {
     fakes::FakeBuildingConstruction construction;
     BuildingConstruction* old_construction = SetBuildingConstruction(&construction);
-    FakeSelection gui;
+    fakes::FakeBuildingSelection gui;
     BuildingSelection* old_gui = SetBuildingSelection(&gui);
     world_.params->buildings[fakes::kBar].menu = "BarMenu";
     Building& bar = world_.Make("bar");

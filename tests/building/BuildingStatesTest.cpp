@@ -249,7 +249,8 @@ TEST_F(BuildingStatesTest, DemolishingTheLastLifeguardPostClosesItsArea) {
 }
 
 // Leaving state 1: the lifeguard post takes the beach area under it and
-// shows its flag, a job dialog closes, the start-up runs the work step
+// shows its flag, a job dialog closes and the building is selected again
+// (its own dialog once the job is over), the start-up runs the work step
 // itself and files nothing, a build by builders marks the building the
 // player's and files its first inspection when it can fail.
 TEST_F(BuildingStatesTest, LeavingConstructionFinishesTheBuilding) {
@@ -260,22 +261,32 @@ TEST_F(BuildingStatesTest, LeavingConstructionFinishesTheBuilding) {
         std::int32_t failure_percent;
         bool built_by_user;
         std::vector<std::string> outcomes;
+        bool job_listed = false;           // the construction manager still lists the build job
+        const char* dialog = nullptr;      // the dialog opened again, if any
+        std::int32_t level_after = 0;
     };
     const Case cases[] = {
         {"bar", false, 0, 5, true, {"startup", "inspection"}},
         {"bar", false, 0, 0, true, {"startup"}},
-        {"bar", true, 1, 5, false, {"startup", "reselected", "finished"}},
-        {"lifeguard_post", false, 2, 0, true, {"startup", "swimming-area"}},
+        {"bar", true, 1, 5, false, {"startup", "reselected", "finished"}, false, "BarMenu", 2},
+        {"bar", false, 1, 0, true, {"startup", "reselected"}, true, "ConstructBuilding", 1},
+        {"lifeguard_post", false, 2, 0, true, {"startup", "swimming-area"}, false, nullptr, 2},
         {"stage", true, 0, 0, false, {"startup", "finished", "stage"}},
     };
+    params_->buildings[static_cast<std::size_t>(params_->GetBuildingId("bar"))].menu = "BarMenu";
     world_.grid->SetAreaClosed(object::kSeaAreaKind, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << " startup " << c.startup);
         params_->buildings[static_cast<std::size_t>(params_->GetBuildingId(c.key))].failure_percent = c.failure_percent;
         services_.world.startup = c.startup;
         services_.construction.calls.clear();
+        services_.construction.build_jobs.clear();
+        services_.selection.dialogs.clear();
         world::testing::CallLog().clear();
         Building& building = Make(c.key, states::kUnderConstruction);
+        if (c.job_listed) {
+            services_.construction.build_jobs.insert(building.id);
+        }
         const object::WorldPoint centre = world_.grid->TileCentrePoint(30, 10);  // beach area 1's tile
         building.SetPositionXYZ(centre.x, centre.y, 0.0f);
         building.select_level = c.select_level;
@@ -303,6 +314,10 @@ TEST_F(BuildingStatesTest, LeavingConstructionFinishesTheBuilding) {
         EXPECT_EQ(services_.construction.calls, construction);
         EXPECT_EQ(world::testing::CallLog(),
                   c.select_level == 1 ? std::vector<std::string>{"gui close-dialogs " + id} : std::vector<std::string>{});
+        using Dialogs = std::vector<std::pair<std::string, std::int32_t>>;
+        const Dialogs dialogs = c.dialog != nullptr ? Dialogs{{c.dialog, building.id}} : Dialogs{};
+        EXPECT_EQ(services_.selection.dialogs, dialogs);
+        EXPECT_EQ(building.select_level, c.level_after);
         if (std::string(c.key) == "lifeguard_post") {
             EXPECT_EQ(building.influence_area, 1);
             EXPECT_EQ(building.animation_sprites[0]->CurrentAnimation(), 1);  // its sea is closed

@@ -13,6 +13,7 @@
 
 #include "building/Building.h"
 #include "building/BuildingDrawServices.h"
+#include "building/BuildingSelectionServices.h"
 #include "building/BuildingServices.h"
 #include "building/fakes/FakeBuildingUpper.h"
 #include "object/WorldServices.h"
@@ -116,6 +117,24 @@ private:
     void Record(const char* what, std::int32_t building) { calls.push_back(what + (" " + std::to_string(building))); }
 };
 
+// The GUI as a selected building sees it: records the dialogs opened and the
+// camera moves; the screen is 800 x 600 at zoom 2.
+class FakeBuildingSelection : public BuildingSelection {
+public:
+    void OpenDialog(const char* dialog, std::int32_t owner) override { dialogs.emplace_back(dialog, owner); }
+    void ResetTrackedItem() override { ++resets; }
+    std::uint32_t ScreenWidth() const override { return 800; }
+    std::uint32_t ScreenHeight() const override { return 600; }
+    float ZoomScale() const override { return 2.0f; }
+    void SetCameraTarget(std::int32_t x, std::int32_t y) override { targets.emplace_back(x, y); }
+    void StopScroll() override { ++stops; }
+
+    std::vector<std::pair<std::string, std::int32_t>> dialogs;  // dialog, owner
+    std::vector<std::pair<std::int32_t, std::int32_t>> targets;
+    int resets = 0;
+    int stops = 0;
+};
+
 // Registers a construction manager fake for a test's life.
 class ConstructionScope {
 public:
@@ -137,6 +156,7 @@ public:
           old_sprites_(SetBuildingSprites(&sprites)),
           old_construction_(SetBuildingConstruction(&construction)),
           old_drawing_(SetBuildingDrawing(&drawing)),
+          old_selection_(SetBuildingSelection(&selection)),
           old_bank_(object::GetSpriteBankServices()),
           old_world_(object::GetWorldServices()) {
         object::SetSpriteBankServices(&bank);
@@ -147,6 +167,7 @@ public:
         SetBuildingSprites(old_sprites_);
         SetBuildingConstruction(old_construction_);
         SetBuildingDrawing(old_drawing_);
+        SetBuildingSelection(old_selection_);
         object::SetSpriteBankServices(old_bank_);
         object::SetWorldServices(old_world_);
     }
@@ -157,6 +178,7 @@ public:
     FakeBuildingSprites sprites;
     FakeBuildingConstruction construction;
     FakeBuildingDrawing drawing;  // the directions the sprites show
+    FakeBuildingSelection selection;
     object::fakes::FakeSpriteBank bank;
     object::fakes::FakeWorld world;
 
@@ -165,6 +187,7 @@ private:
     BuildingSprites* old_sprites_;
     BuildingConstruction* old_construction_;
     BuildingDrawing* old_drawing_;
+    BuildingSelection* old_selection_;
     object::SpriteBankServices* old_bank_;
     object::WorldServices* old_world_;
 };
