@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "building/BuildingEvents.h"
 #include "content/BuildingDefinition.h"
 #include "content/CatalogRecords.h"
@@ -212,6 +214,28 @@ struct Building : object::Prop {
     void RemoveThoughtsOf(std::int32_t thinker);
     // The thinker of the thought at a position; 0 outside the thoughts.
     std::int32_t GetThoughtObjectId(std::int32_t index) const;
+
+    // --- The save document's records of the show slots, thoughts and queue ---
+    // Writes the members "events" (only with show slots), "thoughts" (front
+    // first) and "queue" (only with a queue; its tail and standing points
+    // included) into the building's saved record.
+    void WriteSavedRecords(nlohmann::ordered_json& record) const;
+    // Rebuilds them from the saved building record (events, thoughts, then
+    // the queue with its tail and points); a missing or null member keeps
+    // what the building has. Everything is read before anything changes: the
+    // first bad member gives a one-line `error` and false, and the building
+    // keeps all three as they were.
+    bool RestoreSavedRecords(const nlohmann::json& record, std::string& error);
+    // Fresh show slots (set up for id 0) restored from the saved record.
+    bool RestoreEvents(const nlohmann::json& record, std::string& error);
+    // A fresh queue from the definition's max_queue, the serve point, the
+    // queue direction and the id, loaded from the saved record with its tail
+    // and points; the building keeps its old queue when the record is bad.
+    bool RestoreQueue(const nlohmann::json& record, std::string& error);
+    // The thoughts replaced by the saved list, in its order.
+    bool RestoreThoughts(const nlohmann::json& list, std::string& error);
+    // The thoughts replaced by these, in their order (emptied from `saved`).
+    void ReplaceThoughts(std::vector<BuildingThought>& saved);
 
     // --- Messages ---
     // The selling protocol with guests and servers and the other codes a

@@ -3,6 +3,8 @@
 #include "building/BuildingQueue.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
@@ -11,6 +13,7 @@
 #include "object/Message.h"
 #include "object/MessageHandler.h"
 #include "object/TileFlags.h"
+#include "save/JsonFloatCodec.h"
 #include "save/SectionReader.h"
 
 namespace tdm::building {
@@ -360,6 +363,74 @@ bool BuildingQueue::Load(const nlohmann::json& record, std::string& error) {
         Relay(0);
     }
     return true;
+}
+
+bool BuildingQueue::ApplySavedPlaces(const nlohmann::json& record, std::string& error) {
+    save::SectionReader reader = save::SectionReader::Open("building queue", nullptr, record, error);
+    QueuePoint tail = tail_;
+    if (const nlohmann::json* x = reader.Find("tail.x"); x != nullptr) {
+        tail.x = reader.ReadFloat("tail.x", x);
+    }
+    if (const nlohmann::json* y = reader.Find("tail.y"); y != nullptr) {
+        tail.y = reader.ReadFloat("tail.y", y);
+    }
+    std::vector<QueuePoint> points = points_;
+    if (const nlohmann::json* list = reader.Find("points"); list != nullptr && !list->is_null()) {
+        if (!list->is_array() || list->size() > points.size()) {
+            reader.Fail("points: not a list of at most " + std::to_string(points.size()));
+        } else {
+            for (std::size_t i = 0; i < list->size() && error.empty(); ++i) {
+                const nlohmann::json& element = (*list)[i];
+                if (!element.is_object()) {
+                    reader.Fail("points: not an object");
+                    break;
+                }
+                if (const auto x = element.find("x"); x != element.end()) {
+                    points[i].x = reader.ReadFloat("points[].x", &*x);
+                }
+                if (const auto y = element.find("y"); y != element.end()) {
+                    points[i].y = reader.ReadFloat("points[].y", &*y);
+                }
+            }
+        }
+    }
+    reader.Close();
+    if (!error.empty()) {
+        return false;
+    }
+    tail_ = tail;
+    points_ = std::move(points);
+    return true;
+}
+
+nlohmann::ordered_json BuildingQueue::Save() const {
+    const auto place = [](QueuePoint point) {
+        nlohmann::ordered_json value = nlohmann::ordered_json::object();
+        value["x"] = save::FloatToJsonValue(point.x);
+        value["y"] = save::FloatToJsonValue(point.y);
+        return value;
+    };
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["owner"] = owner_;
+    record["max_length"] = max_length_;
+    record["serve_point"] = place(serve_point_);
+    record["direction"] = place(direction_);
+    record["guests"] = nlohmann::ordered_json::array();
+    for (const std::int32_t guest : guests_) {
+        record["guests"].push_back(guest);
+    }
+    record["commodities"] = nlohmann::ordered_json::array();
+    for (const std::int32_t commodity : commodities_) {
+        record["commodities"].push_back(commodity);
+    }
+    record["tail"] = place(tail_);
+    if (laid_out() && !points_.empty()) {
+        record["points"] = nlohmann::ordered_json::array();
+        for (const QueuePoint& point : points_) {
+            record["points"].push_back(place(point));
+        }
+    }
+    return record;
 }
 
 namespace {

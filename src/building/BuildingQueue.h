@@ -92,6 +92,14 @@ public:
     // is unreadable, the lists differ in length or hold more guests than the
     // max length.
     [[nodiscard]] bool Load(const nlohmann::json& record, std::string& error);
+    // Puts the saved record's "tail" and "points" ({"x", "y"} each) on the
+    // queue, each member that is present; the points list may not be longer
+    // than the queue's points. False with `error` set, and the queue
+    // unchanged, when either is unreadable.
+    [[nodiscard]] bool ApplySavedPlaces(const nlohmann::json& record, std::string& error);
+    // The saved record: owner, max_length, serve_point, direction, guests,
+    // commodities, tail and, for a laid-out queue, its max length + 1 points.
+    nlohmann::ordered_json Save() const;
 
     std::int32_t owner() const { return owner_; }
     std::uint32_t max_length() const { return max_length_; }
