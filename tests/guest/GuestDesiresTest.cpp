@@ -67,7 +67,7 @@ TEST(GuestStepsTest, DesireAndOpinionStepsMatchTheModelOverRandomGuests) {
     std::vector<std::string> answers;
     for (int g = 0; g < 1000; ++g) {
         const std::int32_t kind = g % 4;
-        content::GuestDefinition& type = world.params->guests[static_cast<std::size_t>(kind)];
+        content::GuestDefinition& type = world.params->guests[static_cast<std::size_t>(fakes::kMale025 + kind)];
         for (auto& effect : type.opinion_effects) effect = {draw.Between(0.0f, 0.2f), draw.Between(0.0f, 0.2f)};
         type.drunk_decay = draw.Between(0.0f, 0.05f);
         type.flirt_decay = draw.Between(0.0f, 0.05f);

@@ -1,16 +1,24 @@
-// The headless s1 world from seed 1 with 50 more guests made through the
-// world's class-3 creation, ticked for three game days at 1/60 s per frame
-// and speed level 2. A stand-in for the guests' object script (whose script
-// functions come later) steps every guest's desires each frame and its
-// opinions each game hour, and by a fixed rule of guest index and hour has
-// it think about a missing path home, a blocked path, a demolished hotel or
-// drowning. Every game hour gives one line of totals; every game day one
-// line per guest (state, desires, opinions, happiness, walking style,
-// thoughts); the ticker lines and sound requests are listed as they come.
-// The whole text equals tests/golden/guest_s1.txt (TDM_UPDATE_GOLDEN=1
-// rewrites it).
+// The guests in the headless s1 world of the fixture pack, with its guest
+// set, texts, sound script and "GuestLogic" object script.
+//
+// The script's round: a guest sent to state 12 goes through 13, the one-off
+// animation's 21 and 35, and the idle watchdog sends it back to 12; the
+// samples the script plays on each entry and exit are heard in order.
+//
+// The golden: s1 from seed 1 with 50 more guests of the fixture set's four
+// types made through the world's class-3 creation under the script, ticked
+// for three game days at 1/60 s per frame and speed level 2. Besides the
+// script, a stand-in for its functions still to come steps every guest's
+// desires each frame and its opinions each game hour, and by a fixed rule of
+// guest index and hour has it think about a missing path home, a blocked
+// path, a demolished hotel or drowning. Every game hour gives one line of
+// totals and of the script's samples; every game day one line per guest
+// (state, desires, opinions, happiness, walking style, thoughts); the ticker
+// lines and sound requests are listed as they come. The whole text equals
+// tests/golden/guest_s1.txt (TDM_UPDATE_GOLDEN=1 rewrites it).
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +27,7 @@
 
 #include "content/text/TextTable.h"
 #include "content/tuning/SoundScript.h"
+#include "content/tuning/fakes/SoundScriptFakes.h"
 #include "context/GameContext.h"
 #include "foundation/Sha256.h"
 #include "guest/Guest.h"
@@ -27,6 +36,9 @@
 #include "guest/fakes/GuestFakes.h"
 #include "guest/fakes/GuestModel.h"
 #include "object/Manager.h"
+#include "object/fakes/FakeSprites.h"
+#include "object/script/ScriptServices.h"
+#include "object/script/WorldScriptHost.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
@@ -66,27 +78,31 @@ private:
     std::string& dump_;
 };
 
+// Every sample the pack's sound script names is in the bank.
+class PackSampleHost : public scripted_sound::Host {
+public:
+    explicit PackSampleHost(content::test::FakeHeap& heap) : heap_(heap) {}
+    void* Allocate(std::size_t bytes) override { return heap_.Allocate(bytes); }
+    bool FindSprite(const char*, std::vector<std::string>&) override { return false; }
+    void ReleaseSprite() override {}
+    bool HasSample(const char*) override { return true; }
+
+private:
+    content::test::FakeHeap& heap_;
+};
+
+// The pack's sounds/sound_script.json, the voice requests written to the dump.
 class RecordingSounds : public GuestSounds {
 public:
-    explicit RecordingSounds(std::string& dump) : dump_(dump) {
-        for (const char* name : {"guest_male_purchase_bad", "guest_female_purchase_bad"}) names_.emplace_back(name);
-        for (const char* sample : {"groan", "sigh", "huff"}) samples_.emplace_back(sample);
-        for (std::string& sample : samples_) sample_pointers_.push_back(sample.data());
-        volumes_ = {0.5f, 0.75f, 1.0f};
-        lists_.resize(2);
-        lists_[0] = {names_[0].data(), 2, 0, volumes_.data(), sample_pointers_.data()};
-        lists_[1] = {names_[1].data(), 3, -1, volumes_.data(), sample_pointers_.data()};
-        limits_ = {2};
-        script_.events = lists_.data();
-        script_.event_count = 2;
-        script_.group_limits = limits_.data();
-        script_.group_count = 1;
+    explicit RecordingSounds(std::string& dump) : dump_(dump), runtime_(heap_) {
+        script_.Init();
+        PackSampleHost host(heap_);
+        std::string error;
+        EXPECT_TRUE(content::ReadSoundScriptDocument(
+            script_, test::ReadFileBytes(fakes::FixturePack() / "sounds" / "sound_script.json"), host, error))
+            << error;
     }
-    ~RecordingSounds() override {
-        script_.events = nullptr;
-        script_.group_limits = nullptr;
-        script_.event_count = script_.group_count = 0;
-    }
+    ~RecordingSounds() override { script_.Free(runtime_); }
     const content::SoundScript* Script() const override { return &script_; }
     void QueuePositional(std::string_view sample, object::WorldPoint point, float volume, std::int32_t limit,
                          std::int32_t group) override {
@@ -96,14 +112,79 @@ public:
 
 private:
     std::string& dump_;
-    std::vector<std::string> names_;
-    std::vector<std::string> samples_;
-    std::vector<char*> sample_pointers_;
-    std::vector<float> volumes_;
-    std::vector<content::SoundList> lists_;
-    std::vector<std::int32_t> limits_;
+    content::test::FakeHeap heap_;
+    content::test::FakeRuntime runtime_;
     content::SoundScript script_;
 };
+
+// The samples the object scripts play, with where and when.
+class ScriptSamples : public object::ScriptSoundServices {
+public:
+    explicit ScriptSamples(const world::World*& world) : world_(world) { object::SetScriptSoundServices(this); }
+    ~ScriptSamples() override { object::SetScriptSoundServices(nullptr); }
+    ScriptSamples(const ScriptSamples&) = delete;
+    ScriptSamples& operator=(const ScriptSamples&) = delete;
+
+    std::int32_t PlaySample3D(const char* name, float x, float y, float, std::uint32_t, std::int32_t) override {
+        heard.push_back({name, x, y, world_ != nullptr ? world_->clock.game_time : 0.0f});
+        return -1;
+    }
+
+    struct Heard {
+        std::string name;
+        float x = 0.0f, y = 0.0f;
+        float time = 0.0f;
+    };
+    std::vector<Heard> heard;
+
+private:
+    const world::World*& world_;
+};
+
+// A sprite bank for the guests' figures and icons while it lives.
+class ScopedSpriteBank {
+public:
+    ScopedSpriteBank() : previous_(object::GetSpriteBankServices()) { object::SetSpriteBankServices(&bank); }
+    ~ScopedSpriteBank() { object::SetSpriteBankServices(previous_); }
+    ScopedSpriteBank(const ScopedSpriteBank&) = delete;
+    ScopedSpriteBank& operator=(const ScopedSpriteBank&) = delete;
+    object::fakes::FakeSpriteBank bank;
+
+private:
+    object::SpriteBankServices* previous_;
+};
+
+constexpr const char* kGuestLogic = "Data\\Script\\Object\\GuestLogic.lgc";
+
+// A guest of the type made through the world's class-3 creation at the point.
+Guest* CreateGuest(world::World& world, const char* key, object::WorldPoint at) {
+    world::GuestCreation payload;
+    world::CopyCreationText(payload.key, sizeof payload.key, key);
+    payload.x = at.x;
+    payload.y = at.y;
+    object::Message message;
+    message.sender = -2;
+    message.receiver = -2;
+    message.data = object::kGuestClass;
+    const std::int32_t before = game::GameContext::Get().liveGuests;
+    if (!world.CreateObjectFromMessage(message, &payload) || game::GameContext::Get().liveGuests != before + 1) {
+        return nullptr;
+    }
+    Guest* made = nullptr;
+    for (object::Base* object : world.objects()->guests()) {
+        if (Guest* guest = AsGuest(object); guest != nullptr && (made == nullptr || guest->id > made->id)) made = guest;
+    }
+    return made;
+}
+
+void SendToState(world::World& world, const Guest& guest, std::int32_t state) {
+    object::Message message;
+    message.sender = guest.id;
+    message.receiver = guest.id;
+    message.type = object::kChangeState;
+    message.data = state;
+    world.messages()->Post(message);
+}
 
 std::vector<Guest*> Guests(const world::World& world) {
     std::vector<Guest*> guests;
@@ -140,36 +221,90 @@ void Think(Guest& guest, std::size_t index, std::int32_t hour) {
     if ((index + h) % 17 == 0) guest.AddDrowningThought();
 }
 
-TEST(GuestGoldenTest, ThreeDaysOfTheFirstScenarioWithFiftyGuests) {
+TEST(GuestLogicTest, TheFixtureScriptTakesAGuestRoundItsStatesAndTheWatchdogBringsItBack) {
+    ScopedSpriteBank sprites;
     world::testing::HeadlessWorld headless;
     InstallGuestClass();
-    std::vector<content::TextEntry> texts = fakes::GuestTexts();
-    for (const char* key : {"GUEST_THOUGHT_DEMOLISHED_ASLEEP1", "GUEST_THOUGHT_MALE_DROWNING1",
-                            "GUEST_THOUGHT_MALE_DROWNING2"}) {
-        texts.push_back({key, u"thought"});
+    const world::World* seen = nullptr;
+    ScriptSamples samples(seen);
+    world::World& world = headless.Build("s1");
+    seen = &world;
+    const std::vector<Guest*> scenario_guests = Guests(world);
+    world.script_host()->AddObjectScript("GuestLogic", kGuestLogic);
+    const script_program::ObjectScript* script = world.script_host()->FindObjectScript("GuestLogic");
+    ASSERT_NE(script, nullptr);
+    Guest* sober = CreateGuest(world, "m025", {1000.0f, 1500.0f, 0.0f});
+    Guest* drunk = CreateGuest(world, "f026", {1200.0f, 1700.0f, 0.0f});
+    ASSERT_TRUE(sober != nullptr && drunk != nullptr);
+    for (const Guest* guest : scenario_guests) EXPECT_EQ(guest->Script(), nullptr);  // made before the script
+    EXPECT_EQ(sober->Script(), script);
+    drunk->drunk = 0.8f;
+    const float start = world.clock.game_time;
+    SendToState(world, *sober, 12);
+    SendToState(world, *drunk, 12);
+    while (world.clock.game_time < start + 150.0f) headless.Frame();
+
+    const std::vector<std::string> round = {"enter_12", "exit_12", "enter_13", "exit_13", "enter_21",
+                                            "exit_21",  "enter_35", "exit_35", "enter_12"};
+    for (const Guest* guest : {sober, drunk}) {
+        SCOPED_TRACE(guest == sober ? "sober" : "drunk");
+        std::vector<std::string> names;
+        std::map<std::string, float> first;  // the first time of each sample (the second enter_12 apart)
+        float back = -1.0f;
+        for (const ScriptSamples::Heard& h : samples.heard) {
+            if (h.x != guest->pos.x || h.y != guest->pos.y || names.size() == round.size()) continue;
+            names.push_back(h.name);
+            if (names.size() == round.size()) {
+                back = h.time;
+            } else {
+                first.emplace(h.name, h.time);
+            }
+        }
+        ASSERT_EQ(names, round);
+        // 12 waits 2 s, 13 half a second; the animation lasts 1 s (no sprite service).
+        const float frame = 1.0f / 30.0f;
+        EXPECT_NEAR(first["enter_13"] - first["enter_12"], 2.0f, frame);
+        EXPECT_NEAR(first["enter_21"] - first["enter_13"], 0.5f, frame);
+        EXPECT_NEAR(first["enter_35"] - first["enter_21"], 1.0f, frame);
+        // The watchdog acts once 100 s have passed without a message; the
+        // sobered guest's code 55, 10-20 s after its first tick in 13, counts
+        // as one (35 is entered 1.5 s after 13).
+        const float idle = back - first["enter_35"];
+        if (guest == sober) {
+            EXPECT_GT(idle, 100.0f);
+            EXPECT_LT(idle, 100.0f + 2 * frame);
+        } else {
+            EXPECT_GT(idle, 100.0f + 10.0f - 1.5f);
+            EXPECT_LT(idle, 100.0f + 20.0f - 1.5f + 2 * frame);
+        }
     }
-    content::TextTableHolder table = content::TextTable::Assemble("en", texts);
+    EXPECT_EQ(drunk->drunk, 0.7f);
+    EXPECT_EQ(sober->drunk, 0.0f);
+}
+
+TEST(GuestGoldenTest, ThreeDaysOfTheFirstScenarioWithFiftyGuests) {
+    ScopedSpriteBank sprites;
+    world::testing::HeadlessWorld headless;
+    InstallGuestClass();
+    content::TextTableHolder table = content::TextTable::Construct("en", fakes::FixturePack());
     std::string dump;
     RecordingWorld recording(GetGuestWorld(), dump);
     GuestWorld* previous_world = SetGuestWorld(&recording);
     RecordingSounds sounds(dump);
     GuestSounds* previous_sounds = SetGuestSounds(&sounds);
+    const world::World* seen = nullptr;
+    ScriptSamples samples(seen);
     game::GameContext& context = game::GameContext::Get();
     context.noPathTickerTime = 0.0f;
 
     world::World& world = headless.Build("s1");
+    seen = &world;
     world.SetGameSpeedLevel(2);
+    world.script_host()->AddObjectScript("GuestLogic", kGuestLogic);
     for (std::int32_t i = 0; i < 50; ++i) {
-        world::GuestCreation payload;
-        world::CopyCreationText(payload.key, sizeof payload.key, i % 2 == 0 ? "guest_00" : "guest_01");
-        const object::WorldPoint at = world::World::RandomWalkPoint();
-        payload.x = at.x;
-        payload.y = at.y;
-        object::Message message;
-        message.sender = -2;
-        message.receiver = -2;
-        message.data = object::kGuestClass;
-        ASSERT_TRUE(world.CreateObjectFromMessage(message, &payload));
+        Guest* guest = CreateGuest(world, fakes::kFixtureTypeKeys[i % 4], world::World::RandomWalkPoint());
+        ASSERT_NE(guest, nullptr);
+        SendToState(world, *guest, 12);
     }
     dump += "created " + std::to_string(Guests(world).size()) + " live " + std::to_string(context.liveGuests) + "\n";
     float hour = std::trunc(world.clock.day_time);
@@ -192,8 +327,12 @@ TEST(GuestGoldenTest, ThreeDaysOfTheFirstScenarioWithFiftyGuests) {
                  << context.liveGuests << " census";
             for (const std::int32_t cell : context.guestCounters) line << ' ' << cell;
             line << " happiness " << Hex(static_cast<float>(happiness)) << " queued "
-                 << world.messages()->delayed().size() << '\n';
-            dump += line.str();
+                 << world.messages()->delayed().size() << " script";
+            std::map<std::string, int> counts;
+            for (const ScriptSamples::Heard& h : samples.heard) ++counts[h.name];
+            for (const auto& [name, count] : counts) line << ' ' << name << ' ' << count;
+            samples.heard.clear();
+            dump += line.str() + '\n';
         }
         if (world.clock.game_day != day) {
             day = world.clock.game_day;

@@ -72,6 +72,19 @@ std::string TypeLine(const content::GuestDefinition& type) {
     return line.str();
 }
 
+const content::GuestDefinition& TypeOf(const content::WorldParams& params, const char* key) {
+    return params.guests[static_cast<std::size_t>(params.GetGuestId(key))];
+}
+
+// The texts of a name pool's keys, each after a space.
+std::string PoolLine(const content::WorldParams& params, std::size_t first_slot, std::int32_t count) {
+    std::string line;
+    for (std::int32_t i = 0; i < count; ++i) {
+        line += ' ' + Utf8(content::LookupText(params.names[first_slot + static_cast<std::size_t>(i)].data()));
+    }
+    return line;
+}
+
 TEST(GuestConstructionTest, TwoHundredGuestsFromSeedOneMatchTheModel) {
     for (const bool surnames : {true, false}) {
         SCOPED_TRACE(surnames ? "with surnames" : "no surnames");
@@ -83,15 +96,16 @@ TEST(GuestConstructionTest, TwoHundredGuestsFromSeedOneMatchTheModel) {
         }
         std::ostringstream cases;
         cases << "seed 1\n";
-        for (const content::GuestDefinition& type : world.params->guests) cases << TypeLine(type) << '\n';
-        cases << "pool m Adam Ben Carl\npool f Dora Eve Fay\npool s" << (surnames ? " Smith Jones Euro" : "") << '\n';
+        for (const char* key : fakes::kFixtureTypeKeys) cases << TypeLine(TypeOf(*world.params, key)) << '\n';
+        cases << "pool m" << PoolLine(*world.params, 0, world.params->male_name_count) << "\npool f"
+              << PoolLine(*world.params, 140, world.params->female_name_count) << "\npool s"
+              << PoolLine(*world.params, 280, world.params->surname_count) << '\n';
         cases << "construct 200\n";
 
         foundation::GameSrand(1);
         std::vector<std::string> dumps;
-        const char* keys[] = {"m025", "f026", "m074", "f075"};
         for (std::size_t i = 0; i < 200; ++i) {
-            const Guest guest(keys[i % 4]);
+            const Guest guest(fakes::kFixtureTypeKeys[i % 4]);
             dumps.push_back(Dump(i, guest));
         }
         fakes::ExpectModelAnswers(cases.str(), dumps);
@@ -221,9 +235,10 @@ TEST(GuestConstructionTest, NamesComeFromTheGenderPoolAndTheSurnames) {
             male.insert(Guest::BuildName(world.params->guests[fakes::kMale025]));
             female.insert(Guest::BuildName(world.params->guests[fakes::kFemale026]));
         }
-        EXPECT_TRUE(male.count(u"Adam Smith") && male.count(u"Carl Euro")) << male.size();
+        EXPECT_TRUE(male.count(u"Arne Smith") && male.count(u"Cai Young")) << male.size();
         for (const auto& name : female) {
-            EXPECT_TRUE(name.starts_with(u"Dora ") || name.starts_with(u"Eve ") || name.starts_with(u"Fay ")) << Utf8(name);
+            EXPECT_TRUE(name.starts_with(u"Dora ") || name.starts_with(u"Edda ") || name.starts_with(u"Fenna "))
+                << Utf8(name);
         }
         EXPECT_EQ(male.size(), 9u);
     }
@@ -232,7 +247,7 @@ TEST(GuestConstructionTest, NamesComeFromTheGenderPoolAndTheSurnames) {
     const std::uint64_t before = foundation::GameRandCalls();
     const std::u16string name = Guest::BuildName(world.params->guests[fakes::kMale025]);
     EXPECT_EQ(foundation::GameRandCalls() - before, 2u);
-    EXPECT_TRUE(name == u"Adam " || name == u"Ben " || name == u"Carl ") << Utf8(name);
+    EXPECT_TRUE(name == u"Arne " || name == u"Bodo " || name == u"Cai ") << Utf8(name);
 }
 
 TEST(GuestConstructionTest, DestructionReleasesTheSprites) {

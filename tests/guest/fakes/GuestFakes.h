@@ -1,12 +1,14 @@
 // The services above the guests, recording what the guests ask of them, and
-// a small world for guest tests: guest types, name pools, a text table, the
+// a small world for guest tests: the fixture pack's guest set and text table, the
 // object manager and message handler, the sprite bank and world clock fakes
 // of the object core, the guest class installed. Everything is put back when
 // it goes.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "building/fakes/BuildingCatalog.h"
 #include "content/GuestDefinition.h"
+#include "content/GuestSet.h"
 #include "content/WorldParams.h"
 #include "content/text/TextTable.h"
 #include "context/GameContext.h"
@@ -110,114 +113,26 @@ public:
     std::vector<Queued> queued;
 };
 
-// Guest type indexes of MakeGuestTypes.
-inline constexpr std::int32_t kMale025 = 0;    // male, attractive 0.25, sleeps 22-2, nights 1-3
-inline constexpr std::int32_t kFemale026 = 1;  // female, 0.26, sleeps 1-8, wakes 23-1
-inline constexpr std::int32_t kMale074 = 2;    // male, 0.74
-inline constexpr std::int32_t kFemale075 = 3;  // female, 0.75, nights 3-1
+// The pack of the world's fixture game directory (world_pack.py), whose
+// guest sets, texts and sound script the guest tests use.
+inline std::filesystem::path FixturePack() { return std::filesystem::path(TDM_WORLD_GAME_DIR) / "packs" / "base"; }
 
-// Four guest types with distinct ranges, name pools of three (male, female,
-// surnames) and, unless `surnames` is false, the surnames.
+// Indexes of the fixture set's guest types, after the catalogue's guest_00
+// and guest_01; every range of each differs.
+inline constexpr std::int32_t kMale025 = 2;    // male, attractive 0.25, sleeps 22-2, nights 1-3
+inline constexpr std::int32_t kFemale026 = 3;  // female, 0.26, sleeps 1-8, wakes 23-1
+inline constexpr std::int32_t kMale074 = 4;    // male, 0.74
+inline constexpr std::int32_t kFemale075 = 5;  // female, 0.75, nights 3-1
+inline constexpr const char* kFixtureTypeKeys[] = {"m025", "f026", "m074", "f075"};
+
+// Reads the fixture pack's guest set (its name pools of three with the
+// surnames, or without them) into `params`.
 inline void AddGuestTypes(content::WorldParams& params, bool surnames = true) {
-    const auto type = [](std::int32_t id, const char* key, std::int32_t gender, float attractive) {
-        content::GuestDefinition def;
-        def.id = id;
-        def.key = key;
-        def.sprite = std::string(key) + "_sprite";
-        def.gender = gender;
-        def.money = 40.0f + static_cast<float>(id);
-        def.attractiveness = attractive;
-        def.attractiveness_preference = 0.9f - 0.2f * static_cast<float>(id);
-        def.default_sprite = id % 2;
-        def.nights_minimum = 1;
-        def.nights_maximum = 3;
-        for (std::size_t i = 0; i < def.preferences.size(); ++i) {
-            def.preferences[i] = {0.001f * static_cast<float>(i + 1), 0.002f * static_cast<float>(i + 3)};
-        }
-        for (std::size_t k = 0; k < def.opinion_start.size(); ++k) {
-            def.opinion_start[k] = {0.1f + 0.05f * static_cast<float>(k), 0.6f + 0.04f * static_cast<float>(k)};
-            def.opinion_effects[k] = {0.01f * static_cast<float>(k + 1), 0.02f * static_cast<float>(k + 2)};
-            def.tolerances[k] = {0.2f + 0.01f * static_cast<float>(k), 0.7f - 0.01f * static_cast<float>(k)};
-        }
-        def.sleep_time = {22.0f, 2.0f};
-        def.wake_time = {7.0f, 9.5f};
-        def.sunburn_time = 300.0f + static_cast<float>(id);
-        def.drunk_decay = 0.01f;
-        def.fight_decay = 0.02f;
-        def.flirt_decay = 0.03f;
-        def.vandalise_decay = 0.04f;
-        def.ill_decay = 0.005f;
-        def.bladder_start = 0.3f;
-        def.fight_start = 0.1f;
-        def.flirt_start = 0.2f;
-        def.drunk_start = 0.4f;
-        def.ill_start = 0.05f;
-        def.sunburn_start = 250.0f;
-        def.vandalise_start = 0.15f;
-        return def;
-    };
-    params.guests = {type(0, "m025", 0, 0.25f), type(1, "f026", 1, 0.26f), type(2, "m074", 0, 0.74f),
-                     type(3, "f075", 1, 0.75f)};
-    params.guests[kFemale026].sleep_time = {1.0f, 8.0f};
-    params.guests[kFemale026].wake_time = {23.0f, 1.0f};
-    params.guests[kFemale075].nights_minimum = 3;
-    params.guests[kFemale075].nights_maximum = 1;
-    params.guest_count = 4;
-    const auto put = [&params](std::size_t slot, const char* key) {
-        std::strncpy(params.names[slot].data(), key, params.names[slot].size() - 1);
-    };
-    put(0, "NAME_M_0");
-    put(1, "NAME_M_1");
-    put(2, "NAME_M_2");
-    put(140, "NAME_F_0");
-    put(141, "NAME_F_1");
-    put(142, "NAME_F_2");
-    params.male_name_count = 3;
-    params.female_name_count = 3;
-    if (surnames) {
-        put(280, "NAME_S_0");
-        put(281, "NAME_S_1");
-        put(282, "NAME_S_\x80");  // a code-page key
-        params.surname_count = 3;
+    std::string error;
+    if (!content::ReadGuestSet(FixturePack(), surnames ? "sandbox_easy" : "no_surnames", params, error)) {
+        std::fprintf(stderr, "the fixture guest set: %s\n", error.c_str());
+        std::abort();
     }
-}
-
-// The texts of the name keys and of some thought and ticker keys.
-inline std::vector<content::TextEntry> GuestTexts() {
-    return {{"NAME_M_0", u"Adam"},
-            {"NAME_M_1", u"Ben"},
-            {"NAME_M_2", u"Carl"},
-            {"NAME_F_0", u"Dora"},
-            {"NAME_F_1", u"Eve"},
-            {"NAME_F_2", u"Fay"},
-            {"NAME_S_0", u"Smith"},
-            {"NAME_S_1", u"Jones"},
-            {"NAME_S_\x80", u"Euro"},
-            {"GUEST_THOUGHT_ONE1", u"one 1"},
-            {"GUEST_THOUGHT_TWO1", u"two 1"},
-            {"GUEST_THOUGHT_TWO2", u"two 2"},
-            {"GUEST_THOUGHT_TRIPLE1", u"triple 1"},
-            {"GUEST_THOUGHT_TRIPLE2", u"triple 2"},
-            {"GUEST_THOUGHT_TRIPLE3", u"triple 3"},
-            {"GUEST_THOUGHT_NO_PATH_ACCOM1", u"no path 1"},
-            {"GUEST_THOUGHT_NO_PATH_ACCOM2", u"no path 2"},
-            {"GUEST_THOUGHT_NO_PATH_ACCOM3", u"no path 3"},
-            {"GUEST_THOUGHT_FULL_BAR1", u"full 1"},
-            {"GUEST_THOUGHT_FULL_BAR2", u"full 2"},
-            {"GUEST_THOUGHT_FULL_BAR3", u"full 3"},
-            {"GUEST_THOUGHT_DETAINED1", u"detained 1"},
-            {"GUEST_THOUGHT_DETAINED2", u"detained 2"},
-            {"GUEST_THOUGHT_DETAINED3", u"detained 3"},
-            {"TICKER_MSG_GUEST_NO_PATH_TO_ACCOM", u"no path home"},
-            {"TICKER_MSG_NO_PATH_SEA1", u"sea 1"},
-            {"TICKER_MSG_NO_PATH_SEA2", u"sea 2"},
-            {"TICKER_MSG_NO_PATH_SEA3", u"sea 3"},
-            {"TICKER_MSG_NO_PATH_BEACH1", u"beach 1"},
-            {"TICKER_MSG_NO_PATH_BEACH2", u"beach 2"},
-            {"TICKER_MSG_NO_PATH_BEACH3", u"beach 3"},
-            {"TICKER_MSG_NO_PATH_BAR1", u"bar 1"},
-            {"TICKER_MSG_NO_PATH_BAR2", u"bar 2"},
-            {"TICKER_MSG_NO_PATH_BAR3", u"bar 3"}};
 }
 
 // The small world of the guest tests.
@@ -226,7 +141,7 @@ public:
     explicit GuestTestWorld(bool surnames = true)
         : params(building::fakes::MakeBuildingCatalog()),
           previous_params_(content::WorldParams::SetCurrent(params.get())),
-          texts_(content::TextTable::Assemble("en", GuestTexts())),
+          texts_(content::TextTable::Construct("en", FixturePack())),
           previous_guest_world_(SetGuestWorld(&world)),
           previous_sprites_(SetGuestSprites(&sprites)),
           previous_sounds_(SetGuestSounds(&sounds)),
