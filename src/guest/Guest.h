@@ -345,7 +345,8 @@ const char* WeatherThoughtKey(std::int32_t kind);
 void SetUpCreatedGuest(Guest& guest, const world::GuestCreation& payload);
 
 // Installs the guest class: the object manager's factory of class 3, the
-// world's class-3 creator and the weather's guest calls. Start-up, main thread.
+// world's class-3 creator, the weather's guest calls and the buildings' sale
+// calls (food illness). Start-up, main thread.
 void InstallGuestClass();
 
 }  // namespace tdm::guest

@@ -1,7 +1,9 @@
 // The guest class's place in the game: the object manager's factory of
-// class 3, the world's class-3 creator and the weather's calls on guests.
+// class 3, the world's class-3 creator, and the weather's and the buildings'
+// calls on guests.
 #include <memory>
 
+#include "building/BuildingSaleServices.h"
 #include "content/GuestDefinition.h"
 #include "context/GameContext.h"
 #include "guest/Guest.h"
@@ -79,6 +81,20 @@ void SetUpCreatedGuest(Guest& target, const world::GuestCreation& payload) {
     guest->sprite->SetKeyline(objects != nullptr && objects->keyline() ? 1 : 0);
 }
 
+namespace {
+
+// A building's sale passes its food-illness chance on to the guest.
+class SaleCalls final : public building::BuildingGuests {
+public:
+    void AddFoodIll(object::Base& object, double chance) override {
+        if (Guest* guest = AsGuest(&object); guest != nullptr) {
+            guest->AddFoodIll(static_cast<float>(chance));
+        }
+    }
+};
+
+}  // namespace
+
 void InstallGuestClass() {
     object::SetObjectFactory(object::kGuestClass, &MakeGuest);
     world::ClassCreator creator = world::GetClassCreator(object::kGuestClass);
@@ -89,6 +105,8 @@ void InstallGuestClass() {
     world::SetClassCreator(object::kGuestClass, creator);
     static WeatherCalls weather_calls;
     weather::SetWeatherGuests(&weather_calls);
+    static SaleCalls sale_calls;
+    building::SetBuildingGuests(&sale_calls);
 }
 
 }  // namespace tdm::guest

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "building/BuildingSaleServices.h"
 #include "content/GuestDefinition.h"
 #include "context/GameContext.h"
 #include "foundation/GameRandom.h"
@@ -390,6 +391,19 @@ TEST_F(GuestDesiresTest, MoodQueries) {
     guest.food_ill = 0.9f;
     guest.AddFoodIll(0.25f);
     EXPECT_EQ(guest.GetFoodIllness(), 1.0f);
+}
+
+TEST_F(GuestDesiresTest, ABuildingsSaleRaisesTheGuestsFoodIllness) {
+    Guest& guest = world_.Make("m025");
+    building::Building& bar = fakes::BuildingScope::Add(*world_.objects, "bar");
+    building::BuildingGuests* sales = building::GetBuildingGuests();
+    ASSERT_NE(sales, nullptr);
+    guest.food_ill = 0.5f;
+    sales->AddFoodIll(guest, 0.25);
+    EXPECT_EQ(guest.food_ill, 0.75f);
+    sales->AddFoodIll(guest, 0.5);
+    EXPECT_EQ(guest.food_ill, 1.0f);
+    sales->AddFoodIll(bar, 0.5);  // not a guest: nothing happens
 }
 
 TEST_F(GuestDesiresTest, TheHookTableCanBeSwappedAndIsRestored) {

@@ -2,6 +2,7 @@
 // thought script functions, the blocked-path ticker, the thumbs icon, the
 // random sounds and their contract driver.
 #include <bit>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "content/tuning/SoundScript.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/FatalInvariant.h"
 #include "foundation/GameRandom.h"
 #include "guest/Guest.h"
 #include "guest/GuestCounters.h"
@@ -21,6 +23,7 @@
 #include "guest/fakes/GuestBuildings.h"
 #include "guest/fakes/GuestFakes.h"
 #include "object/FatalExpectations.h"
+#include "platform/InvariantHook.h"
 
 namespace tdm::guest {
 namespace {
@@ -160,6 +163,26 @@ TEST_F(GuestThoughtsTest, ThoughtsThatNeedABuildingStopWithoutOne) {
                                                message);
     object::testing::FatalLog::ExpectInvariant([&] { guest.AddIllPurchaseThought(); },
                                                counters::kAddIllPurchaseThought, message);
+}
+
+// Under the start-up's invariant hook the broken cases end the process with
+// the hook's code (222 as the parent sees it).
+TEST_F(GuestThoughtsTest, TheStartUpHookEndsTheBrokenCasesWithItsCode) {
+    Guest& guest = world_.Make("m025");
+    Guest& bare = world_.Make("f026", false);
+    guest.current = 4321;
+    const std::function<void()> cases[] = {
+        [&] { bare.PlayAnimation("Wave", object::AnimationOptions{}); },
+        [&] { guest.AddBuildingFullThought(); },
+    };
+    for (const auto& body : cases) {
+        EXPECT_EXIT(
+            {
+                platform::InstallInvariantHooks();
+                body();
+            },
+            ::testing::ExitedWithCode(static_cast<int>(foundation::kInvariantExitCode & 0xFF)), "");
+    }
 }
 
 TEST_F(GuestThoughtsTest, OpinionFallsOfTheThoughtsStopAtZero) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "building/BuildingSaleServices.h"
 #include "building/fakes/BuildingCatalog.h"
 #include "content/GuestDefinition.h"
 #include "content/GuestSet.h"
@@ -148,7 +149,8 @@ public:
           previous_bank_(object::GetSpriteBankServices()),
           previous_object_world_(object::GetWorldServices()),
           previous_creator_(world::GetClassCreator(object::kGuestClass)),
-          previous_factory_(object::GetObjectFactory(object::kGuestClass)) {
+          previous_factory_(object::GetObjectFactory(object::kGuestClass)),
+          previous_sale_calls_(building::GetBuildingGuests()) {
         AddGuestTypes(*params, surnames);
         object::SetSpriteBankServices(&bank);
         object::SetWorldServices(&world.clock);
@@ -173,6 +175,7 @@ public:
         context.noPathTickerTime = saved_ticker_time_;
         world::SetClassCreator(object::kGuestClass, previous_creator_);
         object::SetObjectFactory(object::kGuestClass, previous_factory_);
+        building::SetBuildingGuests(previous_sale_calls_);
         object::SetWorldServices(previous_object_world_);
         object::SetSpriteBankServices(previous_bank_);
         SetGuestSounds(previous_sounds_);
@@ -212,6 +215,7 @@ private:
     object::WorldServices* previous_object_world_;
     world::ClassCreator previous_creator_;
     object::ObjectFactory previous_factory_;
+    building::BuildingGuests* previous_sale_calls_;
     std::array<std::int32_t, 6> saved_census_{};
     std::int32_t saved_live_ = 0;
     float saved_ticker_time_ = 0.0f;
