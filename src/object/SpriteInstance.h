@@ -75,6 +75,28 @@ public:
     // pixels left of and above the clip's corner.
     virtual void Burn(WorldPoint point) = 0;
     virtual void BurnClipped(const ScreenRect& clip, WorldPoint point, ScreenPoint mask_offset) = 0;
+
+    // Makes the named animation current (names compared without regard to
+    // case; an unknown name plays the sprite's default, "walk_normal" or the
+    // first), restarting its frames when it changes, and restarts its clock
+    // at `now`; with a point, the animation's frame sounds fire there. The
+    // seconds of one pass: its frames over the frame rate (0 without frames).
+    virtual float PlayAnimation(std::string_view name, float now, const WorldPoint* point) = 0;
+    // The number of directions of the current animation (at least 1).
+    virtual std::int32_t DirectionCount() const = 0;
+    // Shows direction d when d lies below DirectionCount (signed), else the last one.
+    virtual void SetDirectionClamped(std::int32_t direction) = 0;
+    // The sprite's number of palettes (at least 1), the instance's palette
+    // number, and a new one (the caller keeps it below the count).
+    virtual std::int32_t PaletteCount() const = 0;
+    virtual std::int32_t Palette() const = 0;
+    virtual void SetPalette(std::int32_t palette) = 0;
+    // The frames per direction of the named animation (exact name, 0 without
+    // one), and the instance's frame rate in frames per second.
+    virtual std::int32_t FrameCount(std::string_view name) const = 0;
+    virtual float FrameRate() const = 0;
+    // The sprite name the instance was made for.
+    virtual std::string_view SpriteName() const = 0;
 };
 
 }  // namespace tdm::object

@@ -121,6 +121,26 @@ TEST_F(SpriteBankTest, InstancesServeTheObjectCore) {
     EXPECT_EQ(base->FramePixels(1, 99), base->FramePixels(1, 2));
     EXPECT_NE(base->FramePixels(1, 0), nullptr);
     EXPECT_EQ(base->FramePixels(2, 0), nullptr);
+    // Animations by name, directions and palettes.
+    EXPECT_EQ(base->SpriteName(), "walker");
+    EXPECT_EQ(base->DirectionCount(), 1);  // no current animation
+    EXPECT_EQ(base->PlayAnimation("IDLE", 4.0f, nullptr), 3.0f / 18.0f);
+    EXPECT_EQ(base->CurrentAnimation(), 1);
+    EXPECT_EQ(instance->start_time, 4.0f);
+    EXPECT_EQ(base->PlayAnimation("no such", 5.0f, nullptr), 2.0f / 18.0f);  // "walk_normal" absent: the first
+    EXPECT_EQ(base->CurrentAnimation(), 0);
+    EXPECT_EQ(base->DirectionCount(), 8);
+    for (const auto& [asked, shown] : {std::pair{3, 3}, {8, 7}, {99, 7}, {-1, -1}}) {
+        base->SetDirectionClamped(asked);
+        EXPECT_EQ(base->FacingDirection(), shown) << asked;
+    }
+    EXPECT_EQ(base->FrameCount("idle"), 3);
+    EXPECT_EQ(base->FrameCount("Idle"), 0);
+    EXPECT_EQ(base->FrameRate(), 18.0f);
+    EXPECT_EQ(base->PaletteCount(), 3);
+    base->SetPalette(2);
+    EXPECT_EQ(base->Palette(), 2);
+    EXPECT_EQ(instance->CurrentPalette(), bank_.FindSprite("walker")->palettes[2].data());
     // Drawing needs the scene the map view installs.
     EXPECT_FALSE(base->DrawAtWorld(1.0f, 2.0f, 0.0f, 3.0f));
     object::GetSpriteBankServices()->ReleaseInstance(base);

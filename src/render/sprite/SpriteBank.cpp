@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "object/SpriteBankServices.h"
 #include "render/Fnv1a.h"
+#include "render/map/SpriteDraw.h"
 #include "render/RenderCounters.h"
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteObserver.h"
@@ -236,6 +237,35 @@ const std::uint16_t* SpriteInstance::CurrentPalette() const {
     }
     return sprite->palettes[static_cast<std::size_t>(palette)].data();
 }
+
+float SpriteInstance::PlayAnimation(std::string_view wanted, float now, const object::WorldPoint* point) {
+    return render::PlayAnimation(*this, wanted, now, point);
+}
+
+std::int32_t SpriteInstance::DirectionCount() const {
+    const SpriteAnim* anim = CurrentAnim();
+    return anim != nullptr && anim->directions > 0 ? anim->directions : 1;
+}
+
+void SpriteInstance::SetDirectionClamped(std::int32_t value) {
+    const std::int32_t count = DirectionCount();
+    direction = value < count ? value : count - 1;
+}
+
+std::int32_t SpriteInstance::PaletteCount() const {
+    return sprite != nullptr && sprite->palette_count > 0 ? sprite->palette_count : 1;
+}
+
+std::int32_t SpriteInstance::Palette() const { return palette; }
+void SpriteInstance::SetPalette(std::int32_t value) { palette = value; }
+
+std::int32_t SpriteInstance::FrameCount(std::string_view wanted) const {
+    const std::int32_t index = FindAnimation(wanted);
+    return index >= 0 ? sprite->anims[static_cast<std::size_t>(index)]->frames : 0;
+}
+
+float SpriteInstance::FrameRate() const { return static_cast<float>(frame_rate); }
+std::string_view SpriteInstance::SpriteName() const { return name; }
 
 // ---- SpriteBank ----
 

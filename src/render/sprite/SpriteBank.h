@@ -104,6 +104,16 @@ public:
     const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t frame) const override;
     void Burn(object::WorldPoint point) override;
     void BurnClipped(const object::ScreenRect& clip, object::WorldPoint point, object::ScreenPoint mask_offset) override;
+    // PlayAnimation is the map view's (SpriteDraw.h), which counts it.
+    float PlayAnimation(std::string_view name, float now, const object::WorldPoint* point) override;
+    std::int32_t DirectionCount() const override;
+    void SetDirectionClamped(std::int32_t direction) override;
+    std::int32_t PaletteCount() const override;
+    std::int32_t Palette() const override;
+    void SetPalette(std::int32_t palette) override;
+    std::int32_t FrameCount(std::string_view name) const override;
+    float FrameRate() const override;
+    std::string_view SpriteName() const override;
 
     // The current animation, or null when the index lies outside the sprite's.
     SpriteAnim* CurrentAnim() const;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/AsciiCase.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
 
@@ -122,7 +123,51 @@ public:
         }
     }
 
+    // Plays the animation of that name (any case), else the first; records
+    // the call. Its length is its frame count over frame_rate.
+    float PlayAnimation(std::string_view wanted, float now, const WorldPoint* point) override {
+        std::int32_t index = animations.empty() ? -1 : 0;
+        for (std::size_t i = 0; i < animations.size(); ++i) {
+            if (foundation::EqualsIgnoringAsciiCase(animations[i].name, wanted)) {
+                index = static_cast<std::int32_t>(i);
+                break;
+            }
+        }
+        if (index != current) {
+            current = index;
+            frame = 0;
+        }
+        played.push_back({std::string(wanted), now, point != nullptr ? std::optional<WorldPoint>(*point) : std::nullopt});
+        const Animation* animation = Current();
+        return animation != nullptr ? static_cast<float>(animation->offsets.size()) / frame_rate : 0.0f;
+    }
+    std::int32_t DirectionCount() const override { return directions > 0 ? directions : 1; }
+    void SetDirectionClamped(std::int32_t value) override {
+        facing = value < DirectionCount() ? value : DirectionCount() - 1;
+    }
+    std::int32_t PaletteCount() const override { return palettes > 0 ? palettes : 1; }
+    std::int32_t Palette() const override { return palette; }
+    void SetPalette(std::int32_t value) override { palette = value; }
+    std::int32_t FrameCount(std::string_view wanted) const override {
+        const std::int32_t index = FindAnimation(wanted);
+        return index >= 0 ? static_cast<std::int32_t>(animations[static_cast<std::size_t>(index)].offsets.size()) : 0;
+    }
+    float FrameRate() const override { return frame_rate; }
+    std::string_view SpriteName() const override { return name; }
+
+    // One PlayAnimation call: the name asked for, the start time, the point.
+    struct Play {
+        std::string name;
+        float now = 0.0f;
+        std::optional<WorldPoint> point;
+    };
+
     std::vector<Animation> animations;
+    std::vector<Play> played;
+    std::int32_t directions = 1;  // of every animation
+    std::int32_t palettes = 1;
+    std::int32_t palette = 0;
+    float frame_rate = 18.0f;
     std::int32_t current = -1;
     std::int32_t frame = 0;
     std::int32_t facing = 0;

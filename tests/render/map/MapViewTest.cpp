@@ -353,6 +353,15 @@ public:
     const std::uint8_t* FramePixels(std::int32_t, std::int32_t) const override { return nullptr; }
     void Burn(object::WorldPoint) override {}
     void BurnClipped(const object::ScreenRect&, object::WorldPoint, object::ScreenPoint) override {}
+    float PlayAnimation(std::string_view, float, const object::WorldPoint*) override { return 0.0f; }
+    std::int32_t DirectionCount() const override { return 1; }
+    void SetDirectionClamped(std::int32_t) override {}
+    std::int32_t PaletteCount() const override { return 1; }
+    std::int32_t Palette() const override { return 0; }
+    void SetPalette(std::int32_t) override {}
+    std::int32_t FrameCount(std::string_view) const override { return 0; }
+    float FrameRate() const override { return 18.0f; }
+    std::string_view SpriteName() const override { return "box"; }
 };
 
 TEST_F(MapViewTest, ObjectsAreDrawnWhenVisibleAndOnScreenAndGuestsAreCounted) {
