@@ -753,12 +753,13 @@ bool Building::ReceiveBoardVehicle(const object::Message& message) {
         object::Message board = MessageTo(id, guest, object::kChangeState);
         board.data = static_cast<std::int32_t>(kBoardState);
         Post(board);
-        if (i < kVehicleRoom) {
+        // A table without a vehicle of its index boards the guest onto nothing.
+        if (i < static_cast<std::size_t>(std::clamp<std::int32_t>(vehicle_count, 0, kVehicleRoom))) {
             object::Message aboard = MessageTo(id, vehicles[i], codes::kServe);
             aboard.data = guest;
             Post(aboard);
+            boarded = true;
         }
-        boarded = true;
     }
     return boarded;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "building/Building.h"
+#include "building/Table.h"
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
@@ -153,7 +154,16 @@ void Building::SetStaffVisibility(bool visible_now) {
             person->visible = visible_now;
         }
     }
-    // The tables' waiters come with the tables.
+    const auto tables_listed = std::min<std::size_t>(table_count, kTableRoom);
+    for (std::size_t i = 0; i < tables_listed; ++i) {
+        const Furniture* table = AsFurniture(objects->FindById(tables[i]));
+        if (table == nullptr || !table->definition->has_waiter) {
+            continue;
+        }
+        if (object::Base* waiter = objects->FindById(table->waiter); waiter != nullptr) {
+            waiter->visible = visible_now;
+        }
+    }
 }
 
 void Building::HideStaffAndEvents() {

@@ -61,7 +61,7 @@ public:
         case 4: return sizeof(world::VehicleCreation);
         case 5: return sizeof(world::TableCreation);
         case 10: return sizeof(world::BuilderCreation);
-        case 6: case 7: case 8: case 9: case 11: case 12: return sizeof(world::StaffCreation);
+        case 6: case 7: case 8: case 9: case 11: case 12: case 19: return sizeof(world::StaffCreation);
         case 14: case 15: case 16: case 17: case 18: case 20: return sizeof(world::PerformerCreation);
         default: return 0;
         }
