@@ -160,7 +160,10 @@ void Building::SetStaffVisibility(bool visible_now) {
         if (table == nullptr || !table->definition->has_waiter) {
             continue;
         }
-        if (object::Base* waiter = objects->FindById(table->waiter); waiter != nullptr) {
+        // A waiter serving at its table is drawn by the table: showing it
+        // would draw it twice.
+        if (object::Base* waiter = objects->FindById(table->waiter);
+            waiter != nullptr && !(visible_now && table->draw_waiter)) {
             waiter->visible = visible_now;
         }
     }

@@ -68,6 +68,8 @@ struct Furniture : object::Prop {
     // changes to 0.
     bool HasState(std::uint32_t state) override;
     bool OnEnterState(std::uint32_t state) override;
+    // Leaving a state does nothing.
+    bool OnExitState() override { return true; }
     // The Prop update; its failure ends the program.
     bool Update() override;
     // The guests' 100 and 57, the waiter's 22, 30 and 83; 40, 42 and 95 are

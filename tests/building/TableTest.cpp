@@ -418,6 +418,9 @@ TEST_F(TableTest, DrawingPlacesTheSeatedGuests) {
         {kBench, {"bench_chair world 100,200", "guest_spr world 104,200 tint TONE", "bench_chair world 100,200"}},
         // A serve table draws its table sprite only ("NONE" here: nothing).
         {kFishingSeats, {}},
+        // The jacuzzi's bubbles and its shower stand at the building (at 10, 10 of the test grid).
+        {fakes::kJacuzzi, {"Jacuzzi_bubble world BUBBLES", "Beach_shower_water world SHOWER",
+                           "guest_spr screen 100,220 depth DEPTH tint TONE"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -432,9 +435,17 @@ TEST_F(TableTest, DrawingPlacesTheSeatedGuests) {
         services_.sprites.draws.clear();
         EXPECT_TRUE(table.Draw());
         std::vector<std::string> expected;
+        const object::WorldPoint b = building_->pos;
+        const std::map<std::string, std::string> words = {
+            {"TONE", tone},
+            {"BUBBLES", std::to_string(static_cast<int>(b.x + 3.0f)) + "," + std::to_string(static_cast<int>(b.y - 6.0f))},
+            {"SHOWER", std::to_string(static_cast<int>(b.x)) + "," + std::to_string(static_cast<int>(b.y))},
+            {"DEPTH", std::to_string(static_cast<int>(b.y - 6.0f) + 1000)}};
         for (std::string line : c.draws) {
-            if (const auto at = line.find("TONE"); at != std::string::npos) {
-                line.replace(at, 4, tone);
+            for (const auto& [word, text] : words) {
+                if (const auto at = line.find(word); at != std::string::npos) {
+                    line.replace(at, word.size(), text);
+                }
             }
             expected.push_back(line);
         }
@@ -495,6 +506,18 @@ TEST_F(TableTest, ClosingHidesTheWaitersAndOpeningShowsThem) {
     EXPECT_FALSE(Object(waiter).visible);
     building_->ShowStaffAndEvents();
     EXPECT_TRUE(Object(waiter).visible);
+    // A waiter serving at its table is the table's to draw: showing leaves it hidden.
+    const std::int32_t guest = Guest("G1");
+    restaurant.SeatGuest(guest);
+    for (int i = 0; i < 3; ++i) {
+        Send(restaurant, 100, guest);
+    }
+    Send(restaurant, 57, guest);
+    Send(restaurant, 22, waiter);
+    Send(restaurant, 22, waiter);
+    ASSERT_TRUE(restaurant.draw_waiter);
+    building_->ShowStaffAndEvents();
+    EXPECT_FALSE(Object(waiter).visible);
 }
 
 TEST_F(TableTest, ADemolitionWaitsForTheSeatedGuests) {

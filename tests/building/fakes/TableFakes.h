@@ -123,6 +123,7 @@ private:
 inline constexpr std::int32_t kRestaurantTable = 0;
 inline constexpr std::int32_t kFishingSeats = 1;
 inline constexpr std::int32_t kBench = 2;
+inline constexpr std::int32_t kJacuzzi = 3;
 
 // A definition with chairs at `positions`, facing `dirs`, each walking over
 // `paths` (indices into `walk_points`).
@@ -187,8 +188,15 @@ inline void AddTableDefinitions(content::WorldParams& params) {
     bench.sat_down_anims = {"rest"};
     bench.sat_down_anim_count = 1;
 
-    params.tables = {restaurant, fishing, bench};
-    params.table_count = 3;
+    // The jacuzzi: its bubbles and its shower stand at the building.
+    content::TableDefinition jacuzzi =
+        MakeTableDefinition(kJacuzzi, "jacuzzi_seat", {{0.0f, 20.0f}}, {{0.0f, 20.0f}}, {4}, {{0}});
+    jacuzzi.table_sprite = "Jacuzzi_bubble";
+    jacuzzi.chair_sprite = "Beach_shower_water";
+    jacuzzi.table_offset = {3, -6};
+
+    params.tables = {restaurant, fishing, bench, jacuzzi};
+    params.table_count = 4;
 }
 
 }  // namespace tdm::building::fakes
