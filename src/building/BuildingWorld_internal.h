@@ -44,12 +44,13 @@ inline void PostDelayed(object::Message message, float delay) {
     }
 }
 
-// A creation request to the world (sender and receiver -2, type 0, data =
-// the class id) with its payload: through the world when one runs, else
-// straight through the message handler to the world's services.
-inline void PostCreation(std::int32_t class_id, const void* payload) {
+// A creation request to the world (receiver -2, type 0, data = the class
+// id; sender -2 unless an object asks) with its payload: through the world
+// when one runs, else straight through the message handler to the world's
+// services.
+inline void PostCreation(std::int32_t class_id, const void* payload, std::int32_t sender = object::kWorldId) {
     object::Message message;
-    message.sender = object::kWorldId;
+    message.sender = sender;
     message.receiver = object::kWorldId;
     message.type = 0;
     message.data = class_id;

@@ -1,0 +1,21 @@
+// The slots of the services above the vehicles.
+#include <utility>
+
+#include "building/VehicleServices.h"
+
+namespace tdm::building {
+
+namespace {
+VehicleSprites* g_sprites = nullptr;
+VehicleSounds* g_sounds = nullptr;
+VehicleGuests* g_guests = nullptr;
+}  // namespace
+
+VehicleSprites* GetVehicleSprites() { return g_sprites; }
+VehicleSprites* SetVehicleSprites(VehicleSprites* services) { return std::exchange(g_sprites, services); }
+VehicleSounds* GetVehicleSounds() { return g_sounds; }
+VehicleSounds* SetVehicleSounds(VehicleSounds* services) { return std::exchange(g_sounds, services); }
+VehicleGuests* GetVehicleGuests() { return g_guests; }
+VehicleGuests* SetVehicleGuests(VehicleGuests* services) { return std::exchange(g_guests, services); }
+
+}  // namespace tdm::building
