@@ -196,7 +196,9 @@ float Vehicle::BoardingAnimation(float start, bool boarding, bool second_guest) 
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (object::Mover* guest = Guest(i); guest != nullptr && names[i] != nullptr) {
             guest->Teleport(pos.x, pos.y, pos.z);
-            length = PlayOn(guest->sprite, names[i], start, mode);
+            if (guest->sprite != nullptr) {
+                length = PlayOn(guest->sprite, names[i], start, mode);
+            }
         }
     }
     return length;
