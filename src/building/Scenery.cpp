@@ -308,7 +308,7 @@ void Scenery::Place() {
     if (NameIs("Lounger")) {
         PlaceLounger();
     } else if (IsLitterName(name)) {
-        if (definition->key == "LitterPuke") {
+        if (Is(definition->key, "LitterPuke")) {
             detail::Post(MessageOf(id, id, kReminder));
         }
         if (grid != nullptr) {
@@ -455,7 +455,7 @@ bool Scenery::Update() {
     if (state == 0) {
         if (definition->repair != 0 && vandalised) {
             if (called_repairing || urgent_repairing) {
-                if (light != nullptr) {
+                if (has_light_routine) {  // a lit kind, with or without its light sprite
                     flash_light = foundation::GameRand() % 20 == 0;
                 }
             } else if (world::RepairManager* repairs = Repairs(); repairs != nullptr) {
@@ -564,7 +564,7 @@ void Scenery::ReceiveRepairVisit(const object::Message& message) {
 
 // The nuisance reminder of vomit and of vandalised scenery, every 2 s.
 void Scenery::ReceiveReminder() {
-    const bool vomit = definition->key == "LitterVomit" || definition->key == "LitterPuke";
+    const bool vomit = Is(definition->key, "LitterVomit") || Is(definition->key, "LitterPuke");
     if (!vomit && !vandalised) {
         return;
     }

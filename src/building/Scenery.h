@@ -125,7 +125,7 @@ struct Scenery : object::Prop {
     bool can_select = false;
     bool has_dialog = false;
     DrawRoutine draw_routine = DrawRoutine::kPlain;
-    bool has_light_routine = false;
+    bool has_light_routine = false;  // a lit kind: the light table names it
     const content::SceneryDefinition* definition = nullptr;  // not owned
 
 private:

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "building/Building.h"
 #include "building/Scenery.h"
 #include "building/fakes/SceneryTestWorld.h"
 #include "content/text/TextTable.h"
@@ -265,8 +266,8 @@ TEST(SceneryTest, RemovalRefundsAFifthAndClearsItsOwnCellFlags) {
 TEST(SceneryTest, NewSceneryTakesLitterAwayUnlessItIsBeingCleaned) {
     SceneryTestWorld world;
     world.Person(kCleaner, 70, 70);
-    Scenery& litter = world.Place("LitterVomit", 20, 20, "Litter");
-    Scenery& cleaned = world.Place("LitterVomit", 22, 22, "Litter");
+    Scenery& litter = world.Place("littervomit", 20, 20, "Litter");
+    Scenery& cleaned = world.Place("littervomit", 22, 22, "Litter");
     world.record->cleaning()->ClaimJob(cleaned.id, false);
     world.record->cleaning()->StartedCleaning(cleaned.id);
     // Litter lies off its tile's centre: the new scenery goes where it lies.
@@ -336,6 +337,14 @@ TEST(SceneryTest, VomitAndVandalisedSceneryRemindTheGuestsNearby) {
     bench.vandalised = false;
     bench.ReceiveMessage(To(bench, bench.id, 84, 0));
     EXPECT_TRUE(SceneryTestWorld::TakePosted().empty());
+    // The other vomit keeps reminding once it is reminded.
+    Scenery& vomit = world.Place("littervomit", 20, 20, "Litter");
+    EXPECT_TRUE(SceneryTestWorld::Of(SceneryTestWorld::TakePosted(), 84).empty());
+    world.Person(kGuest, vomit.GetTile().column, vomit.GetTile().row);
+    vomit.ReceiveMessage(To(vomit, vomit.id, 84, 0));
+    after = SceneryTestWorld::TakePosted();
+    EXPECT_EQ(SceneryTestWorld::Of(after, 84).size(), 1u);
+    EXPECT_FALSE(SceneryTestWorld::Of(after, 73).empty());
 }
 
 TEST(SceneryTest, DialogTextsAndTheFatalUnknownOne) {
@@ -427,7 +436,7 @@ TEST(SceneryDrawingTest, ALampShowsItsLightBetweenItsHours) {
 }
 
 TEST(SceneryDrawingTest, BurntInSceneryIsDrawnOnceAndRemovedFromTheCache) {
-    SceneryTestWorld world;
+    SceneryTestWorld world(fakes::MakeSceneryAndBuildingCatalog());
     Scenery& paving = world.Place("PAVING", 20, 20, "Paving");
     ASSERT_EQ(paving.draw_routine, Scenery::DrawRoutine::kBurnIn);
     EXPECT_TRUE(paving.needs_burn);
@@ -437,13 +446,24 @@ TEST(SceneryDrawingTest, BurntInSceneryIsDrawnOnceAndRemovedFromTheCache) {
     EXPECT_EQ(world.objects.sprite_bank.burns.size(), 1u);
     EXPECT_EQ(Sprite(paving).draws, 1);
     EXPECT_FALSE(paving.needs_burn);
-    const auto x = static_cast<std::int32_t>(paving.pos.x);
-    const auto y = static_cast<std::int32_t>(paving.pos.y);
-    EXPECT_EQ(paving.screen_rect, (object::ScreenRect{x - 40, y - 60, x + 40, y}));
+    const object::ScreenPoint at = world.objects.map_view.WorldToScreen(paving.pos);
+    EXPECT_EQ(paving.screen_rect, (object::ScreenRect{at.x - 40, at.y - 60, at.x + 40, at.y}));
+    // Two buildings: one whose frame (62 x 33 at its point's place, drawn at
+    // -31, -32) reaches into the paving's rectangle, one far off.
+    std::vector<Building*> buildings;
+    for (const float x : {60.0f, 900.0f}) {
+        Building& building = world.objects.Create<Building>(object::kBuildingClass, "bar");
+        building.SetPositionXYZ(x, 8100.0f, 0.0f);
+        building.sprite = world.objects.sprite_bank.NewInstance("bar");
+        buildings.push_back(&building);
+    }
     paving.screen_rect = {-10, 4000, 50, 4200};
     paving.Remove();
     ASSERT_EQ(world.view.restored.size(), 1u);
     EXPECT_EQ(world.view.restored[0], (object::ScreenRect{0, 4000, 50, 4096}));
+    ASSERT_EQ(world.sprites.cache_draws.size(), 1u);
+    EXPECT_EQ(world.sprites.cache_draws[0].instance, buildings[0]->sprite);
+    EXPECT_EQ(world.sprites.cache_draws[0].clip, (object::ScreenRect{29, 4018, 50, 4051}));
     EXPECT_EQ(paving.screen_rect, object::ScreenRect{});
     EXPECT_EQ(paving.state, 3u);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "building/SceneryServices.h"
+#include "object/MapViewServices.h"
 #include "object/SpriteInstance.h"
 
 namespace tdm::building::fakes {
@@ -63,10 +64,15 @@ public:
     void DrawPreview(object::SpriteInstance& instance, object::WorldPoint, std::int32_t, std::int32_t) override {
         previews.push_back(&instance);
     }
+    // Over the point's place in the cache (through the map view when there is one).
     object::ScreenRect ScreenRectAt(const object::SpriteInstance&, object::WorldPoint point) const override {
-        const auto x = static_cast<std::int32_t>(point.x);
-        const auto y = static_cast<std::int32_t>(point.y);
-        return {x - rect_half_width, y - rect_height, x + rect_half_width, y};
+        object::ScreenPoint at{static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
+        if (const object::MapViewServices* view = object::GetMapViewServices(); view != nullptr) {
+            const object::ScreenPoint screen = view->WorldToScreen(point);
+            const object::ScreenPoint offset = view->ScrollOffset();
+            at = {screen.x + offset.x, screen.y + offset.y};
+        }
+        return {at.x - rect_half_width, at.y - rect_height, at.x + rect_half_width, at.y};
     }
     void DrawIntoCacheRect(object::SpriteInstance& instance, object::WorldPoint, std::int32_t, std::int32_t,
                            const object::ScreenRect& clip) override {
@@ -80,7 +86,7 @@ public:
     Instance& At(const object::SpriteInstance& instance) const { return instances_[&instance]; }
 
     std::map<std::string, float> lengths;  // animation lengths by name; others 0
-    std::int32_t rect_half_width = 40;      // ScreenRectAt: 80 wide, 60 high over the point
+    std::int32_t rect_half_width = 40;      // ScreenRectAt: 80 wide, 60 high over the point's place
     std::int32_t rect_height = 60;
     std::vector<const object::SpriteInstance*> previews;
     std::vector<CacheDraw> cache_draws;

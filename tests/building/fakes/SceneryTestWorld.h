@@ -2,9 +2,9 @@
 // fake world (grid, handler, manager, sprite bank, clock), an in-memory
 // scenery catalogue, a probe world record whose parts are that grid,
 // handler, manager and catalogue (lent) plus a player and real repair,
-// cleaning and feedback managers (owned), the scenery and shark classes
-// installed, the fakes of the services above them, and a record of every
-// message posted (the messages are still delivered).
+// cleaning and feedback managers (owned), the building, scenery and shark
+// classes installed, the fakes of the services above them, and a record of every
+// message posted (delivered too, unless the test swallows them).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "building/Building.h"
 #include "building/Scenery.h"
 #include "building/Shark.h"
+#include "building/fakes/BuildingCatalog.h"
 #include "building/fakes/FakeSceneryServices.h"
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
@@ -64,14 +66,15 @@ inline content::SceneryDefinition SceneryKind(std::int32_t id, const char* key, 
 
 // Ten kinds: a plain plant, BENCH, LOUNGER, a bin of capacity 10, a street
 // lamp, a beach fire, a 2 x 3 burnt-in paving that blocks and is
-// vegetation, a hoarding, and the two vomits.
+// vegetation, a hoarding, and the two vomits (one key in lower case, as the
+// pack's catalogue writes them).
 inline std::unique_ptr<content::WorldParams> MakeSceneryCatalog() {
     auto params = std::make_unique<content::WorldParams>();
     params->scenery = {SceneryKind(0, "plant", "plant"),           SceneryKind(1, "BENCH", "bench"),
                        SceneryKind(2, "LOUNGER", "lounger"),       SceneryKind(3, "BIN", "bin"),
                        SceneryKind(4, "STREETLAMP", "street_lamp"), SceneryKind(5, "BEACHFIRE", "beachfire"),
                        SceneryKind(6, "PAVING", "paving"),          SceneryKind(7, "HOARDING_A", "hoarding"),
-                       SceneryKind(8, "LitterPuke", "puke"),        SceneryKind(9, "LitterVomit", "vomit")};
+                       SceneryKind(8, "LitterPuke", "puke"),        SceneryKind(9, "littervomit", "vomit")};
     auto& kinds = params->scenery;
     kinds[1].menu = "BenchMenu";
     kinds[1].repair = 1;
@@ -90,10 +93,18 @@ inline std::unique_ptr<content::WorldParams> MakeSceneryCatalog() {
     return params;
 }
 
+// The buildings' test catalogue with the scenery kinds above.
+inline std::unique_ptr<content::WorldParams> MakeSceneryAndBuildingCatalog() {
+    auto params = MakeBuildingCatalog();
+    params->scenery = MakeSceneryCatalog()->scenery;
+    params->scenery_count = static_cast<std::int32_t>(params->scenery.size());
+    return params;
+}
+
 class SceneryTestWorld {
 public:
-    SceneryTestWorld()
-        : params(MakeSceneryCatalog()),
+    explicit SceneryTestWorld(std::unique_ptr<content::WorldParams> catalogue = MakeSceneryCatalog())
+        : params(std::move(catalogue)),
           previous_params_(content::WorldParams::SetCurrent(params.get())),
           record(world::World::ProbeRecord()),
           previous_world_(game::SetWorld(record.get())),
@@ -106,9 +117,11 @@ public:
         record->ReplacePart(world::kPartRepair, world::RepairManager::Create().release());
         record->ReplacePart(world::kPartCleaning, world::CleaningManager::Create().release());
         record->ReplacePart(world::kPartFeedback, world::FeedbackManager::Construct().release());
+        InstallBuildingClass();
         InstallSceneryClass();
         InstallSharkClass();
         posted().clear();
+        Swallow() = false;
         object::MessageHandler::SetHooks(&RecordPost, &RecordPostDelayed);
     }
     ~SceneryTestWorld() {
@@ -158,6 +171,11 @@ public:
         }
         return result;
     }
+    // While set, posted messages are recorded and not delivered.
+    static bool& Swallow() {
+        static bool swallow = false;
+        return swallow;
+    }
     static std::vector<PostedScenery>& posted() {
         static std::vector<PostedScenery> messages;
         return messages;
@@ -175,11 +193,11 @@ public:
 private:
     static bool RecordPost(object::MessageHandler&, const object::Message& message) {
         posted().push_back({message, -1.0f});
-        return false;
+        return Swallow();
     }
     static bool RecordPostDelayed(object::MessageHandler&, const object::Message& message, float delay) {
         posted().push_back({message, delay});
-        return false;
+        return Swallow();
     }
     static void KeepLent(std::int32_t part, void* pointer) {
         if (part != world::kPartObjects && part != world::kPartMessages && part != world::kPartGrid &&
