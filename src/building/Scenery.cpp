@@ -483,7 +483,11 @@ bool Scenery::Update() {
                 continue;
             }
             object::Message stand_up = MessageOf(guest, id, object::kChangeState, 0);
-            Scenery::ReceiveMessage(stand_up);
+            if (person != nullptr) {
+                Scenery::ReceiveMessage(stand_up);
+            } else if (!ReceiveSeatMessage(stand_up)) {
+                Prop::ReceiveMessage(stand_up);  // a guest that is gone: its seat is freed all the same
+            }
         }
     }
     return true;

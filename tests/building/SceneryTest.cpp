@@ -141,6 +141,20 @@ TEST(SceneryTest, OnlyGuestsUsingASeatStayAttached) {
         EXPECT_EQ(lounger.attached_guests[0], stays ? guest.id : -1) << guest_state;
         EXPECT_EQ(lounger.state, stays ? 4u : 0u) << guest_state;
     }
+    // A guest that is gone leaves its seat free.
+    Scenery& bench = world.Place("BENCH", 24, 24, "BENCH");
+    object::Base& leaving = world.Person(kGuest, 24, 24, 24);
+    object::Base& staying = world.Person(kGuest, 24, 24, 24);
+    bench.ReceiveMessage(To(bench, leaving.id, object::kChangeState, 4));
+    bench.ReceiveMessage(To(bench, staying.id, object::kChangeState, 4));
+    world.objects.manager->DestroyObject(leaving.id);
+    bench.Update();
+    EXPECT_EQ(bench.attached_guests, (std::array<std::int32_t, 2>{-1, staying.id}));
+    EXPECT_EQ(bench.state, 4u);
+    world.objects.manager->DestroyObject(staying.id);
+    bench.Update();
+    EXPECT_EQ(bench.attached_count, 0);
+    EXPECT_EQ(bench.state, 0u);
 }
 
 TEST(SceneryTest, RepairVisitsStepTheDamageDown) {
