@@ -123,7 +123,7 @@ void World::OnObjectDeleting(object::Base& object) {
         --buildings;
         break;
     case object::kSceneryClass:
-        if (IsLitterName(object.GetName())) {
+        if (IsLitterName(object.name)) {
             --litter;
             if (feedback() != nullptr) {
                 feedback()->InvalidateObject(object.id);
