@@ -19,65 +19,13 @@
 #include "building/PerformerServices.h"
 #include "building/fakes/BuildingTestWorld.h"
 #include "building/fakes/FakeBuildingUpper.h"
+#include "building/fakes/FakePerformerSprites.h"
 #include "object/MessageHandler.h"
 #include "object/Mover.h"
 #include "object/fakes/FakeSprites.h"
 #include "world/WorldCreation.h"
 
 namespace tdm::building::fakes {
-
-class FakePerformerSprites : public PerformerSprites {
-public:
-    struct Play {
-        std::string sprite;
-        std::string animation;
-        std::int32_t mode = 0;  // the instance's mode when it started
-    };
-
-    float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float, object::WorldPoint) override {
-        auto& fake = Fake(instance);
-        plays.push_back({fake.name, std::string(name), fake.play_mode});
-        fake.current = fake.FindAnimation(name);
-        const auto it = lengths.find(std::string(name));
-        return it != lengths.end() ? it->second : LengthOf(name);
-    }
-    std::int32_t DirectionCount(const object::SpriteInstance&) const override { return direction_count; }
-    void SetFacing(object::SpriteInstance& instance, std::int32_t facing) override { Fake(instance).facing = facing; }
-    std::int32_t PaletteCount(const object::SpriteInstance&) const override { return palette_count; }
-    void SetPalette(object::SpriteInstance& instance, std::int32_t palette) override {
-        palettes[&instance].push_back(palette);
-    }
-
-    // A length that differs between names: 0.5 to 2.5 s in steps of 0.25.
-    static float LengthOf(std::string_view name) {
-        std::uint32_t sum = 0;
-        for (const char c : name) {
-            sum = sum * 31u + static_cast<unsigned char>(c);
-        }
-        return 0.5f + 0.25f * static_cast<float>(sum % 9u);
-    }
-    // The animations played on sprites of a name, in order.
-    std::vector<std::string> PlaysOn(const std::string& sprite) const {
-        std::vector<std::string> names;
-        for (const Play& play : plays) {
-            if (play.sprite == sprite) {
-                names.push_back(play.animation);
-            }
-        }
-        return names;
-    }
-
-    std::map<std::string, float> lengths;  // overrides LengthOf
-    std::int32_t direction_count = 8;
-    std::int32_t palette_count = 64;
-    std::vector<Play> plays;
-    std::map<const object::SpriteInstance*, std::vector<std::int32_t>> palettes;
-
-private:
-    static object::fakes::FakeSpriteInstance& Fake(object::SpriteInstance& instance) {
-        return static_cast<object::fakes::FakeSpriteInstance&>(instance);
-    }
-};
 
 struct TimedMessage {
     object::Message message;
