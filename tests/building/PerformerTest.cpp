@@ -11,6 +11,7 @@
 
 #include "building/EnsembleShow.h"
 #include "building/Performer.h"
+#include "building/PerformerClasses.h"
 #include "building/fakes/PerformerStage.h"
 #include "object/Person.h"
 #include "foundation/GameRandom.h"
@@ -273,6 +274,27 @@ TEST_F(PerformerTest, APerformerWhoseBuildingIsGoneDeletesItselfAndSendsNothing)
     EXPECT_TRUE(aerobic.waiting_for_death);
     EXPECT_FALSE(aerobic.moving);
     EXPECT_TRUE(PerformerStage::Take().empty());
+}
+
+TEST_F(PerformerTest, TheAttachedSpritesAreDrawnAtTheActionPointAndTheFixtureSwapsTheBarbell) {
+    PerformerStage stage;
+    Singer& singer = stage.Spawn<Singer>(kSingerClass, "Singer", 0);
+    WeightLifter& waiting = stage.Spawn<WeightLifter>(kWeightLifterClass, "WeightLifter", 1);
+    auto* microphone = static_cast<object::fakes::FakeSpriteInstance*>(singer.attached);
+    ASSERT_NE(microphone, nullptr);
+    EXPECT_TRUE(singer.Draw());
+    EXPECT_EQ(microphone->draws, 1);
+    EXPECT_EQ(static_cast<object::fakes::FakeSpriteInstance*>(singer.sprite)->draws, 1);
+    // The test fixture gives every lifter a barbell (bit 0 set) or takes it away.
+    ASSERT_EQ(waiting.attached, nullptr);
+    const int released = stage.world.objects.sprite_bank.released;
+    DrivePerformerLifecycleFixture(1);
+    ASSERT_NE(waiting.attached, nullptr);
+    EXPECT_TRUE(waiting.Draw());
+    EXPECT_EQ(static_cast<object::fakes::FakeSpriteInstance*>(waiting.attached)->draws, 1);
+    DrivePerformerLifecycleFixture(0);
+    EXPECT_EQ(waiting.attached, nullptr);
+    EXPECT_EQ(stage.world.objects.sprite_bank.released, released + 1);
 }
 
 }  // namespace
