@@ -302,19 +302,19 @@ TEST(PerformerShowsGoldenTest, TwoDaysOfShowsAtTwoStagesOfTheFirstScenario) {
     EXPECT_EQ(CrossStagePasses(), 0) << "turns stay at their stage";
     // One 59 from a performer to each stage per show.
     std::string line;
-    for (const Building* stage : stages) {
+    for (const std::int32_t stage : Stages()) {
         std::int32_t count = 0;
         std::string needle = " type 59 from ";
         std::istringstream lines(Lines());
         while (std::getline(lines, line)) {
             const auto at = line.find(needle);
-            if (at == std::string::npos || line.find(" to " + std::to_string(stage->id) + " ") == std::string::npos) {
+            if (at == std::string::npos || line.find(" to " + std::to_string(stage) + " ") == std::string::npos) {
                 continue;
             }
             const std::int32_t sender = std::stoi(line.substr(at + needle.size()));
             count += Stages().count(sender) == 0 ? 1 : 0;
         }
-        EXPECT_EQ(count, 6) << "one report per show at stage " << stage->id;
+        EXPECT_EQ(count, 6) << "one report per show at stage " << stage;
     }
 
     object::SetSpriteBankServices(previous_bank);
