@@ -36,6 +36,7 @@ foundation::Counter rep_destroy(counters::kRepDestroy);
 foundation::Counter security_destroy(counters::kSecurityGuardDestroy);
 foundation::Counter service_destroy(counters::kServiceStaffDestroy);
 foundation::Counter snooty_counter(counters::kSnootyStaff);
+foundation::Counter service_update(counters::kServiceStaffUpdate);
 
 // The compiled object script of that name in the world-script host; null
 // without a host or such a script.
@@ -249,6 +250,15 @@ bool ServiceStaff::OnExitState() {
     return true;
 }
 
+bool UpdateServiceFigure(Staff& staff) {
+    service_update.Bump();
+    return staff.Person::Update();
+}
+
+bool ServiceStaff::Update() { return UpdateServiceFigure(*this); }
+
+bool ServiceStaff::ReceiveMessage(const object::Message& message) { return Person::ReceiveMessage(message); }
+
 void ServiceStaff::SendMessage(object::Message message) { Base::SendMessage(message); }
 
 void ServiceStaff::SendMessageDelayed(object::Message message, float delay) {
@@ -273,6 +283,10 @@ bool SnootyStaff::OnEnterState(std::uint32_t) {
     snooty_counter.Bump();
     return true;
 }
+
+bool SnootyStaff::Update() { return UpdateServiceFigure(*this); }
+
+bool SnootyStaff::ReceiveMessage(const object::Message& message) { return Person::ReceiveMessage(message); }
 
 bool SnootyStaff::OnExitState() {
     detail::BumpDefaultMethods();

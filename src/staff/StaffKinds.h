@@ -30,6 +30,17 @@ struct Builder : Staff {
     // Leaves the construction manager's roll and the count.
     ~Builder() override;
 
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
+    void EnterFirstState() override;
+
     // The builder's work point at its building site.
     void SetWorkSlot(std::int32_t slot) { number = slot; }
 
@@ -56,6 +67,16 @@ struct Cleaner : Staff {
     explicit Cleaner(const char* key);
     ~Cleaner() override;
 
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
+
     std::uint8_t litter_found = 0;
     std::uint8_t toilet_found = 0;
     std::uint8_t bin_found = 0;
@@ -81,6 +102,17 @@ struct Lifeguard : Staff {
     explicit Lifeguard(const char* key);
     // Releases the attached sprite instance too.
     ~Lifeguard() override;
+
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
+    void EnterFirstState() override;
 
     std::uint8_t saving = 0;
     std::uint8_t rescue_then_death = 0;
@@ -122,6 +154,16 @@ struct Mechanic : Staff {
     // Also removes every waiting player message about the mechanic.
     ~Mechanic() override;
 
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
+
     std::uint32_t jobs = 0;
     std::uint8_t found_repair = 0;
     std::uint8_t found_better_job = 0;
@@ -142,6 +184,16 @@ struct Rep : Staff {
     explicit Rep(const char* key);
     // Releases the attached sprite instance too.
     ~Rep() override;
+
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
 
     std::int32_t talking_guest = 0;
     std::array<std::array<std::int32_t, 5>, 7> counters{};
@@ -164,12 +216,23 @@ struct Rep : Staff {
     std::uint8_t sent_to_guest = 0;
     float guest_offset_x = 0.0f;
     float guest_offset_y = 0.0f;
+    float guest_offset_z = 0.0f;  // not saved
     std::int32_t guest_opinion_value = 0;
 };
 
 struct SecurityGuard : Staff {
     explicit SecurityGuard(const char* key);
     ~SecurityGuard() override;
+
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
 
     std::int32_t offender = 0;
     std::int32_t fight_with = 0;
@@ -210,6 +273,10 @@ struct ServiceStaff : Staff {
     bool HasState(std::uint32_t state) override;
     // True (a default body).
     bool OnExitState() override;
+    // The person's update ("objects.service-staff-update"); snooty staff too.
+    bool Update() override;
+    // The person's reception.
+    bool ReceiveMessage(const object::Message& message) override;
     // Posted through the message handler, as a plain object does.
     void SendMessage(object::Message message) override;
     void SendMessageDelayed(object::Message message, float delay) override;
@@ -230,6 +297,14 @@ struct SnootyStaff : Staff {
     bool OnEnterState(std::uint32_t state) override;
     // True (a default body).
     bool OnExitState() override;
+    // The person's update, counted as service staff's.
+    bool Update() override;
+    // The person's reception.
+    bool ReceiveMessage(const object::Message& message) override;
 };
+
+// The person's update of service and snooty staff, counted under
+// "objects.service-staff-update".
+bool UpdateServiceFigure(Staff& staff);
 
 }  // namespace tdm::staff
