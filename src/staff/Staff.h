@@ -269,6 +269,20 @@ struct Staff : object::Person {
     void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
                   std::uint32_t payload) override;
 
+    // --- Action tables of the reps and security guards ---
+    // Runs row `index` (0-4: look for guests, arrived at a guest, move to the
+    // next building, look for an offender, choose an action) for the member;
+    // the result of row 3 (an offender found), false for the others and for
+    // a declined row, which is counted ("objects.rep-security-actions-declined")
+    // and logged once per row. A row past the table ends the program through
+    // FatalInvariant.
+    static bool PerformRepSecurityAction(std::int32_t index, Staff& staff);
+    // The same without the counter and the fatal end: false past the table.
+    static bool DispatchRepSecurityAction(std::int32_t index, Staff& staff, bool& result);
+    // A live building other than the member's destination and not a jetty,
+    // drawn with GameRand until one qualifies; null when none does.
+    static object::Base* PickRandomBuilding(const Staff& staff);
+
     // The kind's feedback words (none for the staff base, service and snooty staff).
     virtual FeedbackWords Feedback() { return {}; }
     // The kind's class id for its staff-message word, and its own steps.

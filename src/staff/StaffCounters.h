@@ -79,6 +79,15 @@ inline constexpr KindCounters kSecurityGuardFrame = {"objects.security-guard-on-
                                                      "objects.security-guard-direct-to-object"};
 
 inline constexpr const char* kServiceStaffUpdate = "objects.service-staff-update";
+inline constexpr const char* kServiceStaffHasState = "objects.service-staff-has-state";
+inline constexpr const char* kServiceStaffOnEnterState = "objects.service-staff-on-enter-state";
+inline constexpr const char* kServiceStaffReceiveMessage = "objects.service-staff-receive-message";
+inline constexpr const char* kServiceStaffSetHome = "objects.service-staff-set-home";
+
+inline constexpr const char* kLifeguardActions = "objects.lifeguard-actions";
+inline constexpr const char* kLifeguardActionsDeclined = "objects.lifeguard-actions-declined";
+inline constexpr const char* kRepSecurityActions = "objects.rep-security-actions";
+inline constexpr const char* kRepSecurityActionsDeclined = "objects.rep-security-actions-declined";
 
 // The snooty staff member's one counter: construction, tear-down and its
 // state entry all bump it.

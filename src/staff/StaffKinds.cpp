@@ -35,7 +35,6 @@ foundation::Counter mechanic_destroy(counters::kMechanicDestroy);
 foundation::Counter rep_destroy(counters::kRepDestroy);
 foundation::Counter security_destroy(counters::kSecurityGuardDestroy);
 foundation::Counter service_destroy(counters::kServiceStaffDestroy);
-foundation::Counter snooty_counter(counters::kSnootyStaff);
 foundation::Counter service_update(counters::kServiceStaffUpdate);
 
 // The compiled object script of that name in the world-script host; null
@@ -90,6 +89,11 @@ bool StandsAtOnce(std::string_view sprite) {
 }
 
 }  // namespace
+
+foundation::Counter& snooty_counter() {
+    static foundation::Counter counter(counters::kSnootyStaff);
+    return counter;
+}
 
 Builder::Builder(const char* key) : Staff(key) {
     builder_construct.Bump();
@@ -243,8 +247,6 @@ ServiceStaff::ServiceStaff(const char* key) : Staff(key) {
 
 ServiceStaff::~ServiceStaff() { service_destroy.Bump(); }
 
-bool ServiceStaff::HasState(std::uint32_t state) { return state == 0 || state == 1 || state == 75; }
-
 bool ServiceStaff::OnExitState() {
     detail::BumpDefaultMethods();
     return true;
@@ -257,8 +259,6 @@ bool UpdateServiceFigure(Staff& staff) {
 
 bool ServiceStaff::Update() { return UpdateServiceFigure(*this); }
 
-bool ServiceStaff::ReceiveMessage(const object::Message& message) { return Person::ReceiveMessage(message); }
-
 void ServiceStaff::SendMessage(object::Message message) { Base::SendMessage(message); }
 
 void ServiceStaff::SendMessageDelayed(object::Message message, float delay) {
@@ -266,7 +266,7 @@ void ServiceStaff::SendMessageDelayed(object::Message message, float delay) {
 }
 
 SnootyStaff::SnootyStaff(const char* key) : Staff(key) {
-    snooty_counter.Bump();
+    snooty_counter().Bump();
     max_force = 20.0f;
     max_velocity = 60.0f;
     if (object::SpriteBankServices* bank = object::GetSpriteBankServices(); bank != nullptr) {
@@ -275,18 +275,16 @@ SnootyStaff::SnootyStaff(const char* key) : Staff(key) {
     }
 }
 
-SnootyStaff::~SnootyStaff() { snooty_counter.Bump(); }
+SnootyStaff::~SnootyStaff() { snooty_counter().Bump(); }
 
 bool SnootyStaff::HasState(std::uint32_t state) { return state == 0 || state == 1; }
 
 bool SnootyStaff::OnEnterState(std::uint32_t) {
-    snooty_counter.Bump();
+    snooty_counter().Bump();
     return true;
 }
 
 bool SnootyStaff::Update() { return UpdateServiceFigure(*this); }
-
-bool SnootyStaff::ReceiveMessage(const object::Message& message) { return Person::ReceiveMessage(message); }
 
 bool SnootyStaff::OnExitState() {
     detail::BumpDefaultMethods();

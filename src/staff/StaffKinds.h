@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "foundation/Counter.h"
 #include "object/WorldPoint.h"
 #include "staff/Staff.h"
 
@@ -100,6 +102,16 @@ struct Cleaner : Staff {
 
 struct Lifeguard : Staff {
     explicit Lifeguard(const char* key);
+
+    // Runs row `index` (0-6) of the lifeguard's action table: find a beach,
+    // set the draw position at the tower (build) and back (serve), find a
+    // beach point, move to the tower, to the sea entry and head for shore.
+    // True; a declined row is counted ("objects.lifeguard-actions-declined")
+    // and logged once per row, and the member keeps its state; a row past
+    // the table ends the program through FatalInvariant.
+    static bool PerformAction(std::int32_t index, Lifeguard& lifeguard);
+    // The same without the counter and the fatal end: false past the table.
+    static bool DispatchAction(std::int32_t index, Lifeguard& lifeguard);
     // Releases the attached sprite instance too.
     ~Lifeguard() override;
 
@@ -269,14 +281,31 @@ struct ServiceStaff : Staff {
     explicit ServiceStaff(const char* key);
     ~ServiceStaff() override;
 
+    // What a sprite name serves (without regard to case): 1 drinks
+    // ("BARMAN", "BARWOMAN"), 2 food ("CHEF" and the female cook's
+    // "CHEFFETTE" or "CHEFFFETTE"), 0 nothing.
+    static std::int32_t ServeKind(std::string_view sprite_name);
+
     // States 0, 1 and 75.
     bool HasState(std::uint32_t state) override;
+    // State 0 moves on to 1; state 1 moves on to 75, tells the home (data 1
+    // for a DJ) and starts a barman's glass round. True.
+    bool OnEnterState(std::uint32_t state) override;
     // True (a default body).
     bool OnExitState() override;
     // The person's update ("objects.service-staff-update"); snooty staff too.
     bool Update() override;
-    // The person's reception.
+    // Serving (36), the new day's wage (38), done (50), the dance (57), the
+    // serving steps (60) and the glass round (84); the rest to the person.
     bool ReceiveMessage(const object::Message& message) override;
+    // The home building: a DJ takes its place by the building's rotation and
+    // layout and starts dancing, a cook stands at the counter, the others
+    // face the serve position.
+    void SetHome(std::int32_t building_id) override;
+    // Plays the animation and sends itself {60, data `next`} after it.
+    void PlayServeAnimation(std::string_view animation, std::int32_t next);
+    // One serving step of message 60 by the serve kind.
+    void ServeStep(std::int32_t data);
     // Posted through the message handler, as a plain object does.
     void SendMessage(object::Message message) override;
     void SendMessageDelayed(object::Message message, float delay) override;
@@ -299,9 +328,21 @@ struct SnootyStaff : Staff {
     bool OnExitState() override;
     // The person's update, counted as service staff's.
     bool Update() override;
-    // The person's reception.
+    // 22: tells the home; 60: plays the animation named by the text handle
+    // in `data` once and, with `flags` 0, tells the home (83) after it; the
+    // rest to the person.
     bool ReceiveMessage(const object::Message& message) override;
+    // `home` = the id, and the object is told (30).
+    void SetHome(std::int32_t object_id) override;
+
+    // The test driver of "objects.snooty-staff": `repeat` times, a figure of
+    // each staff type plays three animations (one no sprite has) and answers
+    // its home; a state entry answering false logs an "autotest: FAILED" line.
+    static void LifecycleFixture(std::int32_t repeat);
 };
+
+// The one counter of the snooty figures.
+foundation::Counter& snooty_counter();
 
 // The person's update of service and snooty staff, counted under
 // "objects.service-staff-update".
