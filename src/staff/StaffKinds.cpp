@@ -78,9 +78,9 @@ void PlayOnSprite(object::SpriteInstance* instance, std::string_view animation) 
 }
 
 // The sprite names of service staff that stand behind their counter from
-// the start.
+// the start (the female cook under either spelling).
 bool StandsAtOnce(std::string_view sprite) {
-    for (const char* name : {"BARMAN", "BARWOMAN", "CHEF", "CHEFFETTE"}) {
+    for (const char* name : {"BARMAN", "BARWOMAN", "CHEF", "CHEFFETTE", "CHEFFFETTE"}) {
         if (foundation::EqualsIgnoringAsciiCase(sprite, name)) {
             return true;
         }
