@@ -251,6 +251,14 @@ TEST(ServiceStaffTest, ServingAGuestHandsItOverAfterTheAnimation) {
         const std::vector<Sent> sent = TakeHeld();
         EXPECT_EQ(sent.empty() ? -1 : sent[0].data, next);
     }
+    // A female cook under the longer spelling stands from the start and serves food.
+    auto* cook = dynamic_cast<ServiceStaff*>(world.Hire(kServiceStaffClass, "cook_f"));
+    ASSERT_NE(cook, nullptr);
+    EXPECT_EQ(Fake(*cook).CurrentAnimation(), 1);  // "stand"
+    sprites.plays.clear();
+    cook->ReceiveMessage(To(*cook, 60, 0));
+    ASSERT_EQ(sprites.plays.size(), 1u);
+    EXPECT_EQ(sprites.plays[0].name, "serve_burger");
     EXPECT_EQ(ServiceStaff::ServeKind("barWoman"), 1);
     EXPECT_EQ(ServiceStaff::ServeKind("cheffette"), 2);
     EXPECT_EQ(ServiceStaff::ServeKind("CHEFFFETTE"), 2);
