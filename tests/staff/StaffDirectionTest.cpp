@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "building/Building.h"
+#include "content/StaffDefinition.h"
 #include "content/text/TextTable.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
@@ -341,6 +342,49 @@ TEST(StaffThoughtsTest, FeedbackBitsChooseTheirKeys) {
             << std::hex << c.bits;
         EXPECT_EQ(foundation::GameRandCalls() - before, c.draws) << std::hex << c.bits;
     }
+}
+
+// Random sets of feedback bits for every kind against the python3 tables.
+TEST(StaffThoughtsTest, BitsToKeysAgreeWithTheTranscription) {
+    StaffWorld world;
+    const struct {
+        std::uint8_t class_id;
+        const char* key;
+        std::int32_t kind;
+    } members[] = {{kServiceStaffClass, "barman", 0}, {kBuilderClass, "builder", 1}, {kCleanerClass, "cleaner", 2},
+                   {kLifeguardClass, "lifeguard", 3},  {kLifeguardClass, "lifeguard_f", 3}, {kMechanicClass, "mechanic", 4},
+                   {kRepClass, "rep", 5},               {kRepClass, "rep_f", 5}, {kSecurityGuardClass, "security", 6}};
+    std::uint32_t lcg = 99;
+    const auto next = [&lcg] {
+        lcg = lcg * 1664525u + 1013904223u;
+        return lcg;
+    };
+    std::ostringstream cases;
+    std::vector<std::string> answers;
+    for (const auto& m : members) {
+        Staff* member = world.Hire(m.class_id, m.key);
+        ASSERT_NE(member, nullptr);
+        const bool female = member->definition->female != 0;
+        for (std::int32_t i = 0; i < 120; ++i) {
+            // One bit, two bits or a random word.
+            std::uint32_t bits = 1u << (next() >> 27);
+            if (i % 3 == 1) {
+                bits |= 1u << (next() >> 27);
+            } else if (i % 3 == 2) {
+                bits = next() & next();
+            }
+            const std::uint32_t seed = next() >> 8;
+            foundation::GameSrand(seed);
+            const std::uint64_t before = foundation::GameRandCalls();
+            const char* key = member->GetFeedbackText(bits);
+            char hex[9];
+            std::snprintf(hex, sizeof hex, "%x", bits);
+            cases << "keys " << m.kind << ' ' << (female ? 1 : 0) << ' ' << seed << ' ' << hex << '\n';
+            answers.push_back(std::string("keys ") + (key != nullptr ? key : "-") + ' ' +
+                              std::to_string(foundation::GameRandCalls() - before));
+        }
+    }
+    test::ExpectProgramAnswers({TDM_PYTHON, TDM_STAFF_FRAME_SCRIPT}, cases.str(), answers);
 }
 
 TEST(StaffThoughtsTest, ThreeThoughtsAreKeptNewestFirst) {

@@ -10,6 +10,10 @@ Reads a file of cases and writes one answer line per case:
                            -> "wander XBITS YBITS DRAWS"
   near X Y DX DY           the walkable point beside (X, Y) (float bits)
                            -> "near 0" or "near 1 XBITS YBITS"
+  keys KIND FEMALE SEED BITS
+                           the feedback key of the bits (hex) for a member of the
+                           kind (0 common only, 1-6 builder .. security guard)
+                           after seeding -> "keys KEY DRAWS" (KEY "-" for none)
   frame WAGE RECOMMENDED GROWTH HAPPY EXPECT START END DAYLEN DT TICKS OPEN
                            three game days of one staff member (floats as bits,
                            OPEN the hours its home is open as a 24-bit mask):
@@ -135,6 +139,81 @@ def near(grid, x, y, dx, dy):
     return None
 
 
+def variants(stem):
+    return ["%s_%02d" % (stem, n) for n in (1, 2, 3)]
+
+
+def gendered(kind, what):
+    return variants("FEEDBACK_%s_INNERTOUGHT_MALE_%s" % (kind, what)) + \
+        variants("FEEDBACK_%s_INNERTOUGHT_FEMALE_%s" % (kind, what))
+
+
+# (mask, mode, keys) in table order.
+COMMON_TABLE = [
+    (0x00400000, 0, ["FEEDBACK_STAFF_CANT_DO_JOB"]), (0x00200000, 0, ["FEEDBACK_STAFF_NEXT_JOB_I_DO"]),
+    (0x00800000, 0, ["FEEDBACK_STAFFTHOUGHT_UNHAPPY"]), (0x01000000, 0, ["FEEDBACK_STAFFTHOUGHT_STARTWORK"]),
+    (0x02000000, 0, ["FEEDBACK_STAFFTHOUGHT_ENDWORK"]), (0x04000000, 0, ["FEEDBACK_STAFFTHOUGHT_PAYRISE"]),
+    (0x08000000, 0, ["FEEDBACK_STAFFTHOUGHT_PAYCUT"]), (0x10000000, 0, ["FEEDBACK_STAFF_SACKED"]),
+    (0x40000000, 1, variants("FEEDBACK_STAFF_DIRECTED")),
+    (0x80000000, 1, ["FEEDBACK_STAFF_OVERWORKED_%02d" % n for n in (0, 1, 2)]),
+]
+REP_TOPICS = ["BEAUTY", "CROWDED", "NO_TOTTY", "EXPENSIVE", "BORING", "DIRTY", "DANGER", "PEACEFUL", "NOT_CROWDED",
+              "GOOD_TOTTY", "PRICE_RIGHT", "LOTS_TO_DO", "CLEAN", "SAFE", "LOW_SALES", "HIGH_SALES"]
+GUARD_SINGLES = ["SUSPICIOUS", "FINE_LITTER", "FINE_VANDALISM", "FINE_FIGHTING", "DETAIN_LITTER", "DETAIN_VANDAL",
+                 "DETAIN_FIGHTER"]
+KIND_TABLES = {
+    1: [(0x2, 0, ["FEEDBACK_BUILDER_WOKEN_UP"]), (0x100000, 0, ["FEEDBACK_BUILDER_UNHAPPY"]),
+        (0x4, 0, ["FEEDBACK_BUILDER_FULL_QUOTA"]),
+        (0x20000000, 1, variants("FEEDBACK_BUILDER_INNERTOUGHT_STANDIDLE")),
+        (0x8, 1, variants("FEEDBACK_BUILDER_INNERTOUGHT_CONSTRUCT")),
+        (0x10, 1, variants("FEEDBACK_BUILDER_INNERTOUGHT_DEMOLISH")),
+        (0x20, 1, variants("FEEDBACK_BUILDER_INNERTOUGHT_WHISTLING"))],
+    2: [(0x4, 0, ["FEEDBACK_CLEANER_NO_TOILETS"]), (0x2, 0, ["FEEDBACK_CLEANER_TOILETS_BUSY"]),
+        (0x100000, 0, ["FEEDBACK_CLEANER_UNHAPPY"]),
+        (0x8, 1, variants("FEEDBACK_CLEANER_INNERTOUGHT_EMPTYBIN")),
+        (0x10, 1, variants("FEEDBACK_CLEANER_INNERTOUGHT_CLEANTOILET")),
+        (0x40, 1, variants("FEEDBACK_CLEANER_INNERTOUGHT_CLEANLITTER")),
+        (0x20, 1, variants("FEEDBACK_CLEANER_INNERTOUGHT_GOSTROLL")),
+        (0x20000000, 1, variants("FEEDBACK_CLEANER_INNERTOUGHT_STANDIDLE"))],
+    3: [(0x2, 0, ["FEEDBACK_LIFEGUARD_GUESTS_DROWNED"]), (0x4, 0, ["FEEDBACK_LIFEGUARD_SWIM_IN_TROUBLE"]),
+        (0x8, 0, ["FEEDBACK_LIFEGUARD_CANT_SAVE"]), (0x10, 0, ["FEEDBACK_LIFEGUARD_ALREADY_SAVED"]),
+        (0x20, 0, ["FEEDBACK_LIFEGUARD_IS_OK"]), (0x100000, 0, ["FEEDBACK_LIFEGUARD_UNHAPPY"]),
+        (0x40, 0, ["FEEDBACK_LIFEGUARD_GUESTINTROUBLE"]), (0x80, 0, ["FEEDBACK_LIFEGUARD_GUESTRESCUED"]),
+        (0x20000000, 2, gendered("LIFEGUARD", "STANDIDLE"))],
+    4: [(0x2, 0, ["FEEDBACK_MECHANIC_TOO_BUSY"]), (0x100000, 0, ["FEEDBACK_MECHANIC_UNHAPPY"]),
+        (0x4, 0, ["FEEDBACK_MECHANIC_INNERTOUGHT_INSPECTIONMADE"]),
+        (0x8, 0, ["FEEDBACK_MECHANIC_BUILDING_INNERTOUGHT_REPAIRMADE"]),
+        (0x10, 0, ["FEEDBACK_MECHANIC_SCENERY_INNERTOUGHT_REPAIRMADE"]),
+        (0x20, 0, ["FEEDBACK_MECHANIC_SCENERY_INNERTOUGHT_WATERED"]),
+        (0x20000000, 1, variants("FEEDBACK_MECHANIC_INNERTOUGHT_STANDIDLE"))],
+    5: [(0x2 << i, 0, ["FEEDBACK_REP_" + topic]) for i, topic in enumerate(REP_TOPICS)] +
+       [(0x100000, 0, ["FEEDBACK_REP_UNHAPPY"]), (0x20000000, 2, gendered("REP", "STANDIDLE")),
+        (0x20000, 2, gendered("REP", "PATROLLING"))],
+    6: [(0x2, 0, ["FEEDBACK_SECURITYGUARD_NO_BINS"]), (0x4, 0, ["FEEDBACK_SECURITYGUARD_VANDALS"]),
+        (0x8, 0, ["FEEDBACK_SECURITYGUARD_FIGHTS"]), (0x10, 0, ["FEEDBACK_SECURITYGUARD_JAILFULL"]),
+        (0x100000, 0, ["FEEDBACK_SECURITY_UNHAPPY"])] +
+       [(0x20 << i, 0, ["FEEDBACK_SECURITY_" + name]) for i, name in enumerate(GUARD_SINGLES)] +
+       [(0x20000000, 1, variants("FEEDBACK_SECURITY_INNERTOUGHT_STANDIDLE"))],
+}
+
+
+def find_key(table, bits, female, rand):
+    for mask, mode, keys in table:
+        if not mask & bits:
+            continue
+        if mode == 0:
+            return keys[0]
+        pick = rand.next() % 3
+        return keys[3 + pick if mode == 2 and female else pick]
+    return None
+
+
+def feedback_key(kind, female, bits, rand):
+    common = find_key(COMMON_TABLE, bits, female, rand)
+    own = find_key(KIND_TABLES.get(kind, []), bits, female, rand)
+    return own if own is not None else common
+
+
 def clamp_unit(t):
     if t > 1.0:
         return 1.0
@@ -229,6 +308,10 @@ def main():
             elif kind == "near":
                 found = near(grid, from_bits(fields[1]), from_bits(fields[2]), int(fields[3]), int(fields[4]))
                 out.append("near 0" if found is None else "near 1 %s %s" % (bits(found[0]), bits(found[1])))
+            elif kind == "keys":
+                rand = GameRand(int(fields[3]))
+                key = feedback_key(int(fields[1]), fields[2] == "1", int(fields[4], 16), rand)
+                out.append("keys %s %d" % (key or "-", rand.calls))
             elif kind == "frame":
                 frame(fields[1:], out)
             else:
