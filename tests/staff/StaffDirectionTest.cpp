@@ -1,6 +1,7 @@
 // The player's orders to staff members, the walkable point searches and the
 // thoughts, in the headless fixture world.
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "object/FatalExpectations.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
+#include "object/Prop.h"
 #include "object/TileFlags.h"
 #include "staff/StaffKinds.h"
 #include "staff/support/StaffWorld.h"
@@ -178,6 +180,22 @@ TEST(StaffDirectionTest, TheKindsTakeOrDeclineTheirOrders) {
     EXPECT_EQ(second->saving_guest, -1);
     EXPECT_EQ(second->saving, 0);
     EXPECT_EQ(second->feedback_status, ~0x10u);
+
+    // A bin is a cleaner's job: taken, its kind the urgent type.
+    const object::ObjectFactory previous = object::GetObjectFactory(1);
+    object::SetObjectFactory(1, [](const char* name) -> std::unique_ptr<object::Base> {
+        return std::make_unique<object::Prop>(name);
+    });
+    object::Base* bin = world.objects().Create("Bin", 1);
+    object::SetObjectFactory(1, previous);
+    bin->SetType(1);
+    cleaner->urgent_type = 9;
+    cleaner->feedback_status = 0xFFFFFFFFu;
+    EXPECT_TRUE(cleaner->DirectToObject(bin->id));
+    EXPECT_EQ(TakeHeld(cleaner->id), kTaken);
+    EXPECT_EQ(cleaner->destination_object, bin->id);
+    EXPECT_NE(cleaner->urgent_type, 9);
+    EXPECT_EQ(cleaner->feedback_status, 0xFFFFFFFFu);
 
     // A builder the manager takes keeps its destination and no fault.
     world.roll.assign_answer = 0;
