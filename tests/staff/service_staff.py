@@ -17,8 +17,12 @@ The facing is at most 7 (eight directions).
 usage: service_staff.py CASES ANSWERS
 """
 
-import struct
+import os
 import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from game_rand import bits, f32, from_bits  # noqa: E402
 
 DANCE = [(0, "Stand_dance1", True), (1, "Stand_to_dance1", False), (2, "Stand_to_mic", False),
          (2, "Stand_que_deck1", False), (2, "Stand_mix", False), (2, "Stand_flip_deck2", False),
@@ -31,16 +35,10 @@ COOK = [(11, -152), (-12, -148), (-12, -126), (12, -126)]
 DIRECTIONS = 8
 
 
-def f32(value):
-    return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
-def bits(value):
-    return "%08x" % struct.unpack("<I", struct.pack("<f", value))[0]
-
-
-def from_bits(word):
-    return struct.unpack("<f", struct.pack("<I", int(word, 16)))[0]
+def from_hex(word):
+    return from_bits(int(word, 16))
 
 
 def place(x, y, z, offsets, r, facing):
@@ -57,20 +55,20 @@ def main():
             if not fields:
                 continue
             if fields[0] == "dj":
-                x, y = from_bits(fields[1]), from_bits(fields[2])
+                x, y = from_hex(fields[1]), from_hex(fields[2])
                 r, u = int(fields[3]), int(fields[4])
                 offsets = DJ_25 if u == 25 else DJ_OTHER
                 facing = ((10 if u == 25 else 12) - 2 * r) % 8
                 out.append(place(x, y, 0.0, offsets, r, facing))
             elif fields[0] == "chef":
-                x, y, z = (from_bits(word) for word in fields[1:4])
+                x, y, z = (from_hex(word) for word in fields[1:4])
                 r = int(fields[4])
                 out.append(place(x, y, z, COOK, r, (11 - 2 * r) % 8))
             elif fields[0] == "dance":
                 lengths = {}
                 for pair in fields[2:]:
                     name, word = pair.split("=")
-                    lengths[name] = from_bits(word)
+                    lengths[name] = from_hex(word)
                 for step in range(int(fields[1])):
                     row = step % len(DANCE)
                     mode, name, long_row = DANCE[row]

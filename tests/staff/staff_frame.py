@@ -21,13 +21,17 @@ Reads a file of cases and writes one answer line per case:
                            the new hour, then TICKS updates of DT seconds
                            -> one "hour ..." line per game hour
 
-Floats are f32 through struct; the random numbers are the game's generator.
+Floats are f32 and the random numbers the game's generator (tests/fixtures/game_rand.py).
 usage: staff_frame.py CASES ANSWERS
 """
 
 import math
-import struct
+import os
 import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from game_rand import GameRand, bits, f32, from_bits  # noqa: E402
 
 SAND = 0x2
 BUILDING = 0x10
@@ -36,29 +40,11 @@ BLOCKED = 0x8000
 PATH = 0x10000000
 
 
-def f32(value):
-    return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
-def bits(value):
-    return "%08x" % struct.unpack("<I", struct.pack("<f", value))[0]
+def from_hex(word):
+    return from_bits(int(word, 16))
 
-
-def from_bits(word):
-    return struct.unpack("<f", struct.pack("<I", int(word, 16)))[0]
-
-
-class GameRand:
-    """The game's generator: a linear congruential step, bits 16-30."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-        self.calls = 0
-
-    def next(self):
-        self.calls += 1
-        self.state = (self.state * 214013 + 2531011) & 0xFFFFFFFF
-        return (self.state >> 16) & 0x7FFF
 
 
 def trunc64(value):
@@ -251,9 +237,9 @@ class Member:
 
 def frame(fields, out):
     wage, recommended = int(fields[0]), int(fields[1])
-    growth, happy, expect = (from_bits(word) for word in fields[2:5])
+    growth, happy, expect = (from_hex(word) for word in fields[2:5])
     start, end, day_length = (int(word) for word in fields[5:8])
-    dt = from_bits(fields[8])
+    dt = from_hex(fields[8])
     ticks, open_mask = int(fields[9]), int(fields[10], 16)
     member = Member(wage, happy, expect)
     cash = f32(25000.0)
@@ -303,10 +289,10 @@ def main():
                 grid.words[(int(fields[1]), int(fields[2]))] = int(fields[3], 16)
             elif kind == "wander":
                 rand = GameRand(int(fields[1]))
-                x, y = wander(grid, rand, from_bits(fields[2]), from_bits(fields[3]))
+                x, y = wander(grid, rand, from_hex(fields[2]), from_hex(fields[3]))
                 out.append("wander %s %s %d" % (bits(x), bits(y), rand.calls))
             elif kind == "near":
-                found = near(grid, from_bits(fields[1]), from_bits(fields[2]), int(fields[3]), int(fields[4]))
+                found = near(grid, from_hex(fields[1]), from_hex(fields[2]), int(fields[3]), int(fields[4]))
                 out.append("near 0" if found is None else "near 1 %s %s" % (bits(found[0]), bits(found[1])))
             elif kind == "keys":
                 rand = GameRand(int(fields[3]))
