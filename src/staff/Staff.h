@@ -18,11 +18,17 @@
 // out again. The key "Waiter" makes a member without a catalogue definition
 // (the waiters of tables are snooty staff of that name).
 //
-// The kinds' behaviour, script values, functions, drawing and dialog texts
-// build on this record; until they exist the slots they fill answer as the
-// person, the mover and the base do, and the three state slots that every
-// kind must give stay abstract (Base's bodies end the program). Main thread
-// only.
+// The record also carries what every working member does whatever its kind:
+// the player's orders (Direct and the kinds' DirectToObject), the walkable
+// point searches, the thoughts and their feedback texts (StaffFeedback.cpp),
+// the per-tick frame with its happiness drift, the new-day and new-hour
+// bookkeeping with the hourly pay, the hand-over of messages and states to
+// the kind's object script, the common script values and the reporting of
+// feedback to the player (StaffFrame.cpp). The kinds' own rules, script
+// functions, drawing and dialog texts build on it; until they exist the slots
+// they fill answer as the person, the mover and the base do, and HasState of
+// the working kinds stays abstract (Base's body ends the program). Main
+// thread only.
 #pragma once
 
 #include <array>
@@ -33,10 +39,14 @@
 
 #include "foundation/DeterministicMath.h"
 #include "object/Person.h"
+#include "object/ScriptValue.h"
 #include "object/WorldPoint.h"
 
 namespace tdm::content {
 struct StaffDefinition;
+}
+namespace tdm::object {
+class SpriteInstance;
 }
 
 namespace tdm::staff {
@@ -70,6 +80,71 @@ using Thought = std::array<char16_t, kThoughtUnits>;
 // The creation key of the members that have no catalogue definition.
 inline constexpr std::string_view kWaiterKey = "Waiter";
 
+// Feedback bits common to every kind; the bits below 0x100000 and the
+// stand-idle bit are each kind's own.
+namespace feedback_bits {
+inline constexpr std::uint32_t kUnhappyMessage = 0x00100000;  // the kind's unhappy player message
+inline constexpr std::uint32_t kNextJob = 0x00200000;
+inline constexpr std::uint32_t kCantDoJob = 0x00400000;
+inline constexpr std::uint32_t kUnhappy = 0x00800000;  // the thought; in feedback_status it gates the report
+inline constexpr std::uint32_t kStartWork = 0x01000000;
+inline constexpr std::uint32_t kEndWork = 0x02000000;
+inline constexpr std::uint32_t kPayRise = 0x04000000;
+inline constexpr std::uint32_t kPayCut = 0x08000000;
+inline constexpr std::uint32_t kSacked = 0x10000000;
+inline constexpr std::uint32_t kStandIdle = 0x20000000;
+inline constexpr std::uint32_t kDirected = 0x40000000;
+inline constexpr std::uint32_t kOverworked = 0x80000000;
+}  // namespace feedback_bits
+
+// The feedback tables' kind numbers: 0 the common table alone (the staff
+// base, service staff and snooty staff).
+enum FeedbackKind : std::int32_t {
+    kCommonFeedback = 0,
+    kBuilderFeedback = 1,
+    kCleanerFeedback = 2,
+    kLifeguardFeedback = 3,
+    kMechanicFeedback = 4,
+    kRepFeedback = 5,
+    kSecurityGuardFeedback = 6,
+};
+
+// The modes of Staff::Direct: the player's two plain orders and the six
+// working kinds' orders to an object.
+enum DirectMode : std::int32_t {
+    kDirectToPoint = 0,
+    kDirectToTarget = 1,
+    kDirectBuilder = 2,
+    kDirectCleaner = 3,
+    kDirectLifeguard = 4,
+    kDirectMechanic = 5,
+    kDirectRep = 6,
+    kDirectSecurityGuard = 7,
+};
+
+// The three feedback words of a working kind, or null pointers for a member
+// without them.
+struct FeedbackWords {
+    std::uint32_t* current = nullptr;   // the bits of the last report
+    std::uint32_t* status = nullptr;    // the bits already reported
+    std::uint32_t* required = nullptr;  // bits waiting for the next report
+    bool present() const { return status != nullptr; }
+};
+
+// The codes the frame sends and reads.
+namespace staff_codes {
+inline constexpr std::int32_t kPlayAnimation = 60;  // also the direction's answer (data 1 taken, 0 declined)
+inline constexpr std::int32_t kDirectionAnswerExtra = 131;
+inline constexpr std::int32_t kDirected = 86;
+inline constexpr std::int32_t kNewDay = 38;
+inline constexpr std::int32_t kNewHour = 85;
+inline constexpr std::int32_t kTellHome = 37;
+inline constexpr std::int32_t kWalkOverPavement = 8;
+}  // namespace staff_codes
+
+// The leaving state of the working kinds.
+inline constexpr std::uint32_t kLeavingState = 76;
+
 struct Staff : object::Person {
     // The person part with every staff field cleared, then Construct(key).
     explicit Staff(const char* key);
@@ -87,7 +162,132 @@ struct Staff : object::Person {
     // only the mark is set. The kinds' own sack behaviour calls it first.
     virtual void Sack();
     // An order to go to an object; a plain staff member takes none (false).
+    // The six working kinds run Direct with their mode and answer true
+    // whether they took or declined the order.
     virtual bool DirectToObject(std::int32_t object_id);
+
+    // --- Orders ---
+    // The player sends the member to a point or to any object: `directed`
+    // set, the point or the target kept, message 86 to itself. True.
+    bool DirectToPoint(float x, float y);
+    bool DirectToTarget(std::int32_t object_id);
+    // An entry point of the orders: bumps "objects.staff-direct" and runs
+    // Direct; when Direct cannot handle the mode it bumps
+    // "objects.staff-direct-declined" and ends the program through
+    // FatalInvariant(check, "the input cannot be handled").
+    bool RunDirection(std::int32_t mode, const char* check, float x, float y, std::int32_t object_id);
+    // One order by mode (DirectMode). Each answers the member's script with
+    // message 60 (data 1 taken, 0 declined; extra 131) except the two plain
+    // modes, which send 86 and are never declined. False for a mode outside
+    // 0-7 or a mode that is not the member's kind.
+    bool Direct(std::int32_t mode, float x, float y, std::int32_t object_id);
+
+    // --- Points ---
+    // The first of (x + dx, y - dy), (x - dx, y + dy), (x - dx, y - dy),
+    // (x + dx, y + dy) whose grid cell is walkable (path and not blocked;
+    // sand, not blocked and no building; around a building and not blocked)
+    // replaces x and y; false, the point untouched, when none is.
+    static bool FindWalkablePointNear(object::WorldPoint& point, std::int32_t dx, std::int32_t dy);
+    // wander_pos x and y: up to 1001 random points within 300 units of the
+    // position (an offset outside the map keeps the own coordinate) until one
+    // lies on a path or sand tile without a building; the last one when none.
+    void FindWanderPos();
+
+    // --- Thoughts ---
+    // The feedback text key of a set of feedback bits, or null: the common
+    // table and the member's kind table (LookUpFeedbackText).
+    virtual const char* GetFeedbackText(std::uint32_t bits);
+    // The first entry of the common table sharing a bit with `bits`, then,
+    // for kinds 1-6, of the kind's table; the kind's key wins. Entries of
+    // one of three keys draw GameRand modulo 3; gendered entries use the
+    // female half for a female member.
+    const char* LookUpFeedbackText(std::int32_t kind, std::uint32_t bits) const;
+    // Pushes the text of the bits' key (empty without one; at most 255
+    // units, never cut inside a surrogate pair) as the newest thought unless
+    // it equals the newest; three thoughts are kept.
+    void PushThought(std::uint32_t bits);
+    // A selected member (level 2) becomes hovered (1).
+    void ReduceSelectionToHover() override;
+
+    // --- The frame ---
+    // Staff::Update for the staff base: "objects.staff-update", then UpdateFrame.
+    bool Update() override;
+    // The person's update, the pending reports and the happiness drift.
+    void UpdateFrame();
+    // Staff::ReceiveMessage for the staff base: "objects.staff-receive-message",
+    // then ReceiveFrame.
+    bool ReceiveMessage(const object::Message& message) override;
+    // New day and new hour bookkeeping, then the message offered to the
+    // kind's object script (with a quietened copy as the current message)
+    // and else to the person. Whether either handled it.
+    bool ReceiveFrame(const object::Message& message);
+    // "objects.staff-on-exit-state": the script's exit list of the state. True.
+    bool OnExitState() override;
+    // The kinds' shared state entry: state 1 tells the home (message 37) and
+    // runs EnterFirstState; then the entry list of the kind's script. True.
+    bool EnterState(std::uint32_t state);
+    // The kinds' shared reception of the new hour (the unhappiness re-armed
+    // on hours divisible by 4 while unhappy) and of the new day (the kind's
+    // staff-message word cleared), before ReceiveFrame.
+    bool ReceiveKindFrame(const object::Message& message);
+    // The kinds' shared update: the frame, the kind's feedback checks and
+    // the script's update list. True.
+    bool UpdateKindFrame();
+
+    // The daily and hourly steps.
+    void GrowSalaryExpectation();
+    void HourlyUpdate();
+    void PayHourlyWage();
+
+    // --- Feedback reports ---
+    void ReportFeedback(std::uint32_t bits, std::int32_t category);
+    void ReportCommonFeedback(std::uint32_t bit);
+    void ReportProfessionFeedback(std::uint32_t bit, std::int32_t class_id, std::int32_t category, const char* icon);
+    bool ReportCantDoJob(std::int32_t category, const char* icon, bool clear);
+    void ReportUnhappiness();
+    void ReportPendingFeedback();
+    void RearmUnhappiness();
+
+    // --- Queries and small operations ---
+    // Whether the truncated hour of the day lies in the working hours
+    // (unsigned comparisons; start > end wraps past midnight).
+    bool IsInShift() const;
+    void SetShift(std::int32_t start, std::int32_t end) {
+        start_time = start;
+        end_time = end;
+    }
+    // In the working hours with a home that exists and is open.
+    bool IsAtWork() const;
+    // Within one unit of the home's serve position in x and y.
+    bool IsAtHome() const;
+    // Walks to the front of the target by its facing: `out` gets the point
+    // (x then y) and message 8 is posted; false without the target.
+    bool WalkToObjectFront(std::int32_t target_id, float out[2]);
+
+    // The common script values.
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override;
+    void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                  std::uint32_t payload) override;
+
+    // --- Action tables of the reps and security guards ---
+    // Runs row `index` (0-4: look for guests, arrived at a guest, move to the
+    // next building, look for an offender, choose an action) for the member;
+    // the result of row 3 (an offender found), false for the others and for
+    // a declined row, which is counted ("objects.rep-security-actions-declined")
+    // and logged once per row. A row past the table ends the program through
+    // FatalInvariant.
+    static bool PerformRepSecurityAction(std::int32_t index, Staff& staff);
+    // The same without the counter and the fatal end: false past the table.
+    static bool DispatchRepSecurityAction(std::int32_t index, Staff& staff, bool& result);
+    // A live building other than the member's destination and not a jetty,
+    // drawn with GameRand until one qualifies; null when none does.
+    static object::Base* PickRandomBuilding(const Staff& staff);
+
+    // The kind's feedback words (none for the staff base, service and snooty staff).
+    virtual FeedbackWords Feedback() { return {}; }
+    // The kind's class id for its staff-message word, and its own steps.
+    virtual void UpdateFeedback() {}
+    virtual void EnterFirstState() {}
 
     // Resets the record from the key: the definition's wage, happiness,
     // hours, expectation, growth and scale (all 0 for "Waiter", which is
@@ -178,6 +378,15 @@ struct Staff : object::Person {
     // and snooty staff. Owned here rather than in the person's link field.
     std::u16string display_name;
 };
+
+// The direction of the instance set to `direction`, at most the last
+// direction of its current animation (through the staff's sprite calls).
+void SetDirectionClamped(object::SpriteInstance& instance, std::int32_t direction);
+
+// The hour of the day truncated to an integer; 0 outside the 64-bit range.
+std::uint32_t TruncatedHour(float day_time);
+// Whether an hour lies in the working hours start..end (unsigned; wraps).
+bool HourInShift(std::uint32_t hour, std::int32_t start, std::int32_t end);
 
 // The staff member an object is, or null.
 Staff* AsStaff(object::Base* object);

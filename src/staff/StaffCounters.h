@@ -8,6 +8,20 @@ inline constexpr const char* kStaffSack = "objects.staff-sack";
 inline constexpr const char* kStaffRecalculateHappinessTarget = "objects.staff-recalculate-happiness-target";
 inline constexpr const char* kStaffAttachedFixture = "objects.staff-attached-fixture";
 inline constexpr const char* kStaffSetHome = "objects.staff-set-home";
+inline constexpr const char* kStaffDirect = "objects.staff-direct";
+inline constexpr const char* kStaffDirectDeclined = "objects.staff-direct-declined";
+inline constexpr const char* kStaffDirectToPoint = "objects.staff-direct-to-point";
+inline constexpr const char* kStaffDirectToTarget = "objects.staff-direct-to-target";
+inline constexpr const char* kStaffFindWalkablePointNear = "objects.staff-find-walkable-point-near";
+inline constexpr const char* kStaffFindWanderPos = "objects.staff-find-wander-pos";
+inline constexpr const char* kStaffGetFeedbackText = "objects.staff-get-feedback-text";
+inline constexpr const char* kStaffPushThought = "objects.staff-push-thought";
+inline constexpr const char* kStaffReduceSelectionToHover = "objects.staff-reduce-selection-to-hover";
+inline constexpr const char* kStaffUpdate = "objects.staff-update";
+inline constexpr const char* kStaffReceiveMessage = "objects.staff-receive-message";
+inline constexpr const char* kStaffOnExitState = "objects.staff-on-exit-state";
+inline constexpr const char* kStaffGetValue = "objects.staff-get-value";
+inline constexpr const char* kStaffSetValue = "objects.staff-set-value";
 
 inline constexpr const char* kBuilderConstruct = "objects.builder-construct";
 inline constexpr const char* kCleanerConstruct = "objects.cleaner-construct";
@@ -24,6 +38,56 @@ inline constexpr const char* kMechanicDestroy = "objects.mechanic-destroy";
 inline constexpr const char* kRepDestroy = "objects.rep-destroy";
 inline constexpr const char* kSecurityGuardDestroy = "objects.security-guard-destroy";
 inline constexpr const char* kServiceStaffDestroy = "objects.service-staff-destroy";
+
+// The working kinds' frame counters, by kind.
+struct KindCounters {
+    const char* on_enter_state;
+    const char* update;
+    const char* receive_message;
+    const char* sack;
+    const char* update_feedback;
+    const char* get_feedback_text;
+    const char* direct_to_object;
+};
+
+inline constexpr KindCounters kBuilderFrame = {
+    "objects.builder-on-enter-state", "objects.builder-update",          "objects.builder-receive-message",
+    "objects.builder-sack",           "objects.builder-update-feedback", "objects.builder-get-feedback-text",
+    "objects.builder-direct-to-object"};
+inline constexpr KindCounters kCleanerFrame = {
+    "objects.cleaner-on-enter-state", "objects.cleaner-update",          "objects.cleaner-receive-message",
+    "objects.cleaner-sack",           "objects.cleaner-update-feedback", "objects.cleaner-get-feedback-text",
+    "objects.cleaner-direct-to-object"};
+inline constexpr KindCounters kLifeguardFrame = {
+    "objects.lifeguard-on-enter-state", "objects.lifeguard-update",          "objects.lifeguard-receive-message",
+    "objects.lifeguard-sack",           "objects.lifeguard-update-feedback", "objects.lifeguard-get-feedback-text",
+    "objects.lifeguard-direct-to-object"};
+inline constexpr KindCounters kMechanicFrame = {
+    "objects.mechanic-on-enter-state", "objects.mechanic-update",          "objects.mechanic-receive-message",
+    "objects.mechanic-sack",           "objects.mechanic-update-feedback", "objects.mechanic-get-feedback-text",
+    "objects.mechanic-direct-to-object"};
+inline constexpr KindCounters kRepFrame = {
+    "objects.rep-on-enter-state", "objects.rep-update",          "objects.rep-receive-message",
+    "objects.rep-sack",           "objects.rep-update-feedback", "objects.rep-get-feedback-text",
+    "objects.rep-direct-to-object"};
+inline constexpr KindCounters kSecurityGuardFrame = {"objects.security-guard-on-enter-state",
+                                                     "objects.security-guard-update",
+                                                     "objects.security-guard-receive-message",
+                                                     "objects.security-guard-sack",
+                                                     "objects.security-guard-update-feedback",
+                                                     "objects.security-guard-get-feedback-text",
+                                                     "objects.security-guard-direct-to-object"};
+
+inline constexpr const char* kServiceStaffUpdate = "objects.service-staff-update";
+inline constexpr const char* kServiceStaffHasState = "objects.service-staff-has-state";
+inline constexpr const char* kServiceStaffOnEnterState = "objects.service-staff-on-enter-state";
+inline constexpr const char* kServiceStaffReceiveMessage = "objects.service-staff-receive-message";
+inline constexpr const char* kServiceStaffSetHome = "objects.service-staff-set-home";
+
+inline constexpr const char* kLifeguardActions = "objects.lifeguard-actions";
+inline constexpr const char* kLifeguardActionsDeclined = "objects.lifeguard-actions-declined";
+inline constexpr const char* kRepSecurityActions = "objects.rep-security-actions";
+inline constexpr const char* kRepSecurityActionsDeclined = "objects.rep-security-actions-declined";
 
 // The snooty staff member's one counter: construction, tear-down and its
 // state entry all bump it.

@@ -35,7 +35,7 @@ foundation::Counter mechanic_destroy(counters::kMechanicDestroy);
 foundation::Counter rep_destroy(counters::kRepDestroy);
 foundation::Counter security_destroy(counters::kSecurityGuardDestroy);
 foundation::Counter service_destroy(counters::kServiceStaffDestroy);
-foundation::Counter snooty_counter(counters::kSnootyStaff);
+foundation::Counter service_update(counters::kServiceStaffUpdate);
 
 // The compiled object script of that name in the world-script host; null
 // without a host or such a script.
@@ -78,9 +78,9 @@ void PlayOnSprite(object::SpriteInstance* instance, std::string_view animation) 
 }
 
 // The sprite names of service staff that stand behind their counter from
-// the start.
+// the start (the female cook under either spelling).
 bool StandsAtOnce(std::string_view sprite) {
-    for (const char* name : {"BARMAN", "BARWOMAN", "CHEF", "CHEFFETTE"}) {
+    for (const char* name : {"BARMAN", "BARWOMAN", "CHEF", "CHEFFETTE", "CHEFFFETTE"}) {
         if (foundation::EqualsIgnoringAsciiCase(sprite, name)) {
             return true;
         }
@@ -89,6 +89,11 @@ bool StandsAtOnce(std::string_view sprite) {
 }
 
 }  // namespace
+
+foundation::Counter& snooty_counter() {
+    static foundation::Counter counter(counters::kSnootyStaff);
+    return counter;
+}
 
 Builder::Builder(const char* key) : Staff(key) {
     builder_construct.Bump();
@@ -242,12 +247,17 @@ ServiceStaff::ServiceStaff(const char* key) : Staff(key) {
 
 ServiceStaff::~ServiceStaff() { service_destroy.Bump(); }
 
-bool ServiceStaff::HasState(std::uint32_t state) { return state == 0 || state == 1 || state == 75; }
-
 bool ServiceStaff::OnExitState() {
     detail::BumpDefaultMethods();
     return true;
 }
+
+bool UpdateServiceFigure(Staff& staff) {
+    service_update.Bump();
+    return staff.Person::Update();
+}
+
+bool ServiceStaff::Update() { return UpdateServiceFigure(*this); }
 
 void ServiceStaff::SendMessage(object::Message message) { Base::SendMessage(message); }
 
@@ -256,7 +266,7 @@ void ServiceStaff::SendMessageDelayed(object::Message message, float delay) {
 }
 
 SnootyStaff::SnootyStaff(const char* key) : Staff(key) {
-    snooty_counter.Bump();
+    snooty_counter().Bump();
     max_force = 20.0f;
     max_velocity = 60.0f;
     if (object::SpriteBankServices* bank = object::GetSpriteBankServices(); bank != nullptr) {
@@ -265,14 +275,16 @@ SnootyStaff::SnootyStaff(const char* key) : Staff(key) {
     }
 }
 
-SnootyStaff::~SnootyStaff() { snooty_counter.Bump(); }
+SnootyStaff::~SnootyStaff() { snooty_counter().Bump(); }
 
 bool SnootyStaff::HasState(std::uint32_t state) { return state == 0 || state == 1; }
 
 bool SnootyStaff::OnEnterState(std::uint32_t) {
-    snooty_counter.Bump();
+    snooty_counter().Bump();
     return true;
 }
+
+bool SnootyStaff::Update() { return UpdateServiceFigure(*this); }
 
 bool SnootyStaff::OnExitState() {
     detail::BumpDefaultMethods();

@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "foundation/Counter.h"
 #include "object/WorldPoint.h"
 #include "staff/Staff.h"
 
@@ -29,6 +31,17 @@ struct Builder : Staff {
     explicit Builder(const char* key);
     // Leaves the construction manager's roll and the count.
     ~Builder() override;
+
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
+    void EnterFirstState() override;
 
     // The builder's work point at its building site.
     void SetWorkSlot(std::int32_t slot) { number = slot; }
@@ -56,6 +69,16 @@ struct Cleaner : Staff {
     explicit Cleaner(const char* key);
     ~Cleaner() override;
 
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
+
     std::uint8_t litter_found = 0;
     std::uint8_t toilet_found = 0;
     std::uint8_t bin_found = 0;
@@ -79,8 +102,29 @@ struct Cleaner : Staff {
 
 struct Lifeguard : Staff {
     explicit Lifeguard(const char* key);
+
+    // Runs row `index` (0-6) of the lifeguard's action table: find a beach,
+    // set the draw position at the tower (build) and back (serve), find a
+    // beach point, move to the tower, to the sea entry and head for shore.
+    // True; a declined row is counted ("objects.lifeguard-actions-declined")
+    // and logged once per row, and the member keeps its state; a row past
+    // the table ends the program through FatalInvariant.
+    static bool PerformAction(std::int32_t index, Lifeguard& lifeguard);
+    // The same without the counter and the fatal end: false past the table.
+    static bool DispatchAction(std::int32_t index, Lifeguard& lifeguard);
     // Releases the attached sprite instance too.
     ~Lifeguard() override;
+
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
+    void EnterFirstState() override;
 
     std::uint8_t saving = 0;
     std::uint8_t rescue_then_death = 0;
@@ -122,6 +166,16 @@ struct Mechanic : Staff {
     // Also removes every waiting player message about the mechanic.
     ~Mechanic() override;
 
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
+
     std::uint32_t jobs = 0;
     std::uint8_t found_repair = 0;
     std::uint8_t found_better_job = 0;
@@ -142,6 +196,16 @@ struct Rep : Staff {
     explicit Rep(const char* key);
     // Releases the attached sprite instance too.
     ~Rep() override;
+
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
 
     std::int32_t talking_guest = 0;
     std::array<std::array<std::int32_t, 5>, 7> counters{};
@@ -164,12 +228,23 @@ struct Rep : Staff {
     std::uint8_t sent_to_guest = 0;
     float guest_offset_x = 0.0f;
     float guest_offset_y = 0.0f;
+    float guest_offset_z = 0.0f;  // not saved
     std::int32_t guest_opinion_value = 0;
 };
 
 struct SecurityGuard : Staff {
     explicit SecurityGuard(const char* key);
     ~SecurityGuard() override;
+
+    // The frame of the working kinds (the kind's counters, then the shared steps).
+    bool OnEnterState(std::uint32_t state) override;
+    bool Update() override;
+    bool ReceiveMessage(const object::Message& message) override;
+    void Sack() override;
+    bool DirectToObject(std::int32_t object_id) override;
+    const char* GetFeedbackText(std::uint32_t bits) override;
+    FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
+    void UpdateFeedback() override;
 
     std::int32_t offender = 0;
     std::int32_t fight_with = 0;
@@ -206,10 +281,31 @@ struct ServiceStaff : Staff {
     explicit ServiceStaff(const char* key);
     ~ServiceStaff() override;
 
+    // What a sprite name serves (without regard to case): 1 drinks
+    // ("BARMAN", "BARWOMAN"), 2 food ("CHEF" and the female cook's
+    // "CHEFFETTE" or "CHEFFFETTE"), 0 nothing.
+    static std::int32_t ServeKind(std::string_view sprite_name);
+
     // States 0, 1 and 75.
     bool HasState(std::uint32_t state) override;
+    // State 0 moves on to 1; state 1 moves on to 75, tells the home (data 1
+    // for a DJ) and starts a barman's glass round. True.
+    bool OnEnterState(std::uint32_t state) override;
     // True (a default body).
     bool OnExitState() override;
+    // The person's update ("objects.service-staff-update"); snooty staff too.
+    bool Update() override;
+    // Serving (36), the new day's wage (38), done (50), the dance (57), the
+    // serving steps (60) and the glass round (84); the rest to the person.
+    bool ReceiveMessage(const object::Message& message) override;
+    // The home building: a DJ takes its place by the building's rotation and
+    // layout and starts dancing, a cook stands at the counter, the others
+    // face the serve position.
+    void SetHome(std::int32_t building_id) override;
+    // Plays the animation and sends itself {60, data `next`} after it.
+    void PlayServeAnimation(std::string_view animation, std::int32_t next);
+    // One serving step of message 60 by the serve kind.
+    void ServeStep(std::int32_t data);
     // Posted through the message handler, as a plain object does.
     void SendMessage(object::Message message) override;
     void SendMessageDelayed(object::Message message, float delay) override;
@@ -230,6 +326,26 @@ struct SnootyStaff : Staff {
     bool OnEnterState(std::uint32_t state) override;
     // True (a default body).
     bool OnExitState() override;
+    // The person's update, counted as service staff's.
+    bool Update() override;
+    // 22: tells the home; 60: plays the animation named by the text handle
+    // in `data` once and, with `flags` 0, tells the home (83) after it; the
+    // rest to the person.
+    bool ReceiveMessage(const object::Message& message) override;
+    // `home` = the id, and the object is told (30).
+    void SetHome(std::int32_t object_id) override;
+
+    // The test driver of "objects.snooty-staff": `repeat` times, a figure of
+    // each staff type plays three animations (one no sprite has) and answers
+    // its home; a state entry answering false logs an "autotest: FAILED" line.
+    static void LifecycleFixture(std::int32_t repeat);
 };
+
+// The one counter of the snooty figures.
+foundation::Counter& snooty_counter();
+
+// The person's update of service and snooty staff, counted under
+// "objects.service-staff-update".
+bool UpdateServiceFigure(Staff& staff);
 
 }  // namespace tdm::staff

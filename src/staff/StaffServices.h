@@ -1,12 +1,20 @@
 // What the staff ask of the layers above them and of the construction
-// manager: the GUI manager's staff browsers and the builders' roll of the
-// construction manager. Each owner implements its interface and registers it
+// manager: the GUI manager's staff browsers and buttons, the builders' roll
+// of the construction manager, and the sprite facts and animations that the
+// object core's sprite instance does not carry. Each owner implements its interface and registers it
 // here while it exists; a null slot means the service is absent and the staff
 // member skips the call (a headless run has no GUI manager). Shared fakes for
 // tests: tests/staff/fakes/. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "object/WorldPoint.h"
+
+namespace tdm::object {
+class SpriteInstance;
+}
 
 namespace tdm::staff {
 
@@ -19,6 +27,9 @@ public:
     // Switches the browser of `browser_kind` to its list tab (`list` 1) or
     // back to its hire tab (0), and updates its hire buttons.
     virtual void SelectStaffTab(std::int32_t browser_kind, std::int32_t list) = 0;
+    // Sets the value of the buttons bound to a GUI action name (a staff
+    // icon's flashing: 0 stops it).
+    virtual void SetButtonValue(const char* action, std::int32_t value) = 0;
 };
 
 // The construction manager's roll of the builders that work its sites.
@@ -27,6 +38,31 @@ public:
     virtual ~BuilderRoll() = default;
     // Forgets the builder: it leaves its site and is assigned no more work.
     virtual void RemoveBuilder(std::int32_t builder_id) = 0;
+    // Puts the builder on the roll when it starts working.
+    virtual void AddBuilder(std::int32_t builder_id) = 0;
+    // The player sends the builder to a building: -1 when the building takes
+    // no more builders, 0 or another job value otherwise.
+    virtual std::int32_t AssignBuilderManually(std::int32_t builder_id, std::int32_t building_id) = 0;
+};
+
+// The sprite calls of the renderer's sprite bank that the staff make.
+class StaffSprites {
+public:
+    virtual ~StaffSprites() = default;
+    // The direction the instance shows, and how many its current animation
+    // has (at least 1).
+    virtual std::int32_t Direction(const object::SpriteInstance& instance) const = 0;
+    virtual std::int32_t DirectionCount(const object::SpriteInstance& instance) const = 0;
+    // Shows the direction (the caller keeps it below the count).
+    virtual void SetDirection(object::SpriteInstance& instance, std::int32_t direction) = 0;
+    // Plays the named animation from `now` at the point; its length in game
+    // seconds (0 when the sprite has no such animation).
+    virtual float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
+                                object::WorldPoint point) = 0;
+    // The frame count of the named animation (0 without one) and the
+    // instance's frame rate in frames per second.
+    virtual std::int32_t FrameCount(const object::SpriteInstance& instance, std::string_view name) const = 0;
+    virtual float FrameRate(const object::SpriteInstance& instance) const = 0;
 };
 
 // The registered services, or null; each setter returns the one it replaced.
@@ -34,5 +70,7 @@ StaffGui* GetStaffGui();
 StaffGui* SetStaffGui(StaffGui* services);
 BuilderRoll* GetBuilderRoll();
 BuilderRoll* SetBuilderRoll(BuilderRoll* services);
+StaffSprites* GetStaffSprites();
+StaffSprites* SetStaffSprites(StaffSprites* services);
 
 }  // namespace tdm::staff

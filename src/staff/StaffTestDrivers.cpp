@@ -1,4 +1,5 @@
-// The staff's automatic-test driver of long thoughts and attached sprites.
+// The staff's automatic-test drivers: long thoughts and attached sprites, and
+// the snooty figures' life cycle.
 #include <vector>
 
 #include "content/StaffDefinition.h"
@@ -59,6 +60,7 @@ void Staff::AttachedFixtureDriver(std::int32_t argument) {
 
 bool InstallStaffTestDrivers() {
     foundation::SetCounterDriver(counters::kStaffAttachedFixture, &Staff::AttachedFixtureDriver);
+    foundation::SetCounterDriver(counters::kSnootyStaff, &SnootyStaff::LifecycleFixture);
     return true;
 }
 

@@ -434,7 +434,7 @@ TEST(StaffSlotsTest, ServiceAndSnootyStaffAnswerTheirOwnStateSlots) {
     const std::uint64_t defaults = Calls("objects.default-methods");
     EXPECT_TRUE(barman->OnExitState());
     EXPECT_TRUE(snooty->OnExitState());
-    EXPECT_FALSE(builder->DirectToObject(7));
+    EXPECT_FALSE(barman->DirectToObject(7));
     EXPECT_EQ(Calls("objects.default-methods"), defaults + 3);
 
     builder->select_level = 2;
@@ -487,7 +487,7 @@ TEST(StaffDeathTest, AWaiterOfASpriteBearingKindEnds) {
         "Staff of class 7 cannot be created from the key \"Waiter\"");
 }
 
-TEST(StaffDeathTest, TheStateSlotsOfTheStaffPartAreAbstract) {
+TEST(StaffDeathTest, TheWorkingKindsStateTestIsStillAbstract) {
     StaffWorld staff_world;
     Staff* builder = staff_world.Hire(kBuilderClass, "builder");
     ASSERT_NE(builder, nullptr);
@@ -496,8 +496,6 @@ TEST(StaffDeathTest, TheStateSlotsOfTheStaffPartAreAbstract) {
     EXPECT_EQ(testing::HeldMessages()[0].message.type, object::kChangeState);
     EXPECT_EQ(testing::HeldMessages()[0].message.data, 1);
     object::testing::FatalLog::ExpectInvariant([&] { builder->HasState(1); }, "HasState",
-                                               "pure virtual slot called");
-    object::testing::FatalLog::ExpectInvariant([&] { builder->OnEnterState(1); }, "OnEnterState",
                                                "pure virtual slot called");
 }
 

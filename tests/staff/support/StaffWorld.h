@@ -10,9 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "building/Building.h"
 #include "content/text/TextTable.h"
 #include "context/GameContext.h"
 #include "object/Manager.h"
@@ -85,6 +87,20 @@ public:
             return nullptr;
         }
         return AsStaff(objects().others().back());
+    }
+
+    // A building of the catalogue key made by the object manager, its
+    // factory lent for the call only (the scenario's own buildings stay
+    // what the headless world makes them).
+    building::Building& MakeBuilding(const char* key) {
+        const object::ObjectFactory previous = object::GetObjectFactory(object::kBuildingClass);
+        object::SetObjectFactory(object::kBuildingClass, [](const char* name) -> std::unique_ptr<object::Base> {
+            return std::make_unique<building::Building>(name);
+        });
+        object::Base* made = objects().Create(key, object::kBuildingClass);
+        object::SetObjectFactory(object::kBuildingClass, previous);
+        made->SetType(object::kBuildingClass);
+        return *building::AsBuilding(made);
     }
 
     fakes::FakeStaffGui gui;
