@@ -4,9 +4,13 @@
 // one does, and its builders send each of the buildings placed on the first
 // morning (the fixture pack's bar, equipment hire, fast food, water cleaner,
 // toilet, lifeguard post, ship stop and one of the scenario's kinds) message
-// 98 with data 40 one game hour after its construction began. The lines: every
-// change of a building's state or open status, every message posted to or
-// from a building, and each building's books at every new day; with their
+// 98 with data 40 one game hour after its construction began; twelve more
+// guests arrive with them. The guests are fake guests (fakes/FakeGuest.h)
+// that play the guests' side of the selling protocol: asking, accepting or
+// refusing the price, queueing, arriving at their server and being done.
+// The lines: every change of a building's state or open status, every
+// message posted to or from a building (with its float value when it
+// carries one), and each building's books at every new day; with their
 // SHA-256 they equal tests/golden/buildings_s1.txt (TDM_UPDATE_GOLDEN=1
 // rewrites it). A second run of five game days with the pack's power, wear,
 // staff, vehicle, lounger, show and rental buildings follows below
@@ -31,6 +35,7 @@
 #include "building/BuildingServices.h"
 #include "building/Providers.h"
 #include "content/WorldParams.h"
+#include "building/fakes/FakeGuest.h"
 #include "foundation/Sha256.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
@@ -81,7 +86,11 @@ bool RecordPost(object::MessageHandler&, const object::Message& message) {
     if (IsBuilding(message.sender) || IsBuilding(message.receiver)) {
         std::ostringstream out;
         out << Stamp() << "message " << message.type << " from " << message.sender
-            << " to " << message.receiver << " flags " << message.flags << " data " << message.data << "\n";
+            << " to " << message.receiver << " flags " << message.flags << " data " << message.data;
+        if (message.float_data != 0.0f) {
+            out << " float " << Real(message.float_data);
+        }
+        out << "\n";
         Lines() += out.str();
     }
     return false;
@@ -195,10 +204,11 @@ void RecordBooks(const world::World& world) {
     }
 }
 
-TEST(BuildingGoldenTest, ThreeDaysOfTheFirstScenarioWithBuilders) {
+TEST(BuildingGoldenTest, ThreeDaysOfTheFirstScenarioWithBuildersAndGuests) {
     Lines().clear();
     world::testing::HeadlessWorld headless;
     InstallBuildingClass();
+    object::SetObjectFactory(object::kGuestClass, &fakes::FakeGuest::Make);
     object::MessageHandler::SetHooks(&RecordPost, &RecordDelayedPost);
     Builders builders;
     BuildingConstruction* previous = SetBuildingConstruction(&builders);
@@ -226,6 +236,15 @@ TEST(BuildingGoldenTest, ThreeDaysOfTheFirstScenarioWithBuilders) {
                 message.receiver = object::kWorldId;
                 message.data = object::kBuildingClass;
                 world.PostPlaceCommand(message, &payload);
+            }
+            // A coach party of twelve more guests arrives with them.
+            for (std::int32_t i = 0; i < 12; ++i) {
+                world::GuestCreation guest;
+                world::CopyCreationText(guest.key, sizeof guest.key, "guest_00");
+                const object::WorldPoint point = world.grid()->TileCentrePoint(50 + static_cast<std::uint32_t>(i), 50);
+                guest.x = point.x;
+                guest.y = point.y;
+                world.CreateGuest(guest);
             }
             placed = true;
         }
