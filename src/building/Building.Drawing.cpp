@@ -264,19 +264,37 @@ void Building::LightMask(LightMapSurface* light_map) {
     if (Empty(visible)) {
         return;
     }
+    const object::MapViewServices* view = object::GetMapViewServices();
+    if (view == nullptr) {
+        return;  // no light frame has a rectangle, so nothing overlaps
+    }
+    const object::ScreenPoint scroll = view->ScrollOffset();
+    const float t = detail::DayTime();
     const std::vector<object::Base*>& buildings = objects->buildings();
     const auto self = std::find(buildings.begin(), buildings.end(), this);
     for (auto it = self; it != buildings.begin();) {
         --it;
         Building* other = AsBuilding(*it);
-        if (other == nullptr || other->sprite == nullptr || other->light_map_offset < 0 || !other->LightsBurning()) {
+        if (other == nullptr || other->sprite == nullptr || other->light_map_offset < 0 ||
+            other->open_status != kOpen || !(t >= other->lights_on || t <= other->lights_off)) {
             continue;
         }
-        const std::int32_t shown = other->sprite->CurrentAnimation();
-        other->sprite->SetCurrentAnimation(other->light_map_offset);
-        const object::ScreenRect light = other->FrameMapRect();
-        other->sprite->SetCurrentAnimation(shown);
-        const object::ScreenRect overlap = Intersect(light, visible);
+        // The light frame's rectangle in map pixels (FrameMapRect), its
+        // height only once its columns overlap.
+        object::SpriteInstance& light = *other->sprite;
+        const std::int32_t shown = light.CurrentAnimation();
+        light.SetCurrentAnimation(other->light_map_offset);
+        const object::ScreenPoint s = view->WorldToScreen(other->pos);
+        object::ScreenRect overlap;
+        const std::int32_t left = scroll.x + s.x + light.DrawOffsetX();
+        overlap.left = std::max(left, visible.left);
+        overlap.right = std::min(left + light.FrameWidth(), visible.right);
+        if (overlap.left < overlap.right) {
+            const std::int32_t top = scroll.y + s.y + light.FrameDrawOffset(1).value_or(0);
+            overlap.top = std::max(top, visible.top);
+            overlap.bottom = std::min(top + light.FrameHeight(), visible.bottom);
+        }
+        light.SetCurrentAnimation(shown);
         if (!Empty(overlap) && light_map != nullptr) {
             drawing->CopyIntoLightMap(*light_map, *sprite, frame, overlap);
         }

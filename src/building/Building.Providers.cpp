@@ -24,26 +24,31 @@ ProviderScoreHook g_score_hook = nullptr;
 
 }  // namespace
 
-std::int32_t Building::SlotCommodity(std::int32_t slot) const {
-    const content::WorldParams* params = content::WorldParams::Get();
-    if (params == nullptr || slot < 0 ||
-        slot >= std::min<std::int32_t>(definition->commodity_count, static_cast<std::int32_t>(kCommoditySlots))) {
+namespace {
+
+// The slot's commodity id in the catalogue; -1 for a slot the definition lacks.
+std::int32_t CommodityOfSlot(const content::BuildingDefinition& definition, const content::WorldParams& params,
+                             std::int32_t slot) {
+    if (slot < 0 || slot >= std::min<std::int32_t>(definition.commodity_count, static_cast<std::int32_t>(kCommoditySlots))) {
         return -1;
     }
-    const std::int32_t commodity = definition->commodity_ids[static_cast<std::size_t>(slot)];
-    return commodity >= 0 && commodity < params->commodity_count ? commodity : -1;
+    const std::int32_t commodity = definition.commodity_ids[static_cast<std::size_t>(slot)];
+    return commodity >= 0 && commodity < params.commodity_count ? commodity : -1;
 }
-
-namespace {
 
 constexpr std::string_view kRentals[] = {"LILOS", "SURFHIRE", "SURFBOARD", "BOATHIRE", "SNORKEL", "PEDHIRE"};
 
-// The kinds of each commodity of the current catalogue, by its key; made
-// again when the catalogue or its commodity count changes.
-std::uint32_t CommodityKinds(const content::WorldParams& params, std::int32_t commodity) {
+}  // namespace
+
+std::int32_t Building::SlotCommodity(std::int32_t slot) const {
+    const content::WorldParams* params = content::WorldParams::Get();
+    return params != nullptr ? CommodityOfSlot(*definition, *params, slot) : -1;
+}
+
+const std::vector<std::uint32_t>& CommodityKindTable(const content::WorldParams& params) {
     static const content::WorldParams* cached = nullptr;
     static std::vector<std::uint32_t> kinds;
-    if (cached != &params || kinds.size() != static_cast<std::size_t>(params.commodity_count)) {
+    if (cached != &params || kinds.size() != static_cast<std::size_t>(std::max(params.commodity_count, 0))) {
         cached = &params;
         kinds.assign(static_cast<std::size_t>(std::max(params.commodity_count, 0)), 0u);
         for (std::size_t i = 0; i < kinds.size() && i < params.commodities.size(); ++i) {
@@ -58,15 +63,12 @@ std::uint32_t CommodityKinds(const content::WorldParams& params, std::int32_t co
             }
         }
     }
-    return commodity >= 0 && static_cast<std::size_t>(commodity) < kinds.size() ? kinds[static_cast<std::size_t>(commodity)]
-                                                                               : 0u;
+    return kinds;
 }
 
-}  // namespace
-
 std::uint32_t Building::SlotKinds(std::int32_t slot) const {
-    const std::int32_t commodity = SlotCommodity(slot);
-    return commodity >= 0 ? CommodityKinds(*content::WorldParams::Get(), commodity) : 0u;
+    const content::WorldParams* params = content::WorldParams::Get();
+    return params != nullptr ? SlotKindsIn(params->commodity_count, CommodityKindTable(*params), slot) : 0u;
 }
 
 bool Building::IsLiveEventSlot(std::int32_t slot) const { return (SlotKinds(slot) & slot_kinds::kLiveEvent) != 0; }
@@ -76,9 +78,13 @@ const BuildingEvents::EventSlot* Building::CurrentEventSlot() const {
 }
 
 double Building::GetProviderScore(std::int32_t slot, std::int32_t sex) {
-    score_counter.Bump();
+    return ProviderScoreOfKinds(slot, sex, SlotKinds(slot));
+}
+
+double Building::ProviderScoreOfKinds(std::int32_t slot, std::int32_t sex, std::uint32_t kinds) {
+    score_counter.BumpOnOneThread();
     double score = 0.0;
-    if (IsLiveEventSlot(slot)) {
+    if ((kinds & slot_kinds::kLiveEvent) != 0) {
         if (const BuildingEvents::EventSlot* show = CurrentEventSlot(); show != nullptr) {
             score = sex == 0 ? show->first_intensity : show->second_intensity;
         }

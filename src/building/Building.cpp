@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <typeinfo>
 
 #include "building/BuildingQueue.h"
 #include "building/BuildingServices.h"
@@ -146,7 +147,14 @@ Building::Building(const char* name) : object::Prop(name) {
     }
 }
 
+namespace {
+std::uint64_t g_destroyed_buildings = 0;
+}  // namespace
+
+std::uint64_t DestroyedBuildingCount() { return g_destroyed_buildings; }
+
 Building::~Building() {
+    ++g_destroyed_buildings;
     if (sound_playing) {
         if (BuildingSound* sound = GetBuildingSound(); sound != nullptr) {
             sound->StopObjectLoop(*this);
@@ -340,13 +348,17 @@ void Building::SetVariable(const char* name, const std::int32_t* value) {
     foundation::FatalError("A script set unrecognized building variable \"%s\"", name);
 }
 
-Building* AsBuilding(object::Base* object) {
-    return object != nullptr && object->type == object::kBuildingClass ? dynamic_cast<Building*>(object) : nullptr;
+// An object of exactly this class needs no search of its class hierarchy.
+const Building* AsBuilding(const object::Base* object) {
+    if (object == nullptr || object->type != object::kBuildingClass) {
+        return nullptr;
+    }
+    return typeid(*object) == typeid(Building) ? static_cast<const Building*>(object)
+                                               : dynamic_cast<const Building*>(object);
 }
 
-const Building* AsBuilding(const object::Base* object) {
-    return object != nullptr && object->type == object::kBuildingClass ? dynamic_cast<const Building*>(object)
-                                                                       : nullptr;
+Building* AsBuilding(object::Base* object) {
+    return const_cast<Building*>(AsBuilding(static_cast<const object::Base*>(object)));
 }
 
 }  // namespace tdm::building

@@ -27,6 +27,10 @@
 #include "object/Prop.h"
 #include "object/WorldPoint.h"
 
+namespace tdm::content {
+class WorldParams;
+}
+
 namespace tdm::world {
 struct BuildingCreation;
 }
@@ -116,6 +120,14 @@ inline constexpr std::uint32_t kRental = 1u << 1;
 struct Building;
 using ProviderScoreHook = void (*)(const Building& building, std::int32_t slot, std::int32_t sex, double score);
 ProviderScoreHook SetProviderScoreHook(ProviderScoreHook hook);
+
+// How many buildings have been destroyed so far in this process; a change
+// tells a holder of building pointers that one of them may be gone.
+std::uint64_t DestroyedBuildingCount();
+
+// The slot_kinds of every commodity of the catalogue, by commodity id; made
+// again when the catalogue or its commodity count changes.
+const std::vector<std::uint32_t>& CommodityKindTable(const content::WorldParams& params);
 
 // One thought of a building about a guest.
 struct BuildingThought {
@@ -400,6 +412,18 @@ public:
     std::int32_t SlotCommodity(std::int32_t slot) const;
     // The slot_kinds of the slot's commodity (by its key, ASCII case ignored).
     std::uint32_t SlotKinds(std::int32_t slot) const;
+    // The same against the catalogue's commodity count and its
+    // CommodityKindTable, looked up once by a caller that asks for many slots.
+    std::uint32_t SlotKindsIn(std::int32_t commodity_count, const std::vector<std::uint32_t>& kinds,
+                              std::int32_t slot) const {
+        if (slot < 0 || slot >= definition->commodity_count || slot >= static_cast<std::int32_t>(kCommoditySlots)) {
+            return 0u;
+        }
+        const std::int32_t commodity = definition->commodity_ids[static_cast<std::size_t>(slot)];
+        return commodity >= 0 && commodity < commodity_count && static_cast<std::size_t>(commodity) < kinds.size()
+                   ? kinds[static_cast<std::size_t>(commodity)]
+                   : 0u;
+    }
     // Whether the slot sells a live show ("LIVEVENT").
     bool IsLiveEventSlot(std::int32_t slot) const;
     // The current show slot; null without show slots.
@@ -407,6 +431,8 @@ public:
     // The slot's attraction for a guest of a sex (0 male): a show's current
     // intensity or the slot's own; calls the score hook.
     double GetProviderScore(std::int32_t slot, std::int32_t sex);
+    // The same for a slot whose SlotKinds the caller already has.
+    double ProviderScoreOfKinds(std::int32_t slot, std::int32_t sex, std::uint32_t kinds);
     // The price charged: the current show's for a show slot, else the slot's.
     double GetSlotPrice(std::int32_t slot);
     // The price factor of the slot times its base price (the beer's for an

@@ -44,7 +44,7 @@ constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 // The single-precision constants of the score, widened.
 constexpr double kJitter = static_cast<double>(0.0009f);
 constexpr double kBias = static_cast<double>(0.001f);
-constexpr double kTileWorth = 256.0;
+constexpr double kTileStep = 1.0 / 256.0;  // exact: d / 256 and d x 1/256 agree
 
 const content::WorldParams* Params() { return content::WorldParams::Get(); }
 
@@ -100,6 +100,9 @@ void Providers::Rebuild() {
     }
     built_ = true;
     hash_ = hash;
+    for (ResolvedList& resolved : resolved_) {
+        resolved.valid = false;
+    }
     const content::WorldParams* params = Params();
     // Each building's tile and the family of each slot, once.
     struct Listed {
@@ -141,8 +144,25 @@ void Providers::Rebuild() {
     stamp_ = count;
 }
 
+const std::vector<Building*>& Providers::Resolved(std::size_t family) {
+    const object::Manager* objects = game::GameContext::Get().objects;
+    const ResolvedKey key{objects, objects != nullptr ? objects->buildings().size() : 0,
+                          objects != nullptr ? objects->next_id() : 0, DestroyedBuildingCount()};
+    ResolvedList& resolved = resolved_[family];
+    if (!resolved.valid || !(resolved.key == key)) {
+        const std::vector<ProviderEntry>& list = lists_[family];
+        resolved.buildings.resize(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            resolved.buildings[i] = FindBuilding(list[i].building);
+        }
+        resolved.key = key;
+        resolved.valid = true;
+    }
+    return resolved.buildings;
+}
+
 std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResult& result) {
-    find_counter.Bump();
+    find_counter.BumpOnOneThread();
     const std::int32_t closed_in = result.closed;
     const std::int32_t beach_closed_in = result.beach_closed;
     const std::size_t family = static_cast<std::size_t>(std::clamp<std::int32_t>(search.family, 0, kProviderFamilies - 1));
@@ -169,8 +189,13 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
         bool passed_over = false;
         float best = -1.0f;
         const content::WorldParams* params = Params();
-        for (const ProviderEntry& entry : list) {
-            Building* building = FindBuilding(entry.building);
+        const std::vector<Building*>& resolved = Resolved(family);
+        const object::Grid* grid = game::GameContext::Get().grid;
+        static const std::vector<std::uint32_t> kNoKinds;
+        const std::vector<std::uint32_t>& kind_table = params != nullptr ? CommodityKindTable(*params) : kNoKinds;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ProviderEntry& entry = list[i];
+            Building* building = resolved[i];
             if (building == nullptr) {
                 continue;
             }
@@ -178,13 +203,14 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
                 passed_over = passed_over || !found;
                 continue;
             }
-            const bool usable = SlotUsable(*building, entry.slot);
+            const std::uint32_t kinds = params != nullptr ? building->SlotKindsIn(params->commodity_count, kind_table, entry.slot) : 0u;
+            const bool usable = UsableWithKinds(*building, kinds, grid);
             if (building->open_status == kOpen && usable) {
                 const double jitter = static_cast<double>(foundation::GameRand()) / 32767.0 * -kJitter;
                 const auto d = static_cast<double>(std::abs(search.column - entry.column) +
                                                    std::abs(search.row - entry.row));
-                const double total =
-                    jitter + (1.0 - d / kTileWorth) + building->GetProviderScore(entry.slot, search.sex) + kBias;
+                const double total = jitter + (1.0 - d * kTileStep) +
+                                     building->ProviderScoreOfKinds(entry.slot, search.sex, kinds) + kBias;
                 if (total > static_cast<double>(best)) {
                     id = entry.building;
                     slot = entry.slot;
@@ -238,11 +264,14 @@ bool Providers::IsSlotUsable(std::int32_t building_id, std::int32_t slot) {
 }
 
 bool Providers::SlotUsable(const Building& building, std::int32_t slot) {
-    usable_counter.Bump();
-    if ((building.SlotKinds(slot) & slot_kinds::kRental) == 0) {
+    return UsableWithKinds(building, building.SlotKinds(slot), game::GameContext::Get().grid);
+}
+
+bool Providers::UsableWithKinds(const Building& building, std::uint32_t kinds, const object::Grid* grid) {
+    usable_counter.BumpOnOneThread();
+    if ((kinds & slot_kinds::kRental) == 0) {
         return true;
     }
-    const object::Grid* grid = game::GameContext::Get().grid;
     if (grid == nullptr) {
         return false;
     }

@@ -22,6 +22,8 @@
 
 namespace tdm::object {
 struct Base;
+class Grid;
+class Manager;
 }
 
 namespace tdm::building {
@@ -120,11 +122,30 @@ public:
     static bool Install();
 
 private:
+    // The buildings of a list's entries, looked up by id again only when the
+    // lists were rebuilt, a building was destroyed, or the object manager,
+    // its building count or its next id changed since the last look-up.
+    struct ResolvedKey {
+        const object::Manager* objects = nullptr;
+        std::size_t buildings = 0;
+        std::uint32_t next_id = 0;
+        std::uint64_t destroyed = 0;
+        bool operator==(const ResolvedKey&) const = default;
+    };
+    struct ResolvedList {
+        ResolvedKey key;
+        bool valid = false;
+        std::vector<Building*> buildings;
+    };
+    const std::vector<Building*>& Resolved(std::size_t family);
+    static bool UsableWithKinds(const Building& building, std::uint32_t kinds, const object::Grid* grid);
+
     std::int32_t stamp_ = 0;
     std::uint64_t hash_ = 0;
     bool built_ = false;
     std::array<std::vector<ProviderEntry>, kProviderFamilies> lists_{};
     std::array<std::int32_t, kProviderFamilies> unserved_{};
+    std::array<ResolvedList, kProviderFamilies> resolved_{};
     world::ManagerProviders* previous_ = nullptr;
 };
 
