@@ -118,6 +118,25 @@ TEST_F(ProvidersTest, TheSearchScoresDistanceAttractionAndJitter) {
     EXPECT_TRUE(Search(kMeals, 10, 9).found);
 }
 
+TEST_F(ProvidersTest, ASearchBetweenRebuildsSkipsGoneBuildingsAndKnowsNoNewOnes) {
+    const std::int32_t near = Add("stall", 10, 10).id;
+    const std::int32_t far = Add("stall", 10, 14).id;
+    providers_.Rebuild();
+    DrawConstant(0);
+    EXPECT_EQ(Search(kMeals, 10, 9).id, near);
+    ASSERT_TRUE(world_.objects.manager->DestroyObject(near));
+    EXPECT_EQ(Search(kMeals, 10, 9).id, far);
+    // A building made after the rebuild, even one that takes the gone one's
+    // place in the building list, is not listed until the next rebuild.
+    const std::int32_t nearer = Add("stall", 10, 9).id;
+    EXPECT_EQ(Search(kMeals, 10, 9).id, far);
+    providers_.Rebuild();
+    EXPECT_EQ(Search(kMeals, 10, 9).id, nearer);
+    // What a listed building is now counts: a closed one is passed.
+    AsBuilding(world_.objects.manager->FindById(nearer))->open_status = kClosed;
+    EXPECT_EQ(Search(kMeals, 10, 9).id, far);
+}
+
 TEST_F(ProvidersTest, TheJitterDecidesBetweenEqualProvidersTiesKeepTheEarlier) {
     std::vector<std::int32_t> ids;
     for (int i = 0; i < 3; ++i) {
