@@ -74,7 +74,6 @@ void BM_RemoveBurntPlazaUnderBuildings(benchmark::State& state) {
             static_cast<std::uint32_t>(30 + i % 25), static_cast<std::uint32_t>(30 + (i / 25) % 20));
         building.SetPositionXYZ(centre.x, centre.y, 0.0f);
         building.SetState(tdm::building::states::kWorking);
-        building.sprite = world.objects.sprite_bank.NewInstance("building");
     }
     std::size_t redrawn = 0;
     for (auto _ : state) {

@@ -468,7 +468,6 @@ TEST(SceneryDrawingTest, BurntInSceneryIsDrawnOnceAndRemovedFromTheCache) {
     for (const float x : {60.0f, 900.0f}) {
         Building& building = world.objects.Create<Building>(object::kBuildingClass, "bar");
         building.SetPositionXYZ(x, 8100.0f, 0.0f);
-        building.sprite = world.objects.sprite_bank.NewInstance("bar");
         buildings.push_back(&building);
     }
     paving.screen_rect = {-10, 4000, 50, 4200};
