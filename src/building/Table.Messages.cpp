@@ -91,8 +91,8 @@ bool Furniture::ReceiveMessage(const object::Message& message) {
 }
 
 void Furniture::FaceChair(object::Base& person, std::size_t chair) const {
-    if (TableSprites* sprites = GetTableSprites(); person.sprite != nullptr && sprites != nullptr) {
-        sprites->SetDirection(*person.sprite, ((chairs[chair].dir - 2 * rotation + 8) % 8 + 8) % 8);
+    if (person.sprite != nullptr) {
+        person.sprite->SetDirectionClamped(((chairs[chair].dir - 2 * rotation + 8) % 8 + 8) % 8);
     }
 }
 

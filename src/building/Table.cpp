@@ -75,20 +75,14 @@ void ReleaseSprite(object::SpriteInstance*& instance) {
 
 bool IsNone(std::string_view name) { return foundation::EqualsIgnoringAsciiCase(name, "NONE"); }
 
-std::int32_t DirectionCount(const object::SpriteInstance& instance) {
-    const TableSprites* sprites = GetTableSprites();
-    return sprites != nullptr ? sprites->DirectionCount(instance) : 1;
-}
-
 void SetDirection(object::SpriteInstance* instance, std::int32_t direction) {
-    if (TableSprites* sprites = GetTableSprites(); instance != nullptr && sprites != nullptr) {
-        sprites->SetDirection(*instance, direction);
+    if (instance != nullptr) {
+        instance->SetDirectionClamped(direction);
     }
 }
 
 std::int32_t Direction(const object::SpriteInstance* instance) {
-    const TableSprites* sprites = GetTableSprites();
-    return instance != nullptr && sprites != nullptr ? sprites->Direction(*instance) : 0;
+    return instance != nullptr ? instance->FacingDirection() : 0;
 }
 
 void DrawAtWorld(object::SpriteInstance* instance, object::WorldPoint point, float now) {
@@ -120,9 +114,12 @@ object::Base* Find(std::int32_t id) {
 }
 
 float PlaySprite(object::SpriteInstance* instance, std::string_view name, std::int32_t mode) {
-    TableSprites* sprites = GetTableSprites();
-    return instance != nullptr && sprites != nullptr ? sprites->PlayAnimation(*instance, name, detail::GameTime(), mode)
-                                                     : 0.0f;
+    if (instance == nullptr) {
+        return 0.0f;
+    }
+    const float length = instance->PlayAnimation(name, detail::GameTime(), nullptr);
+    instance->SetPlayMode(mode);
+    return length;
 }
 
 }  // namespace table_detail
@@ -147,7 +144,7 @@ Furniture::Furniture(const char* name) : object::Prop(name) {
             object::SpriteInstance* chair = NewSprite(def.chair_sprite);
             chair_sprites.push_back(chair);
             if (chair != nullptr) {
-                const std::int32_t count = DirectionCount(*chair);
+                const std::int32_t count = chair->DirectionCount();
                 SetDirection(chair, count != kEightDirections ? chairs[i].dir / 2 : chairs[i].dir);
             }
         }
@@ -202,7 +199,7 @@ void Furniture::AttachToBuilding(std::int32_t building) {
 void Furniture::SetOrientation(std::int32_t quarter_turns) {
     orientation_counter.Bump();
     if (quarter_turns != 0 && !chair_sprites.empty() && !chairs.empty()) {
-        const bool eight = chair_sprites.front() != nullptr && DirectionCount(*chair_sprites.front()) == kEightDirections;
+        const bool eight = chair_sprites.front() != nullptr && chair_sprites.front()->DirectionCount() == kEightDirections;
         const auto turn = [&](object::SpriteInstance* instance) {
             const std::int32_t now = Direction(instance);
             SetDirection(instance, eight ? ((now + kEightDirections - 2 * quarter_turns) % kEightDirections + kEightDirections) %

@@ -1,15 +1,13 @@
 // What a table asks of the layers above it: the guests' table phase and
-// their draw tint, and the sprite calls of the renderer that the object
-// core's sprite instance does not carry (playing an animation by name from a
-// time, the directions, the screen placement and the tinted draws). Each
-// owner implements its interface and registers it while it exists; a null
-// slot means the service is absent and the table then skips the call (a
-// guest's phase then reads 0, a sprite shows direction 0 of one direction
-// and is placed at the screen origin). Main thread only.
+// their draw tint, and the renderer's screen placement and draws at a depth
+// and with a tint (the table plays and turns its sprites through the
+// instances themselves). Each owner implements its interface and registers
+// it while it exists; a null slot means the service is absent and the table
+// then skips the call (a guest's phase then reads 0, nothing is drawn and a
+// sprite is placed at the screen origin). Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "object/WorldPoint.h"
 
@@ -43,15 +41,6 @@ struct TableScreenPlacement {
 class TableSprites {
 public:
     virtual ~TableSprites() = default;
-    // Makes the named animation current from `now` in a play mode (0 loop,
-    // 1 once backwards, 2 once forwards); its length in game seconds.
-    virtual float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
-                                std::int32_t mode) = 0;
-    // How many directions the instance's first animation has (at least 1),
-    // the direction it shows, and a new one (at most its last direction).
-    virtual std::int32_t DirectionCount(const object::SpriteInstance& instance) const = 0;
-    virtual std::int32_t Direction(const object::SpriteInstance& instance) const = 0;
-    virtual void SetDirection(object::SpriteInstance& instance, std::int32_t direction) = 0;
     // The screen placement of the instance at the point.
     virtual TableScreenPlacement Place(const object::SpriteInstance& instance, object::WorldPoint point) const = 0;
     // Draws at a world point; at a screen point and a depth; and both with

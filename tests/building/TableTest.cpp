@@ -116,7 +116,7 @@ public:
 };
 
 TEST_F(TableTest, ConstructionFollowsTheDefinition) {
-    services_.sprites.four_directions = {"bench_chair"};
+    services_.bank.four_directions = {"bench_chair"};
     struct Case {
         std::int32_t table;
         std::size_t chair_sprites;
@@ -140,16 +140,19 @@ TEST_F(TableTest, ConstructionFollowsTheDefinition) {
         ASSERT_EQ(table.chair_sprites.size(), c.chair_sprites);
         EXPECT_EQ(table.plate_sprites.size(), c.plates);
         for (std::size_t i = 0; i < c.chair_facings.size(); ++i) {
-            EXPECT_EQ(services_.sprites.Direction(*table.chair_sprites[i]), c.chair_facings[i]);
+            EXPECT_EQ(table.chair_sprites[i]->FacingDirection(), c.chair_facings[i]);
         }
         EXPECT_EQ(table.serve_table, def.serve_table);
         EXPECT_EQ(table.waiter_serving, -1);
         EXPECT_TRUE(table.waiter_ready);
         EXPECT_FALSE(table.draw_waiter);
     }
-    // The plates of a waiter's table play their static frame.
-    EXPECT_NE(std::find(services_.sprites.plays.begin(), services_.sprites.plays.end(), "Waiter d_Static_plate mode 0"),
-              services_.sprites.plays.end());
+    // The plates of a waiter's table play their static frame, looping.
+    const Furniture& restaurant = MakeTable(kRestaurantTable);
+    const auto& plate = static_cast<const object::fakes::FakeSpriteInstance&>(*restaurant.plate_sprites[0]);
+    ASSERT_EQ(plate.played.size(), 1u);
+    EXPECT_EQ(plate.played[0].name, "d_Static_plate");
+    EXPECT_EQ(plate.play_mode, 0);
 }
 
 TEST_F(TableTest, PointsTurnWithTheRotationAndTheFishingTripStandsByItsBuilding) {
@@ -186,7 +189,7 @@ TEST_F(TableTest, PointsTurnWithTheRotationAndTheFishingTripStandsByItsBuilding)
 }
 
 TEST_F(TableTest, OrientationTurnsTheChairAndPlateSprites) {
-    services_.sprites.four_directions = {"bench_chair"};
+    services_.bank.four_directions = {"bench_chair"};
     struct Case {
         std::int32_t table;
         std::int32_t rotation;
@@ -205,10 +208,10 @@ TEST_F(TableTest, OrientationTurnsTheChairAndPlateSprites) {
         const Furniture& table = MakeTable(c.table, c.rotation);
         EXPECT_EQ(table.rotation, c.rotation);
         for (std::size_t i = 0; i < c.chairs.size(); ++i) {
-            EXPECT_EQ(services_.sprites.Direction(*table.chair_sprites[i]), c.chairs[i]) << i;
+            EXPECT_EQ(table.chair_sprites[i]->FacingDirection(), c.chairs[i]) << i;
         }
         for (std::size_t i = 0; i < c.plates.size(); ++i) {
-            EXPECT_EQ(services_.sprites.Direction(*table.plate_sprites[i]), c.plates[i]) << i;
+            EXPECT_EQ(table.plate_sprites[i]->FacingDirection(), c.plates[i]) << i;
         }
     }
 }
@@ -400,6 +403,18 @@ TEST_F(TableTest, ServingMovesTheWaiterAndThePlates) {
     services_.guests.phases[guest] = 2;
     Send(table, 57, guest);
     EXPECT_FALSE(table.plate_draw[0]);
+    // The chair sat down, ate and stood up; the waiter walked.
+    const auto& chair = static_cast<const object::fakes::FakeSpriteInstance&>(*table.chair_sprites[0]);
+    std::vector<std::string> chair_plays;
+    for (const auto& play : chair.played) {
+        chair_plays.push_back(play.name);
+    }
+    EXPECT_EQ(chair_plays, (std::vector<std::string>{"chair_stand_sit", "chair_eat", "chair_sit_stand"}));
+    EXPECT_EQ(chair.play_mode, 2);  // once forwards
+    const auto& walker = static_cast<const object::fakes::FakeSpriteInstance&>(*Object(waiter).sprite);
+    ASSERT_FALSE(walker.played.empty());
+    EXPECT_EQ(walker.played.back().name, "w_walk");
+    EXPECT_EQ(walker.play_mode, 0);  // looping
     EXPECT_EQ(table.guests_added, 1);
     EXPECT_EQ(table.guests_removed, 0);
 }

@@ -1,6 +1,7 @@
 // The services above the tables, recording what the tables ask of them (the
-// guests' table phases, their tint, and the renderer's sprite calls), a
-// scope that registers them, and the table definitions of the tables' tests:
+// guests' table phases, their tint, and the renderer's draws), a sprite bank
+// of eight- and four-direction sprites, a scope that registers them, and the
+// table definitions of the tables' tests:
 // a two-chair restaurant table with a waiter, the fishing trip's serve table
 // and a bench without a table sprite.
 #pragma once
@@ -34,30 +35,23 @@ public:
     std::map<std::int32_t, std::int32_t> phases;  // guest id -> action_state
 };
 
+// A sprite bank whose instances have eight directions, or four for the
+// sprite names listed.
+class TableSpriteBank : public object::fakes::FakeSpriteBank {
+public:
+    object::SpriteInstance* NewInstance(std::string_view sprite) override {
+        object::SpriteInstance* instance = FakeSpriteBank::NewInstance(sprite);
+        if (instance != nullptr) {
+            static_cast<object::fakes::FakeSpriteInstance*>(instance)->directions =
+                std::find(four_directions.begin(), four_directions.end(), sprite) != four_directions.end() ? 4 : 8;
+        }
+        return instance;
+    }
+    std::vector<std::string> four_directions;
+};
+
 class FakeTableSprites : public TableSprites {
 public:
-    float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
-                        std::int32_t mode) override {
-        plays.push_back(Name(instance) + " " + std::string(name) + " mode " + std::to_string(mode));
-        last_play_time = now;
-        return 1.5f;
-    }
-    // Sprites named in `four_directions` have four directions, the others eight.
-    std::int32_t DirectionCount(const object::SpriteInstance& instance) const override {
-        for (const std::string& name : four_directions) {
-            if (name == Name(instance)) {
-                return 4;
-            }
-        }
-        return 8;
-    }
-    std::int32_t Direction(const object::SpriteInstance& instance) const override {
-        const auto found = directions.find(&instance);
-        return found != directions.end() ? found->second : 0;
-    }
-    void SetDirection(object::SpriteInstance& instance, std::int32_t direction) override {
-        directions[&instance] = std::clamp(direction, 0, DirectionCount(instance) - 1);
-    }
     // The screen point is the world point truncated, the depth its y + 1000.
     TableScreenPlacement Place(const object::SpriteInstance&, object::WorldPoint point) const override {
         return {static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y),
@@ -78,11 +72,7 @@ public:
         draws.push_back(Name(instance) + " screen " + Screen(at) + Tint(tone, illness));
     }
 
-    std::vector<std::string> plays;  // "<sprite> <animation> mode <mode>"
     std::vector<std::string> draws;  // "<sprite> world|screen <where>[ tint <tone> <illness>]"
-    std::vector<std::string> four_directions;
-    std::map<const object::SpriteInstance*, std::int32_t> directions;
-    float last_play_time = 0.0f;
 
 private:
     static std::string Name(const object::SpriteInstance& instance) {
@@ -100,23 +90,31 @@ private:
     }
 };
 
-// Registers the fakes for its lifetime.
+// Registers the fakes (and the sprite bank) for its lifetime.
 class TableServicesScope {
 public:
-    TableServicesScope() : old_guests_(SetTableGuests(&guests)), old_sprites_(SetTableSprites(&sprites)) {}
+    TableServicesScope()
+        : old_guests_(SetTableGuests(&guests)),
+          old_sprites_(SetTableSprites(&sprites)),
+          old_bank_(object::GetSpriteBankServices()) {
+        object::SetSpriteBankServices(&bank);
+    }
     ~TableServicesScope() {
         SetTableGuests(old_guests_);
         SetTableSprites(old_sprites_);
+        object::SetSpriteBankServices(old_bank_);
     }
     TableServicesScope(const TableServicesScope&) = delete;
     TableServicesScope& operator=(const TableServicesScope&) = delete;
 
     FakeTableGuests guests;
     FakeTableSprites sprites;
+    TableSpriteBank bank;
 
 private:
     TableGuests* old_guests_;
     TableSprites* old_sprites_;
+    object::SpriteBankServices* old_bank_;
 };
 
 // The tables of the tests, by id.
