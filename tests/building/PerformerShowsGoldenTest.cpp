@@ -215,7 +215,7 @@ TEST(PerformerShowsGoldenTest, TwoDaysOfShowsAtTwoStagesOfTheFirstScenario) {
     std::vector<Building*> stages;
     for (const std::int32_t rotation : {0, 1}) {
         world::BuildingCreation payload;
-        world::CopyCreationText(payload.key, sizeof payload.key, "stage");
+        world::CopyCreationText(payload.key, sizeof payload.key, "show_stage");
         payload.column = 50 + 10 * rotation;
         payload.row = 56;
         payload.rotation = rotation;
@@ -226,7 +226,7 @@ TEST(PerformerShowsGoldenTest, TwoDaysOfShowsAtTwoStagesOfTheFirstScenario) {
         world.PostPlaceCommand(message, &payload);
         Building* stage = AsBuilding(world.objects()->buildings().back());
         for (object::Base* object : world.objects()->buildings()) {
-            if (Building* b = AsBuilding(object); b != nullptr && b->definition->key == "stage" &&
+            if (Building* b = AsBuilding(object); b != nullptr && b->definition->key == "show_stage" &&
                                                  Stages().count(b->id) == 0) {
                 stage = b;
             }

@@ -215,7 +215,7 @@ TEST(TableGoldenTest, TwoHoursOfMealsBathsAndFishing) {
     const bool fishing = std::any_of(kinds.begin(), kinds.end(),
                                      [](const content::BuildingDefinition& def) { return def.key == kFishingTrip; });
 
-    const std::int32_t restaurant = Place(world, "restaurant", 60, 44, 0);
+    const std::int32_t restaurant = Place(world, "diner", 60, 44, 0);
     const std::int32_t jacuzzi = Place(world, "jacuzzi", 64, 44, 1);
     const std::int32_t trip = fishing ? Place(world, kFishingTrip, 68, 44, 0) : -1;
     // When each guest comes (game seconds after the start) and where it goes.

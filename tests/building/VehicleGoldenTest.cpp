@@ -223,7 +223,7 @@ TEST(VehicleGoldenTest, TwoGameHoursOfRidesAndABus) {
         world::World::AddCircuitPoint(world, 0, static_cast<std::int32_t>(tile.column),
                                       static_cast<std::int32_t>(tile.row));
     }
-    const std::int32_t jetski_hire = PlaceHire(world, "jetski_hire", 64);
+    const std::int32_t jetski_hire = PlaceHire(world, "jetski_rental", 64);
     const std::int32_t pedalo_hire = PlaceHire(world, "pedalo_hire", 56);
     const float start = Start();
     const float hours = 2.0f * static_cast<float>(world.day_length) / 24.0f;
