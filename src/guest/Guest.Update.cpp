@@ -226,10 +226,8 @@ float Guest::PlayGuestAnimation(const char* name, bool loop, std::int32_t leave,
             SendMessage(ChangeStateTo(*this, static_cast<std::int32_t>(states::kOneOffAnimation), 0));
         }
     }
-    GuestSprites* sprites = GetGuestSprites();
-    float length = sprites != nullptr
-                       ? sprites->PlayAnimation(*sprite, played, GetGuestWorld().GameTime(), GetPosition())
-                       : 0.0f;
+    const object::WorldPoint at = GetPosition();
+    float length = sprite->PlayAnimation(played, GetGuestWorld().GameTime(), &at);
     if (length == 0.0f) {
         length = 1.0f;
     }

@@ -8,7 +8,6 @@
 #include "context/GameContext.h"
 #include "guest/Guest.h"
 #include "guest/GuestHooks.h"
-#include "guest/GuestServices.h"
 #include "object/Manager.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
@@ -73,9 +72,8 @@ void SetUpCreatedGuest(Guest& target, const world::GuestCreation& payload) {
     if (guest->sprite == nullptr) {
         return;
     }
-    if (GuestSprites* sprites = GetGuestSprites();
-        sprites != nullptr && sprites->Variant(*guest->sprite) != type.default_sprite) {
-        sprites->SetVariant(*guest->sprite, type.default_sprite);
+    if (guest->sprite->CurrentAnimation() != type.default_sprite) {
+        guest->sprite->SetCurrentAnimation(type.default_sprite);
     }
     const object::Manager* objects = game::GetObjectManager();
     guest->sprite->SetKeyline(objects != nullptr && objects->keyline() ? 1 : 0);

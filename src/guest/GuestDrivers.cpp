@@ -8,7 +8,6 @@
 #include "guest/Guest.h"
 #include "guest/GuestCounters.h"
 #include "guest/GuestDrivers.h"
-#include "guest/GuestServices.h"
 #include "guest/GuestSoundCapture.h"
 #include "object/Manager.h"
 #include "object/SpriteBankServices.h"
@@ -28,7 +27,6 @@ void LifecycleAttachedFixture(std::int32_t argument) {
         return;
     }
     object::SpriteBankServices* bank = object::GetSpriteBankServices();
-    GuestSprites* sprites = GetGuestSprites();
     for (object::Base* object : objects->guests()) {
         Guest* guest = AsGuest(object);
         if (guest == nullptr || guest->sprite == nullptr) {
@@ -38,8 +36,8 @@ void LifecycleAttachedFixture(std::int32_t argument) {
             bank->ReleaseInstance(guest->attached);
         }
         guest->attached = nullptr;
-        if (argument % 2 != 0 && bank != nullptr && sprites != nullptr) {
-            guest->attached = bank->NewInstance(sprites->SpriteName(*guest->sprite));
+        if (argument % 2 != 0 && bank != nullptr) {
+            guest->attached = bank->NewInstance(guest->sprite->SpriteName());
         }
         lifecycle_counter.Bump();
     }

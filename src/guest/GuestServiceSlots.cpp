@@ -64,15 +64,12 @@ ContextWorld& DefaultWorld() {
 }
 
 GuestWorld* g_world = nullptr;
-GuestSprites* g_sprites = nullptr;
 GuestSounds* g_sounds = nullptr;
 
 }  // namespace
 
 GuestWorld& GetGuestWorld() { return g_world != nullptr ? *g_world : DefaultWorld(); }
 GuestWorld* SetGuestWorld(GuestWorld* view) { return std::exchange(g_world, view); }
-GuestSprites* GetGuestSprites() { return g_sprites; }
-GuestSprites* SetGuestSprites(GuestSprites* services) { return std::exchange(g_sprites, services); }
 GuestSounds* GetGuestSounds() { return g_sounds; }
 GuestSounds* SetGuestSounds(GuestSounds* services) { return std::exchange(g_sounds, services); }
 

@@ -1,4 +1,4 @@
-// What a guest asks of the rest of the game, in three small interfaces.
+// What a guest asks of the rest of the game, in two small interfaces.
 //
 // GuestWorld is the guest's view of the running world: its clock, the
 // scenic value and litter count that the opinions read, the day length, the
@@ -6,19 +6,15 @@
 // context's world and weather (null world: a stopped clock and nothing to
 // report); tests install their own.
 //
-// GuestSprites and GuestSounds are calls up: the sprite calls the object
-// core's sprite instance lacks (playing a named animation with its length,
-// the sprite's name, its variants) and the loop-sound queue with the sound
-// script. The renderer and the audio code implement them and register
-// themselves while they exist; a null slot means the service is absent, and
-// the guest then skips the call (no animation length: 0, which plays as 1
-// second; no sound).
+// GuestSounds is a call up: the loop-sound queue with the sound script. The
+// audio code implements it and registers itself while it exists; a null
+// slot means the service is absent, and the guest then plays no sound. The
+// guest's sprites are driven through the object core's sprite instance.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "object/WorldPoint.h"
@@ -26,10 +22,6 @@
 namespace tdm::content {
 struct SoundScript;
 }
-namespace tdm::object {
-class SpriteInstance;
-struct Base;
-}  // namespace tdm::object
 
 namespace tdm::guest {
 
@@ -55,20 +47,6 @@ public:
     virtual void AddTickerText(std::u16string_view text, std::int32_t subject, std::int32_t value) = 0;
 };
 
-class GuestSprites {
-public:
-    virtual ~GuestSprites() = default;
-    // Plays the named animation from `now` at the point; the animation's
-    // length in game seconds (0 when the sprite reports none).
-    virtual float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
-                                object::WorldPoint point) = 0;
-    // The name of the instance's sprite.
-    virtual std::string SpriteName(const object::SpriteInstance& instance) const = 0;
-    // The instance's sprite variant, and a switch to another variant from its first frame.
-    virtual std::int32_t Variant(const object::SpriteInstance& instance) const = 0;
-    virtual void SetVariant(object::SpriteInstance& instance, std::int32_t variant) = 0;
-};
-
 class GuestSounds {
 public:
     virtual ~GuestSounds() = default;
@@ -85,8 +63,6 @@ public:
 // Each setter returns the one it replaced (null for the default view).
 GuestWorld& GetGuestWorld();
 GuestWorld* SetGuestWorld(GuestWorld* view);
-GuestSprites* GetGuestSprites();
-GuestSprites* SetGuestSprites(GuestSprites* services);
 GuestSounds* GetGuestSounds();
 GuestSounds* SetGuestSounds(GuestSounds* services);
 

@@ -141,6 +141,19 @@ private:
     const world::World*& world_;
 };
 
+// A bank whose instances have one animation without frames: every
+// animation a guest plays reports no length and so lasts one second.
+class StillSpriteBank : public object::fakes::FakeSpriteBank {
+public:
+    object::SpriteInstance* NewInstance(std::string_view sprite) override {
+        object::SpriteInstance* instance = FakeSpriteBank::NewInstance(sprite);
+        if (instance != nullptr) {
+            static_cast<object::fakes::FakeSpriteInstance*>(instance)->animations[0].offsets.clear();
+        }
+        return instance;
+    }
+};
+
 // A sprite bank for the guests' figures and icons while it lives.
 class ScopedSpriteBank {
 public:
@@ -148,7 +161,7 @@ public:
     ~ScopedSpriteBank() { object::SetSpriteBankServices(previous_); }
     ScopedSpriteBank(const ScopedSpriteBank&) = delete;
     ScopedSpriteBank& operator=(const ScopedSpriteBank&) = delete;
-    object::fakes::FakeSpriteBank bank;
+    StillSpriteBank bank;
 
 private:
     object::SpriteBankServices* previous_;
@@ -261,7 +274,7 @@ TEST(GuestLogicTest, TheFixtureScriptTakesAGuestRoundItsStatesAndTheWatchdogBrin
             }
         }
         ASSERT_EQ(names, round);
-        // 12 waits 2 s, 13 half a second; the animation lasts 1 s (no sprite service).
+        // 12 waits 2 s, 13 half a second; the animation lasts 1 s (its sprite reports no length).
         const float frame = 1.0f / 30.0f;
         EXPECT_NEAR(first["enter_13"] - first["enter_12"], 2.0f, frame);
         EXPECT_NEAR(first["enter_21"] - first["enter_13"], 0.5f, frame);

@@ -267,7 +267,6 @@ TEST(GuestConstructionTest, AnUnknownTypeKeyIsTheCataloguesFatalError) {
 
 TEST(GuestCreatorTest, TheWorldsClassThreeStepsPlaceTheGuestWithItsSprite) {
     fakes::GuestTestWorld world;
-    world.sprites.variant = 0;
     world.objects->SetKeylines(1);
     object::Base* object = world.objects->Create("f026", object::kGuestClass);
     object->SetType(object::kGuestClass);
@@ -285,7 +284,8 @@ TEST(GuestCreatorTest, TheWorldsClassThreeStepsPlaceTheGuestWithItsSprite) {
     const auto& sprite = *static_cast<object::fakes::FakeSpriteInstance*>(guest.sprite);
     EXPECT_EQ(sprite.name, "f026_sprite");
     EXPECT_EQ(sprite.keyline, 1);
-    EXPECT_THAT(world.sprites.variants_set, ElementsAre(1));  // the type's default variant 1 differs
+    EXPECT_EQ(sprite.current, 1);  // the type's default animation 1 differs from the new instance's 0
+    EXPECT_EQ(sprite.animation_switches, 1);
     EXPECT_EQ(creator.guest_gender(*object), 1);
     EXPECT_FALSE(creator.leaving_early(*object));
     EXPECT_EQ(creator.happiness(*object), guest.happiness);

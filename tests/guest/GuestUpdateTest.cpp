@@ -248,6 +248,9 @@ TEST_F(GuestUpdateTest, TimersOfTheUpdate) {
 
 TEST_F(GuestUpdateTest, AnimationNamesResolveThroughTheGuestsOwn) {
     Guest& guest = Make();
+    auto& sprite = *static_cast<object::fakes::FakeSpriteInstance*>(guest.sprite);
+    guest.pos = {31.0f, 62.0f, 0.0f};
+    world_.world.clock.game_time = 7.5f;
     struct Case {
         const char* stand;
         const char* requested;
@@ -261,11 +264,15 @@ TEST_F(GuestUpdateTest, AnimationNamesResolveThroughTheGuestsOwn) {
         {"x", "Wave", "Wave"},
     };
     for (const Case& c : cases) {
-        world_.sprites.played.clear();
+        sprite.played.clear();
         guest.stand_animation = c.stand;
         guest.PlayGuestAnimation(c.requested, true, -1, true, nullptr);
-        ASSERT_EQ(world_.sprites.played.size(), 1u);
-        EXPECT_EQ(world_.sprites.played[0].animation, c.played) << c.requested;
+        ASSERT_EQ(sprite.played.size(), 1u);
+        EXPECT_EQ(sprite.played[0].name, c.played) << c.requested;
+        EXPECT_EQ(sprite.played[0].now, 7.5f);  // at the world's time, its frame sounds where the guest is
+        ASSERT_TRUE(sprite.played[0].point.has_value());
+        EXPECT_EQ(sprite.played[0].point->x, 31.0f);
+        EXPECT_EQ(sprite.played[0].point->y, 62.0f);
         EXPECT_EQ(guest.current_animation, c.played);
     }
     // MessData names the text of the current message's data.
@@ -273,17 +280,19 @@ TEST_F(GuestUpdateTest, AnimationNamesResolveThroughTheGuestsOwn) {
     object::Message message;
     message.data = static_cast<std::int32_t>(handle);
     guest.current_message = &message;
-    world_.sprites.played.clear();
+    sprite.played.clear();
     guest.PlayGuestAnimation("MessData", true, -1, true, nullptr);
     guest.current_message = nullptr;
-    EXPECT_EQ(world_.sprites.played.at(0).animation, "Dance");
+    EXPECT_EQ(sprite.played.at(0).name, "Dance");
 }
 
 TEST_F(GuestUpdateTest, PlayModesAndTheOneOffReturn) {
     Guest& guest = Make();
     guest.state = 12;
     auto& sprite = *static_cast<object::fakes::FakeSpriteInstance*>(guest.sprite);
-    world_.sprites.length = 2.5f;
+    // Every name plays the sprite's one animation: 5 frames at 2 a second.
+    sprite.animations = {{"any", 8, 8, std::vector<std::pair<std::int16_t, std::int16_t>>(5)}};
+    sprite.frame_rate = 2.0f;
     EXPECT_EQ(guest.PlayGuestAnimation("Loop", true, -1, true, nullptr), 2.5f);
     EXPECT_EQ(sprite.play_mode, 1);
     EXPECT_EQ(guest.PlayGuestAnimation("Hold", false, -1, true, nullptr), 2.5f);
@@ -313,7 +322,7 @@ TEST_F(GuestUpdateTest, PlayModesAndTheOneOffReturn) {
     PostedLater().clear();
     Posted().clear();
     guest.state = 12;
-    world_.sprites.length = 0.0f;
+    sprite.animations[0].offsets.clear();  // no frames: length 0
     EXPECT_EQ(guest.PlayGuestAnimation("Nod", false, -1, false, nullptr), 1.0f);
     EXPECT_EQ(guest.leave_state, 12);
     EXPECT_TRUE(Posted().empty());
@@ -351,7 +360,7 @@ TEST_F(GuestUpdateTest, TheRecorderAnswersWithoutPlaying) {
     recorder.lists[1].clear();
     EXPECT_EQ(guest.PlayGuestAnimation("Wave", true, 13, false, "Stand"), 1.5f);
     recorder.on = 0;
-    EXPECT_TRUE(world_.sprites.played.empty());
+    EXPECT_TRUE(static_cast<object::fakes::FakeSpriteInstance*>(guest.sprite)->played.empty());
     EXPECT_THAT(recorder.lists[1], ElementsAre(RecordedAnimation{0, &guest, "Wave", true, 13, false, true}));
     EXPECT_TRUE(recorder.lists[0].empty());
     recorder.lists[1].clear();

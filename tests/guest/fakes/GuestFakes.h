@@ -67,33 +67,6 @@ public:
     std::vector<Ticker> ticker;
 };
 
-class FakeGuestSprites : public GuestSprites {
-public:
-    float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
-                        object::WorldPoint point) override {
-        played.push_back({static_cast<object::fakes::FakeSpriteInstance&>(instance).name, std::string(name), now,
-                          point.x});
-        return length;
-    }
-    std::string SpriteName(const object::SpriteInstance& instance) const override {
-        return static_cast<const object::fakes::FakeSpriteInstance&>(instance).name;
-    }
-    std::int32_t Variant(const object::SpriteInstance&) const override { return variant; }
-    void SetVariant(object::SpriteInstance&, std::int32_t value) override { variants_set.push_back(value); }
-
-    struct Played {
-        std::string sprite;
-        std::string animation;
-        float now = 0.0f;
-        float x = 0.0f;
-        friend bool operator==(const Played&, const Played&) = default;
-    };
-    std::vector<Played> played;
-    float length = 2.5f;
-    std::int32_t variant = 0;
-    std::vector<std::int32_t> variants_set;
-};
-
 class FakeGuestSounds : public GuestSounds {
 public:
     const content::SoundScript* Script() const override { return script; }
@@ -144,7 +117,6 @@ public:
           previous_params_(content::WorldParams::SetCurrent(params.get())),
           texts_(content::TextTable::Construct("en", FixturePack())),
           previous_guest_world_(SetGuestWorld(&world)),
-          previous_sprites_(SetGuestSprites(&sprites)),
           previous_sounds_(SetGuestSounds(&sounds)),
           previous_bank_(object::GetSpriteBankServices()),
           previous_object_world_(object::GetWorldServices()),
@@ -179,7 +151,6 @@ public:
         object::SetWorldServices(previous_object_world_);
         object::SetSpriteBankServices(previous_bank_);
         SetGuestSounds(previous_sounds_);
-        SetGuestSprites(previous_sprites_);
         SetGuestWorld(previous_guest_world_);
         texts_.reset();
         content::WorldParams::SetCurrent(previous_params_);
@@ -199,7 +170,6 @@ public:
 
     std::unique_ptr<content::WorldParams> params;
     FakeGuestWorld world;
-    FakeGuestSprites sprites;
     FakeGuestSounds sounds;
     object::fakes::FakeSpriteBank bank;
     std::unique_ptr<object::Manager> objects;
@@ -209,7 +179,6 @@ private:
     content::WorldParams* previous_params_;
     content::TextTableHolder texts_;
     GuestWorld* previous_guest_world_;
-    GuestSprites* previous_sprites_;
     GuestSounds* previous_sounds_;
     object::SpriteBankServices* previous_bank_;
     object::WorldServices* previous_object_world_;
