@@ -585,6 +585,8 @@ public:
     std::deque<std::unique_ptr<BuildingThought>> thoughts;
     std::int32_t influence_area = -1;
     float anim_time = 0.0f;
+    // The game time at which the site's last hoarding piece was placed.
+    float last_hoarding_time = 0.0f;
     // A stage's show slots; null for every other building.
     std::unique_ptr<BuildingEvents, BuildingEventsDeleter> events;
     std::unique_ptr<BuildingQueue> queue;  // none before construction ends

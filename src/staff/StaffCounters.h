@@ -89,6 +89,16 @@ inline constexpr const char* kLifeguardActionsDeclined = "objects.lifeguard-acti
 inline constexpr const char* kRepSecurityActions = "objects.rep-security-actions";
 inline constexpr const char* kRepSecurityActionsDeclined = "objects.rep-security-actions-declined";
 
+// The construction manager's counters.
+inline constexpr const char* kConstructionManager = "construction.manager";
+inline constexpr const char* kConstructionQueries = "construction.queries";
+inline constexpr const char* kConstructionAddBuilderCalls = "construction.add-builder.calls";
+inline constexpr const char* kConstructionRemoveBuilderCalls = "construction.remove-builder.calls";
+inline constexpr const char* kConstructionAssign = "construction.assign";
+inline constexpr const char* kConstructionBuilderFreeBuilderOfJobCalls =
+    "construction.builder-free-builder-of-job.calls";
+inline constexpr const char* kConstructionWorkPoints = "construction.work-points";
+
 // The snooty staff member's one counter: construction, tear-down and its
 // state entry all bump it.
 inline constexpr const char* kSnootyStaff = "objects.snooty-staff";
