@@ -9,7 +9,6 @@
 #include "building/Building.h"
 #include "building/BuildingEvents.h"
 #include "building/BuildingWorld_internal.h"
-#include "building/PerformerServices.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/Fatal.h"
@@ -23,8 +22,6 @@
 namespace tdm::building {
 
 namespace {
-
-PerformerSprites* g_sprites = nullptr;
 
 foundation::Counter get_value_counter("objects.performer-get-value");
 foundation::Counter set_value_counter("objects.performer-set-value-no-op");
@@ -50,10 +47,6 @@ object::Message WalkMessage(const object::Base& self, std::int32_t type, object:
 }
 
 }  // namespace
-
-PerformerSprites* GetPerformerSprites() { return g_sprites; }
-
-PerformerSprites* SetPerformerSprites(PerformerSprites* services) { return std::exchange(g_sprites, services); }
 
 namespace performer {
 
@@ -81,20 +74,13 @@ object::WorldPoint BackStagePoint(const Building& building) { return BuildingPoi
 std::int32_t AudienceFacing(std::int32_t rotation) { return (11 - 2 * rotation) & 7; }
 
 void Face(object::SpriteInstance* sprite, std::int32_t facing) {
-    PerformerSprites* sprites = GetPerformerSprites();
-    if (sprite == nullptr || sprites == nullptr) {
-        return;
+    if (sprite != nullptr) {
+        sprite->SetDirectionClamped(std::max(facing, 0));
     }
-    const std::int32_t last = std::max(sprites->DirectionCount(*sprite), 1) - 1;
-    sprites->SetFacing(*sprite, std::clamp(facing, 0, last));
 }
 
 float Play(object::SpriteInstance* sprite, std::string_view animation, const object::Base& self) {
-    PerformerSprites* sprites = GetPerformerSprites();
-    if (sprite == nullptr || sprites == nullptr) {
-        return 0.0f;
-    }
-    return sprites->PlayAnimation(*sprite, animation, detail::GameTime(), self.pos);
+    return sprite != nullptr ? sprite->PlayAnimation(animation, detail::GameTime(), &self.pos) : 0.0f;
 }
 
 void SetMode(object::SpriteInstance* sprite, std::int32_t mode) {
@@ -166,18 +152,14 @@ std::int32_t DrawPalette(std::int32_t n) {
 }
 
 std::int32_t DrawAnyPalette(const object::SpriteInstance* sprite) {
-    const PerformerSprites* sprites = GetPerformerSprites();
-    const std::int32_t count = sprite != nullptr && sprites != nullptr ? sprites->PaletteCount(*sprite) : 1;
+    const std::int32_t count = sprite != nullptr ? sprite->PaletteCount() : 1;
     return foundation::GameRand() % std::max(count, 1);
 }
 
 void SetPalette(object::SpriteInstance* sprite, std::int32_t palette) {
-    PerformerSprites* sprites = GetPerformerSprites();
-    if (sprite == nullptr || sprites == nullptr) {
-        return;
+    if (sprite != nullptr) {
+        sprite->SetPalette(std::clamp(palette, 0, std::max(sprite->PaletteCount(), 1) - 1));
     }
-    const std::int32_t last = std::max(sprites->PaletteCount(*sprite), 1) - 1;
-    sprites->SetPalette(*sprite, std::clamp(palette, 0, last));
 }
 
 bool Update(object::Mover& self, const char* role) {

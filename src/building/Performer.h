@@ -79,7 +79,7 @@ std::int32_t AudienceFacing(std::int32_t rotation);
 // A facing 0-7, clamped to the current animation's directions minus one.
 void Face(object::SpriteInstance* sprite, std::int32_t facing);
 // Plays the animation on the sprite at the game time and the object's
-// position; its length (0 without a sprite or a sprite service).
+// position; its length (0 without a sprite).
 float Play(object::SpriteInstance* sprite, std::string_view animation, const object::Base& self);
 void SetMode(object::SpriteInstance* sprite, std::int32_t mode);
 // The walks: message 5 (straight) or 10 (routed) to itself with the point

@@ -30,7 +30,6 @@
 #include "building/EnsembleShow.h"
 #include "building/Performer.h"
 #include "building/PerformerClasses.h"
-#include "building/PerformerServices.h"
 #include "building/fakes/FakeBuildingUpper.h"
 #include "building/fakes/FakePerformerSprites.h"
 #include "content/WorldParams.h"
@@ -199,11 +198,7 @@ TEST(PerformerShowsGoldenTest, TwoDaysOfShowsAtTwoStagesOfTheFirstScenario) {
     world::testing::HeadlessWorld headless;
     InstallBuildingClass();
     InstallPerformerClasses();
-    object::fakes::FakeSpriteBank bank;
-    object::SpriteBankServices* previous_bank = object::GetSpriteBankServices();
-    object::SetSpriteBankServices(&bank);
     fakes::FakePerformerSprites sprites;
-    PerformerSprites* previous_sprites = SetPerformerSprites(&sprites);
     fakes::UpperServicesScope upper;
     InstantBuilders builders;
     BuildingConstruction* previous_builders = SetBuildingConstruction(&builders);
@@ -294,7 +289,6 @@ TEST(PerformerShowsGoldenTest, TwoDaysOfShowsAtTwoStagesOfTheFirstScenario) {
     headless.Destroy();
     SetBuildingEventsTickHook(previous_hook);
     SetBuildingConstruction(previous_builders);
-    SetPerformerSprites(previous_sprites);
 
     EXPECT_TRUE(seen.empty()) << "every performer went";
     EXPECT_GT(barbell_checks, 100);
@@ -317,7 +311,6 @@ TEST(PerformerShowsGoldenTest, TwoDaysOfShowsAtTwoStagesOfTheFirstScenario) {
         EXPECT_EQ(count, 6) << "one report per show at stage " << stage;
     }
 
-    object::SetSpriteBankServices(previous_bank);
     const std::string dump = Lines() + "sha256 " + foundation::Sha256Hex(Lines()) + "\n";
     const std::string golden = std::string(TDM_GOLDEN_DIR) + "/shows_s1.txt";
     if (std::getenv("TDM_UPDATE_GOLDEN") != nullptr) {

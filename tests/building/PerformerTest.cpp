@@ -204,7 +204,7 @@ TEST_F(PerformerTest, TheCabaretDancerChangesCostumesUntilTheShowEndsAndGoesAtTh
     EXPECT_EQ(dancer.max_velocity, 60.0f);
     EXPECT_EQ(dancer.max_force, 20.0f);
     stage.Run(120.0f);
-    const std::vector<std::string>& made = stage.world.objects.sprite_bank.created;
+    const std::vector<std::string>& made = stage.sprites.created;
     EXPECT_GT(std::count_if(made.begin(), made.end(), [](const std::string& s) { return s == "GAIL" || s == "SHAZ"; }),
               2) << "new costumes";
     object::Message over;
@@ -287,14 +287,14 @@ TEST_F(PerformerTest, TheAttachedSpritesAreDrawnAtTheActionPointAndTheFixtureSwa
     EXPECT_EQ(static_cast<object::fakes::FakeSpriteInstance*>(singer.sprite)->draws, 1);
     // The test fixture gives every lifter a barbell (bit 0 set) or takes it away.
     ASSERT_EQ(waiting.attached, nullptr);
-    const int released = stage.world.objects.sprite_bank.released;
+    const int released = stage.sprites.released;
     DrivePerformerLifecycleFixture(1);
     ASSERT_NE(waiting.attached, nullptr);
     EXPECT_TRUE(waiting.Draw());
     EXPECT_EQ(static_cast<object::fakes::FakeSpriteInstance*>(waiting.attached)->draws, 1);
     DrivePerformerLifecycleFixture(0);
     EXPECT_EQ(waiting.attached, nullptr);
-    EXPECT_EQ(stage.world.objects.sprite_bank.released, released + 1);
+    EXPECT_EQ(stage.sprites.released, released + 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A stage for the performers' tests: the buildings' small world with the
 // performer classes installed, a stage building of a chosen rotation with
-// its show slots, a recording sprite service (animation lengths by name,
+// its show slots, a recording sprite bank (animation lengths by name,
 // plays with the mode they ran in, facings and palettes on the fake
 // instances), and a clock that runs the message handler and the movers as
 // the world's tick would. Every posted message is recorded with its time
@@ -16,7 +16,6 @@
 #include "building/BuildingEvents.h"
 #include "building/Performer.h"
 #include "building/PerformerClasses.h"
-#include "building/PerformerServices.h"
 #include "building/fakes/BuildingTestWorld.h"
 #include "building/fakes/FakeBuildingUpper.h"
 #include "building/fakes/FakePerformerSprites.h"
@@ -35,17 +34,14 @@ struct TimedMessage {
 
 class PerformerStage {
 public:
-    explicit PerformerStage(std::int32_t rotation = 0) : previous_sprites_(SetPerformerSprites(&sprites)) {
+    explicit PerformerStage(std::int32_t rotation = 0) {
         object::MessageHandler::SetHooks(&RecordPost, &RecordPostDelayed);
         Trace().clear();
         InstallPerformerClasses();
         world.clock.day_time = 10.0f;
         stage = &AddStage(rotation, 20, 20);
     }
-    ~PerformerStage() {
-        SetPerformerSprites(previous_sprites_);
-        Trace().clear();
-    }
+    ~PerformerStage() { Trace().clear(); }
     PerformerStage(const PerformerStage&) = delete;
     PerformerStage& operator=(const PerformerStage&) = delete;
 
@@ -143,8 +139,6 @@ private:
         Trace().push_back({message, delay, Now()});
         return false;
     }
-
-    PerformerSprites* previous_sprites_;
 };
 
 }  // namespace tdm::building::fakes
