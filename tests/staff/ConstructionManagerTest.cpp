@@ -134,6 +134,27 @@ TEST(ConstructionManagerTest, QueriesWithoutAJobGiveNeutralValues) {
     }
     job.construction_progress = -0.0f;
     EXPECT_TRUE(std::signbit(w.manager().GetConstructionProgress(site.id)));
+
+    // A started job whose building lost its definition cannot be worked; a
+    // site step on it does nothing.
+    job.started = true;
+    job.construction_done = 5.0f;
+    const content::BuildingDefinition* definition = site.definition;
+    site.definition = nullptr;
+    w.world().clock.delta_time = 1000.0f;
+    EXPECT_FALSE(w.manager().AdvanceWork(site.id));
+    w.manager().FinishConstruction(site.id);
+    EXPECT_EQ(w.manager().jobs.size(), 1u);
+    EXPECT_EQ(job.construction_done, 5.0f);
+    site.definition = definition;
+    // A roster count past 50 (a damaged save) stops the completion before
+    // the building hears of it.
+    w.manager().builder_count = 51;
+    EXPECT_FALSE(w.manager().AdvanceWork(site.id));
+    EXPECT_TRUE(job.finished);
+    EXPECT_FALSE(w.manager().AssignBuilders());
+    EXPECT_TRUE(TakenMessages().empty());
+    w.manager().builder_count = 0;
 }
 
 TEST(ConstructionManagerTest, AConstructionRunsFromStartToFinish) {
