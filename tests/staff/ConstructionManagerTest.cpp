@@ -308,6 +308,9 @@ TEST(ConstructionManagerTest, ADemolitionBesideAConstructionIsASecondJobAnswered
 
 TEST(ConstructionManagerTest, TheRosterHoldsFiftyBuildersEachOnce) {
     ConstructionWorld w;
+    EXPECT_FALSE(w.manager().RemoveBuilder(1));  // an empty roster
+    w.manager().SetBuilderLocation(1, 7);        // nobody: nothing
+    EXPECT_EQ(w.manager().GetBuilderLocation(1), -1);
     for (std::int32_t i = 0; i < kRosterSize; ++i) {
         ASSERT_TRUE(w.manager().AddBuilder(1000 + i));
     }
@@ -322,11 +325,6 @@ TEST(ConstructionManagerTest, TheRosterHoldsFiftyBuildersEachOnce) {
     EXPECT_EQ(w.manager().builders[0].staff, 1001);
     EXPECT_EQ(w.manager().builder_count, kRosterSize - 1);
     EXPECT_EQ(w.manager().builders[kRosterSize - 1], BuilderEntry{});
-
-    ConstructionWorld empty;
-    EXPECT_FALSE(empty.manager().RemoveBuilder(1));
-    empty.manager().SetBuilderLocation(1, 7);  // nobody: nothing
-    EXPECT_EQ(empty.manager().GetBuilderLocation(1), -1);
 }
 
 TEST(ConstructionManagerTest, ABuilderAddedTwiceThenRemovedLeavesNoStaleEntry) {
