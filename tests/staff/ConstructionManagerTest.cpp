@@ -408,5 +408,32 @@ TEST(ConstructionManagerTest, APlayersOrderMovesTheBuilderFromItsEarlierJob) {
     EXPECT_EQ(w.manager().FindJob(second.id)->builders, 0u);
 }
 
+TEST(ConstructionManagerTest, AWorldBuiltAfterTheInstallOwnsARealManager) {
+    ASSERT_TRUE(ConstructionManager::Install());
+    {
+        world::testing::HeadlessWorld::Options options;
+        options.fake_parts = false;
+        world::testing::HeadlessWorld headless(options);
+        world::World& world = headless.Build("s2");
+        ConstructionManager* manager = ConstructionManager::Get();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager, dynamic_cast<ConstructionManager*>(world.construction()));
+        ASSERT_TRUE(manager->AddBuilder(77));
+        GetBuilderRoll()->RemoveBuilder(77);
+        EXPECT_EQ(manager->builder_count, 0);
+        EXPECT_FALSE(building::GetBuildingConstruction()->IsUnderConstruction(1));
+        EXPECT_EQ(building::GetBuildingConstruction()->Progress(1), 1.0f);
+        headless.Destroy();
+        EXPECT_EQ(ConstructionManager::Get(), nullptr);
+        // Without a world the interfaces answer neutrally.
+        EXPECT_EQ(building::GetBuildingConstruction()->CountAvailableBuilders(), 0);
+        EXPECT_EQ(GetBuilderRoll()->AssignBuilderManually(1, 2), -1);
+    }
+    ConstructionManager::Uninstall();
+    EXPECT_EQ(world::GetWorldPartFactories().construction_manager, nullptr);
+    EXPECT_EQ(building::GetBuildingConstruction(), nullptr);
+    EXPECT_EQ(GetBuilderRoll(), nullptr);
+}
+
 }  // namespace
 }  // namespace tdm::staff
