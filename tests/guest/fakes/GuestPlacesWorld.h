@@ -301,7 +301,7 @@ public:
     // A building of the catalogue key on the tile, its sprite facing `direction`.
     building::Building& AddBuilding(const char* key, object::TileCoord tile, std::int32_t direction = 0) {
         building::Building& building = BuildingScope::Add(*guests.objects, key);
-        building.pos = map.Top(tile);
+        building.pos = map.Centre(tile);
         building.sprite = guests.bank.NewInstance(std::string(key) + "_sprite");
         static_cast<object::fakes::FakeSpriteInstance*>(building.sprite)->facing = direction;
         return building;
