@@ -302,7 +302,9 @@ public:
     building::Building& AddBuilding(const char* key, object::TileCoord tile, std::int32_t direction = 0) {
         building::Building& building = BuildingScope::Add(*guests.objects, key);
         building.pos = map.Centre(tile);
-        building.sprite = guests.bank.NewInstance(std::string(key) + "_sprite");
+        if (building.sprite == nullptr) {
+            building.sprite = guests.bank.NewInstance(std::string(key) + "_sprite");
+        }
         static_cast<object::fakes::FakeSpriteInstance*>(building.sprite)->facing = direction;
         return building;
     }
