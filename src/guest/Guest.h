@@ -43,6 +43,8 @@ struct GuestCreation;
 
 namespace tdm::guest {
 
+struct PlaceRecord;
+
 inline constexpr std::size_t kDesireCount = 26;
 inline constexpr std::size_t kOpinionCount = 7;
 inline constexpr std::size_t kPreferenceCount = 13;
@@ -183,6 +185,48 @@ struct Guest : object::Person {
     float GetSunburnSeverity();
     float GetPaletteTone();
     bool IsApproachable();
+
+    // --- movement targets and places (Guest.Targets.cpp, Guest.Places.cpp) ---
+    // Each computes where the guest goes and posts the movement message from
+    // the guest to itself (GuestPlaces.h); a call in the wrong situation is a
+    // broken invariant named by the operation's counter.
+    bool GetSeaEntry();
+    bool HeadForEntryPoint();
+    bool GotoWorldUnloadPoint();
+    bool HeadForBin();
+    bool WalkToWindSurf();
+    bool WanderBeach();
+    bool GotoDancePoint();
+    bool GetonPath();
+    bool SurfToBeach();
+    bool WalkAlongPath();
+    bool WindSurfStraight();
+    bool SetSurfacePoint();
+    bool FindSomeWhereToStay();
+    bool IsEntryPointClear();
+    bool GetConsumePoint();
+    bool CreateLitter();
+    bool LookForTotty();
+    bool MoveActionPerson();
+    bool LookForBench();
+    bool LookForIllPoint();
+    bool HuddleComplaintsOffice();
+    bool HuddleWharf();
+    // The consumption repeat count for desire `desire` scaled by `factor`; 1.
+    std::int32_t SetRepeatAction(std::int32_t desire, float factor);
+    // A place on the beach near the guest; its process-wide record.
+    const PlaceRecord* FindSunbathePoint();
+    // The nearest sea point to (x, y) over every sea area, and a swimming
+    // place near it over the open areas only (null when every area is closed).
+    const PlaceRecord* FindNearestSeaPoint(float x, float y);
+    const PlaceRecord* FindSwimPoint(float x, float y);
+    // A bench near the guest for consuming, with one chance in ten.
+    bool TryBenchToConsume();
+    // Posts a message of the code with flags, data and extra from the guest
+    // to `receiver`, at once.
+    void PostMove(std::int32_t code, std::int32_t flags, std::int32_t data, std::int32_t receiver = -1,
+                  std::int32_t extra = 0);
+    // --- end of movement targets and places ---
 
     // --- thoughts ------------------------------------------------------
     // Adds one of the prefix's three variants; the text-table index, -1 when

@@ -18,6 +18,7 @@ GuestHooks DefaultGuestHooks() {
     hooks.update_desires = &UpdateDesiresDefault;
     hooks.update_opinions = &UpdateOpinionsDefault;
     hooks.apply_weather_modifiers = &ApplyWeatherModifiersDefault;
+    SetPlaceHookDefaults(hooks);
     return hooks;
 }
 

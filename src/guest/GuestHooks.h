@@ -10,15 +10,24 @@
 // Replaced only between ticks, on the main thread.
 #pragma once
 
+#include <cstdint>
+
 namespace tdm::guest {
 
 struct Guest;
+struct PlaceRecord;
 
 // An operation the script calls as a function; false reports a failure.
 using GuestOperation = bool (*)(Guest& guest);
 // The weather's call; null modifiers: the current weather's.
 using WeatherModifiersOperation = void (*)(Guest& guest, const float* modifiers);
 using GuestStep = void (*)(Guest& guest);
+// SetRepeatAction's call: (desire, factor), its result.
+using RepeatActionOperation = std::int32_t (*)(Guest& guest, std::int32_t desire, float factor);
+// The beach search; its record.
+using SunbatheSearch = const PlaceRecord* (*)(Guest& guest);
+// The swim search from (x, y); its record, or null for none.
+using SwimSearch = const PlaceRecord* (*)(Guest& guest, float x, float y);
 
 struct GuestHooks {
     GuestStep update_desires = nullptr;
@@ -39,9 +48,9 @@ struct GuestHooks {
     GuestOperation find_fight_point = nullptr;
     GuestOperation find_fight_person = nullptr;
     GuestOperation send_out_fighting_msgs = nullptr;
-    GuestOperation set_repeat_action = nullptr;
-    GuestOperation find_sunbathe_point = nullptr;
-    GuestOperation find_swim_point = nullptr;
+    RepeatActionOperation set_repeat_action = nullptr;
+    SunbatheSearch find_sunbathe_point = nullptr;
+    SwimSearch find_swim_point = nullptr;
     WeatherModifiersOperation apply_weather_modifiers = nullptr;
 };
 
@@ -49,6 +58,9 @@ struct GuestHooks {
 GuestHooks& Hooks();
 // The table of the defaults built here (the other entries null).
 GuestHooks DefaultGuestHooks();
+// Fills the entries of the desire places (set repeat action, find sunbathe
+// point, find swim point) with their defaults (Guest.Places.cpp).
+void SetPlaceHookDefaults(GuestHooks& hooks);
 
 // Saves the table on construction and restores it when it goes; for tests
 // and the harness, which change entries of Hooks() in between.
