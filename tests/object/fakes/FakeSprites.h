@@ -256,6 +256,8 @@ public:
         made.erase(std::remove(made.begin(), made.end(), instance), made.end());
         std::unique_ptr<SpriteInstance> owned(instance);
     }
+    // The live instances made here, oldest first.
+    const std::vector<FakeSpriteInstance*>& Live() const { return made; }
     // The live instance of a sprite name made last; null when none.
     FakeSpriteInstance* Find(const std::string& sprite) const {
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
