@@ -1,6 +1,7 @@
 // The vehicles: their kinds and construction, the message protocol with the
 // owner and the guests as traces of posted messages, the refusals that end
 // the program, and the movement, turning and searches that the routes use.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "building/Vehicle.h"
 #include "building/VehicleGeometry.h"
 #include "building/fakes/VehicleTestWorld.h"
+#include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "object/Grid.h"
 #include "object/TileFlags.h"
@@ -434,6 +436,45 @@ TEST_F(VehicleTest, FishingBoatFarFromItsTurnAreaSendsItselfHome) {
         EXPECT_EQ(posts[0].data, own ? 1000 : static_cast<std::int32_t>(p.y)) << area.column;
         EXPECT_TRUE(boat.move_to_turn_point);
     }
+}
+
+// --- Automatic-test drives ---
+
+TEST_F(VehicleTest, TheTestDrivesCheckRouteStopsStatesAndTheLiveTexts) {
+    ASSERT_TRUE(InstallVehicleTestDrivers());
+    const std::uint64_t kinds = std::size(fakes::kVehicleRows);
+    struct Drive {
+        const char* label;
+        std::int32_t repeat;
+        std::uint64_t checks;
+    };
+    for (const Drive& d : {Drive{"objects.vehicle-route-driver", 2, 2 * kinds},
+                           Drive{"objects.vehicle-state-driver", 1, kinds}}) {
+        foundation::Counter* counter = foundation::FindCounter(d.label);
+        ASSERT_NE(counter, nullptr) << d.label;
+        ASSERT_NE(counter->driver, nullptr) << d.label;
+        const std::uint64_t calls = counter->calls.load();
+        const std::uint64_t failures = counter->failures.load();
+        counter->driver(d.repeat);
+        EXPECT_EQ(counter->calls.load() - calls, d.checks) << d.label;
+        EXPECT_EQ(counter->failures.load(), failures) << d.label;
+    }
+
+    // Every live vehicle is drawn and named; a nameless one fails its check.
+    Vehicle& ski = world_.Make("JETSKIVEHICLE", world_.Owner().id);
+    Vehicle& bus = world_.Make("BUS", kWorldOwner);
+    foundation::Counter* live = foundation::FindCounter("objects.vehicle-presentation-live");
+    ASSERT_NE(live, nullptr);
+    const std::uint64_t calls = live->calls.load();
+    const std::uint64_t failures = live->failures.load();
+    live->driver(1);
+    EXPECT_EQ(live->calls.load() - calls, 4u);
+    EXPECT_EQ(live->failures.load(), failures);
+    EXPECT_EQ(fakes::FakeOf(ski.sprite).draws, 1);
+    EXPECT_EQ(fakes::FakeOf(bus.coach_sprite).draws, 1);
+    const_cast<content::VehicleDefinition*>(bus.definition)->name.clear();
+    live->driver(1);
+    EXPECT_EQ(live->failures.load(), failures + 1);
 }
 
 }  // namespace
