@@ -17,6 +17,7 @@
 #include "foundation/GameRandom.h"
 #include "object/Manager.h"
 #include "object/SpriteInstance.h"
+#include "world/WorldServices.h"
 
 namespace tdm::building {
 
@@ -338,7 +339,6 @@ void Vehicle::UpdateMoving(float now) {
 bool Vehicle::Draw() {
     draw_counter.Bump();
     const float t = detail::GameTime();
-    VehicleSprites* sprites = GetVehicleSprites();
     if (state == vstates::kWait || state == vstates::kRemove) {
         const bool entry = state == vstates::kWait;
         const object::WorldPoint& point = entry ? ferry_entry_point : ferry_exit_point;
@@ -346,8 +346,7 @@ bool Vehicle::Draw() {
         const std::int32_t heading = entry ? ferry_entry_dir : ferry_exit_dir;
         const object::WorldPoint at{point.x - offset.x, point.y - offset.y, point.z};
         if (sprite != nullptr) {
-            const std::int32_t count = sprites != nullptr ? sprites->FirstAnimationDirections(*sprite) : 1;
-            SetDirectionOf(sprite, count > 0 ? heading % count : 0);
+            SetDirectionOf(sprite, heading % sprite->AnimationDirectionCount(0));
             const object::WorldServices* world = object::GetWorldServices();
             sprite->DrawAtWorld(at.x, at.y, at.z, world != nullptr ? world->DeltaTime() : 0.0f);
         }
@@ -414,8 +413,8 @@ bool Vehicle::Draw() {
 }
 
 void Vehicle::DrawPassengers(float t) {
-    const VehicleSprites* sprites = GetVehicleSprites();
-    const float drop = sprites != nullptr && sprites->ZoomLevel() == kCloseZoom ? kCloseZoomPassengerDrop : 0.0f;
+    const world::WorldRenderer* renderer = world::GetWorldRenderer();
+    const float drop = renderer != nullptr && renderer->ZoomLevel() == kCloseZoom ? kCloseZoomPassengerDrop : 0.0f;
     const std::int32_t d = SpriteDirection();
     for (std::size_t i = 0; i < current_capacity; ++i) {
         if (i > 0 && wait_for_guest_to_board) {
@@ -429,13 +428,12 @@ void Vehicle::DrawPassengers(float t) {
 }
 
 void Vehicle::DrawGuest(object::Mover& guest, float t, object::WorldPoint at) {
-    VehicleSprites* sprites = GetVehicleSprites();
-    if (sprites == nullptr || guest.sprite == nullptr) {
+    if (guest.sprite == nullptr) {
         return;
     }
     const VehicleGuests* above = GetVehicleGuests();
-    sprites->DrawEx(*guest.sprite, at, t, above != nullptr ? above->PaletteTone(guest) : 0.0f,
-                    above != nullptr ? above->FoodIllness(guest) : 0.0f);
+    guest.sprite->DrawAtWorldEx(at, t, above != nullptr ? above->PaletteTone(guest) : 0.0f,
+                                above != nullptr ? above->FoodIllness(guest) : 0.0f);
 }
 
 }  // namespace tdm::building

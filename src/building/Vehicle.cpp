@@ -191,10 +191,9 @@ Vehicle::Vehicle(const char* key) : Mover(key) {
         PlayOn(rod2_sprite, "rod02_bob", now, kPlayLoop);
         fisherman_sprite = bank->NewInstance("fishman");
         PlayOn(fisherman_sprite, "fish_driver", now, kPlayLoop);
-        if (VehicleSprites* sprites = GetVehicleSprites(); sprites != nullptr && fisherman_sprite != nullptr) {
-            const std::int32_t palettes = sprites->PaletteCount(*fisherman_sprite);
-            sprites->SetPalette(*fisherman_sprite,
-                                palettes > kFishermanPalette ? kFishermanPalette : std::max(palettes - 1, 0));
+        if (fisherman_sprite != nullptr) {
+            const std::int32_t palettes = fisherman_sprite->PaletteCount();
+            fisherman_sprite->SetPalette(palettes > kFishermanPalette ? kFishermanPalette : std::max(palettes - 1, 0));
         }
     }
 }
@@ -395,8 +394,8 @@ void Vehicle::EnterUnload() {
     if (last != nullptr) {
         last->velocity = {};
         last->steer_force = {};
-        if (VehicleSprites* sprites = GetVehicleSprites(); sprites != nullptr && last->sprite != nullptr) {
-            sprites->SetDirection(*last->sprite, (sprites->Direction(*last->sprite) + 4) % 8);
+        if (last->sprite != nullptr) {
+            last->sprite->SetDirectionClamped((last->sprite->FacingDirection() + 4) % 8);
         }
     }
     const float length = BoardingAnimation(now, false, current_capacity > 1);
@@ -717,20 +716,21 @@ void Vehicle::MoveToWayPoint(std::int32_t code, std::int32_t index) {
 // --- Sprites, sounds and guests ---
 
 float Vehicle::PlayOn(object::SpriteInstance* instance, const char* animation, float start, std::int32_t mode) {
-    VehicleSprites* sprites = GetVehicleSprites();
-    return instance != nullptr && sprites != nullptr ? sprites->Play(*instance, animation, start, mode) : 0.0f;
+    if (instance == nullptr) {
+        return 0.0f;
+    }
+    const float length = instance->PlayAnimation(animation, start, nullptr);
+    instance->SetPlayMode(mode);
+    return length;
 }
 
 void Vehicle::SetDirectionOf(object::SpriteInstance* instance, std::int32_t direction) {
-    if (VehicleSprites* sprites = GetVehicleSprites(); instance != nullptr && sprites != nullptr) {
-        sprites->SetDirection(*instance, direction);
+    if (instance != nullptr) {
+        instance->SetDirectionClamped(direction);
     }
 }
 
-std::int32_t Vehicle::SpriteDirection() const {
-    const VehicleSprites* sprites = GetVehicleSprites();
-    return sprite != nullptr && sprites != nullptr ? sprites->Direction(*sprite) : 0;
-}
+std::int32_t Vehicle::SpriteDirection() const { return sprite != nullptr ? sprite->FacingDirection() : 0; }
 
 void Vehicle::PlaySound(const char* sound) {
     if (VehicleSounds* sounds = GetVehicleSounds(); sounds != nullptr) {

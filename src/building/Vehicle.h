@@ -249,4 +249,13 @@ const Vehicle* AsVehicle(const object::Base* object);
 // creation table and the buildings' view of their vehicles.
 void InstallVehicleClass();
 
+// Installs the automatic-test drives of the counters
+// "objects.vehicle-route-driver" (fresh vehicles of every catalogue kind
+// take 64 route stops and refuse a 65th), "objects.vehicle-state-driver"
+// (they have exactly the states 1 and 65-74 of 0-256 and -1) and
+// "objects.vehicle-presentation-live" (every live vehicle is drawn and its
+// name and state texts are not empty); the argument repeats the drive.
+// False when a counter is missing.
+bool InstallVehicleTestDrivers();
+
 }  // namespace tdm::building

@@ -6,13 +6,10 @@
 namespace tdm::building {
 
 namespace {
-VehicleSprites* g_sprites = nullptr;
 VehicleSounds* g_sounds = nullptr;
 VehicleGuests* g_guests = nullptr;
 }  // namespace
 
-VehicleSprites* GetVehicleSprites() { return g_sprites; }
-VehicleSprites* SetVehicleSprites(VehicleSprites* services) { return std::exchange(g_sprites, services); }
 VehicleSounds* GetVehicleSounds() { return g_sounds; }
 VehicleSounds* SetVehicleSounds(VehicleSounds* services) { return std::exchange(g_sounds, services); }
 VehicleGuests* GetVehicleGuests() { return g_guests; }

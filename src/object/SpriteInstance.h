@@ -22,6 +22,9 @@ public:
     // Advances the animation and draws it at the world point when its
     // projection is on screen; returns whether it drew.
     virtual bool DrawAtWorld(float x, float y, float z, float gameTime) = 0;
+    // The same draw on the clock `now` with the palette-modifier palette for
+    // (s, t) when they ask for one (a guest's palette tone and food illness).
+    virtual bool DrawAtWorldEx(WorldPoint point, float now, float s, float t) = 0;
     // Sets the facing to the animation direction nearest the vector; returns it.
     virtual std::int32_t SetFacingFromVector(float dx, float dy) = 0;
     // The facing direction (script variable DestDir of a mover heading here).
@@ -82,8 +85,10 @@ public:
     // at `now`; with a point, the animation's frame sounds fire there. The
     // seconds of one pass: its frames over the frame rate (0 without frames).
     virtual float PlayAnimation(std::string_view name, float now, const WorldPoint* point) = 0;
-    // The number of directions of the current animation (at least 1).
+    // The number of directions of the current animation (at least 1), and
+    // of animation `animation` (at least 1; 1 for an index outside the sprite).
     virtual std::int32_t DirectionCount() const = 0;
+    virtual std::int32_t AnimationDirectionCount(std::int32_t animation) const = 0;
     // Shows direction d when d lies below DirectionCount (signed), else the last one.
     virtual void SetDirectionClamped(std::int32_t direction) = 0;
     // The sprite's number of palettes (at least 1), the instance's palette

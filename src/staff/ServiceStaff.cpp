@@ -19,7 +19,6 @@
 #include "object/SpriteInstance.h"
 #include "staff/StaffCounters.h"
 #include "staff/StaffKinds.h"
-#include "staff/StaffServices.h"
 #include "world/World.h"
 
 namespace tdm::staff {
@@ -114,19 +113,17 @@ void PostDelayed(object::Message message, float delay) {
     }
 }
 
-// Plays the animation on the member's sprite; its length (0 without a
-// sprite or sprite service).
+// Plays the animation on the member's sprite; its length (0 without a sprite).
 float Play(Staff& staff, std::string_view animation) {
-    StaffSprites* sprites = GetStaffSprites();
-    if (sprites == nullptr || staff.sprite == nullptr) {
+    if (staff.sprite == nullptr) {
         return 0.0f;
     }
-    return sprites->PlayAnimation(*staff.sprite, animation, GameTime(), staff.GetPosition());
+    const object::WorldPoint at = staff.GetPosition();
+    return staff.sprite->PlayAnimation(animation, GameTime(), &at);
 }
 
 std::int32_t DirectionOf(const object::Base& object) {
-    const StaffSprites* sprites = GetStaffSprites();
-    return sprites != nullptr && object.sprite != nullptr ? sprites->Direction(*object.sprite) : 0;
+    return object.sprite != nullptr ? object.sprite->FacingDirection() : 0;
 }
 
 }  // namespace
@@ -187,10 +184,8 @@ bool ServiceStaff::ReceiveMessage(const object::Message& message) {
             served.float_data = message.float_data;
             float delay = 1.0f;
             if (foundation::EqualsIgnoringAsciiCase(SpriteNameOf(*this), "CHEF")) {
-                const StaffSprites* sprites = GetStaffSprites();
-                const std::int32_t frames =
-                    sprites != nullptr && sprite != nullptr ? sprites->FrameCount(*sprite, "catch_burger") : 0;
-                const float rate = sprites != nullptr && sprite != nullptr ? sprites->FrameRate(*sprite) : 0.0f;
+                const std::int32_t frames = sprite != nullptr ? sprite->FrameCount("catch_burger") : 0;
+                const float rate = sprite != nullptr ? sprite->FrameRate() : 0.0f;
                 delay = (rate != 0.0f ? static_cast<float>(frames) / rate : 0.0f) + 1.0f;
             }
             SendMessageDelayed(served, delay);
@@ -321,7 +316,7 @@ void ServiceStaff::SetHome(std::int32_t building_id) {
         }
         Teleport(place.x, place.y, 0.0f);
         if (sprite != nullptr) {
-            SetDirectionClamped(*sprite, facing);
+            sprite->SetDirectionClamped(facing);
         }
         SendMessage(ToObject(*this, id, kDanceStep));
         return;
@@ -334,7 +329,7 @@ void ServiceStaff::SetHome(std::int32_t building_id) {
         }
         Teleport(place.x, place.y, at.z);
         if (sprite != nullptr) {
-            SetDirectionClamped(*sprite, Modulo(11 - 2 * r, 8));
+            sprite->SetDirectionClamped(Modulo(11 - 2 * r, 8));
         }
         return;
     }

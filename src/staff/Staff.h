@@ -379,10 +379,6 @@ struct Staff : object::Person {
     std::u16string display_name;
 };
 
-// The direction of the instance set to `direction`, at most the last
-// direction of its current animation (through the staff's sprite calls).
-void SetDirectionClamped(object::SpriteInstance& instance, std::int32_t direction);
-
 // The hour of the day truncated to an integer; 0 outside the 64-bit range.
 std::uint32_t TruncatedHour(float day_time);
 // Whether an hour lies in the working hours start..end (unsigned; wraps).

@@ -14,6 +14,7 @@
 #include "object/Manager.h"
 #include "object/MessageHandler.h"
 #include "object/script/ObjectScript.h"
+#include "object/SpriteInstance.h"
 #include "object/script/Runtime.h"
 #include "staff/Staff.h"
 #include "staff/StaffCounters.h"
@@ -382,10 +383,7 @@ bool Staff::WalkToObjectFront(std::int32_t target_id, float out[2]) {
     }
     static constexpr std::int32_t kFront[8][2] = {{0, 31},  {-22, 22}, {-31, 0}, {-22, -22},
                                                   {0, -31}, {22, -22}, {31, 0},  {22, 22}};
-    std::int32_t direction = 0;
-    if (const StaffSprites* sprites = GetStaffSprites(); sprites != nullptr && target->sprite != nullptr) {
-        direction = sprites->Direction(*target->sprite);
-    }
+    const std::int32_t direction = target->sprite != nullptr ? target->sprite->FacingDirection() : 0;
     double x = target->pos.x;
     double y = target->pos.y;
     if (direction >= 0 && direction <= 7) {
@@ -404,15 +402,6 @@ bool Staff::WalkToObjectFront(std::int32_t target_id, float out[2]) {
         handler->Post(walk);
     }
     return true;
-}
-
-void SetDirectionClamped(object::SpriteInstance& instance, std::int32_t direction) {
-    StaffSprites* sprites = GetStaffSprites();
-    if (sprites == nullptr) {
-        return;
-    }
-    const std::int32_t count = sprites->DirectionCount(instance);
-    sprites->SetDirection(instance, direction < count ? direction : count - 1);
 }
 
 object::ScriptValue Staff::GetValue(std::uint32_t variable, object::ScriptOperand operand) {

@@ -9,7 +9,6 @@ namespace {
 
 StaffGui* g_gui = nullptr;
 BuilderRoll* g_builder_roll = nullptr;
-StaffSprites* g_sprites = nullptr;
 
 }  // namespace
 
@@ -17,7 +16,5 @@ StaffGui* GetStaffGui() { return g_gui; }
 StaffGui* SetStaffGui(StaffGui* services) { return std::exchange(g_gui, services); }
 BuilderRoll* GetBuilderRoll() { return g_builder_roll; }
 BuilderRoll* SetBuilderRoll(BuilderRoll* services) { return std::exchange(g_builder_roll, services); }
-StaffSprites* GetStaffSprites() { return g_sprites; }
-StaffSprites* SetStaffSprites(StaffSprites* services) { return std::exchange(g_sprites, services); }
 
 }  // namespace tdm::staff

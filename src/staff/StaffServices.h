@@ -1,9 +1,10 @@
 // What the staff ask of the layers above them and of the construction
-// manager: the GUI manager's staff browsers and buttons, the builders' roll
-// of the construction manager, and the sprite facts and animations that the
-// object core's sprite instance does not carry. Each owner implements its interface and registers it
-// here while it exists; a null slot means the service is absent and the staff
-// member skips the call (a headless run has no GUI manager). Shared fakes for
+// manager: the GUI manager's staff browsers and buttons and the builders'
+// roll of the construction manager (the staff play and turn their sprites
+// through the sprite instances themselves). Each owner implements its
+// interface and registers it here while it exists; a null slot means the
+// service is absent and the staff member skips the call (a headless run has
+// no GUI manager). Shared fakes for
 // tests: tests/staff/fakes/. Main thread only.
 #pragma once
 
@@ -11,10 +12,6 @@
 #include <string_view>
 
 #include "object/WorldPoint.h"
-
-namespace tdm::object {
-class SpriteInstance;
-}
 
 namespace tdm::staff {
 
@@ -45,32 +42,10 @@ public:
     virtual std::int32_t AssignBuilderManually(std::int32_t builder_id, std::int32_t building_id) = 0;
 };
 
-// The sprite calls of the renderer's sprite bank that the staff make.
-class StaffSprites {
-public:
-    virtual ~StaffSprites() = default;
-    // The direction the instance shows, and how many its current animation
-    // has (at least 1).
-    virtual std::int32_t Direction(const object::SpriteInstance& instance) const = 0;
-    virtual std::int32_t DirectionCount(const object::SpriteInstance& instance) const = 0;
-    // Shows the direction (the caller keeps it below the count).
-    virtual void SetDirection(object::SpriteInstance& instance, std::int32_t direction) = 0;
-    // Plays the named animation from `now` at the point; its length in game
-    // seconds (0 when the sprite has no such animation).
-    virtual float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
-                                object::WorldPoint point) = 0;
-    // The frame count of the named animation (0 without one) and the
-    // instance's frame rate in frames per second.
-    virtual std::int32_t FrameCount(const object::SpriteInstance& instance, std::string_view name) const = 0;
-    virtual float FrameRate(const object::SpriteInstance& instance) const = 0;
-};
-
 // The registered services, or null; each setter returns the one it replaced.
 StaffGui* GetStaffGui();
 StaffGui* SetStaffGui(StaffGui* services);
 BuilderRoll* GetBuilderRoll();
 BuilderRoll* SetBuilderRoll(BuilderRoll* services);
-StaffSprites* GetStaffSprites();
-StaffSprites* SetStaffSprites(StaffSprites* services);
 
 }  // namespace tdm::staff

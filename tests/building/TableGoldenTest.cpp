@@ -1,8 +1,8 @@
-// The headless s1 world from seed 1 with the real buildings and tables,
-// ticked at 1/60 s per frame for two game hours from nine in the morning.
-// The player places the fixture pack's restaurant (two waiter tables) and
-// jacuzzi (a table without a waiter) and, when the pack has the fishing boat,
-// the fishing trip (its boat and "FISHBOAT1" serve table); a stand-in for the
+// The headless s1 world from seed 1 with the real buildings, tables and
+// vehicles, ticked at 1/60 s per frame for two game hours from nine in the
+// morning. The player places the fixture pack's restaurant (two waiter
+// tables), jacuzzi (a table without a waiter) and fishing trip (its fishing
+// boat and "FISHBOAT1" serve table) by the bay; a stand-in for the
 // construction manager has the builders finish each site at once. Guests
 // that answer the tables as the guests' behaviour does (fakes/TablePeople.h)
 // come to eat, bathe and fish; the tables' waiters are the fake waiters of
@@ -26,6 +26,7 @@
 #include "building/Building.h"
 #include "building/BuildingServices.h"
 #include "building/Table.h"
+#include "building/Vehicle.h"
 #include "building/fakes/TablePeople.h"
 #include "content/WorldParams.h"
 #include "foundation/Sha256.h"
@@ -62,15 +63,15 @@ std::string Stamp() {
 }
 
 // The objects of the golden: the placed buildings and everything of class 5,
-// 3 and 19 (their tables, guests and waiters), and whatever a placed
-// building owns (its vehicles).
+// 3, 19 and 4 (the tables, guests, waiters and vehicles).
 bool IsTracked(std::int32_t id) {
     if (Tracked().count(id) != 0) {
         return true;
     }
     const object::Manager* objects = game::GameContext::Get().objects;
     const object::Base* object = objects != nullptr ? objects->FindById(id) : nullptr;
-    return object != nullptr && (object->type == kTableClass || object->type == 3 || object->type == 19);
+    return object != nullptr &&
+           (object->type == kTableClass || object->type == 3 || object->type == 19 || object->type == 4);
 }
 
 bool RecordPost(object::MessageHandler&, const object::Message& m) {
@@ -205,19 +206,17 @@ TEST(TableGoldenTest, TwoHoursOfMealsBathsAndFishing) {
     world::testing::HeadlessWorld headless;
     InstallBuildingClass();
     InstallTableClass();
+    InstallVehicleClass();
     fakes::TablePeopleScope people;
     object::MessageHandler::SetHooks(&RecordPost, &RecordDelayedPost);
     Builders builders;
     BuildingConstruction* previous = SetBuildingConstruction(&builders);
     world::World& world = headless.Build("s1");
     world.SetGameSpeedLevel(0);
-    const std::vector<content::BuildingDefinition>& kinds = world.params()->buildings;
-    const bool fishing = std::any_of(kinds.begin(), kinds.end(),
-                                     [](const content::BuildingDefinition& def) { return def.key == kFishingTrip; });
 
     const std::int32_t restaurant = Place(world, "diner", 60, 44, 0);
     const std::int32_t jacuzzi = Place(world, "jacuzzi", 64, 44, 1);
-    const std::int32_t trip = fishing ? Place(world, kFishingTrip, 68, 44, 0) : -1;
+    const std::int32_t trip = Place(world, kFishingTrip, 60, 29, 0);
     // When each guest comes (game seconds after the start) and where it goes.
     struct Visit {
         float at;
@@ -225,11 +224,9 @@ TEST(TableGoldenTest, TwoHoursOfMealsBathsAndFishing) {
     };
     const float start = world.clock.game_time;
     std::vector<Visit> visits = {{2.0f, restaurant}, {2.5f, restaurant}, {4.0f, jacuzzi}, {6.0f, restaurant},
-                                 {7.0f, restaurant}, {8.0f, restaurant}, {60.0f, restaurant}, {64.0f, jacuzzi}};
-    if (fishing) {
-        visits.push_back({5.0f, trip});
-        visits.push_back({12.0f, trip});
-    }
+                                 {7.0f, restaurant}, {8.0f, restaurant}, {60.0f, restaurant}, {64.0f, jacuzzi},
+                                 {5.0f, trip},       {12.0f, trip}};
+    std::int32_t fisher = -1;  // the first guest of the fishing trip
     std::map<std::int32_t, Seen> seen;
     std::int64_t second = -1;
     while (world.clock.day_time < 11.0f && world.clock.game_day == 0) {
@@ -241,6 +238,9 @@ TEST(TableGoldenTest, TwoHoursOfMealsBathsAndFishing) {
                 fakes::TableGuest* guest = building != nullptr ? NewGuest(world, *building) : nullptr;
                 if (guest != nullptr) {
                     guest->Visit(it->building);
+                    if (it->building == trip && fisher < 0) {
+                        fisher = guest->id;
+                    }
                 }
                 it = visits.erase(it);
             } else {
@@ -253,6 +253,31 @@ TEST(TableGoldenTest, TwoHoursOfMealsBathsAndFishing) {
     }
     object::MessageHandler::SetHooks(nullptr, nullptr);
     SetBuildingConstruction(previous);
+
+    // The first fisher's whole trip: its seat hands it to the boat, which
+    // rides out, fishes, comes back, lets it off and tells its building it is
+    // free; the fisher is seated again and leaves. The boat ends idle and
+    // empty (held for the second fisher, on its way to the seat).
+    const Building* fishing_trip = AsBuilding(world.objects()->FindById(trip));
+    ASSERT_NE(fishing_trip, nullptr);
+    ASSERT_EQ(fishing_trip->vehicle_count, 1);
+    const std::int32_t boat_id = fishing_trip->vehicles[0];
+    const std::string boat = std::to_string(boat_id);
+    const std::string guest = std::to_string(fisher);
+    std::size_t at = 0;
+    for (const std::string& step :
+         {"message 36 from " + std::to_string(trip) + " to " + boat + " flags 0 data " + guest,
+          "message 51 from " + guest + " to " + boat, "object " + boat + " fishboat class 4 state 69",
+          "object " + boat + " fishboat class 4 state 66", "message 79 from " + boat + " to " + guest,
+          "message 83 from " + boat + " to " + std::to_string(trip), "message 57 from " + guest,
+          "object " + guest + " guest_00 class 3 state 28"}) {
+        at = Lines().find(step, at);
+        ASSERT_NE(at, std::string::npos) << step;
+    }
+    const Vehicle* fishing_boat = AsVehicle(world.objects()->FindById(boat_id));
+    ASSERT_NE(fishing_boat, nullptr);
+    EXPECT_EQ(fishing_boat->state, vehicle_states::kIdle);
+    EXPECT_EQ(fishing_boat->current_capacity, 0u);
 
     const std::string dump = Lines() + "sha256 " + foundation::Sha256Hex(Lines()) + "\n";
     const std::string golden = std::string(TDM_GOLDEN_DIR) + "/tables_s1.txt";

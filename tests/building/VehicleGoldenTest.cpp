@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,6 @@
 #include "building/Building.h"
 #include "building/BuildingServices.h"
 #include "building/Vehicle.h"
-#include "building/VehicleServices.h"
 #include "foundation/Sha256.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
@@ -127,27 +127,15 @@ public:
     }
 };
 
-// The renderer's sprite calls as far as the vehicles' behaviour depends on
-// them: the direction an instance shows, and every animation lasting 0.25 s.
-class Sprites : public VehicleSprites {
-public:
-    float Play(object::SpriteInstance&, std::string_view, float, std::int32_t) override { return 0.25f; }
-    std::int32_t Direction(const object::SpriteInstance& instance) const override {
-        const auto found = directions_.find(&instance);
-        return found != directions_.end() ? found->second : 0;
-    }
-    void SetDirection(object::SpriteInstance& instance, std::int32_t direction) override {
-        directions_[&instance] = std::clamp(direction, 0, 7);
-    }
-    std::int32_t FirstAnimationDirections(const object::SpriteInstance&) const override { return 8; }
-    std::int32_t PaletteCount(const object::SpriteInstance&) const override { return 64; }
-    void SetPalette(object::SpriteInstance&, std::int32_t) override {}
-    void DrawEx(object::SpriteInstance&, object::WorldPoint, float, float, float) override {}
-    std::int32_t ZoomLevel() const override { return 1; }
-
-private:
-    std::map<const object::SpriteInstance*, std::int32_t> directions_;
-};
+// The sprites as far as the vehicles' behaviour depends on them: eight
+// directions, and every animation lasting 0.25 s.
+void PrepareSprite(object::fakes::FakeSpriteInstance& instance) {
+    instance.directions = 8;
+    instance.palettes = 64;
+    instance.on_play = [](object::fakes::FakeSpriteInstance&, const object::fakes::FakeSpriteInstance::Play&) {
+        return std::optional<float>(0.25f);
+    };
+}
 
 // Start-up and placed buildings are finished at once.
 class InstantBuilders : public BuildingConstruction {
@@ -208,9 +196,8 @@ TEST(VehicleGoldenTest, TwoGameHoursOfRidesAndABus) {
     InstallVehicleClass();
     object::SetObjectFactory(object::kGuestClass, &Rider::Make);
     object::fakes::FakeSpriteBank bank;
+    bank.prepare = &PrepareSprite;
     object::SetSpriteBankServices(&bank);
-    Sprites sprites;
-    VehicleSprites* previous_sprites = SetVehicleSprites(&sprites);
     InstantBuilders builders;
     BuildingConstruction* previous_builders = SetBuildingConstruction(&builders);
     object::MessageHandler::SetHooks(&RecordPost, &RecordDelayedPost);
@@ -329,7 +316,6 @@ TEST(VehicleGoldenTest, TwoGameHoursOfRidesAndABus) {
 
     object::MessageHandler::SetHooks(nullptr, nullptr);
     SetBuildingConstruction(previous_builders);
-    SetVehicleSprites(previous_sprites);
     headless.Destroy();
     object::SetSpriteBankServices(nullptr);
 

@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(VehicleModelTest, TurnsBetweenEveryPairOfDirections) {
-    world_.sprites.lengths["turn_r"] = 0.5f;
-    world_.sprites.lengths["turn_l"] = 0.5f;
+    world_.look.lengths["turn_r"] = 0.5f;
+    world_.look.lengths["turn_l"] = 0.5f;
     std::ostringstream cases;
     std::vector<std::string> answers;
     for (std::int32_t from = 0; from < 8; ++from) {
@@ -93,10 +93,11 @@ TEST_F(VehicleModelTest, HeadingFramesOfTenThousandVelocities) {
         ski.position = {0.0f, 0.0f};
         ski.target = to;
         ski.velocity = v;
-        world_.sprites.plays.clear();
+        auto& played = fakes::FakeOf(ski.sprite).played;
+        played.clear();
         ski.UpdateMoving(0.0f);
-        ASSERT_EQ(world_.sprites.plays.size(), 1u);
-        const bool offset = world_.sprites.plays[0].find("offset") != std::string::npos;
+        ASSERT_EQ(played.size(), 1u);
+        const bool offset = played[0].name.find("offset") != std::string::npos;
         const std::int32_t direction = ski.SpriteDirection();
         cases << "heading " << Bits(v.x) << " " << Bits(v.y) << " " << Bits(to.x) << " " << Bits(to.y) << "\n";
         answers.push_back(std::to_string(HeadingSector(v, to)) + (offset ? " offset " : " plain ") +

@@ -1,6 +1,7 @@
 // The vehicles: their kinds and construction, the message protocol with the
 // owner and the guests as traces of posted messages, the refusals that end
 // the program, and the movement, turning and searches that the routes use.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "building/Vehicle.h"
 #include "building/VehicleGeometry.h"
 #include "building/fakes/VehicleTestWorld.h"
+#include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "object/Grid.h"
 #include "object/TileFlags.h"
@@ -21,6 +23,7 @@ namespace {
 using fakes::VehiclePost;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 namespace vs = vehicle_states;
 namespace vc = vehicle_codes;
 
@@ -66,14 +69,14 @@ TEST_F(VehicleTest, BusUnloadsTowardsFiveUntilItsPayloadSaysOtherwise) {
     const Vehicle& placed = world_.Make("BUS", kWorldOwner, {500.0f, 600.0f, 0.0f}, 3);
     EXPECT_EQ(placed.unload_dir, 3);
     EXPECT_EQ(placed.pos.x, 500.0f);
-    EXPECT_EQ(world_.sprites.Direction(*placed.sprite), 3);
+    EXPECT_EQ(placed.sprite->FacingDirection(), 3);
 }
 
 TEST_F(VehicleTest, FishermanTakesPaletteFortyTwoOrTheLastOne) {
     for (const auto& [palettes, expected] : {std::pair{50, 42}, std::pair{43, 42}, std::pair{10, 9}}) {
-        world_.sprites.palettes = palettes;
+        world_.look.palettes = palettes;
         const Vehicle boat("FISHBOAT");
-        EXPECT_EQ(world_.sprites.palette_set.at(boat.fisherman_sprite), expected) << palettes;
+        EXPECT_EQ(boat.fisherman_sprite->Palette(), expected) << palettes;
     }
 }
 
@@ -213,8 +216,8 @@ TEST_F(VehicleTest, TwoGuestRentalLeavesOneSecondAfterTheSecondBoarding) {
 }
 
 TEST_F(VehicleTest, BusDepartsAfterItsDoorsAndIgnoresASecondSixty) {
-    world_.sprites.lengths["coach_doors"] = 1.5f;
-    world_.sprites.lengths["d_walk_onbus_nobag"] = 0.75f;
+    world_.look.lengths["coach_doors"] = 1.5f;
+    world_.look.lengths["d_walk_onbus_nobag"] = 0.75f;
     Vehicle& bus = world_.Make("BUS", kWorldOwner);
     bus.RouteStop(1000.0f, 1000.0f, 0.0f);
     bus.RouteStop(2000.0f, 1000.0f, 0.0f);
@@ -233,7 +236,7 @@ TEST_F(VehicleTest, BusDepartsAfterItsDoorsAndIgnoresASecondSixty) {
                 ElementsAre(VehiclePost{60, bus.id, bus.id, 0, -1.0f}, VehiclePost{3, bus.id, bus.id, 68, 1.5f},
                             VehiclePost{60, bus.id, bus.id, 0, -1.0f}));
     EXPECT_THAT(world_.sounds.heard, ElementsAre("3d doorhissopen"));
-    EXPECT_THAT(world_.sprites.plays, Contains("Coach coach_doors 1"));
+    EXPECT_THAT(fakes::PlaysOf(bus.coach_sprite), Contains("coach_doors 1"));
     world_.At(1.5f);
     EXPECT_EQ(bus.state, vs::kDepart);
 }
@@ -292,8 +295,8 @@ TEST_F(VehicleTest, BusLeavesItsGuestsBesideTheDoorByUnloadDirection) {
 }
 
 TEST_F(VehicleTest, FishingBoatWithoutAFishingPointCatchesWhereItIs) {
-    world_.sprites.lengths["rod01_catch_a"] = 3.0f;
-    world_.sprites.lengths["rod01_catch_b"] = 3.0f;
+    world_.look.lengths["rod01_catch_a"] = 3.0f;
+    world_.look.lengths["rod01_catch_b"] = 3.0f;
     const object::Base& owner = world_.Owner();
     // Land all round: no fishing point in any direction.
     Vehicle& boat = world_.Make("FISHBOAT", owner.id);
@@ -322,7 +325,7 @@ TEST_F(VehicleTest, StopTurnTurnsAllButTheJetSkiAndTheSpeedBoat) {
 
 TEST_F(VehicleTest, ATurnStartingAtTimeZeroSkipsItsFirstStep) {
     Vehicle& pedalo = world_.Make("PEDALOE", world_.Owner().id, {1000.0f, 1000.0f, 0.0f}, 2);
-    world_.sprites.lengths["turn_r"] = 1.0f;
+    world_.look.lengths["turn_r"] = 1.0f;
     pedalo.TurnToDirection(4);
     ASSERT_TRUE(pedalo.turn_anim);
     world_.At(1.0f);
@@ -346,12 +349,14 @@ TEST_F(VehicleTest, JetSkiShowsTheOffsetFrameOnHalfSteps) {
     } cases[] = {{{0.0f, -10.0f}, "d_jetski_normal", 0}, {{10.0f, 0.0f}, "d_jetski_normal", 2},
                  {{7.0f, -3.0f}, "d_jetski_normal_offset", 1}, {{-2.0f, 5.0f}, "d_jetski_normal_offset", 4}};
     for (const auto& c : cases) {
-        world_.sprites.plays.clear();
+        fakes::FakeOf(ski.sprite).played.clear();
+        fakes::FakeOf(ski.wake_sprite).played.clear();
         ski.velocity = c.velocity;
         ski.UpdateMoving(0.0f);
-        EXPECT_THAT(world_.sprites.plays, ElementsAre(std::string("JETSKIVEHICLE_sprite ") + c.animation + " 0"));
+        EXPECT_THAT(fakes::PlaysOf(ski.sprite), ElementsAre(std::string(c.animation) + " 0"));
+        EXPECT_THAT(fakes::PlaysOf(ski.wake_sprite), IsEmpty());
         EXPECT_EQ(ski.SpriteDirection(), c.direction) << c.animation;
-        EXPECT_EQ(world_.sprites.Direction(*ski.wake_sprite), c.direction);
+        EXPECT_EQ(ski.wake_sprite->FacingDirection(), c.direction);
     }
 }
 
@@ -365,13 +370,15 @@ TEST_F(VehicleTest, ClosedMooredFishingBoatHasNoDriverAndCloseZoomDropsPassenger
     EXPECT_EQ(driver->draws, 1);
 
     Vehicle& ski = world_.Make("JETSKIVEHICLE", world_.Owner().id, {1000.0f, 1000.0f, 0.0f});
-    ski.AddGuest(world_.Guest().id);
+    object::Base& rider = world_.Guest();
+    ski.AddGuest(rider.id);
+    auto& drawn = fakes::FakeOf(rider.sprite).ex_draws;
     for (const auto& [zoom, y] : {std::pair{1, 1000.0f}, std::pair{2, 1002.0f}}) {
-        world_.sprites.zoom = zoom;
-        world_.sprites.drawn.clear();
+        world_.renderer.zoom = zoom;
+        drawn.clear();
         ski.Draw();
-        ASSERT_EQ(world_.sprites.drawn.size(), 1u);
-        EXPECT_EQ(world_.sprites.drawn[0].second.y, y) << zoom;
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].point.y, y) << zoom;
     }
 }
 
@@ -429,6 +436,45 @@ TEST_F(VehicleTest, FishingBoatFarFromItsTurnAreaSendsItselfHome) {
         EXPECT_EQ(posts[0].data, own ? 1000 : static_cast<std::int32_t>(p.y)) << area.column;
         EXPECT_TRUE(boat.move_to_turn_point);
     }
+}
+
+// --- Automatic-test drives ---
+
+TEST_F(VehicleTest, TheTestDrivesCheckRouteStopsStatesAndTheLiveTexts) {
+    ASSERT_TRUE(InstallVehicleTestDrivers());
+    const std::uint64_t kinds = std::size(fakes::kVehicleRows);
+    struct Drive {
+        const char* label;
+        std::int32_t repeat;
+        std::uint64_t checks;
+    };
+    for (const Drive& d : {Drive{"objects.vehicle-route-driver", 2, 2 * kinds},
+                           Drive{"objects.vehicle-state-driver", 1, kinds}}) {
+        foundation::Counter* counter = foundation::FindCounter(d.label);
+        ASSERT_NE(counter, nullptr) << d.label;
+        ASSERT_NE(counter->driver, nullptr) << d.label;
+        const std::uint64_t calls = counter->calls.load();
+        const std::uint64_t failures = counter->failures.load();
+        counter->driver(d.repeat);
+        EXPECT_EQ(counter->calls.load() - calls, d.checks) << d.label;
+        EXPECT_EQ(counter->failures.load(), failures) << d.label;
+    }
+
+    // Every live vehicle is drawn and named; a nameless one fails its check.
+    Vehicle& ski = world_.Make("JETSKIVEHICLE", world_.Owner().id);
+    Vehicle& bus = world_.Make("BUS", kWorldOwner);
+    foundation::Counter* live = foundation::FindCounter("objects.vehicle-presentation-live");
+    ASSERT_NE(live, nullptr);
+    const std::uint64_t calls = live->calls.load();
+    const std::uint64_t failures = live->failures.load();
+    live->driver(1);
+    EXPECT_EQ(live->calls.load() - calls, 4u);
+    EXPECT_EQ(live->failures.load(), failures);
+    EXPECT_EQ(fakes::FakeOf(ski.sprite).draws, 1);
+    EXPECT_EQ(fakes::FakeOf(bus.coach_sprite).draws, 1);
+    const_cast<content::VehicleDefinition*>(bus.definition)->name.clear();
+    live->driver(1);
+    EXPECT_EQ(live->failures.load(), failures + 1);
 }
 
 }  // namespace

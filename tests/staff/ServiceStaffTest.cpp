@@ -70,7 +70,7 @@ TEST(ServiceStaffTest, DjsAndCooksTakeTheirPlacesAsTheTranscriptionSays) {
         // At height 0: a teleport takes the terrain's height whatever it is given.
         home.SetPositionXYZ(2000.5f, 3000.25f, 0.0f);
         for (std::int32_t r = 0; r <= 4; ++r) {
-            sprites.direction[home.sprite] = r;
+            static_cast<object::fakes::FakeSpriteInstance*>(home.sprite)->facing = r;
             for (const char* member_key : {"dj", "chef"}) {
                 auto* member = dynamic_cast<ServiceStaff*>(world.Hire(kServiceStaffClass, member_key));
                 ASSERT_NE(member, nullptr);
@@ -86,7 +86,7 @@ TEST(ServiceStaffTest, DjsAndCooksTakeTheirPlacesAsTheTranscriptionSays) {
                           << '\n';
                 }
                 answers.push_back("place " + Hex(member->pos.x) + ' ' + Hex(member->pos.y) + ' ' +
-                                  Hex(member->pos.z) + ' ' + std::to_string(sprites.direction[member->sprite]));
+                                  Hex(member->pos.z) + ' ' + std::to_string(member->sprite->FacingDirection()));
                 world.objects().DestroyObject(member->id);
             }
         }

@@ -260,7 +260,6 @@ TEST(StaffFrameTest, StateEntryTellsTheHomeAndSetsTheWayHome) {
 
 TEST(StaffFrameTest, TheWalkToAnObjectsFrontFollowsItsFacing) {
     StaffWorld world;
-    fakes::FakeStaffSprites sprites;
     Staff* cleaner = world.Hire(kCleanerClass, "cleaner");
     Staff* target = world.Hire(kMechanicClass, "mechanic", 500.0f, 800.0f, 0.0f);
     ASSERT_TRUE(cleaner && target && target->sprite);
@@ -270,7 +269,7 @@ TEST(StaffFrameTest, TheWalkToAnObjectsFrontFollowsItsFacing) {
         float x, y;
     };
     for (const Case c : {Case{0, 500, 831}, Case{3, 478, 778}, Case{6, 531, 800}, Case{8, 500, 800}}) {
-        sprites.direction[target->sprite] = c.facing;
+        static_cast<object::fakes::FakeSpriteInstance*>(target->sprite)->facing = c.facing;
         HeldMessages().clear();
         float out[2] = {};
         EXPECT_TRUE(cleaner->WalkToObjectFront(target->id, out));
@@ -285,11 +284,6 @@ TEST(StaffFrameTest, TheWalkToAnObjectsFrontFollowsItsFacing) {
     EXPECT_FALSE(cleaner->WalkToObjectFront(999999, out));
     EXPECT_EQ(out[0], 1.0f);
 
-    sprites.directions = 5;
-    SetDirectionClamped(*target->sprite, 7);
-    EXPECT_EQ(sprites.direction[target->sprite], 4);
-    SetDirectionClamped(*target->sprite, 2);
-    EXPECT_EQ(sprites.direction[target->sprite], 2);
 }
 
 TEST(StaffFrameTest, TheCommonScriptValues) {

@@ -136,6 +136,10 @@ bool SpriteInstance::DrawAtWorld(float x, float y, float z, float game_time) {
     return Scene() != nullptr && Scene()->DrawAtWorld(*this, x, y, z, game_time);
 }
 
+bool SpriteInstance::DrawAtWorldEx(object::WorldPoint point, float now, float s, float t) {
+    return render::DrawAtWorldEx(*this, point, now, s, t);
+}
+
 std::int32_t SpriteInstance::SetFacingFromVector(float dx, float dy) {
     return Scene() != nullptr ? Scene()->SetFacingFromVector(*this, dx, dy) : direction;
 }
@@ -245,6 +249,14 @@ float SpriteInstance::PlayAnimation(std::string_view wanted, float now, const ob
 std::int32_t SpriteInstance::DirectionCount() const {
     const SpriteAnim* anim = CurrentAnim();
     return anim != nullptr && anim->directions > 0 ? anim->directions : 1;
+}
+
+std::int32_t SpriteInstance::AnimationDirectionCount(std::int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= sprite->anims.size()) {
+        return 1;
+    }
+    const std::int32_t directions = sprite->anims[static_cast<std::size_t>(index)]->directions;
+    return directions > 0 ? directions : 1;
 }
 
 void SpriteInstance::SetDirectionClamped(std::int32_t value) {

@@ -79,6 +79,8 @@ public:
     // The object core's view (object/SpriteInstance.h). Drawing, facing from
     // vectors, picking and stamping go to the installed SpriteScene.
     bool DrawAtWorld(float x, float y, float z, float game_time) override;
+    // The map view's (SpriteDraw.h), as PlayAnimation.
+    bool DrawAtWorldEx(object::WorldPoint point, float now, float s, float t) override;
     std::int32_t SetFacingFromVector(float dx, float dy) override;
     std::int32_t FacingDirection() const override;
     std::uint8_t Keyline() const override;
@@ -107,6 +109,7 @@ public:
     // PlayAnimation is the map view's (SpriteDraw.h), which counts it.
     float PlayAnimation(std::string_view name, float now, const object::WorldPoint* point) override;
     std::int32_t DirectionCount() const override;
+    std::int32_t AnimationDirectionCount(std::int32_t animation) const override;
     void SetDirectionClamped(std::int32_t direction) override;
     std::int32_t PaletteCount() const override;
     std::int32_t Palette() const override;

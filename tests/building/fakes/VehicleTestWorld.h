@@ -1,14 +1,15 @@
 // A small world for the vehicles' tests: the object core's fake world (grid,
 // handler, manager, sprite bank, clock), a catalogue holding every vehicle
-// kind, the vehicle class installed, fakes of the sprite and sound services
-// above the vehicles, and a record of every message posted (the messages
-// are still delivered). Guests are the object core's fake movers (class 3),
+// kind, the vehicle class installed, the fake sprite instances set up for
+// vehicles, a fake world renderer for the zoom level, a fake of the sounds,
+// and a record of every message posted (the messages are still delivered). Guests are the object core's fake movers (class 3),
 // an owner is a fake object of class 2 that records what it receives.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,11 @@
 #include "object/Grid.h"
 #include "object/MessageHandler.h"
 #include "object/TileFlags.h"
+#include "object/fakes/FakeSprites.h"
 #include "object/fakes/ObjectWorld.h"
 #include "world/WorldCreation.h"
+#include "world/WorldServices.h"
+#include "world/fakes/FakeWorldParts.h"
 
 namespace tdm::building::fakes {
 
@@ -60,46 +64,37 @@ inline std::unique_ptr<content::WorldParams> MakeVehicleCatalog() {
     return params;
 }
 
-// The sprite service: each instance's direction (0-7, clamped), every play
-// as "<sprite> <animation> <mode>", and each animation's length from
-// `lengths` (2.0 s when not listed).
-class FakeVehicleSprites : public VehicleSprites {
-public:
-    float Play(object::SpriteInstance& instance, std::string_view name, float, std::int32_t mode) override {
-        plays.push_back(Name(instance) + " " + std::string(name) + " " + std::to_string(mode));
-        const auto found = lengths.find(std::string(name));
-        return found != lengths.end() ? found->second : 2.0f;
-    }
-    std::int32_t Direction(const object::SpriteInstance& instance) const override {
-        const auto found = directions.find(&instance);
-        return found != directions.end() ? found->second : 0;
-    }
-    void SetDirection(object::SpriteInstance& instance, std::int32_t direction) override {
-        directions[&instance] = direction < 0 ? 0 : direction > 7 ? 7 : direction;
-    }
-    std::int32_t FirstAnimationDirections(const object::SpriteInstance&) const override { return 8; }
-    std::int32_t PaletteCount(const object::SpriteInstance&) const override { return palettes; }
-    void SetPalette(object::SpriteInstance& instance, std::int32_t palette) override {
-        palette_set[&instance] = palette;
-    }
-    void DrawEx(object::SpriteInstance& instance, object::WorldPoint point, float, float, float) override {
-        drawn.emplace_back(Name(instance), point);
-    }
-    std::int32_t ZoomLevel() const override { return zoom; }
-
-    static std::string Name(const object::SpriteInstance& instance) {
-        const auto* fake = dynamic_cast<const object::fakes::FakeSpriteInstance*>(&instance);
-        return fake != nullptr ? fake->name : "?";
-    }
-
+// The vehicles' sprites are the object core's fake instances, each with 8
+// directions and `palettes` palettes, every play lasting `lengths[name]`
+// seconds (2.0 s when not listed); the renderer's zoom level is `renderer`'s.
+struct VehicleLook {
     std::map<std::string, float> lengths;
-    std::map<const object::SpriteInstance*, std::int32_t> directions;
-    std::map<const object::SpriteInstance*, std::int32_t> palette_set;
-    std::vector<std::string> plays;
-    std::vector<std::pair<std::string, object::WorldPoint>> drawn;
     std::int32_t palettes = 50;
-    std::int32_t zoom = 1;
+
+    void Prepare(object::fakes::FakeSpriteInstance& instance) {
+        instance.directions = 8;
+        instance.palettes = palettes;
+        instance.on_play = [this](object::fakes::FakeSpriteInstance&, const object::fakes::FakeSpriteInstance::Play& play) {
+            const auto found = lengths.find(play.name);
+            return std::optional<float>(found != lengths.end() ? found->second : 2.0f);
+        };
+    }
 };
+
+// The instance's plays as "<animation> <mode>", in order.
+inline std::vector<std::string> PlaysOf(const object::SpriteInstance* instance) {
+    std::vector<std::string> plays;
+    if (const auto* fake = dynamic_cast<const object::fakes::FakeSpriteInstance*>(instance); fake != nullptr) {
+        for (const object::fakes::FakeSpriteInstance::Play& play : fake->played) {
+            plays.push_back(play.name + " " + std::to_string(play.mode));
+        }
+    }
+    return plays;
+}
+
+inline object::fakes::FakeSpriteInstance& FakeOf(object::SpriteInstance* instance) {
+    return dynamic_cast<object::fakes::FakeSpriteInstance&>(*instance);
+}
 
 class FakeVehicleSounds : public VehicleSounds {
 public:
@@ -127,7 +122,9 @@ class VehicleTestWorld {
 public:
     VehicleTestWorld() : params(MakeVehicleCatalog()), previous_params_(content::WorldParams::SetCurrent(params.get())) {
         InstallVehicleClass();
-        previous_sprites_ = SetVehicleSprites(&sprites);
+        objects.sprite_bank.prepare = [this](object::fakes::FakeSpriteInstance& instance) { look.Prepare(instance); };
+        renderer.zoom = 1;
+        previous_renderer_ = world::SetWorldRenderer(&renderer);
         previous_sounds_ = SetVehicleSounds(&sounds);
         Posts().clear();
         object::MessageHandler::SetHooks(&RecordPost, &RecordPostDelayed);
@@ -135,7 +132,7 @@ public:
     ~VehicleTestWorld() {
         object::MessageHandler::SetHooks(nullptr, nullptr);
         object::Manager::Destruct(std::move(objects.manager));
-        SetVehicleSprites(previous_sprites_);
+        world::SetWorldRenderer(previous_renderer_);
         SetVehicleSounds(previous_sounds_);
         content::WorldParams::SetCurrent(previous_params_);
         Posts().clear();
@@ -203,7 +200,8 @@ public:
 
     object::fakes::ObjectWorld objects;
     std::unique_ptr<content::WorldParams> params;
-    FakeVehicleSprites sprites;
+    VehicleLook look;
+    world::testing::FakeWorldRenderer renderer;
     FakeVehicleSounds sounds;
 
 private:
@@ -217,7 +215,7 @@ private:
     }
 
     content::WorldParams* previous_params_;
-    VehicleSprites* previous_sprites_ = nullptr;
+    world::WorldRenderer* previous_renderer_ = nullptr;
     VehicleSounds* previous_sounds_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,10 @@ public:
     bool DrawAtWorld(float, float, float, float gameTime) override {
         ++draws;
         last_draw_time = gameTime;
+        return true;
+    }
+    bool DrawAtWorldEx(WorldPoint point, float now, float s, float t) override {
+        ex_draws.push_back({point, now, s, t});
         return true;
     }
     std::int32_t SetFacingFromVector(float dx, float dy) override {
@@ -103,7 +108,12 @@ public:
         return column >= opaque_x0 && column < opaque_x1 && row >= opaque_y0 && row < opaque_y1;
     }
     void FaceTowards(WorldPoint to, WorldPoint from) override { faced.push_back({to, from}); }
-    void SetPlayMode(std::int32_t mode) override { play_mode = mode; }
+    void SetPlayMode(std::int32_t mode) override {
+        play_mode = mode;
+        if (!played.empty() && played.back().mode < 0) {
+            played.back().mode = mode;
+        }
+    }
     void SetFrame(std::int32_t value) override { frame = value; }
     // A pointer that names the frame: an address inside pixel_tags.
     const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t value) const override {
@@ -124,7 +134,8 @@ public:
     }
 
     // Plays the animation of that name (any case), else the first; records
-    // the call. Its length is its frame count over frame_rate.
+    // the call. Its length is what on_play gives, else its frame count over
+    // frame_rate.
     float PlayAnimation(std::string_view wanted, float now, const WorldPoint* point) override {
         std::int32_t index = animations.empty() ? -1 : 0;
         for (std::size_t i = 0; i < animations.size(); ++i) {
@@ -138,10 +149,18 @@ public:
             frame = 0;
         }
         played.push_back({std::string(wanted), now, point != nullptr ? std::optional<WorldPoint>(*point) : std::nullopt});
+        if (on_play) {
+            if (const std::optional<float> length = on_play(*this, played.back())) {
+                return *length;
+            }
+        }
         const Animation* animation = Current();
         return animation != nullptr ? static_cast<float>(animation->offsets.size()) / frame_rate : 0.0f;
     }
     std::int32_t DirectionCount() const override { return directions > 0 ? directions : 1; }
+    std::int32_t AnimationDirectionCount(std::int32_t animation) const override {
+        return animation >= 0 && static_cast<std::size_t>(animation) < animations.size() ? DirectionCount() : 1;
+    }
     void SetDirectionClamped(std::int32_t value) override {
         facing = value < DirectionCount() ? value : DirectionCount() - 1;
     }
@@ -155,15 +174,27 @@ public:
     float FrameRate() const override { return frame_rate; }
     std::string_view SpriteName() const override { return name; }
 
-    // One PlayAnimation call: the name asked for, the start time, the point.
+    // One PlayAnimation call: the name asked for, the start time, the point,
+    // and the play mode set next (-1: none yet).
     struct Play {
         std::string name;
         float now = 0.0f;
         std::optional<WorldPoint> point;
+        std::int32_t mode = -1;
+    };
+    // One DrawAtWorldEx call.
+    struct ExDraw {
+        WorldPoint point;
+        float now = 0.0f;
+        float s = 0.0f;
+        float t = 0.0f;
     };
 
     std::vector<Animation> animations;
     std::vector<Play> played;
+    // Run on each play once it is recorded; a value it gives is the play's length.
+    std::function<std::optional<float>(FakeSpriteInstance&, const Play&)> on_play;
+    std::vector<ExDraw> ex_draws;
     std::int32_t directions = 1;  // of every animation
     std::int32_t palettes = 1;
     std::int32_t palette = 0;
@@ -215,6 +246,9 @@ public:
         instance->burns = &burns;
         created.push_back(instance->name);
         made.push_back(instance);
+        if (prepare) {
+            prepare(*instance);
+        }
         return instance;
     }
     void ReleaseInstance(SpriteInstance* instance) override {
@@ -222,6 +256,8 @@ public:
         made.erase(std::remove(made.begin(), made.end(), instance), made.end());
         std::unique_ptr<SpriteInstance> owned(instance);
     }
+    // The live instances made here, oldest first.
+    const std::vector<FakeSpriteInstance*>& Live() const { return made; }
     // The live instance of a sprite name made last; null when none.
     FakeSpriteInstance* Find(const std::string& sprite) const {
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
@@ -233,6 +269,8 @@ public:
     }
 
     int released = 0;
+    // Run on every instance made, after the set-up above.
+    std::function<void(FakeSpriteInstance&)> prepare;
     std::vector<std::string> missing;
     std::vector<std::string> created;  // names, in creation order
     std::vector<BurnRecord> burns;

@@ -330,6 +330,7 @@ public:
 class BoxSprite : public object::SpriteInstance {
 public:
     bool DrawAtWorld(float, float, float, float) override { return false; }
+    bool DrawAtWorldEx(object::WorldPoint, float, float, float) override { return false; }
     std::int32_t SetFacingFromVector(float, float) override { return 0; }
     std::int32_t FacingDirection() const override { return 0; }
     std::uint8_t Keyline() const override { return 0; }
@@ -355,6 +356,7 @@ public:
     void BurnClipped(const object::ScreenRect&, object::WorldPoint, object::ScreenPoint) override {}
     float PlayAnimation(std::string_view, float, const object::WorldPoint*) override { return 0.0f; }
     std::int32_t DirectionCount() const override { return 1; }
+    std::int32_t AnimationDirectionCount(std::int32_t) const override { return 1; }
     void SetDirectionClamped(std::int32_t) override {}
     std::int32_t PaletteCount() const override { return 1; }
     std::int32_t Palette() const override { return 0; }

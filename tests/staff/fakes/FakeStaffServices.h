@@ -1,12 +1,14 @@
 // Fakes of the services the staff call above them, shared by the staff
 // tests: the staff browsers and buttons of the GUI manager, the construction
 // manager's builder roll, a sprite bank whose instances carry the animations
-// the staff play at construction, and the sprite calls of the staff. Each
-// registers itself while it lives.
+// the staff play at construction, and the set-up of those instances for a
+// test. Each registers itself while it lives.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,29 +68,40 @@ private:
 // also has the animations "stand" (index 1) and "d_stand_snooty" (index 2).
 class StaffSpriteBank : public object::fakes::FakeSpriteBank {
 public:
-    StaffSpriteBank() { object::SetSpriteBankServices(this); }
+    StaffSpriteBank() {
+        prepare = [](object::fakes::FakeSpriteInstance& instance) {
+            instance.animations.push_back({"stand", 40, 60, {{0, 0}}});
+            instance.animations.push_back({"d_stand_snooty", 40, 60, {{0, 0}}});
+        };
+        object::SetSpriteBankServices(this);
+    }
     ~StaffSpriteBank() override { object::SetSpriteBankServices(nullptr); }
     StaffSpriteBank(const StaffSpriteBank&) = delete;
     StaffSpriteBank& operator=(const StaffSpriteBank&) = delete;
-
-    object::SpriteInstance* NewInstance(std::string_view sprite) override {
-        object::SpriteInstance* made = FakeSpriteBank::NewInstance(sprite);
-        if (auto* instance = static_cast<object::fakes::FakeSpriteInstance*>(made); instance != nullptr) {
-            instance->animations.push_back({"stand", 40, 60, {{0, 0}}});
-            instance->animations.push_back({"d_stand_snooty", 40, 60, {{0, 0}}});
-        }
-        return made;
-    }
 };
 
-// The staff's sprite calls over the object core's fake instances: the
-// direction is kept per instance, every animation has `directions`
-// directions, lasts `lengths[name]` seconds (1 by default) and has
-// `frames[name]` frames (0 by default) at `frame_rate`; each play is recorded.
-class FakeStaffSprites : public StaffSprites {
+// The staff's sprites as a test sets them up, over the registered fake bank:
+// every instance it makes while this lives has `directions` directions, the
+// animations of `frames` (name: frame count) and `frame_rate`; each play is
+// recorded in `plays` and lasts `lengths[name]` seconds (1 by default). The
+// bank's own set-up runs first.
+class FakeStaffSprites {
 public:
-    FakeStaffSprites() : previous_(SetStaffSprites(this)) {}
-    ~FakeStaffSprites() override { SetStaffSprites(previous_); }
+    FakeStaffSprites() : bank_(dynamic_cast<object::fakes::FakeSpriteBank*>(object::GetSpriteBankServices())) {
+        if (bank_ != nullptr) {
+            previous_ = std::exchange(bank_->prepare, [this](object::fakes::FakeSpriteInstance& instance) {
+                Prepare(instance);
+            });
+        }
+    }
+    ~FakeStaffSprites() {
+        if (bank_ != nullptr) {
+            for (object::fakes::FakeSpriteInstance* instance : bank_->Live()) {
+                instance->on_play = nullptr;
+            }
+            bank_->prepare = std::move(previous_);
+        }
+    }
     FakeStaffSprites(const FakeStaffSprites&) = delete;
     FakeStaffSprites& operator=(const FakeStaffSprites&) = delete;
 
@@ -99,25 +112,6 @@ public:
         object::WorldPoint point;
     };
 
-    std::int32_t Direction(const object::SpriteInstance& instance) const override {
-        const auto found = direction.find(&instance);
-        return found != direction.end() ? found->second : 0;
-    }
-    std::int32_t DirectionCount(const object::SpriteInstance&) const override { return directions; }
-    void SetDirection(object::SpriteInstance& instance, std::int32_t value) override { direction[&instance] = value; }
-    float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
-                        object::WorldPoint point) override {
-        plays.push_back({&instance, std::string(name), now, point});
-        const auto found = lengths.find(std::string(name));
-        return found != lengths.end() ? found->second : 1.0f;
-    }
-    std::int32_t FrameCount(const object::SpriteInstance&, std::string_view name) const override {
-        const auto found = frames.find(std::string(name));
-        return found != frames.end() ? found->second : 0;
-    }
-    float FrameRate(const object::SpriteInstance&) const override { return frame_rate; }
-
-    std::map<const object::SpriteInstance*, std::int32_t> direction;
     std::int32_t directions = 8;
     std::map<std::string, float> lengths;
     std::map<std::string, std::int32_t> frames;
@@ -125,7 +119,26 @@ public:
     std::vector<Play> plays;
 
 private:
-    StaffSprites* previous_;
+    void Prepare(object::fakes::FakeSpriteInstance& instance) {
+        if (previous_) {
+            previous_(instance);
+        }
+        instance.directions = directions;
+        instance.frame_rate = frame_rate;
+        for (const auto& [name, count] : frames) {
+            instance.animations.push_back(
+                {name, 40, 60, std::vector<std::pair<std::int16_t, std::int16_t>>(static_cast<std::size_t>(count))});
+        }
+        instance.on_play = [this](object::fakes::FakeSpriteInstance& played,
+                                  const object::fakes::FakeSpriteInstance::Play& play) {
+            plays.push_back({&played, play.name, play.now, play.point.value_or(object::WorldPoint{})});
+            const auto found = lengths.find(play.name);
+            return std::optional<float>(found != lengths.end() ? found->second : 1.0f);
+        };
+    }
+
+    object::fakes::FakeSpriteBank* bank_;
+    std::function<void(object::fakes::FakeSpriteInstance&)> previous_;
 };
 
 }  // namespace tdm::staff::fakes
