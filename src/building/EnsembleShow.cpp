@@ -36,8 +36,6 @@ foundation::Counter shirt_attach_counter("objects.wet-t-shirt-attach-to-building
 foundation::Counter shirt_enter_counter("objects.wet-t-shirt-on-enter-state");
 foundation::Counter shirt_receive_counter("objects.wet-t-shirt-receive-message");
 
-constexpr float kActionX = 6.0f;
-constexpr float kActionY = -286.0f;
 constexpr float kContestX = 13.0f;
 constexpr float kContestY = -274.0f;
 constexpr std::int32_t kCompere = 3;
@@ -54,8 +52,6 @@ object::WorldPoint Place(const Building& building, std::int32_t variant, std::in
     const auto& place = kPlaces[static_cast<std::size_t>(variant)];
     return performer::BuildingPoint(building, place[0], place[1]);
 }
-
-bool Hidden(std::int32_t rotation) { return rotation == 1 || rotation == 2; }
 
 // The live members of the performer's class at its own building, in the
 // object manager's order.
@@ -96,25 +92,6 @@ void EndTurn(Member& self) {
     performer::ChangeState(self.id, self.id, kAtPlace);
 }
 
-// Arrival back stage: the reporting member tells the building; every member goes.
-void LeaveStage(object::Mover& self, std::int32_t building, bool reporter) {
-    if (reporter) {
-        performer::ReportShowOver(self, building);
-    }
-    performer::Vanish(self);
-}
-
-// The walk to a point posted after a delay (message 5 to itself).
-void WalkAfter(const object::Base& self, object::WorldPoint to, float delay) {
-    object::Message message;
-    message.sender = self.id;
-    message.receiver = self.id;
-    message.type = kWalk;
-    message.flags = static_cast<std::int32_t>(to.x);
-    message.data = static_cast<std::int32_t>(to.y);
-    detail::PostDelayed(message, delay);
-}
-
 // Message 60 (a cue) from one performer to another after a delay.
 void CueAfter(const object::Base& self, std::int32_t receiver, float delay) {
     object::Message message;
@@ -124,22 +101,7 @@ void CueAfter(const object::Base& self, std::int32_t receiver, float delay) {
     detail::PostDelayed(message, delay);
 }
 
-// Plays in a mode and returns the length.
-float PlayIn(object::SpriteInstance* sprite, const char* animation, std::int32_t mode, const object::Base& self) {
-    performer::SetMode(sprite, mode);
-    return performer::Play(sprite, animation, self);
-}
-
-template <typename Member>
-void AttachMember(Member& self, std::int32_t building_id, float dx, float dy) {
-    self.owner_building = building_id;
-    if (Building* building = performer::FindBuilding(building_id); building != nullptr) {
-        if (building->events != nullptr) {
-            building->events->AddPerformer(self.id);
-        }
-        self.action_point = performer::BuildingPoint(*building, dx, dy);
-    }
-}
+using performer::PlayInMode;
 
 // State 1: the first turn goes to variant 0, the others walk to their places.
 template <typename Member>
@@ -165,10 +127,12 @@ void Catwalk::SetVariant(std::int32_t variant) {
 
 void Catwalk::AttachToBuilding(std::int32_t building_id) {
     catwalk_attach_counter.Bump();
-    AttachMember(*this, building_id, kActionX, kActionY);
-    if (const Building* building = performer::FindBuilding(building_id);
-        building != nullptr && Hidden(performer::Rotation(*building))) {
-        visible = false;
+    owner_building = building_id;
+    if (const Building* building = performer::JoinShow(*this, building_id); building != nullptr) {
+        action_point = performer::ActionPoint(*building);
+        if (performer::HiddenAt(performer::Rotation(*building))) {
+            visible = false;
+        }
     }
 }
 
@@ -176,25 +140,24 @@ bool Catwalk::HasState(std::uint32_t s) { return s == kAtPlace || s == kEntering
 
 bool Catwalk::OnEnterState(std::uint32_t s) {
     catwalk_enter_counter.Bump();
-    const Building* building = performer::FindBuilding(owner_building);
+    const Building* building = performer::BuildingOrVanish(*this, owner_building);
     if (building == nullptr) {
-        performer::Vanish(*this);
         return true;
     }
     switch (s) {
     case kEntering: EnterEnsemble(*this); break;
     case kAtPlace:
-        PlayIn(sprite, "D_CATWALK", 0, *this);
+        PlayInMode(sprite, "D_CATWALK", 0, *this);
         performer::Walk(*this, Place(*building, performer_type, 2));
         break;
     case kOnStage: {
-        const float length = PlayIn(sprite, "D_CATWALK", 0, *this);
+        const float length = PlayInMode(sprite, "D_CATWALK", 0, *this);
         action_state = 0;
-        WalkAfter(*this, action_point, length);
+        performer::WalkAfter(*this, action_point, length);
         break;
     }
     case kLeaving:
-        PlayIn(sprite, "D_CATWALK", 0, *this);
+        PlayInMode(sprite, "D_CATWALK", 0, *this);
         performer::Walk(*this, performer::BackStagePoint(*building));
         break;
     default: break;
@@ -208,17 +171,10 @@ bool Catwalk::OnExitState() { return state == kAtPlace || state == kEntering || 
 
 bool Catwalk::ReceiveMessage(const object::Message& message) {
     catwalk_receive_counter.Bump();
-    if (message.type == kShowOver) {
-        finished = true;
-        return true;
-    }
-    if (message.type != kArrived && message.type != kNextStep && message.type != kCue) {
-        return Mover::ReceiveMessage(message);
-    }
-    const Building* building = performer::FindBuilding(owner_building);
+    bool answer = true;
+    const Building* building = performer::TakeMessage(*this, message, owner_building, finished, true, answer);
     if (building == nullptr) {
-        performer::Vanish(*this);
-        return true;
+        return answer;
     }
     const std::int32_t audience = performer::AudienceFacing(performer::Rotation(*building));
     if (message.type == kCue || (message.type == kArrived && state == kAtPlace)) {
@@ -234,24 +190,24 @@ bool Catwalk::ReceiveMessage(const object::Message& message) {
     }
     if (message.type == kArrived) {
         if (state == kOnStage && action_state == 0) {
-            const float length = PlayIn(sprite, "D_CATWALK_POSE", 2, *this);
+            const float length = PlayInMode(sprite, "D_CATWALK_POSE", 2, *this);
             performer::Face(sprite, audience);
             action_state = 1;
             performer::NextStep(*this, length);
         } else if (state == kLeaving) {
-            LeaveStage(*this, owner_building, performer_type == 0);
+            performer::LeaveStage(*this, owner_building, performer_type == 0);
         }
         return true;
     }
     if (action_state == 1) {
         const std::int32_t pick = foundation::GameRand() % 7;
         const char* pose = pick <= 2 ? "D_CATWALK_POSE1" : pick <= 5 ? "D_CATWALK_POSE2" : "D_CATWALK_TRIP1";
-        const float length = PlayIn(sprite, pose, 2, *this);
+        const float length = PlayInMode(sprite, pose, 2, *this);
         action_state = pick == 6 ? 3 : 2;
         performer::NextStep(*this, length);
     } else if (action_state == 2) {
         const char* pose = (foundation::GameRand() & 1) != 0 ? "D_CATWALK_POSE2" : "D_CATWALK_POSE1";
-        const float length = PlayIn(sprite, pose, 2, *this);
+        const float length = PlayInMode(sprite, pose, 2, *this);
         action_state = 3;
         performer::NextStep(*this, length);
     } else {
@@ -337,7 +293,10 @@ void WeightLifter::SetVariant(std::int32_t variant) {
 
 void WeightLifter::AttachToBuilding(std::int32_t building_id) {
     lifter_attach_counter.Bump();
-    AttachMember(*this, building_id, kActionX, kActionY);
+    owner_building = building_id;
+    if (const Building* building = performer::JoinShow(*this, building_id); building != nullptr) {
+        action_point = performer::ActionPoint(*building);
+    }
 }
 
 bool WeightLifter::HasState(std::uint32_t s) {
@@ -346,15 +305,14 @@ bool WeightLifter::HasState(std::uint32_t s) {
 
 bool WeightLifter::OnEnterState(std::uint32_t s) {
     lifter_enter_counter.Bump();
-    const Building* building = performer::FindBuilding(owner_building);
+    const Building* building = performer::BuildingOrVanish(*this, owner_building);
     if (building == nullptr) {
-        performer::Vanish(*this);
         return true;
     }
     const std::int32_t r = performer::Rotation(*building);
     switch (s) {
     case kEntering:
-        if (Hidden(r)) {
+        if (performer::HiddenAt(r)) {
             visible = false;
         }
         EnterEnsemble(*this);
@@ -367,10 +325,10 @@ bool WeightLifter::OnEnterState(std::uint32_t s) {
         const float length = PlayLifter(sprite, &LifterAnimations::walk, performer_type, 0, *this);
         performer::ReleaseSprite(attached);
         attached = performer::NewSprite("STAGE_EVENTS");
-        PlayIn(attached, "D_WEIGHT_STILL", 2, *this);
+        PlayInMode(attached, "D_WEIGHT_STILL", 2, *this);
         performer::Face(attached, performer::AudienceFacing(r));
         action_state = 0;
-        WalkAfter(*this, action_point, length);
+        performer::WalkAfter(*this, action_point, length);
         break;
     }
     case kLeaving:
@@ -398,17 +356,10 @@ bool WeightLifter::OnExitState() {
 
 bool WeightLifter::ReceiveMessage(const object::Message& message) {
     lifter_receive_counter.Bump();
-    if (message.type == kShowOver) {
-        finished = true;
-        return true;
-    }
-    if (message.type != kArrived && message.type != kNextStep) {
-        return Mover::ReceiveMessage(message);
-    }
-    const Building* building = performer::FindBuilding(owner_building);
+    bool answer = true;
+    const Building* building = performer::TakeMessage(*this, message, owner_building, finished, false, answer);
     if (building == nullptr) {
-        performer::Vanish(*this);
-        return true;
+        return answer;
     }
     const std::int32_t audience = performer::AudienceFacing(performer::Rotation(*building));
     if (message.type == kArrived) {
@@ -422,7 +373,7 @@ bool WeightLifter::ReceiveMessage(const object::Message& message) {
             action_state = 1;
             performer::NextStep(*this, length);
         } else if (state == kLeaving) {
-            LeaveStage(*this, owner_building, performer_type == 0);
+            performer::LeaveStage(*this, owner_building, performer_type == 0);
         }
         return true;
     }
@@ -473,11 +424,7 @@ void WeightLifter::CallFunction(std::uint32_t) {}
 
 bool WeightLifter::Draw() {
     lifter_draw_counter.Bump();
-    const float now = performer::GameTimeNow();
-    if (attached != nullptr) {
-        attached->DrawAtWorld(action_point.x, action_point.y, action_point.z, now);
-    }
-    return sprite != nullptr && sprite->DrawAtWorld(pos.x, pos.y, pos.z, now);
+    return performer::DrawWithProp(*this, attached, action_point);
 }
 
 // --- WetTShirt ------------------------------------------------------------
@@ -528,41 +475,43 @@ void WetTShirt::SetVariant(std::int32_t variant) {
 
 void WetTShirt::AttachToBuilding(std::int32_t building_id) {
     shirt_attach_counter.Bump();
-    AttachMember(*this, building_id, kContestX, kContestY);
+    owner_building = building_id;
+    if (const Building* building = performer::JoinShow(*this, building_id); building != nullptr) {
+        action_point = performer::BuildingPoint(*building, kContestX, kContestY);
+    }
 }
 
 bool WetTShirt::HasState(std::uint32_t s) { return s == kAtPlace || s == kEntering || s == kOnStage || s == kLeaving; }
 
 bool WetTShirt::OnEnterState(std::uint32_t s) {
     shirt_enter_counter.Bump();
-    const Building* building = performer::FindBuilding(owner_building);
+    const Building* building = performer::BuildingOrVanish(*this, owner_building);
     if (building == nullptr) {
-        performer::Vanish(*this);
         return true;
     }
     switch (s) {
     case kEntering:
-        if (Hidden(performer::Rotation(*building))) {
+        if (performer::HiddenAt(performer::Rotation(*building))) {
             visible = false;
         }
         EnterEnsemble(*this);
         break;
     case kAtPlace: {
         const char* walk = IsCompere() ? "WTSC_WALK_NB" : action_state == kBackWet ? "WTS_WALK_WET" : "WTS_WALK_DRY";
-        PlayIn(sprite, walk, 0, *this);
+        PlayInMode(sprite, walk, 0, *this);
         performer::Walk(*this, Place(*building, performer_type, kCompere));
         action_state = IsCompere() ? 5 : 0;
         break;
     }
     case kOnStage: {
-        const float length = PlayIn(sprite, "WTS_WAIT_TO_WALK_DRY", 2, *this);
+        const float length = PlayInMode(sprite, "WTS_WAIT_TO_WALK_DRY", 2, *this);
         action_state = 0;
         performer::Walk(*this, action_point);
         CueAfter(*this, id, length);
         break;
     }
     case kLeaving:
-        PlayIn(sprite, IsCompere() ? "WTSC_WALK_NB" : "WTS_WALK_DRY", 0, *this);
+        PlayInMode(sprite, IsCompere() ? "WTSC_WALK_NB" : "WTS_WALK_DRY", 0, *this);
         performer::Walk(*this, performer::BackStagePoint(*building));
         break;
     default: break;
@@ -576,21 +525,14 @@ bool WetTShirt::OnExitState() { return state == kAtPlace || state == kEntering |
 
 bool WetTShirt::ReceiveMessage(const object::Message& message) {
     shirt_receive_counter.Bump();
-    if (message.type == kShowOver) {
-        finished = true;
-        return true;
-    }
-    if (message.type != kArrived && message.type != kNextStep && message.type != kCue) {
-        return Mover::ReceiveMessage(message);
-    }
-    const Building* building = performer::FindBuilding(owner_building);
+    bool answer = true;
+    const Building* building = performer::TakeMessage(*this, message, owner_building, finished, true, answer);
     if (building == nullptr) {
-        performer::Vanish(*this);
-        return true;
+        return answer;
     }
     if (state == kLeaving) {
         if (message.type == kArrived) {
-            LeaveStage(*this, owner_building, IsCompere());
+            performer::LeaveStage(*this, owner_building, IsCompere());
         }
     } else if (IsCompere()) {
         if (state == kAtPlace) {
@@ -621,14 +563,14 @@ void WetTShirt::OnStage(const Building& building, const object::Message& message
     float length = 0.0f;
     if (message.type == kCue) {
         if (action_state == 0 || action_state == 5) {
-            PlayIn(sprite, action_state == 0 ? "WTS_WALK_DRY" : "WTS_WALK_WET", 0, *this);
+            PlayInMode(sprite, action_state == 0 ? "WTS_WALK_DRY" : "WTS_WALK_WET", 0, *this);
         } else if (action_state == 1) {
             action_state = 2;
         }
         return;
     }
     if (message.type == kArrived) {
-        length = PlayIn(sprite, "WTS_WALK_TO_WAIT_DRY", 2, *this);
+        length = PlayInMode(sprite, "WTS_WALK_TO_WAIT_DRY", 2, *this);
         performer::Face(sprite, (13 - 2 * r) & 7);
         performer::NextStep(*this, length);
         return;
@@ -639,13 +581,13 @@ void WetTShirt::OnStage(const Building& building, const object::Message& message
             return;
         }
         CueComperes();
-        length = PlayIn(sprite, Pick(kShirtWaits), 2, *this);
+        length = PlayInMode(sprite, Pick(kShirtWaits), 2, *this);
         action_state = 1;
         break;
-    case 1: length = PlayIn(sprite, Pick(kShirtWaits), 2, *this); break;
+    case 1: length = PlayInMode(sprite, Pick(kShirtWaits), 2, *this); break;
     case 2: {
         CueComperes();
-        length = PlayIn(sprite, Pick(kShirtReactions), 2, *this);
+        length = PlayInMode(sprite, Pick(kShirtReactions), 2, *this);
         action_state = 3;
         performer::NextStep(*this, length);
         if (foundation::GameRand() % 10 == 0) {
@@ -657,15 +599,15 @@ void WetTShirt::OnStage(const Building& building, const object::Message& message
     }
     case 3:
         action_state = 4;
-        length = PlayIn(sprite, "WTS_WAIT_TO_DANCE_WET", 2, *this);
+        length = PlayInMode(sprite, "WTS_WAIT_TO_DANCE_WET", 2, *this);
         break;
     case 4:
-        length = PlayIn(sprite, Pick(kWetDances), 2, *this);
+        length = PlayInMode(sprite, Pick(kWetDances), 2, *this);
         action_state = 5;
         break;
     case 5:
         action_state = kBackWet;
-        length = PlayIn(sprite, "WTS_WAIT_TO_WALK_WET", 2, *this);
+        length = PlayInMode(sprite, "WTS_WAIT_TO_WALK_WET", 2, *this);
         break;
     case kBackWet: EndTurn(*this); return;
     default: return;
@@ -677,7 +619,7 @@ void WetTShirt::Waiting(const Building& building, const object::Message& message
     if (message.type == kArrived) {
         performer::Face(sprite, performer::AudienceFacing(performer::Rotation(building)));
         action_state = 1;
-        performer::NextStep(*this, PlayIn(sprite, "WTS_WALK_TO_WAIT_DRY", 2, *this));
+        performer::NextStep(*this, PlayInMode(sprite, "WTS_WALK_TO_WAIT_DRY", 2, *this));
         return;
     }
     if (message.type != kNextStep) {
@@ -689,17 +631,38 @@ void WetTShirt::Waiting(const Building& building, const object::Message& message
         if (c == 6) {
             action_state = 2;
         }
-        performer::NextStep(*this, PlayIn(sprite, animation, 2, *this));
+        performer::NextStep(*this, PlayInMode(sprite, animation, 2, *this));
     } else if (action_state == 2) {
         const std::int32_t d = foundation::GameRand() % 4;
         if (d == 3) {
             action_state = 1;
         }
-        performer::NextStep(*this, PlayIn(sprite, kDryDances[static_cast<std::size_t>(d)], 2, *this));
+        performer::NextStep(*this, PlayInMode(sprite, kDryDances[static_cast<std::size_t>(d)], 2, *this));
     }
 }
 
+// A contestant's cue is never lost: one that comes while the compère is
+// busy (phases 6, 7 and 9) is kept, and kept cues are taken oldest first,
+// each as if it came then, once the compère is ready for one: at its next
+// step or arrival in phase 5, and at a next step in phase 8, which its
+// arrival there posts after the pose while a cue is kept.
 void WetTShirt::Compere(const Building& building, const object::Message& message) {
+    if (message.type == kCue) {
+        held_cues.push_back(message.sender);
+    }
+    const bool ready = action_state == 5 || (action_state == 8 && message.type != kArrived);
+    if (ready && !held_cues.empty()) {
+        object::Message cue = message;
+        cue.type = kCue;
+        cue.sender = held_cues.front();
+        held_cues.erase(held_cues.begin());
+        CompereStep(building, cue);
+    } else if (message.type != kCue) {
+        CompereStep(building, message);
+    }
+}
+
+void WetTShirt::CompereStep(const Building& building, const object::Message& message) {
     const std::int32_t r = performer::Rotation(building);
     const std::int32_t facing = (10 - 2 * r) & 7;
     switch (action_state) {
@@ -707,11 +670,11 @@ void WetTShirt::Compere(const Building& building, const object::Message& message
         if (message.type == kCue) {
             contestant = message.sender;
             action_state = 6;
-            PlayIn(sprite, "WTSC_WALK_NB", 0, *this);
+            PlayInMode(sprite, "WTSC_WALK_NB", 0, *this);
             performer::Walk(*this, BucketPoint(building));
         } else {
             const char* animation = (foundation::GameRand() & 1) != 0 ? "WTSC_EXCITE" : "WTSC_WAIT";
-            performer::NextStep(*this, PlayIn(sprite, animation, 2, *this));
+            performer::NextStep(*this, PlayInMode(sprite, animation, 2, *this));
             if (message.type == kArrived) {
                 performer::Face(sprite, facing);
             }
@@ -720,7 +683,7 @@ void WetTShirt::Compere(const Building& building, const object::Message& message
     case 6:
         if (message.type == kArrived) {
             action_state = 7;
-            const float length = PlayIn(sprite, "WTSC_PICKUP", 2, *this);
+            const float length = PlayInMode(sprite, "WTSC_PICKUP", 2, *this);
             performer::ToAudience(building, *this, kCue, 1, kEnsembleAudience, length);
             performer::NextStep(*this, length);
         }
@@ -728,18 +691,21 @@ void WetTShirt::Compere(const Building& building, const object::Message& message
     case 7:
         if (message.type == kNextStep) {
             action_state = 8;
-            PlayIn(sprite, "WTSC_WALK_WB", 0, *this);
+            PlayInMode(sprite, "WTSC_WALK_WB", 0, *this);
             performer::Walk(*this, Place(building, performer_type, kCompere));
         }
         break;
     case 8:
         if (message.type == kArrived) {
-            const float length = PlayIn(sprite, "WTSC_WALK_TO_POSE", 2, *this);
+            const float length = PlayInMode(sprite, "WTSC_WALK_TO_POSE", 2, *this);
             performer::Face(sprite, facing);
             CueAfter(*this, contestant, length);
+            if (!held_cues.empty()) {
+                performer::NextStep(*this, length);
+            }
         } else if (message.type == kCue) {
             action_state = 9;
-            const float length = PlayIn(sprite, "WTSC_THROW", 2, *this);
+            const float length = PlayInMode(sprite, "WTSC_THROW", 2, *this);
             performer::ToAudience(building, *this, kCue, 2, kEnsembleAudience, length);
             performer::NextStep(*this, length);
         }
@@ -747,7 +713,7 @@ void WetTShirt::Compere(const Building& building, const object::Message& message
     case 9:
         if (message.type == kNextStep) {
             action_state = 5;
-            performer::NextStep(*this, PlayIn(sprite, "WTSC_WATCH", 2, *this));
+            performer::NextStep(*this, PlayInMode(sprite, "WTSC_WATCH", 2, *this));
         }
         break;
     default: break;

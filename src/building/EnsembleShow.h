@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "building/Performer.h"
 #include "object/Message.h"
@@ -85,6 +86,7 @@ struct WeightLifter : object::Mover {
 // The wet T-shirt performer: a contestant walks on, cues the compère (message
 // 60), waits for the compère's cue, reacts to the soaking, dances and walks
 // back wet; the compère fetches the bucket, tells the audience, and throws.
+// Cues that reach the compère while it is busy wait until it is ready.
 struct WetTShirt : object::Mover {
     explicit WetTShirt(const char* name);
 
@@ -110,11 +112,13 @@ struct WetTShirt : object::Mover {
     std::int32_t owner_building = 0;
     bool finished = false;
     object::WorldPoint action_point;
+    std::vector<std::int32_t> held_cues;  // the compère's: senders of cues kept, oldest first
 
 private:
     void OnStage(const Building& building, const object::Message& message);
     void Waiting(const Building& building, const object::Message& message);
     void Compere(const Building& building, const object::Message& message);
+    void CompereStep(const Building& building, const object::Message& message);
     void CueComperes() const;
 };
 

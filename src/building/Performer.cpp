@@ -30,6 +30,8 @@ foundation::Counter update_counter("objects.performer-update");
 
 constexpr float kBackStageX = -122.0f;
 constexpr float kBackStageY = -286.0f;
+constexpr float kActionX = 6.0f;
+constexpr float kActionY = -286.0f;
 
 object::Message Own(const object::Base& self, std::int32_t type) {
     object::Message message;
@@ -71,6 +73,10 @@ object::WorldPoint BuildingPoint(const Building& building, float dx, float dy) {
 
 object::WorldPoint BackStagePoint(const Building& building) { return BuildingPoint(building, kBackStageX, kBackStageY); }
 
+object::WorldPoint ActionPoint(const Building& building) { return BuildingPoint(building, kActionX, kActionY); }
+
+bool HiddenAt(std::int32_t rotation) { return rotation == 1 || rotation == 2; }
+
 std::int32_t AudienceFacing(std::int32_t rotation) { return (11 - 2 * rotation) & 7; }
 
 void Face(object::SpriteInstance* sprite, std::int32_t facing) {
@@ -95,6 +101,16 @@ void Walk(const object::Base& self, object::WorldPoint to) {
 
 void RoutedWalk(const object::Base& self, object::WorldPoint to) {
     detail::Post(WalkMessage(self, performer_codes::kRoutedWalk, to));
+}
+
+void WalkAfter(const object::Base& self, object::WorldPoint to, float delay) {
+    detail::PostDelayed(WalkMessage(self, performer_codes::kWalk, to), delay);
+}
+
+float PlayInMode(object::SpriteInstance* sprite, std::string_view animation, std::int32_t mode,
+                 const object::Base& self) {
+    SetMode(sprite, mode);
+    return Play(sprite, animation, self);
 }
 
 void NextStep(const object::Base& self, float delay) { detail::PostDelayed(Own(self, performer_codes::kNextStep), delay); }
@@ -128,6 +144,52 @@ void ReportShowOver(const object::Base& self, std::int32_t building) {
 void Vanish(object::Mover& self) {
     self.SetMoving(false);
     self.waiting_for_death = true;
+}
+
+void LeaveStage(object::Mover& self, std::int32_t building, bool report) {
+    if (report) {
+        ReportShowOver(self, building);
+    }
+    Vanish(self);
+}
+
+Building* JoinShow(const object::Base& self, std::int32_t building_id) {
+    Building* building = FindBuilding(building_id);
+    if (building != nullptr && building->events != nullptr) {
+        building->events->AddPerformer(self.id);
+    }
+    return building;
+}
+
+const Building* BuildingOrVanish(object::Mover& self, std::int32_t building_id) {
+    const Building* building = FindBuilding(building_id);
+    if (building == nullptr) {
+        Vanish(self);
+    }
+    return building;
+}
+
+const Building* TakeMessage(object::Mover& self, const object::Message& message, std::int32_t building,
+                            bool& finished, bool cues, bool& answer) {
+    answer = true;
+    if (message.type == performer_codes::kShowOver) {
+        finished = true;
+        return nullptr;
+    }
+    if (message.type != performer_codes::kArrived && message.type != performer_codes::kNextStep &&
+        (!cues || message.type != performer_codes::kCue)) {
+        answer = self.Mover::ReceiveMessage(message);
+        return nullptr;
+    }
+    return BuildingOrVanish(self, building);
+}
+
+bool DrawWithProp(const object::Base& self, object::SpriteInstance* prop, object::WorldPoint action_point) {
+    const float now = GameTimeNow();
+    if (prop != nullptr) {
+        prop->DrawAtWorld(action_point.x, action_point.y, action_point.z, now);
+    }
+    return self.sprite != nullptr && self.sprite->DrawAtWorld(self.pos.x, self.pos.y, self.pos.z, now);
 }
 
 object::SpriteInstance* NewSprite(std::string_view name) {

@@ -74,6 +74,10 @@ std::int32_t Rotation(const Building& building);
 // its tile, turned by its rotation; height 0.
 object::WorldPoint BuildingPoint(const Building& building, float dx, float dy);
 object::WorldPoint BackStagePoint(const Building& building);
+// Where the performer on the stage stands (the wet T-shirt contest has its own).
+object::WorldPoint ActionPoint(const Building& building);
+// The stage rotations at which performers are hidden: 1 and 2.
+bool HiddenAt(std::int32_t rotation);
 // The facing towards the audience, (11 - 2r) mod 8.
 std::int32_t AudienceFacing(std::int32_t rotation);
 // A facing 0-7, clamped to the current animation's directions minus one.
@@ -86,6 +90,11 @@ void SetMode(object::SpriteInstance* sprite, std::int32_t mode);
 // truncated to integers.
 void Walk(const object::Base& self, object::WorldPoint to);
 void RoutedWalk(const object::Base& self, object::WorldPoint to);
+// The straight walk posted after `delay` game seconds.
+void WalkAfter(const object::Base& self, object::WorldPoint to, float delay);
+// Sets the mode, then plays; the length.
+float PlayInMode(object::SpriteInstance* sprite, std::string_view animation, std::int32_t mode,
+                 const object::Base& self);
 // Message 57 to itself after `delay` game seconds.
 void NextStep(const object::Base& self, float delay);
 // Message 3 with `data` = the state from `sender` to `receiver`, at once.
@@ -98,6 +107,26 @@ void ToAudience(const Building& building, const object::Base& self, std::int32_t
 void ReportShowOver(const object::Base& self, std::int32_t building);
 // Stops the mover and sets its deleted flag.
 void Vanish(object::Mover& self);
+// The arrival back stage: message 59 to the building when `report`, then gone.
+void LeaveStage(object::Mover& self, std::int32_t building, bool report);
+
+// Adds the performer to the performer queue of the building's current show;
+// the building, or null when it no longer exists.
+Building* JoinShow(const object::Base& self, std::int32_t building);
+// The building of the id; when it no longer exists the performer vanishes
+// and the result is null.
+const Building* BuildingOrVanish(object::Mover& self, std::int32_t building);
+// The start every class's message handling shares: 59 sets the show-over
+// flag; a code other than an arrival (22), a next step (57) or, with
+// `cues`, a cue (60) goes to the mover. For those three the result is the
+// performer's building (null after BuildingOrVanish). A null result means
+// the message is taken care of, with `answer` the handling's result.
+const Building* TakeMessage(object::Mover& self, const object::Message& message, std::int32_t building,
+                            bool& finished, bool cues, bool& answer);
+// The draw of a performer with a prop of its own (the singer's microphone,
+// the lifter's barbell): the prop at the action point when there is one,
+// then the performer at its position, both on the game clock.
+bool DrawWithProp(const object::Base& self, object::SpriteInstance* prop, object::WorldPoint action_point);
 
 // Sprites, through the sprite bank; null without one.
 object::SpriteInstance* NewSprite(std::string_view name);

@@ -31,25 +31,19 @@ foundation::Counter cabaret_enter_counter("objects.cabaret-on-enter-state");
 foundation::Counter cabaret_receive_counter("objects.cabaret-receive-message");
 foundation::Counter cabaret_set_value_counter("objects.cabaret-set-value");
 
-constexpr float kActionX = 6.0f;
-constexpr float kActionY = -286.0f;
-
-bool Hidden(std::int32_t rotation) { return rotation == 1 || rotation == 2; }
-
 // The entry steps the aerobics instructor and the singer share.
 bool EnterSolo(object::Mover& self, std::uint32_t state, std::int32_t building_id, object::WorldPoint action_point,
                std::string_view walk) {
     if (state == kAtPlace) {
         return true;
     }
-    const Building* building = performer::FindBuilding(building_id);
+    const Building* building = performer::BuildingOrVanish(self, building_id);
     if (building == nullptr) {
-        performer::Vanish(self);
         return true;
     }
     if (state == kEntering) {
         performer::ChangeState(self.id, self.id, kAtPlace);
-        if (Hidden(performer::Rotation(*building))) {
+        if (performer::HiddenAt(performer::Rotation(*building))) {
             self.visible = false;
         }
         performer::Play(self.sprite, walk, self);
@@ -60,12 +54,6 @@ bool EnterSolo(object::Mover& self, std::uint32_t state, std::int32_t building_i
         performer::Walk(self, performer::BackStagePoint(*building));
     }
     return true;
-}
-
-// Arrival back stage: the show-over report to the building, then gone.
-void LeaveStage(object::Mover& self, std::int32_t building) {
-    performer::ReportShowOver(self, building);
-    performer::Vanish(self);
 }
 
 }  // namespace
@@ -85,11 +73,8 @@ void Aerobic::SetVariant(std::int32_t variant) {
 void Aerobic::AttachToBuilding(std::int32_t building_id) {
     aerobic_attach_counter.Bump();
     owner_building = building_id;
-    if (Building* building = performer::FindBuilding(building_id); building != nullptr) {
-        if (building->events != nullptr) {
-            building->events->AddPerformer(id);
-        }
-        action_point = performer::BuildingPoint(*building, kActionX, kActionY);
+    if (const Building* building = performer::JoinShow(*this, building_id); building != nullptr) {
+        action_point = performer::ActionPoint(*building);
     }
 }
 
@@ -106,17 +91,10 @@ bool Aerobic::OnExitState() { return state == kAtPlace || state == kEntering; }
 
 bool Aerobic::ReceiveMessage(const object::Message& message) {
     aerobic_receive_counter.Bump();
-    if (message.type == kShowOver) {
-        finished = true;
-        return true;
-    }
-    if (message.type != kArrived && message.type != kNextStep) {
-        return Mover::ReceiveMessage(message);
-    }
-    const Building* building = performer::FindBuilding(owner_building);
+    bool answer = true;
+    const Building* building = performer::TakeMessage(*this, message, owner_building, finished, false, answer);
     if (building == nullptr) {
-        performer::Vanish(*this);
-        return true;
+        return answer;
     }
     if (message.type == kArrived) {
         if (state == kAtPlace) {
@@ -126,7 +104,7 @@ bool Aerobic::ReceiveMessage(const object::Message& message) {
             performer::Face(sprite, performer::AudienceFacing(performer::Rotation(*building)));
             performer::NextStep(*this, length);
         } else if (state == kLeaving) {
-            LeaveStage(*this, owner_building);
+            performer::LeaveStage(*this, owner_building, true);
         }
         return true;
     }
@@ -221,11 +199,8 @@ void Singer::SetVariant(std::int32_t variant) {
 void Singer::AttachToBuilding(std::int32_t building_id) {
     singer_attach_counter.Bump();
     owner_building = building_id;
-    if (Building* building = performer::FindBuilding(building_id); building != nullptr) {
-        if (building->events != nullptr) {
-            building->events->AddPerformer(id);
-        }
-        action_point = performer::BuildingPoint(*building, kActionX, kActionY);
+    if (const Building* building = performer::JoinShow(*this, building_id); building != nullptr) {
+        action_point = performer::ActionPoint(*building);
         performer::Face(attached, performer::AudienceFacing(performer::Rotation(*building)));
     }
 }
@@ -243,17 +218,10 @@ bool Singer::OnExitState() { return state == kAtPlace || state == kEntering; }
 
 bool Singer::ReceiveMessage(const object::Message& message) {
     singer_receive_counter.Bump();
-    if (message.type == kShowOver) {
-        finished = true;
-        return true;
-    }
-    if (message.type != kArrived && message.type != kNextStep) {
-        return Mover::ReceiveMessage(message);
-    }
-    const Building* building = performer::FindBuilding(owner_building);
+    bool answer = true;
+    const Building* building = performer::TakeMessage(*this, message, owner_building, finished, false, answer);
     if (building == nullptr) {
-        performer::Vanish(*this);
-        return true;
+        return answer;
     }
     if (message.type == kArrived) {
         if (state == kAtPlace) {
@@ -264,7 +232,7 @@ bool Singer::ReceiveMessage(const object::Message& message) {
             performer::Face(sprite, performer::AudienceFacing(performer::Rotation(*building)));
             performer::NextStep(*this, length);
         } else if (state == kLeaving) {
-            LeaveStage(*this, owner_building);
+            performer::LeaveStage(*this, owner_building, true);
         }
         return true;
     }
@@ -312,11 +280,7 @@ void Singer::CallFunction(std::uint32_t) {}
 
 bool Singer::Draw() {
     singer_draw_counter.Bump();
-    const float now = performer::GameTimeNow();
-    if (attached != nullptr) {
-        attached->DrawAtWorld(action_point.x, action_point.y, action_point.z, now);
-    }
-    return sprite != nullptr && sprite->DrawAtWorld(pos.x, pos.y, pos.z, now);
+    return performer::DrawWithProp(*this, attached, action_point);
 }
 
 // --- Cabaret ------------------------------------------------------------
@@ -382,9 +346,7 @@ void Cabaret::SetVariant(std::int32_t variant) {
 void Cabaret::AttachToBuilding(std::int32_t building_id) {
     cabaret_attach_counter.Bump();
     owner_building = building_id;
-    if (Building* building = performer::FindBuilding(building_id); building != nullptr && building->events != nullptr) {
-        building->events->AddPerformer(id);
-    }
+    performer::JoinShow(*this, building_id);
 }
 
 bool Cabaret::HasState(std::uint32_t s) { return s == kAtPlace || s == kEntering; }
@@ -394,12 +356,9 @@ bool Cabaret::OnEnterState(std::uint32_t s) {
     if (s != kEntering) {
         return true;
     }
-    const Building* building = performer::FindBuilding(owner_building);
-    if (building == nullptr) {
-        performer::Vanish(*this);
-        return true;
+    if (const Building* building = performer::BuildingOrVanish(*this, owner_building); building != nullptr) {
+        Enter(*building);
     }
-    Enter(*building);
     return true;
 }
 
@@ -410,7 +369,7 @@ void Cabaret::Enter(const Building& building) {
     action_state = 0;
     const object::WorldPoint back = performer::BackStagePoint(building);
     Teleport(back.x, back.y, 0.0f);
-    if (Hidden(r)) {
+    if (performer::HiddenAt(r)) {
         visible = false;
     }
     performer::Face(sprite, CabaretFacing(r, (8 - 2 * r) & 7));
@@ -423,17 +382,10 @@ bool Cabaret::OnExitState() { return state == kAtPlace || state == kEntering; }
 
 bool Cabaret::ReceiveMessage(const object::Message& message) {
     cabaret_receive_counter.Bump();
-    if (message.type == kShowOver) {
-        finished = true;
-        return true;
-    }
-    if (message.type != kArrived && message.type != kNextStep) {
-        return Mover::ReceiveMessage(message);
-    }
-    const Building* building = performer::FindBuilding(owner_building);
+    bool answer = true;
+    const Building* building = performer::TakeMessage(*this, message, owner_building, finished, false, answer);
     if (building == nullptr) {
-        performer::Vanish(*this);
-        return true;
+        return answer;
     }
     if (message.type == kArrived) {
         Arrived(*building);
@@ -452,8 +404,7 @@ void Cabaret::Arrived(const Building& building) {
         performer::NextStep(*this, length);
     } else if (action_state == 3) {
         if (finished) {
-            performer::Vanish(*this);
-            performer::ReportShowOver(*this, owner_building);
+            performer::LeaveStage(*this, owner_building, true);
             return;
         }
         performer::ReleaseSprite(sprite);

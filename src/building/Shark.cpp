@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "building/BuildingWorld_internal.h"
-#include "building/SceneryServices.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/Fatal.h"
@@ -185,12 +184,11 @@ float Shark::PlayAnimation(const char* animation, const object::AnimationOptions
         played = current_message != nullptr ? object::ResolveScriptText(static_cast<std::uint32_t>(current_message->data))
                                             : nullptr;
     }
-    ScenerySprites* sprites = GetScenerySprites();
-    if (played == nullptr || sprite == nullptr || sprites == nullptr) {
+    if (played == nullptr || sprite == nullptr) {
         return 1.0f;  // no name: the current animation stays
     }
     sprite->SetPlayMode(options.reverse ? kOnceBackwards : (!options.not_looped ? kLoop : kOnceForwards));
-    const float length = sprites->PlayAnimation(*sprite, played, detail::GameTime(), pos);
+    const float length = sprite->PlayAnimation(played, detail::GameTime(), &pos);
     return length == 0.0f || std::isnan(length) ? 1.0f : length;
 }
 
@@ -201,21 +199,19 @@ const object::Base* Shark::LiveVictim() const {
 
 object::ScriptValue Shark::GetValue(std::uint32_t variable, object::ScriptOperand operand) {
     get_value_counter.Bump();
-    const ScenerySprites* sprites = GetScenerySprites();
     const object::Base* target = LiveVictim();
     switch (variable) {
     case shark::kSender: return object::ScriptValue::Integer(current_message != nullptr ? current_message->sender : 0);
     case shark::kMessData: return object::ScriptValue::Integer(current_message != nullptr ? current_message->data : 0);
     case shark::kMyDir:
-        return object::ScriptValue::Integer(sprite != nullptr && sprites != nullptr ? sprites->Direction(*sprite) : 0);
+        return object::ScriptValue::Integer(sprite != nullptr ? sprite->FacingDirection() : 0);
     case shark::kActionState: return object::ScriptValue::Integer(action_state);
     case shark::kMyVictim: return object::ScriptValue::Integer(victim);
     case shark::kVictimX: return object::ScriptValue::Integer(target != nullptr ? Truncated(target->pos.x) : 0);
     case shark::kVictimY: return object::ScriptValue::Integer(target != nullptr ? Truncated(target->pos.y) : 0);
     case shark::kVictimDir:
-        return object::ScriptValue::Integer(target != nullptr && target->sprite != nullptr && sprites != nullptr
-                                                ? sprites->Direction(*target->sprite)
-                                                : 0);
+        return object::ScriptValue::Integer(
+            target != nullptr && target->sprite != nullptr ? target->sprite->FacingDirection() : 0);
     case shark::kOwner: return object::ScriptValue::Integer(owner_number);
     default: return Mover::GetValue(variable, operand);
     }
@@ -224,10 +220,8 @@ object::ScriptValue Shark::GetValue(std::uint32_t variable, object::ScriptOperan
 void Shark::SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag, std::uint32_t payload) {
     set_value_counter.Bump();
     if (variable == shark::kMyDir) {
-        ScenerySprites* sprites = GetScenerySprites();
-        if (sprite != nullptr && sprites != nullptr) {
-            const std::int32_t last = std::max(sprites->DirectionCount(*sprite), 1) - 1;
-            sprites->SetDirection(*sprite, std::clamp(IntegerOf(tag, payload), 0, last));
+        if (sprite != nullptr) {
+            sprite->SetDirectionClamped(std::max(IntegerOf(tag, payload), 0));
         }
         return;
     }

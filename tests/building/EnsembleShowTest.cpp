@@ -210,7 +210,7 @@ TEST_F(EnsembleShowTest, ContestantsWalkBackWetAndLeaveDry) {
     EXPECT_EQ(last_walk["wtsc"], "WTSC_WALK_NB");
 }
 
-TEST_F(EnsembleShowTest, CuesOutsideTheirPhasesChangeNothingButAWaitingContestantTakesItsOwnForTheCompere) {
+TEST_F(EnsembleShowTest, CuesOutsideTheirPhasesWaitAndAWaitingContestantTakesItsOwnForTheCompere) {
     PerformerStage stage;
     WetTShirt& contestant = stage.Spawn<WetTShirt>(kWetTShirtClass, "WetTShirt", 0);
     WetTShirt& compere = stage.Spawn<WetTShirt>(kWetTShirtClass, "WetTShirt", 3);
@@ -222,10 +222,63 @@ TEST_F(EnsembleShowTest, CuesOutsideTheirPhasesChangeNothingButAWaitingContestan
         EXPECT_EQ(compere.contestant, 0);
         EXPECT_TRUE(PerformerStage::Take().empty());
     }
+    EXPECT_EQ(compere.held_cues, (std::vector<std::int32_t>{contestant.id, contestant.id, contestant.id}));
     ASSERT_EQ(contestant.state, performer_states::kOnStage);
     contestant.action_state = 1;
     Deliver(contestant, performer_codes::kCue, contestant.id);
     EXPECT_EQ(contestant.action_state, 2);
+}
+
+// A contestant's cue that reaches the busy compère is kept, not lost: a
+// long throw makes the next contestant's ready cue come in phase 9, a long
+// first walk cue makes a contestant react before the compère has the
+// bucket. Without the kept cues the contest would wait for ever.
+TEST_F(EnsembleShowTest, TheContestKeepsCuesThatReachTheBusyCompereAndGoesOn) {
+    struct Case {
+        const char* what;
+        std::map<std::string, float> lengths;
+    };
+    const Case cases[] = {{"a long throw", {{"WTSC_THROW", 20.0f}}},
+                          {"a late entry cue and a long pickup", {{"WTS_WAIT_TO_WALK_DRY", 10.0f}, {"WTSC_PICKUP", 15.0f}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        foundation::GameSrand(1);
+        PerformerStage stage;
+        for (const auto& [animation, length] : c.lengths) {
+            stage.sprites.lengths[animation] = length;
+        }
+        std::vector<WetTShirt*> members;
+        for (std::int32_t v = 0; v < 4; ++v) {
+            members.push_back(&stage.Spawn<WetTShirt>(kWetTShirtClass, "WetTShirt", v));
+        }
+        const WetTShirt& compere = *members[3];
+        std::map<std::int32_t, std::int32_t> turns;  // by contestant id
+        std::map<std::int32_t, std::uint32_t> was;
+        std::size_t kept = 0;
+        stage.Run(600.0f, [&] {
+            for (const WetTShirt* member : members) {
+                if (member->state == performer_states::kOnStage && was[member->id] != performer_states::kOnStage) {
+                    ++turns[member->id];
+                }
+                was[member->id] = member->state;
+            }
+            kept = std::max(kept, compere.held_cues.size());
+        });
+        EXPECT_GE(kept, 1u) << "the case keeps a cue";
+        for (std::int32_t v = 0; v < 3; ++v) {
+            EXPECT_GE(turns[members[static_cast<std::size_t>(v)]->id], 2) << "variant " << v;
+        }
+        std::vector<object::Base*> all(members.begin(), members.end());
+        EndShow(stage, all);
+        PerformerStage::Take();
+        stage.Run(600.0f);
+        EXPECT_EQ(stage.CountOfClass(kWetTShirtClass), 0) << "the show ends";
+        std::int32_t reports = 0;
+        for (const TimedMessage& m : PerformerStage::Take()) {
+            reports += m.message.type == performer_codes::kShowOver && m.message.receiver == stage.stage->id ? 1 : 0;
+        }
+        EXPECT_EQ(reports, 1);
+    }
 }
 
 }  // namespace

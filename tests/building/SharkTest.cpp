@@ -40,7 +40,9 @@ Shark& MakeShark(SceneryTestWorld& world, std::array<std::int32_t, 4> bounds = {
     const object::WorldPoint centre = world.objects.grid->TileCentrePoint(column, row);
     payload.x = centre.x;
     payload.y = centre.y;
-    return *AsShark(world.record->CreateObjectOfType(13, &payload));
+    Shark& shark = *AsShark(world.record->CreateObjectOfType(13, &payload));
+    static_cast<object::fakes::FakeSpriteInstance*>(shark.sprite)->directions = 8;
+    return shark;
 }
 
 // The swims posted since the last call, as "x y".
@@ -277,7 +279,8 @@ TEST(SharkTest, AnimationsPlayByModeAndMessDataNeedsAMessage) {
     SceneryTestWorld world;
     Shark& shark = MakeShark(world);
     auto& sprite = *static_cast<object::fakes::FakeSpriteInstance*>(shark.sprite);
-    world.sprites.lengths["bite"] = 2.5f;
+    // "bite" lasts 45 frames at 18 a second, "swim" none.
+    sprite.animations = {{"bite", 62, 33, std::vector<std::pair<std::int16_t, std::int16_t>>(45)}, {"swim", 62, 33, {}}};
     object::AnimationOptions options;
     options.not_looped = true;
     EXPECT_EQ(shark.PlayAnimation("bite", options), 2.5f);
@@ -289,7 +292,11 @@ TEST(SharkTest, AnimationsPlayByModeAndMessDataNeedsAMessage) {
     sprite.play_mode = 7;
     EXPECT_EQ(shark.PlayAnimation("MessData", options), 1.0f);
     EXPECT_EQ(sprite.play_mode, 7);  // no message: the animation stays
-    EXPECT_EQ(world.sprites.At(sprite).played, (std::vector<std::string>{"bite", "swim"}));
+    std::vector<std::string> played;
+    for (const auto& play : sprite.played) {
+        played.push_back(play.name);
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"bite", "swim"}));
 }
 
 TEST(SharkTest, UnknownFunctionsAndStatesAreFatal) {
