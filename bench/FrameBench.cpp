@@ -1,7 +1,7 @@
 // Frames of the island: a whole 800 x 600 frame (sea pass over the map view's
 // block cache, 1,500 walking figures, the world present) and the sea pass
 // alone, beside a plain copy of the frame; the 64 MiB cache fill; one block
-// rebuild with 20 building ground scenes stamped into it.
+// rebuild of the map view with 20 buildings' ground scenes stamped into it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,12 +11,15 @@
 #include <random>
 #include <vector>
 
+#include "object/BuildingServices.h"
+#include "object/Manager.h"
+#include "object/fakes/FakeBuildings.h"
 #include "object/fakes/FakeWorld.h"
 #include "render/IslandImages.h"
 #include "render/Renderer.h"
 #include "render/map/MapBlockCache.h"
 #include "render/map/MapEffects.h"
-#include "render/map/MapStamping.h"
+#include "render/map/MapSceneDrivers.h"
 #include "render/map/MapView.h"
 #include "render/map/MemorySprites.h"
 #include "render/map/SpriteDraw.h"
@@ -168,45 +171,70 @@ void BM_FrameMemcpy800x600(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameMemcpy800x600);
 
-// The depth-plane layout of a 48 x 40 building: every row two opaque runs.
-std::vector<std::uint8_t> BuildingRuns(std::uint8_t seed) {
-    std::vector<std::uint8_t> out;
-    for (int row = 0; row < 40; ++row) {
-        out.push_back(static_cast<std::uint8_t>(-4));
-        out.push_back(20);
-        for (int i = 0; i < 20; ++i) {
-            out.push_back(static_cast<std::uint8_t>(seed + i + row));
-        }
-        out.push_back(static_cast<std::uint8_t>(-4));
-        out.push_back(20);
-        for (int i = 0; i < 20; ++i) {
-            out.push_back(static_cast<std::uint8_t>(seed * 3 + i));
-        }
-    }
-    return out;
-}
-
+// One block rebuild of the map view's cache with 20 buildings of the object
+// manager over the block: the pristine block, the path tiles (none here) and
+// each building's ground scene (kind-5 picture and depth plane, 48 x 40)
+// stamped through the building services' answers, as the rebuild queue runs it.
 void BM_BlockRebuildWith20Buildings(benchmark::State& state) {
-    PatternIsland island;
-    MapBlockCache cache({.headless = true, .island = &island});
-    cache.BuildCache(32, 32, 128, 1.0f);
-    const std::vector<std::uint8_t> picture = BuildingRuns(1);
-    const std::vector<std::uint8_t> depth = BuildingRuns(2);
-    std::vector<std::uint16_t> palette(256);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = static_cast<std::uint16_t>(i * 257);
-    }
-    const object::ScreenRect block{1280, 1280, 1408, 1408};
-    for (auto _ : state) {
-        cache.RebuildBlockPixels(10, 10);
+    object::fakes::FakeWorld world;
+    object::SetWorldServices(&world);
+    {
+        PatternIsland island;
+        MapView view;
+        view.Construct(nullptr);
+        view.UseIslandSource(&island);
+        view.SetUpMap(32, 32, 128, 1.0f);
+        object::SetObjectFactory(object::kBuildingClass,
+                                 [](const char* name) { return std::make_unique<object::Base>(name); });
+        std::unique_ptr<object::Manager> objects = object::Manager::Construct();
+        object::fakes::FakeBuildings answers;
+        object::SetBuildingServices(&answers);
+        std::vector<SceneFixture> fixtures;
+        const object::ScreenRect block{1280, 1280, 1408, 1408};
         for (int b = 0; b < 20; ++b) {
-            const std::int32_t x = 1280 - 20 + (b % 5) * 30;
-            const std::int32_t y = 1280 - 20 + (b / 5) * 35;
-            StampGroundFrame(cache, x, y, block, 0.5f, 0x2000 + b, {picture.data(), 48, 40}, depth.data(),
-                             palette.data());
+            fixtures.push_back(MakeSceneFixture(static_cast<std::uint32_t>(100 + b), 48, 40));
+            SpriteInstance& instance = *fixtures.back().instance;
+            instance.animation = 0;
+            instance.frame = 0;
+            // The frame's top-left corner at (1260 + 30 (b mod 5), 1260 + 35 (b / 5)) on the map.
+            const std::int32_t left = 1260 + (b % 5) * 30;
+            const std::int32_t top = 1260 + (b / 5) * 35;
+            object::WorldPoint point{static_cast<float>(left), static_cast<float>(2 * top), 0.0f};
+            IntRect box = MapBox(instance, point);
+            point.x += static_cast<float>(left - box.left);
+            point.y += static_cast<float>(2 * (top - box.top));
+            box = MapBox(instance, point);
+            if (box.right <= block.left || box.left >= block.right || box.bottom <= block.top ||
+                box.top >= block.bottom) {
+                state.SkipWithError("a building misses the block");
+                break;
+            }
+            object::Base* building = objects->Create("building", object::kBuildingClass);
+            building->pos = point;
+            object::GroundScene scene;
+            scene.screen_rect = {box.left, box.top, box.right, box.bottom};
+            scene.position = point;
+            scene.footprint_a = 2;
+            scene.footprint_b = 2;
+            scene.instance = &instance;
+            answers.records[building->id].ground = scene;
         }
-        benchmark::DoNotOptimize(cache.BlockCells(10, 10));
+        MapBlockCache& cache = view.cache();
+        float now = 10.0f;
+        cache.ServeRebuildQueue(now);
+        for (auto _ : state) {
+            cache.QueueRebuildRect(10, 10, 1, 1);
+            now += 1.0f;
+            cache.ServeRebuildQueue(now);
+            benchmark::DoNotOptimize(cache.BlockCells(10, 10));
+        }
+        object::SetBuildingServices(nullptr);
+        object::Manager::Destruct(std::move(objects));
+        object::SetObjectFactory(object::kBuildingClass, nullptr);
+        view.Destroy();
+        MapBlockCache::CloseProcessMapping();
     }
+    object::SetWorldServices(nullptr);
 }
 BENCHMARK(BM_BlockRebuildWith20Buildings)->Unit(benchmark::kMicrosecond);
 

@@ -137,4 +137,10 @@ double Building::ComputeSlotReferencePrice(std::int32_t slot) const {
 
 ProviderScoreHook SetProviderScoreHook(ProviderScoreHook hook) { return std::exchange(g_score_hook, hook); }
 
+ProviderScoreHook GetProviderScoreHook() { return g_score_hook; }
+
+void CountProviderScores(std::uint64_t count) {
+    score_counter.calls.store(score_counter.calls.load(std::memory_order_relaxed) + count, std::memory_order_relaxed);
+}
+
 }  // namespace tdm::building

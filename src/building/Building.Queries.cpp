@@ -86,6 +86,26 @@ public:
         }
         return building->entrance_point;
     }
+    std::optional<object::GroundScene> GroundSceneOf(const object::Base& object) const override {
+        // The screen rectangle is the building's own record (GetScreenRect
+        // stores it): the building is a live object of the manager.
+        Building* building = const_cast<Building*>(BuildingOf(object));
+        if (building == nullptr || building->sprite == nullptr || building->definition == nullptr) {
+            return std::nullopt;
+        }
+        const std::array<std::int32_t, 4> rect = building->GetScreenRect();
+        // The footprint sides by the rotation, as the building's own stamp takes them.
+        const bool turned = (building->Rotation() & 1) != 0;
+        object::GroundScene scene;
+        scene.screen_rect = {rect[0], rect[1], rect[2], rect[3]};
+        scene.has_build_job = building->HasBuildJob();
+        scene.has_demolition_job = building->HasDemolishJob();
+        scene.position = building->pos;
+        scene.footprint_a = turned ? building->definition->height : building->definition->width;
+        scene.footprint_b = turned ? building->definition->width : building->definition->height;
+        scene.instance = building->sprite;
+        return scene;
+    }
 };
 
 BuildingAnswers g_answers;

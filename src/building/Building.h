@@ -120,6 +120,11 @@ inline constexpr std::uint32_t kRental = 1u << 1;
 struct Building;
 using ProviderScoreHook = void (*)(const Building& building, std::int32_t slot, std::int32_t sex, double score);
 ProviderScoreHook SetProviderScoreHook(ProviderScoreHook hook);
+// The installed score hook, or null.
+ProviderScoreHook GetProviderScoreHook();
+// Adds `count` evaluations to GetProviderScore's counter, for a caller that
+// read the slots' own intensities itself while no score hook was installed.
+void CountProviderScores(std::uint64_t count);
 
 // How many buildings have been destroyed so far in this process; a change
 // tells a holder of building pointers that one of them may be gone.

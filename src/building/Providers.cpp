@@ -60,6 +60,88 @@ std::string WithDigit(std::string key) {
     return key;
 }
 
+// The search's running result and the generator's state between the long
+// way and ScanShortWay.
+struct ShortWayScan {
+    std::int32_t id = 0;
+    std::int32_t slot = 0;
+    bool found = false;
+    bool passed_over = false;
+    float best = -1.0f;
+    std::uint32_t rand_state = 0;
+    std::uint64_t draws = 0;  // the draws, usable tests and scores made here
+};
+
+// Visits the entries from `i` on while each is a vanished building, the one
+// passed over, or open and neither a rental nor a show (usable, scored by its
+// own intensity): the search's steps with GameRand's default step on a copy
+// of the state and the counts kept in `scan`. Returns the first entry that
+// needs the long way, or `end`. Its own function, so that the scan's state
+// stays in registers.
+[[gnu::noinline]] std::size_t ScanShortWay(const ProviderEntry* entries, Building* const* buildings, std::size_t i,
+                                           std::size_t end, const ProviderSearch& search, std::int32_t commodity_count,
+                                           const std::vector<std::uint32_t>& kind_table, ShortWayScan& scan) {
+    constexpr std::uint32_t kLongWay = slot_kinds::kRental | slot_kinds::kLiveEvent;
+    const std::size_t sex = search.sex == 0 ? 0 : 1;
+    const std::int32_t column = search.column;
+    const std::int32_t row = search.row;
+    const std::int32_t pass_over = search.pass_over;
+    std::int32_t id = scan.id;
+    std::int32_t slot = scan.slot;
+    bool found = scan.found;
+    bool passed_over = scan.passed_over;
+    float best = scan.best;
+    std::uint32_t state = scan.rand_state;
+    std::uint64_t draws = scan.draws;
+    const std::uint32_t* const kinds = kind_table.data();
+    const std::size_t kind_count = kind_table.size();
+    for (; i < end; ++i) {
+        const ProviderEntry& entry = entries[i];
+        const Building* building = buildings[i];
+        if (building == nullptr) {
+            continue;
+        }
+        if (entry.building == pass_over) {
+            passed_over = passed_over || !found;
+            continue;
+        }
+        if (building->open_status != kOpen) {
+            break;
+        }
+        // Building::SlotKindsIn over the table held in locals.
+        const content::BuildingDefinition& definition = *building->definition;
+        const std::int32_t at = entry.slot;
+        if (at >= 0 && at < definition.commodity_count && at < static_cast<std::int32_t>(kCommoditySlots)) {
+            const std::int32_t commodity = definition.commodity_ids[static_cast<std::size_t>(at)];
+            if (commodity >= 0 && commodity < commodity_count && static_cast<std::size_t>(commodity) < kind_count &&
+                (kinds[static_cast<std::size_t>(commodity)] & kLongWay) != 0) {
+                break;
+            }
+        }
+        ++draws;
+        const double jitter = static_cast<double>(foundation::NextLcgRand(state)) / 32767.0 * -kJitter;
+        const auto d = static_cast<double>(std::abs(column - entry.column) + std::abs(row - entry.row));
+        const double score = entry.slot >= 0 && static_cast<std::size_t>(entry.slot) < kCommoditySlots
+                                 ? building->commodity_intensity[static_cast<std::size_t>(entry.slot)][sex]
+                                 : 0.0;
+        const double total = jitter + (1.0 - d * kTileStep) + score + kBias;
+        if (total > static_cast<double>(best)) {
+            id = entry.building;
+            slot = entry.slot;
+            found = true;
+            best = static_cast<float>(total);
+        }
+    }
+    scan.id = id;
+    scan.slot = slot;
+    scan.found = found;
+    scan.passed_over = passed_over;
+    scan.best = best;
+    scan.rand_state = state;
+    scan.draws = draws;
+    return i;
+}
+
 Building* FindBuilding(std::int32_t id) {
     const object::Manager* objects = game::GameContext::Get().objects;
     return objects != nullptr ? AsBuilding(objects->FindById(id)) : nullptr;
@@ -193,7 +275,36 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
         const object::Grid* grid = game::GameContext::Get().grid;
         static const std::vector<std::uint32_t> kNoKinds;
         const std::vector<std::uint32_t>& kind_table = params != nullptr ? CommodityKindTable(*params) : kNoKinds;
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::int32_t commodity_count = params != nullptr ? params->commodity_count : 0;
+        // While the default generator draws and no score hook watches, the
+        // short-way entries are scored by ScanShortWay; the long way takes
+        // the entries it stops at, with the generator's state stored before
+        // and read back after each.
+        const foundation::GameRandThreadState rand = foundation::DefaultGameRandState();
+        const bool short_way = rand.state != nullptr && GetProviderScoreHook() == nullptr;
+        ShortWayScan scan;
+        if (short_way) {
+            scan.rand_state = *rand.state;
+        }
+        const std::size_t end = list.size();
+        for (std::size_t i = 0; i < end; ++i) {
+            if (short_way) {
+                scan.id = id;
+                scan.slot = slot;
+                scan.found = found;
+                scan.passed_over = passed_over;
+                scan.best = best;
+                i = ScanShortWay(list.data(), resolved.data(), i, end, search, commodity_count, kind_table, scan);
+                id = scan.id;
+                slot = scan.slot;
+                found = scan.found;
+                passed_over = scan.passed_over;
+                best = scan.best;
+                if (i == end) {
+                    break;
+                }
+                *rand.state = scan.rand_state;
+            }
             const ProviderEntry& entry = list[i];
             Building* building = resolved[i];
             if (building == nullptr) {
@@ -203,7 +314,7 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
                 passed_over = passed_over || !found;
                 continue;
             }
-            const std::uint32_t kinds = params != nullptr ? building->SlotKindsIn(params->commodity_count, kind_table, entry.slot) : 0u;
+            const std::uint32_t kinds = params != nullptr ? building->SlotKindsIn(commodity_count, kind_table, entry.slot) : 0u;
             const bool usable = UsableWithKinds(*building, kinds, grid);
             if (building->open_status == kOpen && usable) {
                 const double jitter = static_cast<double>(foundation::GameRand()) / 32767.0 * -kJitter;
@@ -236,6 +347,16 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
                 const std::string key = commodity >= 0 ? params->GetCommodityName(commodity) : std::string();
                 building->AddThought(Text(WithDigit("GUEST_THOUGHT_BEACH_CLOSED_" + key)), search.guest);
             }
+            if (short_way) {
+                scan.rand_state = *rand.state;
+            }
+        }
+        if (short_way) {
+            *rand.state = scan.rand_state;
+            *rand.calls += scan.draws;
+            usable_counter.calls.store(usable_counter.calls.load(std::memory_order_relaxed) + scan.draws,
+                                       std::memory_order_relaxed);
+            CountProviderScores(scan.draws);
         }
         if (found) {
             passed_over = false;

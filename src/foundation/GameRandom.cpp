@@ -6,9 +6,6 @@ namespace tdm::foundation {
 
 namespace {
 
-constexpr std::uint32_t kLcgMultiplier = 214013u;
-constexpr std::uint32_t kLcgIncrement = 2531011u;
-
 // Constant-initialised, so a thread's first use already sees 1 and a seed set
 // before the first draw is never overwritten.
 thread_local std::uint32_t t_state = 1u;
@@ -18,10 +15,11 @@ std::atomic<GameRandGenerator> g_generator{&DefaultGameRand};
 
 }  // namespace
 
-int NextLcgRand(std::uint32_t& state) {
-    // Unsigned arithmetic wraps modulo 2^32, which is the step's modulus.
-    state = state * kLcgMultiplier + kLcgIncrement;
-    return static_cast<int>((state >> 16) & 0x7FFFu);
+GameRandThreadState DefaultGameRandState() {
+    if (g_generator.load(std::memory_order_acquire) != &DefaultGameRand) {
+        return {};
+    }
+    return {&t_state, &t_calls};
 }
 
 int DefaultGameRand() {

@@ -27,7 +27,22 @@ int DefaultGameRand();
 
 // One LCG step on a state the caller holds: state = state * 214013 + 2531011
 // (mod 2^32), result bits 16-30 of the new state. Not counted.
-int NextLcgRand(std::uint32_t& state);
+inline int NextLcgRand(std::uint32_t& state) {
+    // Unsigned arithmetic wraps modulo 2^32, which is the step's modulus.
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
+// The calling thread's state and call count while DefaultGameRand is the
+// installed generator, for a hot loop that draws many numbers on one thread:
+// it may step a copy of the state with NextLcgRand and store the copy and the
+// count (one per draw) back before anything else draws. Both null while
+// another generator is installed (then call GameRand).
+struct GameRandThreadState {
+    std::uint32_t* state = nullptr;
+    std::uint64_t* calls = nullptr;
+};
+GameRandThreadState DefaultGameRandState();
 
 // Sets the calling thread's state; later draws on this thread follow the seed.
 void GameSrand(std::uint32_t seed);

@@ -12,6 +12,7 @@
 #include "building/fakes/BuildingTestWorld.h"
 #include "building/fakes/FakeBuildingServices.h"
 #include "building/fakes/FakeBuildingUpper.h"
+#include "object/BuildingServices.h"
 #include "object/fakes/FakeSprites.h"
 
 namespace tdm::building {
@@ -311,6 +312,35 @@ TEST_F(BuildingDrawingTest, ScreenRectangleExtentsAndOverlayOffset) {
     EXPECT_EQ(bar.screen_extents[0], rect[0] / 16);
     EXPECT_EQ(bar.screen_extents[2], rect[2] / 16 + 1);
     EXPECT_EQ(bar.screen_extents[3], rect[3] / 16 + 1);
+}
+
+// What a block rebuild of the island cache stamps back for a building: its
+// screen rectangle, its jobs, position, footprint sides by the rotation (as
+// its own stamp takes them) and its instance.
+TEST_F(BuildingDrawingTest, TheGroundSceneOfABlockRebuild) {
+    Building& bar = world_.Make("bar");  // a 2 x 3 footprint
+    bar.SetPositionXYZ(700.0f, 900.0f, 0.0f);
+    const object::BuildingServices* answers = object::GetBuildingServices();
+    ASSERT_NE(answers, nullptr);
+    std::optional<object::GroundScene> scene = answers->GroundSceneOf(bar);
+    ASSERT_TRUE(scene.has_value());
+    const auto rect = bar.GetScreenRect();
+    EXPECT_EQ(scene->screen_rect, (object::ScreenRect{rect[0], rect[1], rect[2], rect[3]}));
+    EXPECT_EQ(scene->position, bar.pos);
+    EXPECT_EQ(scene->instance, bar.sprite);
+    EXPECT_FALSE(scene->has_build_job);
+    EXPECT_FALSE(scene->has_demolition_job);
+    EXPECT_EQ(std::pair(scene->footprint_a, scene->footprint_b), std::pair(2, 3));
+    Drawing().directions[bar.sprite] = 1;
+    construction_.fake.build_jobs.insert(bar.id);
+    scene = answers->GroundSceneOf(bar);
+    ASSERT_TRUE(scene.has_value());
+    EXPECT_EQ(std::pair(scene->footprint_a, scene->footprint_b), std::pair(3, 2));
+    EXPECT_TRUE(scene->has_build_job);
+    construction_.fake.build_jobs.clear();
+    construction_.fake.demolish_jobs.insert(bar.id);
+    EXPECT_TRUE(answers->GroundSceneOf(bar)->has_demolition_job);
+    EXPECT_FALSE(answers->GroundSceneOf(world_.MakeObject(5, "table")).has_value());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // search's scores, jitter, closed and beach-closed providers with their
 // thoughts, the unserved counts, the usable-slot test, the slot prices and
 // the fatal content errors.
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -13,6 +15,7 @@
 #include "building/fakes/BuildingTestWorld.h"
 #include "building/fakes/ProviderCatalog.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "object/FatalExpectations.h"
 #include "object/Grid.h"
@@ -267,6 +270,97 @@ TEST_F(ProvidersTest, MissingFamiliesAndBuildingTypesAreFatal) {
         },
         "Unrecognized commodity family \"NONE\" in the gameplay data");
     log.ExpectFatal([&] { Search(10, 1, 1); }, "Unrecognized building type \"SOUVSHOP\" in the gameplay data");
+}
+
+// The search scores its common entries in the loop itself while the default
+// generator draws; with any other generator every entry goes through the
+// building's calls. Both must give the same results, thoughts, draws, counts
+// and generator state over a list that mixes open, closed, show, rental and
+// passed-over providers.
+TEST_F(ProvidersTest, TheInlineScoresAgreeWithTheBuildingsCalls) {
+    content::WorldParams& params = *world_.params;
+    params.commodities.push_back({6, "SurfHire", "Surf", params.GetCommodityFamilyId("MEALS")});
+    params.commodity_count = 7;
+    content::BuildingDefinition surf = params.buildings[fakes::kStall];
+    surf.id = params.building_count;
+    surf.key = "surf_stall";
+    surf.commodity_ids = {6};
+    params.buildings.push_back(surf);
+    params.building_count = static_cast<std::int32_t>(params.buildings.size());
+    object::GridArea area;
+    area.x0 = area.y0 = 0;
+    area.x1 = area.y1 = 20;
+    for (std::uint32_t c = 0; c <= 20; ++c) {
+        for (std::uint32_t r = 0; r <= 20; ++r) {
+            area.tiles.push_back({c, r});
+        }
+    }
+    world_.objects.grid->AddBeachArea(area);
+    std::vector<Building*> shops;
+    const char* kinds[] = {"kiosk", "stall", "stall", "stage", "surf_stall", "kiosk", "stall", "surf_stall"};
+    for (std::uint32_t i = 0; i < 24; ++i) {
+        shops.push_back(&Add(kinds[i % 8], (i * 7) % 40, (i * 11) % 30));
+    }
+    world_.clock.day_time = 8.0f;
+    shops[3]->CreateEvents();
+    providers_.Rebuild();
+    ASSERT_EQ(providers_.List(kMeals).size(), 30u);  // the six kiosks twice
+
+    foundation::Counter* scores = foundation::FindCounter("objects.building-get-provider-score");
+    foundation::Counter* usable = foundation::FindCounter("objects.providers-is-slot-usable");
+    ASSERT_NE(scores, nullptr);
+    ASSERT_NE(usable, nullptr);
+    using Record = std::tuple<std::int32_t, std::int32_t, bool, bool, std::int32_t, std::int32_t, std::uint64_t,
+                              int, std::uint64_t, std::uint64_t, std::vector<std::size_t>>;
+    const auto run = [&](bool calls) {
+        const foundation::GameRandGenerator copy = [] { return foundation::DefaultGameRand(); };
+        foundation::SetGameRandGenerator(calls ? copy : nullptr);
+        foundation::GameSrand(5);
+        std::mt19937 rng(33);
+        std::vector<Record> records;
+        for (int n = 0; n < 400; ++n) {
+            for (Building* shop : shops) {
+                const std::uint32_t state = rng() % 10;
+                shop->open_status = state < 7 ? kOpen : kClosed;
+                shop->user_closed = state == 8;
+                for (content::FloatPair& intensity : shop->commodity_intensity) {
+                    intensity = {static_cast<float>(rng() % 1000) / 500.0f, static_cast<float>(rng() % 1000) / 500.0f};
+                }
+                shop->thoughts.clear();
+            }
+            world_.objects.grid->beach_areas()[0].closed = rng() % 3 == 0;
+            const std::int32_t pass_over = rng() % 4 == 0 ? shops[rng() % shops.size()]->id : -5;
+            const std::uint64_t draws = foundation::GameRandCalls();
+            const std::uint64_t scored = scores->calls.load();
+            const std::uint64_t tested = usable->calls.load();
+            ProviderResult result;
+            providers_.FindProvider({static_cast<std::int32_t>(rng() % 2), kMeals, static_cast<std::int32_t>(rng() % 40),
+                                     static_cast<std::int32_t>(rng() % 30), pass_over, 900 + n},
+                                    result);
+            std::vector<std::size_t> thoughts;
+            for (const Building* shop : shops) {
+                thoughts.push_back(shop->thoughts.size());
+            }
+            const std::uint64_t drawn = foundation::GameRandCalls() - draws;
+            records.emplace_back(result.id, result.slot, result.found, result.passed_over, result.closed,
+                                 result.beach_closed, drawn, foundation::GameRand(), scores->calls.load() - scored,
+                                 usable->calls.load() - tested, thoughts);
+        }
+        return records;
+    };
+    const std::vector<Record> inline_scores = run(false);
+    const std::vector<Record> through_calls = run(true);
+    ASSERT_EQ(inline_scores.size(), through_calls.size());
+    std::size_t found = 0;
+    std::size_t thoughtful = 0;
+    for (std::size_t n = 0; n < inline_scores.size(); ++n) {
+        EXPECT_EQ(inline_scores[n], through_calls[n]) << "search " << n;
+        found += std::get<2>(inline_scores[n]) ? 1 : 0;
+        thoughtful += std::get<4>(inline_scores[n]) + std::get<5>(inline_scores[n]) > 0 ? 1 : 0;
+    }
+    // The mix reaches every way through the search.
+    EXPECT_GT(found, 300u);
+    EXPECT_GT(thoughtful, 100u);
 }
 
 }  // namespace

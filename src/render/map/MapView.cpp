@@ -9,7 +9,9 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Pixel16.h"
 #include "object/Base.h"
+#include "object/BuildingServices.h"
 #include "object/Grid.h"
+#include "object/Manager.h"
 #include "object/PathTiles.h"
 #include "object/WorldServices.h"
 #include "render/Renderer.h"
@@ -73,12 +75,9 @@ bool SpriteAnchorBox(const object::SpriteInstance& sprite, AnchorBox& out) {
     return true;
 }
 
-GroundBuildingList g_ground_buildings = nullptr;
 HangLimitHook* g_hang_limit = nullptr;
 
 }  // namespace
-
-void SetGroundBuildingList(GroundBuildingList list) { g_ground_buildings = list; }
 
 void SetMapCacheHangLimit(HangLimitHook* hook) { g_hang_limit = hook; }
 
@@ -89,7 +88,27 @@ void MapView::ContextGround::DrawPathTiles(const object::ScreenRect& rect) {
 }
 
 std::vector<GroundBuilding> MapView::ContextGround::Buildings() {
-    return g_ground_buildings != nullptr ? g_ground_buildings() : std::vector<GroundBuilding>{};
+    std::vector<GroundBuilding> out;
+    const object::Manager* objects = game::GameContext::Get().objects;
+    const object::BuildingServices* services = object::GetBuildingServices();
+    if (objects == nullptr || services == nullptr) {
+        return out;
+    }
+    out.reserve(objects->buildings().size());
+    for (const object::Base* building : objects->buildings()) {
+        if (building == nullptr) {
+            continue;
+        }
+        const std::optional<object::GroundScene> scene = services->GroundSceneOf(*building);
+        // Only the bank's own instances can be stamped.
+        auto* instance = scene ? dynamic_cast<SpriteInstance*>(scene->instance) : nullptr;
+        if (instance == nullptr) {
+            continue;
+        }
+        out.push_back({scene->screen_rect, scene->has_demolition_job, scene->has_build_job, scene->position,
+                       scene->footprint_a, scene->footprint_b, instance});
+    }
+    return out;
 }
 
 void MapView::ContextGround::DrawGroundScene(const GroundBuilding& building, const object::ScreenRect& clip) {

@@ -66,12 +66,6 @@ inline constexpr char kCounterScreenToWorldPoint[] = "ui.map-view.screen-to-worl
 inline constexpr char kCounterGetTerrainHeight[] = "ui.map-view.get-terrain-height";
 inline constexpr char kCounterGetDepth[] = "ui.map-view.get-depth";
 
-// The buildings whose ground scenes a block rebuild stamps back (the
-// building code's screen rectangles, footprints and construction jobs);
-// none while no list is installed.
-using GroundBuildingList = std::vector<GroundBuilding> (*)();
-void SetGroundBuildingList(GroundBuildingList list);
-
 // The test harness's hang watchdog, raised while the cache fills; null: none.
 void SetMapCacheHangLimit(HangLimitHook* hook);
 
@@ -230,7 +224,8 @@ private:
     void RequestFullRedraw() const;
 
     // What a block rebuild draws over the pristine block: the game
-    // context's path tiles and the installed building list.
+    // context's path tiles and the object manager's buildings, in list
+    // order, as the building services describe their ground scenes.
     class ContextGround final : public BlockGroundLayers {
     public:
         void DrawPathTiles(const object::ScreenRect& rect) override;

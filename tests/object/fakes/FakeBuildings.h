@@ -18,6 +18,7 @@ public:
         WorldPoint serve;
         WorldPoint queue_tail;
         std::optional<WorldPoint> entrance;
+        std::optional<GroundScene> ground;
     };
 
     std::optional<std::int32_t> Behaviour(const Base& building) const override { return Of(building).behaviour; }
@@ -30,6 +31,7 @@ public:
     WorldPoint GetServePosition(const Base& building) const override { return Of(building).serve; }
     WorldPoint GetQueueTailPosition(const Base& building) const override { return Of(building).queue_tail; }
     std::optional<WorldPoint> EntrancePoint(const Base& building) const override { return Of(building).entrance; }
+    std::optional<GroundScene> GroundSceneOf(const Base& building) const override { return Of(building).ground; }
 
     std::map<std::int32_t, Record> records;
 

@@ -14,13 +14,17 @@
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/LaunchOptions.h"
+#include "object/BuildingServices.h"
 #include "object/Grid.h"
+#include "object/Manager.h"
 #include "object/MapViewServices.h"
+#include "object/fakes/FakeBuildings.h"
 #include "object/fakes/FakeWorld.h"
 #include "render/Renderer.h"
 #include "render/map/MapBlockCache.h"
 #include "render/map/MapEffects.h"
 #include "render/map/MapSceneDrivers.h"
+#include "render/map/MapStamping.h"
 #include "render/map/MapView.h"
 #include "render/map/SpriteDraw.h"
 #include "render/map/MemorySprites.h"
@@ -251,6 +255,87 @@ TEST_F(MapViewPartTest, BurnsStampTheInstancesFrameAndClippedBurnsKeepToTheTileD
     EXPECT_EQ(Cell(other_box.left, other_box.top), 0u);
     core.BurnClipped(clip, other, {30, 15});
     EXPECT_NE(Cell(other_box.left, other_box.top), 0u);
+}
+
+// A block rebuild stamps back the ground scene of every building of the
+// object manager whose screen rectangle meets the block, clipped to it, and
+// leaves out the buildings with an open construction or demolition job.
+TEST_F(MapViewPartTest, ABlockRebuildStampsTheBuildingsGroundScenesButNotThoseWithJobs) {
+    ASSERT_NE(view_, nullptr);
+    part_->SetUpMap(8, 8, 128, 0.5f);
+    object::SetObjectFactory(object::kBuildingClass,
+                             [](const char* name) { return std::make_unique<object::Base>(name); });
+    std::unique_ptr<object::Manager> objects = object::Manager::Construct();
+    object::fakes::FakeBuildings answers;
+    object::SetBuildingServices(&answers);
+    SceneFixture kiosk = MakeSceneFixture(5, 90, 40);
+    SceneFixture site = MakeSceneFixture(6, 90, 40);
+    SceneFixture ghost = MakeSceneFixture(7, 90, 40);
+    const auto add = [&](SceneFixture& fixture, object::WorldPoint point, bool build_job, bool demolition_job) {
+        object::Base* building = objects->Create("building", object::kBuildingClass);
+        building->pos = point;
+        fixture.instance->animation = 0;
+        fixture.instance->frame = 0;
+        const IntRect box = MapBox(*fixture.instance, point);
+        object::GroundScene scene;
+        scene.screen_rect = {box.left, box.top, box.right, box.bottom};
+        scene.has_build_job = build_job;
+        scene.has_demolition_job = demolition_job;
+        scene.position = point;
+        scene.footprint_a = 2;
+        scene.footprint_b = 3;
+        scene.instance = fixture.instance.get();
+        answers.records[building->id].ground = scene;
+        return scene;
+    };
+    // All three reach into block (2, 3), the first across its left edge.
+    const object::GroundScene stamped = add(kiosk, {250.0f, 800.0f, 0.0f}, false, false);
+    const object::GroundScene building_site = add(site, {300.0f, 820.0f, 0.0f}, true, false);
+    const object::GroundScene demolition = add(ghost, {320.0f, 780.0f, 0.0f}, false, true);
+    const object::ScreenRect block{256, 384, 384, 512};
+    for (const object::GroundScene& scene : {stamped, building_site, demolition}) {
+        ASSERT_LT(std::max(scene.screen_rect.left, block.left), std::min(scene.screen_rect.right, block.right));
+        ASSERT_LT(std::max(scene.screen_rect.top, block.top), std::min(scene.screen_rect.bottom, block.bottom));
+    }
+    ASSERT_LT(stamped.screen_rect.left, block.left);
+
+    part_->SetCameraTarget(64, 32);
+    Tick(10.0f);
+    view_->EnqueueRebuildBlocks({2 + 8 * 3});
+    Tick(11.5f);
+    ASSERT_EQ(view_->cache().RebuildQueueLength(), 0u);
+    const auto cells = [&] {
+        const std::uint32_t* block_cells = view_->cache().BlockCells(2, 3);
+        return std::vector<std::uint32_t>(block_cells, block_cells + 128 * 128);
+    };
+    const std::vector<std::uint32_t> rebuilt = cells();
+
+    // The same block by hand: pristine cells, then the one building's stamp
+    // inside the block.
+    view_->cache().RebuildBlockPixels(2, 3);
+    const std::vector<std::uint32_t> pristine = cells();
+    const object::ScreenRect clip{std::max(block.left, stamped.screen_rect.left), std::max(block.top, stamped.screen_rect.top),
+                                  std::min(block.right, stamped.screen_rect.right),
+                                  std::min(block.bottom, stamped.screen_rect.bottom)};
+    DrawGroundScene(view_->cache(), *kiosk.instance, clip, stamped.position, 2, 3);
+    const std::vector<std::uint32_t> expected = cells();
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] != pristine[i]) {
+            ++written;
+            EXPECT_EQ((expected[i] >> 16) & 1u, 1u) << i;  // stamped depths are odd
+        }
+    }
+    EXPECT_GT(written, 500u);
+    EXPECT_EQ(rebuilt, expected);
+    // The sites would have covered cells of their own.
+    DrawGroundScene(view_->cache(), *site.instance, block, building_site.position, 2, 3);
+    DrawGroundScene(view_->cache(), *ghost.instance, block, demolition.position, 2, 3);
+    EXPECT_NE(cells(), expected);
+
+    object::SetBuildingServices(nullptr);
+    object::Manager::Destruct(std::move(objects));
+    object::SetObjectFactory(object::kBuildingClass, nullptr);
 }
 
 TEST_F(MapViewPartTest, AWaterAnimationOutsideThePackEndsTheProgram) {
