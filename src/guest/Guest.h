@@ -29,6 +29,7 @@
 
 namespace tdm::building {
 struct Building;
+struct ProviderResult;
 }
 namespace tdm::content {
 struct GuestDefinition;
@@ -365,6 +366,34 @@ public:
     // Posts a message of the code from the guest to itself through the
     // message handler, at once or after `delay` game seconds.
     void PostToSelf(std::int32_t code, std::int32_t data, float delay, bool delayed);
+
+    // --- purchase and spot opinions, bed time and leaving ----------------
+    // Effect `index` of the guest type's opinion effects: 2k the rise and
+    // 2k + 1 the fall of opinion k.
+    float OpinionEffect(std::int32_t index) const;
+    // The judgements of a visit to the destination building (nothing
+    // without one): the price paid (the float of the message being
+    // received), the price asked, the queue and the building's safety.
+    void AlterPriceOpinion();
+    void UpdatePriceScore();
+    void AlterQueueOpinion();
+    void AlterSafetyOpinion();
+    // The end of a visit: its scores summed into the best or worst spot.
+    void UpdatePurchaseOpinion();
+    // A sight on the way, its kind the data of the message being received.
+    void DoSpotOpinion();
+    // Sends the guest to its hotel (home without one) at bed time, counting
+    // its nights down; true when it did.
+    bool CheckBedTime();
+    // Sends an unhappy guest home, and a happy one after its departure hour
+    // (the first call after it arms a last souvenir wish); true when it did.
+    bool CheckLeaveResort();
+    // AddThought of the key, passed on to the building when it still stands.
+    void AddThoughtFor(std::int32_t building, const std::string& key);
+    // Writes the building id or activity kind into the two-entry history.
+    void RecordInHistory(std::int32_t value, bool is_activity);
+    // Posts an immediate message of the code with flags and data to itself.
+    void PostToSelfWith(std::int32_t code, std::int32_t flags, std::int32_t data);
 };
 
 // The guest behind an object of class 3; null for anything else.
@@ -378,6 +407,15 @@ object::Message QuietenedMessage(const object::Message& message);
 // The attractiveness band of an `attractive` value: 0 below 0.26, 1 up to
 // 0.74 inclusive, 2 above.
 std::int32_t AttractivenessBand(float attractive);
+
+// Whether it is bed time at the hour for a guest sleeping from `bed` to
+// `wake` (which may pass midnight); never on the first game day before
+// waking, never when the two are equal.
+bool IsBedTime(float bed, float wake, float hour, bool first_day);
+
+// The building of an object id, when it exists, is of class 2 and has a
+// definition; null otherwise.
+building::Building* LiveBuilding(std::int32_t id);
 
 // The thought key of a weather kind; empty for a kind without one.
 const char* WeatherThoughtKey(std::int32_t kind);

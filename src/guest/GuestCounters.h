@@ -44,4 +44,14 @@ inline constexpr const char* kAddThoughtIDidIt = "objects.guest-add-thought-i-di
 inline constexpr const char* kAddCommodBeachClosed = "objects.guest-add-commod-beach-closed";
 inline constexpr const char* kAddIllPurchaseThought = "objects.guest-add-ill-purchase-thought";
 
+// Purchase and spot opinions, bed time and leaving.
+inline constexpr const char* kAlterPriceOpinion = "objects.guest-alter-price-opinion";
+inline constexpr const char* kAlterQueueOpinion = "objects.guest-alter-queue-opinion";
+inline constexpr const char* kAlterSafetyOpinion = "objects.guest-alter-safety-opinion";
+inline constexpr const char* kDoSpotOpinion = "objects.guest-do-spot-opinion";
+inline constexpr const char* kUpdatePurchaseOpinion = "objects.guest-update-purchase-opinion";
+inline constexpr const char* kUpdatePriceScore = "objects.guest-update-price-score";
+inline constexpr const char* kCheckBedTime = "objects.guest-check-bed-time";
+inline constexpr const char* kCheckLeaveResort = "objects.guest-check-leave-resort";
+
 }  // namespace tdm::guest::counters

@@ -1,6 +1,8 @@
 // The guests' service slots and the default view of the running world.
 #include <utility>
 
+#include "building/Providers.h"
+#include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "guest/GuestServices.h"
 #include "object/WorldServices.h"
@@ -67,6 +69,27 @@ GuestWorld* g_world = nullptr;
 GuestSounds* g_sounds = nullptr;
 
 }  // namespace
+
+void GuestWorld::FindProvider(const building::ProviderSearch& search, building::ProviderResult& result) {
+    world::World* world = game::GetWorld();
+    auto* providers = world != nullptr ? dynamic_cast<building::Providers*>(world->providers()) : nullptr;
+    if (providers == nullptr) {
+        result.id = 0;
+        result.found = result.passed_over = false;
+        return;
+    }
+    providers->FindProvider(search, result);
+}
+
+object::WorldPoint GuestWorld::RandomWalkPoint() {
+    return game::GameContext::Get().grid != nullptr ? world::World::RandomWalkPoint() : object::WorldPoint{};
+}
+
+bool GuestWorld::BuildingAllowed(std::string_view key) const {
+    const world::World* world = game::GetWorld();
+    const content::WorldParams* params = content::WorldParams::Get();
+    return world != nullptr && params != nullptr && world::World::BuildingAllowed(*world, params->GetBuildingId(key));
+}
 
 GuestWorld& GetGuestWorld() { return g_world != nullptr ? *g_world : DefaultWorld(); }
 GuestWorld* SetGuestWorld(GuestWorld* view) { return std::exchange(g_world, view); }

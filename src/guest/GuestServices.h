@@ -19,6 +19,10 @@
 
 #include "object/WorldPoint.h"
 
+namespace tdm::building {
+struct ProviderResult;
+struct ProviderSearch;
+}  // namespace tdm::building
 namespace tdm::content {
 struct SoundScript;
 }
@@ -45,6 +49,16 @@ public:
     virtual const float* WeatherModifiers() const = 0;
     // FeedbackManager::AddText of the world's feedback manager; nothing without one.
     virtual void AddTickerText(std::u16string_view text, std::int32_t subject, std::int32_t value) = 0;
+
+    // Asked by the desire choice; by default of the running world.
+    // Providers::FindProvider of the world's providers; without them nothing
+    // is found and nothing is busy.
+    virtual void FindProvider(const building::ProviderSearch& search, building::ProviderResult& result);
+    // World::RandomWalkPoint; the origin without a grid.
+    virtual object::WorldPoint RandomWalkPoint();
+    // World::BuildingAllowed of the building type with the catalogue key;
+    // false without a world.
+    virtual bool BuildingAllowed(std::string_view key) const;
 };
 
 class GuestSounds {
