@@ -80,8 +80,8 @@ def choose(desires):
             break
         if d != PILLS:
             guest[d] = 0.0
-    return "asked %s | states %s | %s" % (" ".join(map(str, asked)), " ".join(map(str, states)),
-                                          " ".join(bits(v) for v in guest))
+    return "asked%s | states%s | %s" % ("".join(" %d" % d for d in asked), "".join(" %d" % s for s in states),
+                                        " ".join(bits(v) for v in guest))
 
 
 def is_bed_time(bed, wake, hour, first_day):

@@ -139,7 +139,8 @@ public:
     ScriptedGuestWorld(const ScriptedGuestWorld&) = delete;
     ScriptedGuestWorld& operator=(const ScriptedGuestWorld&) = delete;
 
-    // The answer for a family: its found, busy, id, slot and counts.
+    // The answer for a family: its found, busy, id, slot and counts (the
+    // slot is written whatever the answer).
     struct Answer {
         bool found = false;
         bool busy = false;
@@ -156,9 +157,7 @@ public:
         result.found = answer.found;
         result.passed_over = answer.busy;
         result.id = answer.id;
-        if (answer.found || answer.id != 0) {
-            result.slot = answer.slot;
-        }
+        result.slot = answer.slot;
         result.closed += answer.closed;
         result.beach_closed += answer.beach_closed;
         result.always_zero = 0;
