@@ -9,9 +9,8 @@
 #include "foundation/GameRandom.h"
 #include "guest/Guest.h"
 #include "guest/GuestCounters.h"
+#include "guest/GuestPlaces.h"
 #include "guest/GuestServices.h"
-#include "object/MessageHandler.h"
-#include "context/GameContext.h"
 
 namespace tdm::guest {
 
@@ -21,24 +20,9 @@ foundation::Counter check_bed_time_counter(counters::kCheckBedTime);
 foundation::Counter check_leave_resort_counter(counters::kCheckLeaveResort);
 
 constexpr std::int32_t kGoHomeState = 41;
-constexpr std::int32_t kWalkToObject = 9;
 constexpr float kUnhappy = 0.25f;
 
 }  // namespace
-
-void Guest::PostToSelfWith(std::int32_t code, std::int32_t flags, std::int32_t data) {
-    object::MessageHandler* handler = game::GetMessageHandler();
-    if (handler == nullptr) {
-        return;
-    }
-    object::Message message;
-    message.sender = id;
-    message.receiver = id;
-    message.type = code;
-    message.flags = flags;
-    message.data = data;
-    handler->Post(message);
-}
 
 void Guest::RecordInHistory(std::int32_t value, bool is_activity) {
     const std::size_t at = static_cast<std::size_t>(array_pos & 1);
@@ -89,7 +73,7 @@ bool Guest::CheckBedTime() {
     }
     desired_commodity_slot = 0;
     activity = false;
-    PostToSelfWith(kWalkToObject, 1, hotel_id);
+    PostMove(moves::kToObject, 1, hotel_id);
     return true;
 }
 

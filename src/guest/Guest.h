@@ -367,6 +367,25 @@ public:
     // message handler, at once or after `delay` game seconds.
     void PostToSelf(std::int32_t code, std::int32_t data, float delay, bool delayed);
 
+    // --- the desire choice ---------------------------------------------
+    // The choice behind the script's SearchDesire: bed time and leaving
+    // first, then the strongest desire that can be had, as a target (an
+    // activity's point or a provider building) with its state, walk and
+    // thought. True when the guest has something to do; false only while the
+    // world stands still. A guest without a desire whose type never strolls
+    // is a content error.
+    bool ChooseDesire();
+    // The script function: a guest without a type, sprite or mood icon stops
+    // the program (invariant "objects.guest-search-desire"); otherwise counted
+    // and the choice's answer.
+    bool SearchDesire();
+    // The thought of a desire that could not be had, from the pick's counts.
+    void AddMissedThought(std::int32_t desire, const building::ProviderResult& pick);
+    // A missed purchase: a walk along the path, the thumbs, the bad sound.
+    void MissedPurchaseReaction();
+    // "GUEST_THOUGHT_GO_HOME" and state 41.
+    void GoHome();
+
     // --- purchase and spot opinions, bed time and leaving ----------------
     // Effect `index` of the guest type's opinion effects: 2k the rise and
     // 2k + 1 the fall of opinion k.
@@ -392,8 +411,6 @@ public:
     void AddThoughtFor(std::int32_t building, const std::string& key);
     // Writes the building id or activity kind into the two-entry history.
     void RecordInHistory(std::int32_t value, bool is_activity);
-    // Posts an immediate message of the code with flags and data to itself.
-    void PostToSelfWith(std::int32_t code, std::int32_t flags, std::int32_t data);
 };
 
 // The guest behind an object of class 3; null for anything else.
@@ -407,6 +424,12 @@ object::Message QuietenedMessage(const object::Message& message);
 // The attractiveness band of an `attractive` value: 0 below 0.26, 1 up to
 // 0.74 inclusive, 2 above.
 std::int32_t AttractivenessBand(float attractive);
+
+// The desire strength above which RELIEF takes part in the choice.
+inline constexpr float kReliefThreshold = 0.6f;
+// The strongest desire of the working list (ties to the lower index, none at
+// 0 or below, RELIEF only above the threshold); -1 for none.
+std::int32_t SelectDesire(const std::array<float, kDesireCount>& working);
 
 // Whether it is bed time at the hour for a guest sleeping from `bed` to
 // `wake` (which may pass midnight); never on the first game day before

@@ -54,4 +54,7 @@ inline constexpr const char* kUpdatePriceScore = "objects.guest-update-price-sco
 inline constexpr const char* kCheckBedTime = "objects.guest-check-bed-time";
 inline constexpr const char* kCheckLeaveResort = "objects.guest-check-leave-resort";
 
+// The desire choice.
+inline constexpr const char* kSearchDesire = "objects.guest-search-desire";
+
 }  // namespace tdm::guest::counters
