@@ -1,7 +1,7 @@
 // The desire choice: a decision table of desires, weather, hour and the
 // providers' answers against the states, walks, variety and thoughts that
 // follow; the pass order against the python transcription over 10,000 random
-// desire vectors; and the guest without any desire.
+// desire vectors; the guest without any desire; and SearchDesire's check.
 #include <cmath>
 #include <functional>
 #include <sstream>
