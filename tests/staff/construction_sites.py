@@ -18,11 +18,21 @@ decimal unless marked hex, floats are given and answered as f32 bits.
   seed N                        the game's generator seeded
   litter ID COLUMN ROW NAME STATUS
                                 an object in a tile, with its cleaning status
-  layout                        -> "layout COUNT x,y,dir ..." (all ten slots)
+  layout                        -> "layout x,y,dir ..." (all ten slots), then
+                                "dropped N" when N marked cells found no slot
   claim NUMBER                  -> "claim X Y"
-  point NUMBER XBITS YBITS      -> "point XBITS YBITS ZBITS" (GetWorkPoint)
+  point NUMBER XBITS YBITS ZBITS -> "point XBITS YBITS ZBITS" (GetWorkPoint with
+                                that fallback)
   facing NUMBER                 -> "facing D"
   owners                        -> "owners O0 ... O9"
+  free SLOT                     the slot's owner back to -1
+  pending DIR X Y               a pending hoarding piece appended to the job
+  hoard TIMEBITS                the building's update at that game time (last
+                                hoarding time 0 at first) -> "hoard -" (too
+                                soon or none pending), "hoard dropped X Y"
+                                (land or beach) or "hoard placed X Y NAME";
+                                named by the building number of "ident N"
+  ident N                       the building's object id
   name ID                       -> "name HOARDING_..."
   mark | stamp PHASE KIND | clear
                                 the grid step; -> "grid DRAWS [COLUMN,ROW:HEX/HEIGHT ...]"
@@ -182,6 +192,9 @@ class Site:
         self.baseplates = []
         self.points = [(0, 0, 0)] * 10
         self.owners = [-1] * 10
+        self.pending = []
+        self.last_hoarding = 0.0
+        self.ident = 0
 
     def cell(self, layer, r, c):
         return self.layers[layer].get((r, c), 0)
@@ -391,24 +404,44 @@ def main():
                 world.objects.setdefault(tile, []).append((int(args[0]), args[3], int(args[4])))
             elif op == "layout":
                 count = layout(site)
-                out.append("layout %d %s" % (count, " ".join("%d,%d,%d" % p for p in site.points)))
+                out.append("layout " + " ".join("%d,%d,%d" % p for p in site.points))
+                if count > 10:
+                    out.append("dropped %d" % (count - 10))
             elif op == "claim":
                 x, y = claim(site, int(args[0]))
                 out.append("claim %d %d" % (x, y))
             elif op == "point":
-                fallback = (from_bits(int(args[1], 16)), from_bits(int(args[2], 16)))
-                if not site.foot:
-                    x, y = fallback
+                fallback = tuple(from_bits(int(a, 16)) for a in args[1:4])
+                if not any(site.layers):  # a definition without a footprint
+                    x, y, z = fallback
                 else:
                     cx, cy = claim(site, int(args[0]))
                     cx, cy = f32(float(cx)), f32(float(cy))
                     limit = 1.1920928955078125e-7
-                    x, y = (cx, cy) if abs(cx) > limit or abs(cy) > limit else fallback
-                out.append("point %s %s %s" % (bits(x), bits(y), bits(0.0)))
+                    x, y, z = (cx, cy, 0.0) if abs(cx) > limit or abs(cy) > limit else fallback
+                out.append("point %s %s %s" % (bits(x), bits(y), bits(z)))
             elif op == "facing":
                 out.append("facing %d" % facing(site, int(args[0])))
             elif op == "owners":
                 out.append("owners " + " ".join(str(o) for o in site.owners))
+            elif op == "free":
+                site.owners[int(args[0])] = -1
+            elif op == "ident":
+                site.ident = int(args[0])
+            elif op == "pending":
+                site.pending.append((int(args[0]), int(args[1]), int(args[2])))
+            elif op == "hoard":
+                now = from_bits(int(args[0], 16))
+                if not site.pending or not (now - site.last_hoarding > f32(0.1)):
+                    out.append("hoard -")
+                else:
+                    direction, x, y = site.pending.pop()
+                    tile = (x % W, y % H)
+                    if world.word(tile) & 3:
+                        out.append("hoard dropped %d %d" % tile)
+                    else:
+                        site.last_hoarding = now
+                        out.append("hoard placed %d %d %s" % (tile[0], tile[1], hoarding_name(site.ident)))
             elif op == "name":
                 out.append("name " + hoarding_name(int(args[0])))
             elif op in ("mark", "stamp", "clear"):
