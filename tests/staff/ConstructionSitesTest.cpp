@@ -296,5 +296,175 @@ TEST(ConstructionSitesTest, HoardingNamesAndOnePiecePerTenthOfASecond) {
     test::ExpectProgramAnswers({TDM_PYTHON, TDM_CONSTRUCTION_SITES_SCRIPT}, lines, answers);
 }
 
+// Every tile's word and height, to compare before and after a step.
+struct GridCopy {
+    std::vector<std::uint32_t> flags;
+    std::vector<std::uint16_t> heights;
+};
+
+GridCopy Copy(object::Grid& grid) {
+    GridCopy copy;
+    for (std::uint32_t row = 0; row < grid.height(); ++row) {
+        for (std::uint32_t column = 0; column < grid.width(); ++column) {
+            copy.flags.push_back(grid.CellAt(column, row).flags);
+            copy.heights.push_back(grid.CellAt(column, row).height);
+        }
+    }
+    return copy;
+}
+
+std::string GridAnswer(object::Grid& grid, const GridCopy& before, std::uint64_t draws) {
+    std::string answer = "grid " + std::to_string(draws);
+    std::size_t i = 0;
+    for (std::uint32_t row = 0; row < grid.height(); ++row) {
+        for (std::uint32_t column = 0; column < grid.width(); ++column, ++i) {
+            const object::GridCell& cell = grid.CellAt(column, row);
+            if (cell.flags != before.flags[i] || cell.height != before.heights[i]) {
+                answer += ' ' + std::to_string(column) + ',' + std::to_string(row) + ':' + Hex(cell.flags) + '/' +
+                          std::to_string(cell.height);
+            }
+        }
+    }
+    return answer;
+}
+
+// The ground round a site: grass, sand, shallow water and deep sea, some
+// grass with paths and some with a surface, varying by tile.
+std::uint32_t GroundWord(std::uint32_t column, std::uint32_t row) {
+    switch ((column * 7 + row * 3) % 9) {
+        case 0:
+        case 1:
+            return tf::kGrassWord;
+        case 2:
+            return tf::kGrassWord | tf::kPath | tf::kAroundBuilding;
+        case 3:
+            return tf::kGrassWord | (4u << tf::kSurfaceShift);
+        case 4:
+        case 5:
+            return tf::kSandWord;
+        case 6:
+            return tf::kShallowWaterWord;
+        case 7:
+            return tf::kDeepSeaWord;
+        default:
+            return tf::kGrassWord | tf::kPath | (2u << tf::kSurfaceShift);
+    }
+}
+
+TEST(ConstructionSitesTest, GridMarksOfStartFinishAndDemolitionAgainstTheReading) {
+    SiteWorld site_world;
+    ConstructionManager& manager = site_world.manager;
+    object::Grid& grid = site_world.grid();
+    object::Manager& objects = site_world.world.objects();
+    ASSERT_NE(site_world.world.Hire(kCleanerClass, "cleaner"), nullptr);
+    world::CleaningManager& cleaning = *site_world.world.world().cleaning();
+    std::string lines;
+    std::vector<std::string> answers;
+    struct Fixture {
+        const char* key;
+        object::TileCoord anchor;
+        std::int32_t rotation;
+        std::uint32_t seed;
+    };
+    const Fixture fixtures[] = {
+        {"site_works", {40, 40}, 0, 1}, {"site_works", {41, 40}, 1, 2}, {"site_works", {40, 41}, 2, 3},
+        {"site_works", {43, 43}, 3, 4}, {"site_works", {127, 1}, 1, 5}, {"site_works", {0, 127}, 0, 6},
+        {"site_plain", {60, 60}, 0, 7}, {"site_plain", {61, 60}, 1, 8}, {"site_plain", {0, 1}, 1, 9},
+    };
+    const char* const litter_names[] = {"Litter", "LITTER", "Litterbin", "litter", "Litter"};
+    for (const Fixture& fixture : fixtures) {
+        for (std::uint32_t row = 0; row < grid.height(); ++row) {
+            for (std::uint32_t column = 0; column < grid.width(); ++column) {
+                grid.CellAt(column, row).flags = 0;
+                grid.CellAt(column, row).height = 0;
+            }
+        }
+        for (std::int32_t dr = -6; dr <= 6; ++dr) {
+            for (std::int32_t dc = -8; dc <= 8; ++dc) {
+                const std::uint32_t column = (fixture.anchor.column + static_cast<std::uint32_t>(dc)) % grid.width();
+                const std::uint32_t row = (fixture.anchor.row + static_cast<std::uint32_t>(dr)) % grid.height();
+                const std::uint32_t word = GroundWord(column, row);
+                grid.CellAt(column, row).flags = word;
+                lines += "flags " + std::to_string(column) + ' ' + std::to_string(row) + ' ' + Hex(word) + '\n';
+            }
+        }
+        building::Building& site = site_world.Place(fixture.key, fixture.anchor, fixture.rotation);
+        lines += SiteWorld::SiteLines(site, fixture.rotation, fixture.anchor);
+        // Litter on the tiles whose body cells carry a surface (the last one
+        // being cleaned stays), and the wrongly named bin.
+        std::vector<object::Base*> litter;
+        if (site.definition->footprint != nullptr) {
+            std::size_t made = 0;
+            detail::WalkSite(grid, *site.definition, fixture.anchor, fixture.rotation,
+                             [&](const detail::SiteCell& cell) {
+                                 const std::uint32_t body = site.definition->footprint
+                                                                ->cells[tables::kFootprintBody][cell.layer_row]
+                                                                        [cell.layer_column];
+                                 if ((body & tf::kSurface) == 0 || made == std::size(litter_names)) {
+                                     return;
+                                 }
+                                 const object::ObjectFactory previous = object::GetObjectFactory(object::kSceneryClass);
+                                 object::SetObjectFactory(object::kSceneryClass, [](const char* name) {
+                                     return std::unique_ptr<object::Base>(std::make_unique<LitterProp>(name));
+                                 });
+                                 object::Base* prop = objects.Create(litter_names[made], object::kSceneryClass);
+                                 object::SetObjectFactory(object::kSceneryClass, previous);
+                                 const object::WorldPoint at = grid.TileCentrePoint(cell.tile.column, cell.tile.row);
+                                 prop->SetPosition(at.x, at.y, 0.0f);
+                                 litter.push_back(prop);
+                                 ++made;
+                             });
+            if (!litter.empty()) {
+                cleaning.ClaimJob(litter.back()->id, false);
+                cleaning.StartedCleaning(litter.back()->id);
+            }
+            for (object::Base* prop : litter) {
+                const object::TileCoord tile = prop->GetTile();
+                lines += "litter " + std::to_string(prop->id) + ' ' + std::to_string(tile.column) + ' ' +
+                         std::to_string(tile.row) + ' ' + prop->name + ' ' +
+                         std::to_string(static_cast<std::int32_t>(cleaning.GetJobStatus(prop->id))) + '\n';
+            }
+        }
+        foundation::GameSrand(fixture.seed);
+        lines += "seed " + std::to_string(fixture.seed) + '\n';
+        const auto step = [&](const std::string& line, auto&& run) {
+            const GridCopy before = Copy(grid);
+            const std::uint64_t draws = foundation::GameRandCalls();
+            run();
+            lines += line + '\n';
+            answers.push_back(GridAnswer(grid, before, foundation::GameRandCalls() - draws));
+            std::vector<std::int32_t> gone;
+            for (object::Base*& prop : litter) {
+                if (prop != nullptr && prop->waiting_for_death) {
+                    gone.push_back(prop->id);
+                    objects.DestroyObject(prop->id);
+                    prop = nullptr;
+                }
+            }
+            std::sort(gone.begin(), gone.end());
+            std::string answer = "gone";
+            for (const std::int32_t id : gone) {
+                answer += ' ' + std::to_string(id);
+            }
+            answers.push_back(answer);
+        };
+        step("mark", [&] { manager.MarkSite(site.id); });
+        answers.push_back("top " + Bits(site.top_world_pos.x) + ' ' + Bits(site.top_world_pos.y));
+        step("stamp 1 2", [&] { manager.StampFootprint(fixture.anchor, 1, 2, site.id); });
+        step("stamp 0 3", [&] { manager.StampFootprint(fixture.anchor, 0, 3, site.id); });
+        step("clear", [&] { manager.ClearSite(site.id); });
+        step("stamp 1 3", [&] { manager.StampFootprint(fixture.anchor, 1, 3, site.id); });
+        for (object::Base* prop : litter) {
+            if (prop != nullptr) {
+                cleaning.ReleaseJob(prop->id);
+                objects.DestroyObject(prop->id);
+            }
+        }
+        manager.jobs.clear();
+        objects.DestroyObject(site.id);
+    }
+    test::ExpectProgramAnswers({TDM_PYTHON, TDM_CONSTRUCTION_SITES_SCRIPT}, lines, answers);
+}
+
 }  // namespace
 }  // namespace tdm::staff

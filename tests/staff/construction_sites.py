@@ -38,7 +38,7 @@ decimal unless marked hex, floats are given and answered as f32 bits.
                                 the grid step; -> "grid DRAWS [COLUMN,ROW:HEX/HEIGHT ...]"
                                 listing every tile whose word or height changed
                                 (by row, then column), then "gone ID ..." for the
-                                litter sent away; mark also -> "top XBITS YBITS"
+                                litter sent away, by id; mark also -> "top XBITS YBITS"
 
 The redraw of a tile keeps the path shapes (neighbour bits 16-23): a path
 tile sets its bit in its eight neighbours, a redraw with the neighbour update
@@ -457,7 +457,7 @@ def main():
                 else:
                     clear(world, site)
                 out.append(grid_answer(world, before_flags, before_height, world.rand.calls - calls))
-                out.append("gone" + "".join(" %d" % g for g in gone))
+                out.append("gone" + "".join(" %d" % g for g in sorted(gone)))
                 for tile, things in world.objects.items():
                     world.objects[tile] = [t for t in things if t[0] not in gone]
                 if top is not None:
