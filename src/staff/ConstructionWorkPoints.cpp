@@ -4,6 +4,7 @@
 #include <string>
 
 #include "building/Building.h"
+#include "foundation/Counter.h"
 #include "context/GameContext.h"
 #include "object/Grid.h"
 #include "object/Manager.h"

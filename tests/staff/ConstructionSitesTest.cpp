@@ -161,7 +161,7 @@ TEST(ConstructionSitesTest, WorkPointsClaimsAndFacingsAtEveryRotation) {
         answers.push_back("dropped 2");
         // max_builders 3: slots 0-2 only; asking again keeps the slot.
         for (const std::int32_t number : {7, 8, 7, 9, 10}) {
-            const ClaimedPoint claimed = manager.ClaimWorkPoint(job, number);
+            const WorkPosition claimed = manager.ClaimWorkPoint(job, number);
             ask("claim " + std::to_string(number), "claim " + std::to_string(claimed.x) + ' ' +
                                                        std::to_string(claimed.y));
         }
@@ -206,7 +206,7 @@ TEST(ConstructionSitesTest, WorkPointsClaimsAndFacingsAtEveryRotation) {
         ask("layout", LayoutAnswer(job));
         answers.push_back("dropped 2");
         for (std::int32_t number = 20; number < 31; ++number) {
-            const ClaimedPoint claimed = manager.ClaimWorkPoint(job, number);
+            const WorkPosition claimed = manager.ClaimWorkPoint(job, number);
             ask("claim " + std::to_string(number), "claim " + std::to_string(claimed.x) + ' ' +
                                                        std::to_string(claimed.y));
         }
@@ -225,7 +225,7 @@ TEST(ConstructionSitesTest, WorkPointsClaimsAndFacingsAtEveryRotation) {
         manager.LayOutWorkPoints(site.id);
         ask("layout", LayoutAnswer(job));
         answers.push_back("dropped 2");
-        const ClaimedPoint claimed = manager.ClaimWorkPoint(job, 4);
+        const WorkPosition claimed = manager.ClaimWorkPoint(job, 4);
         ask("claim 4", "claim " + std::to_string(claimed.x) + ' ' + std::to_string(claimed.y));
         ask("facing 4", "facing " + std::to_string(manager.GetWorkPointDirection(site.id, 4)));
         ask("owners", OwnersAnswer(job));
