@@ -9,7 +9,6 @@
 #include "foundation/Counter.h"
 #include "staff/ConstructionManager.h"
 #include "staff/ConstructionManager_internal.h"
-#include "staff/StaffCounters.h"
 #include "world/World.h"
 
 namespace tdm::staff {
@@ -17,8 +16,6 @@ namespace tdm::staff {
 namespace {
 
 using namespace construction_detail;
-
-foundation::Counter hoarding_counter(counters::kConstructionManager);
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -110,7 +107,7 @@ void ConstructionManager::FinishDemolitionStep(const SiteContext& site) {
 }
 
 void ConstructionManager::PlaceNextHoarding(std::int32_t building) {
-    hoarding_counter.Bump();
+    ConstructionManagerCounter().Bump();
     RunSiteStep(building, SiteStep::kPlaceNextHoarding);
 }
 

@@ -82,6 +82,9 @@ object::Message MessageTo(std::int32_t sender, std::int32_t receiver, std::int32
 
 using namespace construction_detail;
 
+foundation::Counter& ConstructionManagerCounter() { return manager_counter; }
+foundation::Counter& ConstructionQueriesCounter() { return queries_counter; }
+
 JobParameters JobParametersOf(const content::BuildingDefinition& definition) {
     return {static_cast<std::uint32_t>(definition.build_time), static_cast<std::uint32_t>(definition.demolish_time),
             definition.footprint != nullptr};

@@ -52,6 +52,9 @@
 namespace tdm::building {
 struct Building;
 }
+namespace tdm::foundation {
+struct Counter;
+}
 namespace tdm::content {
 struct BuildingDefinition;
 }
@@ -66,6 +69,12 @@ inline constexpr std::size_t kProbeHoardings = 4;
 // A free work point's owner, and a roster entry without a job.
 inline constexpr std::int32_t kNoOwner = -1;
 inline constexpr std::int32_t kNoBuilding = -1;
+
+// The manager's shared counters, "construction.manager" and
+// "construction.queries": one object each (a label registers once), for
+// every file of the manager and the site code that bumps them.
+foundation::Counter& ConstructionManagerCounter();
+foundation::Counter& ConstructionQueriesCounter();
 
 // The messages of the manager.
 namespace construction_codes {
