@@ -78,6 +78,14 @@ public:
         ConstructionManager* manager = ConstructionManager::Get();
         return manager != nullptr ? manager->AssignBuilderManually(builder, building) : -1;
     }
+    bool AssignBuilders() override {
+        ConstructionManager* manager = ConstructionManager::Get();
+        return manager != nullptr && manager->AssignBuilders();
+    }
+    bool BuilderFreeBuilderOfJob(std::int32_t builder) override {
+        ConstructionManager* manager = ConstructionManager::Get();
+        return manager != nullptr && manager->BuilderFreeBuilderOfJob(builder);
+    }
 };
 
 ForBuildings g_for_buildings;

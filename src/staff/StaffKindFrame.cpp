@@ -1,5 +1,6 @@
-// The six working kinds plugged into the staff frame: each counts its calls
-// under its own labels and runs the shared steps of Staff.
+// Five of the working kinds plugged into the staff frame: each counts its calls
+// under its own labels and runs the shared steps of Staff (the builder, with
+// rules of its own, is in Builder.cpp).
 #include "foundation/Counter.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
@@ -33,7 +34,6 @@ struct FrameCounters {
     foundation::Counter direct_to_object;
 };
 
-FrameCounters builder_frame(counters::kBuilderFrame);
 FrameCounters cleaner_frame(counters::kCleanerFrame);
 FrameCounters lifeguard_frame(counters::kLifeguardFrame);
 FrameCounters mechanic_frame(counters::kMechanicFrame);
@@ -48,37 +48,6 @@ bool EnterRepOrGuardState(Staff& staff, std::uint32_t state) {
 }
 
 }  // namespace
-
-// --- Builder ---
-bool Builder::OnEnterState(std::uint32_t new_state) {
-    builder_frame.on_enter_state.Bump();
-    return EnterState(new_state);
-}
-bool Builder::Update() {
-    builder_frame.update.Bump();
-    return UpdateKindFrame();
-}
-bool Builder::ReceiveMessage(const object::Message& message) {
-    builder_frame.receive_message.Bump();
-    return ReceiveKindFrame(message);
-}
-void Builder::Sack() {
-    builder_frame.sack.Bump();
-    Staff::Sack();
-}
-bool Builder::DirectToObject(std::int32_t object_id) {
-    return RunDirection(kDirectBuilder, counters::kBuilderFrame.direct_to_object, 0.0f, 0.0f, object_id);
-}
-const char* Builder::GetFeedbackText(std::uint32_t bits) {
-    builder_frame.get_feedback_text.Bump();
-    return LookUpFeedbackText(kBuilderFeedback, bits);
-}
-void Builder::UpdateFeedback() { builder_frame.update_feedback.Bump(); }
-void Builder::EnterFirstState() {
-    if (BuilderRoll* roll = GetBuilderRoll(); roll != nullptr) {
-        roll->AddBuilder(id);
-    }
-}
 
 // --- Cleaner ---
 bool Cleaner::OnEnterState(std::uint32_t new_state) {

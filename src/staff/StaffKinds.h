@@ -45,6 +45,8 @@ struct Builder : Staff {
 
     // The builder's work point at its building site.
     void SetWorkSlot(std::int32_t slot) { number = slot; }
+    // Gives up its place in a job (states 97-100 and 103) and leaves (76).
+    void LeaveJob();
 
     std::int32_t nearest_valid_tile_x = 0;
     std::int32_t nearest_valid_tile_y = 0;

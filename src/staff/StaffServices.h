@@ -40,6 +40,12 @@ public:
     // The player sends the builder to a building: -1 when the building takes
     // no more builders, 0 or another job value otherwise.
     virtual std::int32_t AssignBuilderManually(std::int32_t builder_id, std::int32_t building_id) = 0;
+    // Shares the available builders out over the open sites again; false on
+    // a broken roll or job.
+    virtual bool AssignBuilders() = 0;
+    // Frees the builder's place in its job (its count and work points);
+    // false on a broken roll.
+    virtual bool BuilderFreeBuilderOfJob(std::int32_t builder_id) = 0;
 };
 
 // The registered services, or null; each setter returns the one it replaced.

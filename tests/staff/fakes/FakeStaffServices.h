@@ -55,8 +55,19 @@ public:
         return assign_answer;
     }
 
+    bool AssignBuilders() override {
+        ++assignment_runs;
+        return true;
+    }
+    bool BuilderFreeBuilderOfJob(std::int32_t builder_id) override {
+        freed.push_back(builder_id);
+        return true;
+    }
+
     std::vector<std::int32_t> removed;
     std::vector<std::int32_t> added;
+    std::vector<std::int32_t> freed;
+    std::int32_t assignment_runs = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> assigned;
     std::int32_t assign_answer = 0;
 
