@@ -64,8 +64,15 @@ BENCHMARK(BM_TickOfStandingScenery)->Unit(benchmark::kMicrosecond);
 void BM_RemoveBurntPlazaUnderBuildings(benchmark::State& state) {
     SceneryTestWorld world(Catalogue());
     SceneryTestWorld::Swallow() = false;
-    world.sprites.rect_half_width = 800;
-    world.sprites.rect_height = 900;
+    // The plaza's frame covers 1,600 x 900 cache pixels above its point.
+    world.objects.sprite_bank.prepare = [](tdm::object::fakes::FakeSpriteInstance& instance) {
+        instance.directions = 8;
+        if (instance.name == "paving") {
+            instance.animations[0].width = 1600;
+            instance.animations[0].height = 900;
+            instance.animations[0].offsets.assign(256, {-800, -900});
+        }
+    };
     const char* kinds[] = {"bar", "toilet", "jetski_hire", "stall"};
     for (int i = 0; i < 500; ++i) {
         tdm::building::Building& building =
@@ -84,8 +91,8 @@ void BM_RemoveBurntPlazaUnderBuildings(benchmark::State& state) {
         plaza.Remove();
         state.PauseTiming();
         world.objects.manager->DestroyObject(plaza.id);
-        redrawn += world.sprites.cache_draws.size();
-        world.sprites.cache_draws.clear();
+        redrawn += world.objects.sprite_bank.cache_draws.size();
+        world.objects.sprite_bank.cache_draws.clear();
         world.view.restored.clear();
         SceneryTestWorld::TakePosted();
         state.ResumeTiming();

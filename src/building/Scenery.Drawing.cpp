@@ -55,10 +55,6 @@ constexpr std::int32_t kPreviewKind = 5;
 constexpr std::uint32_t kLyingState = 29;
 constexpr std::int32_t kCacheLimit = 4096;
 
-std::int32_t Clamped(std::int32_t direction, std::int32_t count) {
-    return std::clamp(direction, 0, std::max(count, 1) - 1);
-}
-
 object::Base* FindObject(std::int32_t id) {
     const object::Manager* objects = game::GetObjectManager();
     return objects != nullptr ? objects->FindById(id) : nullptr;
@@ -102,8 +98,7 @@ void Scenery::SetUpLight() {
 }
 
 void Scenery::SelectDrawRoutine() {
-    const ScenerySprites* sprites = GetScenerySprites();
-    if (sprite != nullptr && sprites != nullptr && sprites->Kind(*sprite) == kPreviewKind) {
+    if (sprite != nullptr && sprite->Kind() == kPreviewKind) {
         draw_routine = DrawRoutine::kPreview;
     } else if (NameIs("BENCH")) {
         draw_routine = DrawRoutine::kBench;
@@ -122,8 +117,8 @@ bool Scenery::Draw() {
     case DrawRoutine::kPlain: Base::Draw(); break;
     case DrawRoutine::kPreview:
         draw_counter.Bump();
-        if (ScenerySprites* sprites = GetScenerySprites(); sprite != nullptr && sprites != nullptr) {
-            sprites->DrawPreview(*sprite, pos, definition->width, definition->height);
+        if (sprite != nullptr) {
+            sprite->DrawPreview(pos, definition->width, definition->height);
         }
         break;
     case DrawRoutine::kBench: DrawBench(); break;
@@ -142,8 +137,8 @@ bool Scenery::Draw() {
         view->RequestFullRedraw();
     }
     if (view != nullptr && view->LightMaskEnabled()) {
-        if (ScenerySprites* sprites = GetScenerySprites(); sprites != nullptr && sprite != nullptr) {
-            sprites->SetDirection(*light, Clamped(sprites->Direction(*sprite), sprites->DirectionCount(*light)));
+        if (sprite != nullptr) {
+            light->SetDirectionClamped(std::max(sprite->FacingDirection(), 0));
         }
         if (has_light_routine) {
             DrawLightMap();
@@ -158,8 +153,7 @@ void Scenery::DrawBench() {
         return;
     }
     sprite->DrawAtWorld(pos.x, pos.y, pos.z, detail::GameTime());
-    const ScenerySprites* sprites = GetScenerySprites();
-    const std::int32_t direction = sprites != nullptr ? sprites->Direction(*sprite) : 0;
+    const std::int32_t direction = sprite->FacingDirection();
     for (std::int32_t seat = 0; seat < std::min<std::int32_t>(max_attached, 2); ++seat) {
         object::Base* person = FindObject(attached_guests[static_cast<std::size_t>(seat)]);
         if (attached_guests[static_cast<std::size_t>(seat)] == -1 || person == nullptr || person->visible) {
@@ -185,22 +179,20 @@ void Scenery::DrawLounger() {
     }
     can_select = true;
     if (person->state == kLyingState && sprite != nullptr) {
-        const ScenerySprites* sprites = GetScenerySprites();
-        DrawSeated(*person, pos, sprites != nullptr ? sprites->Direction(*sprite) : 0);
+        DrawSeated(*person, pos, sprite->FacingDirection());
     }
 }
 
 // Draws a hidden person on a seat, facing the direction (clamped to its
 // animation), with its own draw parameters.
 void Scenery::DrawSeated(object::Base& person, object::WorldPoint point, std::int32_t direction) {
-    ScenerySprites* sprites = GetScenerySprites();
-    if (person.sprite == nullptr || sprites == nullptr) {
+    if (person.sprite == nullptr) {
         return;
     }
-    sprites->SetDirection(*person.sprite, Clamped(direction, sprites->DirectionCount(*person.sprite)));
+    person.sprite->SetDirectionClamped(std::max(direction, 0));
     const SceneryPeople* people = GetSceneryPeople();
-    sprites->DrawPerson(*person.sprite, point, detail::GameTime(), people != nullptr ? people->PaletteTone(person) : 0.0f,
-                        people != nullptr ? people->FoodIllness(person) : 0.0f);
+    person.sprite->DrawAtWorldEx(point, detail::GameTime(), people != nullptr ? people->PaletteTone(person) : 0.0f,
+                                 people != nullptr ? people->FoodIllness(person) : 0.0f);
 }
 
 void Scenery::DrawBurnIn() {
@@ -208,9 +200,7 @@ void Scenery::DrawBurnIn() {
     if (sprite != nullptr) {
         sprite->Burn(pos);
         needs_burn = false;
-        if (const ScenerySprites* sprites = GetScenerySprites(); sprites != nullptr) {
-            screen_rect = sprites->ScreenRectAt(*sprite, pos);
-        }
+        screen_rect = sprite->ScreenRectAt(pos);
         sprite->DrawAtWorld(pos.x, pos.y, pos.z, detail::GameTime());
     }
     draw_routine = DrawRoutine::kNothing;
@@ -258,9 +248,8 @@ void Scenery::RestoreCacheUnder() {
     if (world != nullptr && world->path_tiles() != nullptr) {
         world->path_tiles()->DrawRect(area);
     }
-    ScenerySprites* sprites = GetScenerySprites();
     const object::Manager* objects = game::GetObjectManager();
-    if (sprites == nullptr || objects == nullptr) {
+    if (objects == nullptr) {
         return;
     }
     for (object::Base* object : objects->buildings()) {
@@ -275,8 +264,8 @@ void Scenery::RestoreCacheUnder() {
         if (overlap.left >= overlap.right || overlap.top >= overlap.bottom) {
             continue;
         }
-        sprites->DrawIntoCacheRect(*building->sprite, building->pos, building->definition->width,
-                                   building->definition->height, overlap);
+        building->sprite->DrawIntoCacheRect(building->pos, building->definition->width, building->definition->height,
+                                            overlap);
     }
 }
 

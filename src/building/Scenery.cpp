@@ -54,6 +54,8 @@ constexpr std::int32_t kJobGone = 44;
 constexpr std::int32_t kSitDown = 4;
 constexpr std::int32_t kRepairVisit = 39;
 constexpr std::int32_t kPlayAnimation = 60;
+// The play mode (animation type) of an animation a script plays: once forwards.
+constexpr std::int32_t kScriptAnimationMode = 2;
 constexpr std::int32_t kSpotOpinion = 73;
 constexpr std::int32_t kLoungerPlaced = 81;
 constexpr std::int32_t kReminder = 84;
@@ -176,12 +178,12 @@ Scenery::Scenery(const char* kind) : Prop(kind) {
     if (object::SpriteBankServices* bank = object::GetSpriteBankServices(); bank != nullptr) {
         sprite = bank->NewInstance(definition->sprite);
     }
-    ScenerySprites* sprites = GetScenerySprites();
-    if (sprite != nullptr && sprites != nullptr) {
+    if (sprite != nullptr) {
         if (!definition->anim.empty()) {
-            sprites->PlayAnimation(*sprite, definition->anim, 0.0f, pos);
+            sprite->PlayAnimation(definition->anim, 0.0f, &pos);
         }
-        sprites->SetDirection(*sprite, sprites->DirectionCount(*sprite) == 0 ? -1 : 0);
+        // Without an animation the sprite has no directions.
+        sprite->SetDirectionClamped(sprite->CurrentAnimation() < 0 ? -1 : 0);
     }
     max_attached = Is(kind, "BENCH") ? 2 : 1;
     SetUpLight();
@@ -241,8 +243,7 @@ object::WorldPoint Scenery::GetUsePoint() const {
         return centre;
     }
     if (NameIs("Bench")) {
-        const ScenerySprites* sprites = GetScenerySprites();
-        const std::int32_t direction = sprite != nullptr && sprites != nullptr ? sprites->Direction(*sprite) : 0;
+        const std::int32_t direction = sprite != nullptr ? sprite->FacingDirection() : 0;
         const object::WorldPoint offset = BenchSeatOffset(free_seat, direction);
         return {pos.x + offset.x, pos.y + offset.y, 0.0f};
     }
@@ -265,9 +266,8 @@ void Scenery::SetBinLitter(std::int32_t count) {
 }
 
 void Scenery::PlayNamed(std::string_view animation) {
-    ScenerySprites* sprites = GetScenerySprites();
-    if (sprite != nullptr && sprites != nullptr) {
-        sprites->PlayAnimation(*sprite, animation, detail::GameTime(), pos);
+    if (sprite != nullptr) {
+        sprite->PlayAnimation(animation, detail::GameTime(), &pos);
     }
 }
 
@@ -328,19 +328,17 @@ void Scenery::Place() {
         const object::WorldPoint point = grid->TileToWorld(tile.column, tile.row, anchor);
         SetPosition(point.x, point.y, point.z);
     }
-    const ScenerySprites* sprites = GetScenerySprites();
-    if (sprite != nullptr && sprites != nullptr && sprites->Direction(*sprite) % 2 != 0) {
+    if (sprite != nullptr && sprite->FacingDirection() % 2 != 0) {
         SetGridHeight(static_cast<std::uint8_t>(definition->width));
         SetGridWidth(static_cast<std::uint8_t>(definition->height));
     }
 }
 
 void Scenery::PlaceLounger() {
-    ScenerySprites* sprites = GetScenerySprites();
-    if (sprite != nullptr && sprites != nullptr) {
-        const std::int32_t count = sprites->PaletteCount(*sprite);
+    if (sprite != nullptr) {
+        const std::int32_t count = std::max(sprite->PaletteCount(), 1);
         const std::int32_t drawn = foundation::GameRand();
-        sprites->SetPalette(*sprite, count > 0 ? std::min(drawn % count, count - 1) : 0);
+        sprite->SetPalette(std::min(drawn % count, count - 1));
     }
     std::int32_t facing = 0;
     object::Grid* grid = game::GameContext::Get().grid;
@@ -366,8 +364,8 @@ void Scenery::PlaceLounger() {
             }
         }
     }
-    if (sprite != nullptr && sprites != nullptr) {
-        sprites->SetDirection(*sprite, std::min(facing, std::max(sprites->DirectionCount(*sprite), 1) - 1));
+    if (sprite != nullptr) {
+        sprite->SetDirectionClamped(facing);
     }
     if (grid != nullptr) {
         const object::TileCoord tile = GetTile();
@@ -507,10 +505,10 @@ bool Scenery::ReceiveMessage(const object::Message& message) {
         break;
     case kRepairVisit: ReceiveRepairVisit(message); break;
     case kPlayAnimation:
-        if (ScenerySprites* sprites = GetScenerySprites(); sprite != nullptr && sprites != nullptr) {
-            sprites->SetAnimationType(*sprite, 2);
+        if (sprite != nullptr) {
+            sprite->SetPlayMode(kScriptAnimationMode);
             const char* animation = object::ResolveScriptText(static_cast<std::uint32_t>(message.data));
-            sprites->PlayAnimation(*sprite, animation != nullptr ? animation : "", detail::GameTime(), pos);
+            sprite->PlayAnimation(animation != nullptr ? animation : "", detail::GameTime(), &pos);
         }
         break;
     case kReminder: ReceiveReminder(); break;
@@ -685,10 +683,8 @@ void SetUpCreatedScenery(Scenery& scenery, const world::SceneryCreation& payload
     if (payload.owner_building != world::kNoOwnerBuilding) {
         scenery.owner_building = payload.owner_building;
     }
-    ScenerySprites* sprites = GetScenerySprites();
-    if (payload.has_frame && scenery.sprite != nullptr && sprites != nullptr) {
-        const std::int32_t last = std::max(sprites->DirectionCount(*scenery.sprite), 1) - 1;
-        sprites->SetDirection(*scenery.sprite, std::min<std::int32_t>(payload.frame, last));
+    if (payload.has_frame && scenery.sprite != nullptr) {
+        scenery.sprite->SetDirectionClamped(payload.frame);
     }
 }
 

@@ -21,7 +21,6 @@ namespace tdm::building {
 
 namespace {
 
-ScenerySprites* g_sprites = nullptr;
 SceneryView* g_view = nullptr;
 SceneryPeople* g_people = nullptr;
 bool g_drive_running = false;
@@ -133,8 +132,6 @@ void DriveActions(std::int32_t repeat) {
 
 bool SceneryDriveRunning() { return g_drive_running; }
 
-ScenerySprites* GetScenerySprites() { return g_sprites; }
-ScenerySprites* SetScenerySprites(ScenerySprites* services) { return std::exchange(g_sprites, services); }
 SceneryView* GetSceneryView() { return g_view; }
 SceneryView* SetSceneryView(SceneryView* services) { return std::exchange(g_view, services); }
 SceneryPeople* GetSceneryPeople() { return g_people; }

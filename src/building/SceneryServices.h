@@ -1,13 +1,11 @@
-// What scenery and sharks ask of the layers above them: the sprite calls
-// that the object core's sprite instance does not carry (named animations
-// with their length, directions, palettes, previews, the island cache and
-// the light mask), the GUI's dialogs and the view's scrolling, and the two
-// draw parameters of a person that the guests' layer holds.
+// What scenery asks of the layers above it beyond its sprite instances: the
+// GUI's dialogs, the view's scrolling, the island cache's ground and the
+// renderer's light mask, and the two draw parameters of a person that the
+// guests' layer holds.
 //
 // Each owner implements its interface and registers it here while it
-// exists; a null slot means the service is absent, and scenery and sharks
-// then skip the call (a question reads 0, false or an empty rectangle; a
-// played animation lasts 0). Main thread only.
+// exists; a null slot means the service is absent, and the scenery then
+// skips the call (a question reads 0 or false). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,42 +19,6 @@ struct Base;
 }  // namespace tdm::object
 
 namespace tdm::building {
-
-class ScenerySprites {
-public:
-    virtual ~ScenerySprites() = default;
-    // Plays the named animation of the instance from `now` at the point;
-    // its length in game seconds (0 when the sprite reports none or lacks
-    // the animation).
-    virtual float PlayAnimation(object::SpriteInstance& instance, std::string_view name, float now,
-                                object::WorldPoint point) = 0;
-    // The instance's animation type (2: a one-off animation played by a script).
-    virtual void SetAnimationType(object::SpriteInstance& instance, std::int32_t type) = 0;
-    // The direction (frame set) the instance shows, -1 for none.
-    virtual std::int32_t Direction(const object::SpriteInstance& instance) const = 0;
-    // How many directions the current animation has; 0 when it has none.
-    virtual std::int32_t DirectionCount(const object::SpriteInstance& instance) const = 0;
-    // Shows a direction as given (the caller clamps it).
-    virtual void SetDirection(object::SpriteInstance& instance, std::int32_t direction) = 0;
-    // The sprite's palette count and the palette the instance uses.
-    virtual std::int32_t PaletteCount(const object::SpriteInstance& instance) const = 0;
-    virtual void SetPalette(object::SpriteInstance& instance, std::int32_t palette) = 0;
-    // The sprite's kind (5: a placement preview).
-    virtual std::int32_t Kind(const object::SpriteInstance& instance) const = 0;
-    // Draws the instance as a still placement preview over a footprint.
-    virtual void DrawPreview(object::SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
-                             std::int32_t height) = 0;
-    // The cache rectangle the current frame covers when drawn at the point.
-    virtual object::ScreenRect ScreenRectAt(const object::SpriteInstance& instance, object::WorldPoint point) const = 0;
-    // Draws the current frame over a footprint into the island cache at the
-    // point, only what falls inside `clip` (cache pixels).
-    virtual void DrawIntoCacheRect(object::SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
-                                   std::int32_t height, const object::ScreenRect& clip) = 0;
-    // Draws a person's instance at the point on a clock with its palette
-    // tone and its food illness.
-    virtual void DrawPerson(object::SpriteInstance& instance, object::WorldPoint point, float time, float tone,
-                            float illness) = 0;
-};
 
 class SceneryView {
 public:
@@ -89,8 +51,6 @@ public:
 };
 
 // The registered services, or null; each setter returns the one it replaced.
-ScenerySprites* GetScenerySprites();
-ScenerySprites* SetScenerySprites(ScenerySprites* services);
 SceneryView* GetSceneryView();
 SceneryView* SetSceneryView(SceneryView* services);
 SceneryPeople* GetSceneryPeople();

@@ -102,6 +102,21 @@ public:
     virtual float FrameRate() const = 0;
     // The sprite name the instance was made for.
     virtual std::string_view SpriteName() const = 0;
+
+    // The sprite's kind (5: a building, drawn with its depth plane, and the
+    // placement previews).
+    virtual std::int32_t Kind() const = 0;
+    // Draws the instance as a placement preview standing at the world point
+    // over a footprint of width x height tiles.
+    virtual void DrawPreview(WorldPoint point, std::int32_t width, std::int32_t height) = 0;
+    // The box the current frame covers in the map view's island cache when
+    // it stands at the world point (cache pixels).
+    virtual ScreenRect ScreenRectAt(WorldPoint point) const = 0;
+    // Draws the current frame standing at the world point over a footprint
+    // of width x height tiles into the island cache again, only what falls
+    // inside `clip` (cache pixels).
+    virtual void DrawIntoCacheRect(WorldPoint point, std::int32_t width, std::int32_t height,
+                                   const ScreenRect& clip) = 0;
 };
 
 }  // namespace tdm::object

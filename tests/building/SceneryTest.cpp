@@ -44,9 +44,9 @@ object::Message To(const Scenery& scenery, std::int32_t sender, std::int32_t typ
     return message;
 }
 
-std::string LastPlayed(SceneryTestWorld& world, const Scenery& scenery) {
-    const auto& played = world.sprites.At(*scenery.sprite).played;
-    return played.empty() ? std::string() : played.back();
+std::string LastPlayed(const Scenery& scenery) {
+    const auto& played = Sprite(scenery).played;
+    return played.empty() ? std::string() : played.back().name;
 }
 
 TEST(SceneryTest, TheWorldCreatesAndPlacesScenery) {
@@ -59,7 +59,7 @@ TEST(SceneryTest, TheWorldCreatesAndPlacesScenery) {
     EXPECT_EQ(bench.max_attached, 2);
     EXPECT_TRUE(bench.has_dialog);
     EXPECT_TRUE(bench.IsSelectable());
-    EXPECT_EQ(world.sprites.At(*bench.sprite).direction, 3);
+    EXPECT_EQ(Sprite(bench).facing, 3);
     // Any other scenery stands at its tile's centre, a hoarding at its bottom corner.
     const object::WorldPoint centre = world.objects.grid->TileToWorld(20, 21, object::kTileCentre);
     EXPECT_FLOAT_EQ(bench.pos.x, centre.x);
@@ -82,7 +82,7 @@ TEST(SceneryTest, TheWorldCreatesAndPlacesScenery) {
 TEST(SceneryTest, BinLitterFillsTheBinPastSevenTenths) {
     SceneryTestWorld world;
     Scenery& bin = world.Place("BIN", 20, 20, "Bin");
-    EXPECT_EQ(LastPlayed(world, bin), "bin_emptybin_static");
+    EXPECT_EQ(LastPlayed(bin), "bin_emptybin_static");
     struct Case {
         std::int32_t count;
         std::int32_t items;
@@ -92,7 +92,7 @@ TEST(SceneryTest, BinLitterFillsTheBinPastSevenTenths) {
                           Case{10, 10, "bin_fullbin_static"}, Case{0, 0, "bin_emptybin_static"}}) {
         bin.SetBinLitter(c.count);
         EXPECT_EQ(bin.items, c.items) << c.count;
-        EXPECT_EQ(LastPlayed(world, bin), c.sprite) << c.count;
+        EXPECT_EQ(LastPlayed(bin), c.sprite) << c.count;
     }
     // A full, sound bin asks for a cleaner once.
     bin.SetBinLitter(10);
@@ -206,7 +206,7 @@ TEST(SceneryTest, VandalismCallsForARepairAndLampsFlashWhileCalled) {
     lamp.Vandalise();
     EXPECT_TRUE(lamp.vandalised);
     EXPECT_EQ(lamp.repair_state, 1);
-    EXPECT_EQ(LastPlayed(world, lamp), "StreetLamp_Van_2Static");
+    EXPECT_EQ(LastPlayed(lamp), "StreetLamp_Van_2Static");
     lamp.Update();
     EXPECT_TRUE(lamp.called_repairing);
     ASSERT_EQ(world.record->repair()->scenery_jobs.size(), 1u);
@@ -223,14 +223,14 @@ TEST(SceneryTest, VandalismCallsForARepairAndLampsFlashWhileCalled) {
     // Lightning on bins and benches picks their own broken look.
     Scenery& bin = world.Place("BIN", 22, 22, "Bin");
     bin.Vandalise();
-    EXPECT_EQ(LastPlayed(world, bin), "emptybin_vandalise_static");
+    EXPECT_EQ(LastPlayed(bin), "emptybin_vandalise_static");
     Scenery& full = world.Place("BIN", 23, 23, "Bin");
     full.SetBinLitter(10);
     full.Vandalise();
-    EXPECT_EQ(LastPlayed(world, full), "fullbin_vandalise_static");
+    EXPECT_EQ(LastPlayed(full), "fullbin_vandalise_static");
     Scenery& bench = world.Place("BENCH", 24, 24, "BENCH");
     bench.Vandalise();
-    EXPECT_EQ(LastPlayed(world, bench), "bench_vandalise_static");
+    EXPECT_EQ(LastPlayed(bench), "bench_vandalise_static");
 }
 
 TEST(SceneryTest, RemovalRefundsAFifthAndClearsItsOwnCellFlags) {
@@ -317,11 +317,11 @@ TEST(SceneryTest, ALoungerFacesOnePastTheFirstProbeThatReachesWater) {
         }
         foundation::GameSrand(1);
         Scenery& lounger = world.Place("LOUNGER", 20, 20, "Lounger", -1, 12);
-        EXPECT_EQ(world.sprites.At(*lounger.sprite).direction, c.facing) << c.water.size();
-        EXPECT_EQ(world.sprites.At(*lounger.sprite).palette, 41 % 4);  // the first draw from seed 1 is 41
+        EXPECT_EQ(Sprite(lounger).facing, c.facing) << c.water.size();
+        EXPECT_EQ(Sprite(lounger).palette, 41 % 4);  // the first draw from seed 1 is 41
         const object::WorldPoint centre = world.objects.grid->TileCentrePoint(20, 20);
         EXPECT_FLOAT_EQ(lounger.GetUsePoint().x, centre.x);
-        EXPECT_EQ(LastPlayed(world, lounger), "static");
+        EXPECT_EQ(LastPlayed(lounger), "static");
     }
 }
 
@@ -449,6 +449,30 @@ TEST(SceneryDrawingTest, ALampShowsItsLightBetweenItsHours) {
     EXPECT_EQ(world.Place("plant").light, nullptr);
 }
 
+TEST(SceneryDrawingTest, TheDrawRoutineFollowsTheSpritesKindThenTheName) {
+    struct Case {
+        const char* key;
+        std::int32_t kind;
+        Scenery::DrawRoutine routine;
+    };
+    for (const Case c : {Case{"plant", 5, Scenery::DrawRoutine::kPreview}, Case{"BENCH", 5, Scenery::DrawRoutine::kPreview},
+                         Case{"BENCH", 0, Scenery::DrawRoutine::kBench}, Case{"LOUNGER", 0, Scenery::DrawRoutine::kLounger},
+                         Case{"PAVING", 0, Scenery::DrawRoutine::kBurnIn}, Case{"plant", 0, Scenery::DrawRoutine::kPlain}}) {
+        SCOPED_TRACE(std::string(c.key) + " of kind " + std::to_string(c.kind));
+        SceneryTestWorld world;
+        world.objects.sprite_bank.prepare = [&](object::fakes::FakeSpriteInstance& instance) {
+            instance.directions = 8;
+            instance.kind = c.kind;
+        };
+        Scenery& scenery = world.Place(c.key, 20, 20, c.key);
+        EXPECT_EQ(scenery.draw_routine, c.routine);
+        scenery.Draw();
+        scenery.Draw();
+        EXPECT_EQ(Sprite(scenery).previews, c.routine == Scenery::DrawRoutine::kPreview ? 2 : 0);
+        EXPECT_EQ(Sprite(scenery).draws, c.routine == Scenery::DrawRoutine::kPreview ? 0 : c.routine == Scenery::DrawRoutine::kBurnIn ? 1 : 2);
+    }
+}
+
 TEST(SceneryDrawingTest, BurntInSceneryIsDrawnOnceAndRemovedFromTheCache) {
     SceneryTestWorld world(fakes::MakeSceneryAndBuildingCatalog());
     Scenery& paving = world.Place("PAVING", 20, 20, "Paving");
@@ -461,7 +485,8 @@ TEST(SceneryDrawingTest, BurntInSceneryIsDrawnOnceAndRemovedFromTheCache) {
     EXPECT_EQ(Sprite(paving).draws, 1);
     EXPECT_FALSE(paving.needs_burn);
     const object::ScreenPoint at = world.objects.map_view.WorldToScreen(paving.pos);
-    EXPECT_EQ(paving.screen_rect, (object::ScreenRect{at.x - 40, at.y - 60, at.x + 40, at.y}));
+    // The frame's box: 62 x 33 drawn at (-31, -32) from the point's place.
+    EXPECT_EQ(paving.screen_rect, (object::ScreenRect{at.x - 31, at.y - 32, at.x + 31, at.y + 1}));
     // Two buildings: one whose frame (62 x 33 at its point's place, drawn at
     // -31, -32) reaches into the paving's rectangle, one far off.
     std::vector<Building*> buildings;
@@ -474,9 +499,10 @@ TEST(SceneryDrawingTest, BurntInSceneryIsDrawnOnceAndRemovedFromTheCache) {
     paving.Remove();
     ASSERT_EQ(world.view.restored.size(), 1u);
     EXPECT_EQ(world.view.restored[0], (object::ScreenRect{0, 4000, 50, 4096}));
-    ASSERT_EQ(world.sprites.cache_draws.size(), 1u);
-    EXPECT_EQ(world.sprites.cache_draws[0].instance, buildings[0]->sprite);
-    EXPECT_EQ(world.sprites.cache_draws[0].clip, (object::ScreenRect{29, 4018, 50, 4051}));
+    const auto& cache_draws = world.objects.sprite_bank.cache_draws;
+    ASSERT_EQ(cache_draws.size(), 1u);
+    EXPECT_EQ(cache_draws[0].instance, buildings[0]->sprite);
+    EXPECT_EQ(cache_draws[0].clip, (object::ScreenRect{29, 4018, 50, 4051}));
     EXPECT_EQ(paving.screen_rect, object::ScreenRect{});
     EXPECT_EQ(paving.state, 3u);
 }
@@ -486,16 +512,18 @@ TEST(SceneryDrawingTest, SeatsDrawTheirHiddenPeople) {
     Scenery& bench = world.Place("BENCH", 20, 20, "BENCH", 2);
     object::Base& guest = world.Person(kGuest, 20, 20, 24);
     guest.sprite = world.objects.sprite_bank.NewInstance("guest");
+    const auto& sitter = *static_cast<object::fakes::FakeSpriteInstance*>(guest.sprite);
     bench.ReceiveMessage(To(bench, guest.id, object::kChangeState, 4));
     bench.Draw();
-    EXPECT_TRUE(world.sprites.people.empty());  // a visible guest draws itself
+    EXPECT_TRUE(sitter.ex_draws.empty());  // a visible guest draws itself
     guest.visible = false;
     bench.Draw();
-    ASSERT_EQ(world.sprites.people.size(), 1u);
-    EXPECT_EQ(world.sprites.people[0].direction, 6);
-    EXPECT_FLOAT_EQ(world.sprites.people[0].point.x, bench.pos.x - 19.0f);
-    EXPECT_FLOAT_EQ(world.sprites.people[0].point.y, bench.pos.y - 20.0f);
-    EXPECT_EQ(world.sprites.people[0].tone, 0.25f);
+    ASSERT_EQ(sitter.ex_draws.size(), 1u);
+    EXPECT_EQ(sitter.facing, 6);
+    EXPECT_FLOAT_EQ(sitter.ex_draws[0].point.x, bench.pos.x - 19.0f);
+    EXPECT_FLOAT_EQ(sitter.ex_draws[0].point.y, bench.pos.y - 20.0f);
+    EXPECT_EQ(sitter.ex_draws[0].s, 0.25f);
+    EXPECT_EQ(sitter.ex_draws[0].t, 0.5f);
     // A lounger in use can be selected while its guest lies hidden; in state 0 it cannot.
     Scenery& lounger = world.Place("LOUNGER", 30, 30, "LOUNGER");
     object::Base& sunbather = world.Person(kGuest, 30, 30, 29);
@@ -504,7 +532,7 @@ TEST(SceneryDrawingTest, SeatsDrawTheirHiddenPeople) {
     lounger.ReceiveMessage(To(lounger, sunbather.id, object::kChangeState, 4));
     lounger.Draw();
     EXPECT_TRUE(lounger.can_select);
-    EXPECT_EQ(world.sprites.people.size(), 2u);
+    EXPECT_EQ(static_cast<object::fakes::FakeSpriteInstance*>(sunbather.sprite)->ex_draws.size(), 1u);
     lounger.ReceiveMessage(To(lounger, sunbather.id, object::kChangeState, 0));
     lounger.Draw();
     EXPECT_FALSE(lounger.can_select);

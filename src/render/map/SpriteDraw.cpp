@@ -357,4 +357,21 @@ void MapSpriteScene::BurnClipped(SpriteInstance& instance, const object::ScreenR
     }
 }
 
+void MapSpriteScene::DrawPreview(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                                 std::int32_t height) {
+    render::DrawPreview(instance, point, width, height, false);
+}
+
+object::ScreenRect MapSpriteScene::ScreenRectAt(const SpriteInstance& instance, object::WorldPoint point) {
+    const IntRect box = MapBox(instance, point);
+    return {box.left, box.top, box.right, box.bottom};
+}
+
+void MapSpriteScene::DrawIntoCacheRect(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                                       std::int32_t height, const object::ScreenRect& clip) {
+    if (cache_ != nullptr && cache_->built()) {
+        DrawGroundScene(*cache_, instance, clip, point, width, height);
+    }
+}
+
 }  // namespace tdm::render

@@ -174,6 +174,14 @@ public:
     // The same inside the clip and the tile diamond.
     void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip, object::WorldPoint point,
                      object::ScreenPoint mask_offset) override;
+    // DrawPreview above, opaque.
+    void DrawPreview(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                     std::int32_t height) override;
+    // MapBox.
+    object::ScreenRect ScreenRectAt(const SpriteInstance& instance, object::WorldPoint point) override;
+    // A building's ground scene (picture and depth plane) inside the clip.
+    void DrawIntoCacheRect(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                           std::int32_t height, const object::ScreenRect& clip) override;
 
 private:
     MapBlockCache* cache_ = nullptr;

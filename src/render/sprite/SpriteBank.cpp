@@ -278,6 +278,24 @@ std::int32_t SpriteInstance::FrameCount(std::string_view wanted) const {
 
 float SpriteInstance::FrameRate() const { return static_cast<float>(frame_rate); }
 std::string_view SpriteInstance::SpriteName() const { return name; }
+std::int32_t SpriteInstance::Kind() const { return sprite != nullptr ? sprite->kind : 0; }
+
+void SpriteInstance::DrawPreview(object::WorldPoint point, std::int32_t width, std::int32_t height) {
+    if (Scene() != nullptr) {
+        Scene()->DrawPreview(*this, point, width, height);
+    }
+}
+
+object::ScreenRect SpriteInstance::ScreenRectAt(object::WorldPoint point) const {
+    return Scene() != nullptr ? Scene()->ScreenRectAt(*this, point) : object::ScreenRect{};
+}
+
+void SpriteInstance::DrawIntoCacheRect(object::WorldPoint point, std::int32_t width, std::int32_t height,
+                                       const object::ScreenRect& clip) {
+    if (Scene() != nullptr) {
+        Scene()->DrawIntoCacheRect(*this, point, width, height, clip);
+    }
+}
 
 // ---- SpriteBank ----
 

@@ -117,6 +117,13 @@ public:
     std::int32_t FrameCount(std::string_view name) const override;
     float FrameRate() const override;
     std::string_view SpriteName() const override;
+    std::int32_t Kind() const override;
+    // The preview, the box and the cache draw go to the installed
+    // SpriteScene (nothing, and an empty box, without one).
+    void DrawPreview(object::WorldPoint point, std::int32_t width, std::int32_t height) override;
+    object::ScreenRect ScreenRectAt(object::WorldPoint point) const override;
+    void DrawIntoCacheRect(object::WorldPoint point, std::int32_t width, std::int32_t height,
+                           const object::ScreenRect& clip) override;
 
     // The current animation, or null when the index lies outside the sprite's.
     SpriteAnim* CurrentAnim() const;

@@ -1,6 +1,7 @@
 // What a sprite instance asks of the scene it is drawn into: the screen draw
-// with animation stepping, facing from vectors, pixel picking and stamping
-// into the map view's island cache. Those belong to the map view and the
+// with animation stepping, facing from vectors, pixel picking, placement
+// previews, and stamping into the map view's island cache with the box a
+// frame covers there. Those belong to the map view and the
 // sprite drawing code; they install their implementation here once they
 // exist. Without one an instance draws nothing, keeps its facing, picks no
 // pixel and stamps nothing.
@@ -26,6 +27,11 @@ public:
     virtual void Burn(SpriteInstance& instance, object::WorldPoint point) = 0;
     virtual void BurnClipped(SpriteInstance& instance, const object::ScreenRect& clip, object::WorldPoint point,
                              object::ScreenPoint mask_offset) = 0;
+    virtual void DrawPreview(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                             std::int32_t height) = 0;
+    virtual object::ScreenRect ScreenRectAt(const SpriteInstance& instance, object::WorldPoint point) = 0;
+    virtual void DrawIntoCacheRect(SpriteInstance& instance, object::WorldPoint point, std::int32_t width,
+                                   std::int32_t height, const object::ScreenRect& clip) = 0;
 };
 
 // The installed scene, or null. Main thread.

@@ -3,8 +3,9 @@
 // scenery catalogue, a probe world record whose parts are that grid,
 // handler, manager and catalogue (lent) plus a player and real repair,
 // cleaning and feedback managers (owned), the building, scenery and shark
-// classes installed, the fakes of the services above them, and a record of every
-// message posted (delivered too, unless the test swallows them).
+// classes installed, sprites of eight directions and four palettes, the
+// fakes of the services above them, and a record of every message posted
+// (delivered too, unless the test swallows them).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "object/Manager.h"
 #include "object/MessageHandler.h"
 #include "object/TileFlags.h"
+#include "object/fakes/FakeSprites.h"
 #include "object/fakes/ObjectWorld.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
@@ -123,6 +125,10 @@ public:
         posted().clear();
         Swallow() = false;
         object::MessageHandler::SetHooks(&RecordPost, &RecordPostDelayed);
+        objects.sprite_bank.prepare = [](object::fakes::FakeSpriteInstance& instance) {
+            instance.directions = 8;
+            instance.palettes = 4;
+        };
     }
     ~SceneryTestWorld() {
         object::MessageHandler::SetHooks(nullptr, nullptr);
@@ -186,7 +192,6 @@ public:
 
     object::fakes::ObjectWorld objects;
     std::unique_ptr<content::WorldParams> params;
-    FakeScenerySprites sprites;
     FakeSceneryView view;
     FakeSceneryPeople people;
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/AsciiCase.h"
+#include "object/MapViewServices.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
 
@@ -31,6 +32,17 @@ struct BurnRecord {
     std::optional<ScreenPoint> mask_offset = std::nullopt;
 
     friend bool operator==(const BurnRecord&, const BurnRecord&) = default;
+};
+
+class FakeSpriteInstance;
+
+// One DrawIntoCacheRect: the instance, its point and footprint, the clip.
+struct CacheDrawRecord {
+    const FakeSpriteInstance* instance = nullptr;
+    WorldPoint point;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    ScreenRect clip;
 };
 
 class FakeSpriteInstance : public SpriteInstance {
@@ -173,6 +185,26 @@ public:
     }
     float FrameRate() const override { return frame_rate; }
     std::string_view SpriteName() const override { return name; }
+    std::int32_t Kind() const override { return kind; }
+    void DrawPreview(WorldPoint, std::int32_t, std::int32_t) override { ++previews; }
+    // The frame's box at the point's place in the map view (its world point
+    // as is without one): the current frame's draw offsets and size.
+    ScreenRect ScreenRectAt(WorldPoint point) const override {
+        ScreenPoint at{static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
+        if (const MapViewServices* view = GetMapViewServices(); view != nullptr) {
+            const ScreenPoint screen = view->WorldToScreen(point);
+            const ScreenPoint offset = view->ScrollOffset();
+            at = {screen.x + offset.x, screen.y + offset.y};
+        }
+        const std::int32_t left = at.x + DrawOffsetX();
+        const std::int32_t top = at.y + FrameDrawOffset(1).value_or(0);
+        return {left, top, left + FrameWidth(), top + FrameHeight()};
+    }
+    void DrawIntoCacheRect(WorldPoint point, std::int32_t width, std::int32_t height, const ScreenRect& clip) override {
+        if (cache_draws != nullptr) {
+            cache_draws->push_back({this, point, width, height, clip});
+        }
+    }
 
     // One PlayAnimation call: the name asked for, the start time, the point,
     // and the play mode set next (-1: none yet).
@@ -209,6 +241,9 @@ public:
     std::vector<std::pair<WorldPoint, WorldPoint>> faced;  // FaceTowards: (to, from)
     std::vector<std::uint8_t> pixel_tags = std::vector<std::uint8_t>(256);
     std::vector<BurnRecord>* burns = nullptr;  // where burns are recorded; none when null
+    std::vector<CacheDrawRecord>* cache_draws = nullptr;  // where DrawIntoCacheRect is recorded; none when null
+    std::int32_t kind = 0;
+    int previews = 0;
     int draws = 0;
     float last_draw_time = 0.0f;
     int animation_switches = 0;
@@ -244,6 +279,7 @@ public:
         instance->animations.push_back({"tiles", 62, 33, std::vector<std::pair<std::int16_t, std::int16_t>>(256, {-31, -32})});
         instance->current = 0;
         instance->burns = &burns;
+        instance->cache_draws = &cache_draws;
         created.push_back(instance->name);
         made.push_back(instance);
         if (prepare) {
@@ -274,6 +310,7 @@ public:
     std::vector<std::string> missing;
     std::vector<std::string> created;  // names, in creation order
     std::vector<BurnRecord> burns;
+    std::vector<CacheDrawRecord> cache_draws;
 
 private:
     std::vector<FakeSpriteInstance*> made;  // live instances made here

@@ -364,6 +364,10 @@ public:
     std::int32_t FrameCount(std::string_view) const override { return 0; }
     float FrameRate() const override { return 18.0f; }
     std::string_view SpriteName() const override { return "box"; }
+    std::int32_t Kind() const override { return 0; }
+    void DrawPreview(object::WorldPoint, std::int32_t, std::int32_t) override {}
+    object::ScreenRect ScreenRectAt(object::WorldPoint) const override { return {}; }
+    void DrawIntoCacheRect(object::WorldPoint, std::int32_t, std::int32_t, const object::ScreenRect&) override {}
 };
 
 TEST_F(MapViewTest, ObjectsAreDrawnWhenVisibleAndOnScreenAndGuestsAreCounted) {
