@@ -76,19 +76,11 @@ std::int32_t Repeats(const content::GuestDefinition& type, std::int32_t desire, 
 // (the name the desires and the provider lists go by); empty when the type,
 // slot or commodity is not in the tables.
 std::string FamilyOfTypeSlot(std::int32_t building_type, std::int32_t slot) {
+    const std::int32_t commodity = SlotCommodity(building_type, slot);
+    if (commodity < 0) {
+        return {};
+    }
     const content::WorldParams* params = content::WorldParams::Get();
-    if (params == nullptr || building_type < 0 ||
-        static_cast<std::size_t>(building_type) >= params->buildings.size()) {
-        return {};
-    }
-    const content::BuildingDefinition& def = params->buildings[static_cast<std::size_t>(building_type)];
-    if (slot < 0 || slot >= def.commodity_count || static_cast<std::size_t>(slot) >= def.commodity_ids.size()) {
-        return {};
-    }
-    const std::int32_t commodity = def.commodity_ids[static_cast<std::size_t>(slot)];
-    if (commodity < 0 || commodity >= params->commodity_count) {
-        return {};
-    }
     const std::int32_t family = params->CommodityAt(commodity).family;
     if (family < 0 || static_cast<std::size_t>(family) >= params->commodity_families.size()) {
         return {};

@@ -13,6 +13,7 @@
 #include "foundation/Counter.h"
 #include "guest/Guest.h"
 #include "guest/GuestCounters.h"
+#include "guest/GuestPlaces.h"
 #include "object/Manager.h"
 #include "object/SpriteInstance.h"
 
@@ -61,17 +62,8 @@ double PriceRatio(double price, double reference) { return reference > 0.0 ? pri
 
 // The commodity key of a slot in a building type's list; empty outside the tables.
 std::string CommodityOfType(std::int32_t building_type, std::int32_t slot) {
-    const content::WorldParams* params = content::WorldParams::Get();
-    if (params == nullptr || building_type < 0 ||
-        static_cast<std::size_t>(building_type) >= params->buildings.size()) {
-        return {};
-    }
-    const content::BuildingDefinition& def = params->buildings[static_cast<std::size_t>(building_type)];
-    if (slot < 0 || slot >= def.commodity_count || static_cast<std::size_t>(slot) >= def.commodity_ids.size()) {
-        return {};
-    }
-    const std::int32_t commodity = def.commodity_ids[static_cast<std::size_t>(slot)];
-    return commodity >= 0 && commodity < params->commodity_count ? params->GetCommodityName(commodity) : std::string();
+    const std::int32_t commodity = SlotCommodity(building_type, slot);
+    return commodity >= 0 ? content::WorldParams::Get()->GetCommodityName(commodity) : std::string();
 }
 
 void Limit(float& value) { value = std::clamp(value, 0.0f, 1.0f); }
@@ -156,21 +148,7 @@ void Guest::AlterQueueOpinion() {
     } else if (static_cast<float>(length) > high) {
         const std::int32_t index =
             AddThought(("GUEST_THOUGHT_LONG_" + CommodityKeyOf(*building, desired_commodity_slot)).c_str());
-        missed_purchase = true;
-        MarkBad();
-        PlayPurchaseSound(false);
-        building->AddThought(content::GetTextString(index), id);
-        const float crowding_fall = OpinionEffect(3);
-        const float variety_fall = OpinionEffect(9);
-        current_score -= crowding_fall;
-        opinion[kCrowding] -= crowding_fall;
-        current_score -= variety_fall;
-        opinion[kVariety] -= variety_fall;
-        opinion[kVariety] = std::max(0.0f, opinion[kVariety]);
-        opinion[kCrowding] = std::max(0.0f, opinion[kCrowding]);
-        action_state = 0;
-        MissedDesire();
-        PostToSelf(object::kChangeState, static_cast<std::int32_t>(states::kSearchDesire), 0.0f, false);
+        GiveUpCrowdedPurchase(*building, index, OpinionEffect(3), OpinionEffect(9));
     } else {
         action_state = 1;
     }

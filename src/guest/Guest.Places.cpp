@@ -62,18 +62,6 @@ constexpr std::int32_t kHuddleTestedCandidates = 1000;
 constexpr std::int32_t kBeachDraws = 1000;
 constexpr std::int32_t kFirstDirections[] = {0, 2, 4, 6};
 
-object::Grid& GridOf(const char* check) {
-    object::Grid* grid = game::GameContext::Get().grid;
-    if (grid == nullptr) {
-        foundation::FatalInvariant(check, "no grid");
-    }
-    return *grid;
-}
-
-std::int32_t Truncated(float value) { return static_cast<std::int32_t>(value); }
-
-double Fraction() { return foundation::GameRand() / 32767.0; }
-
 // The top corner of a cell, as the place searches measure it (z 0).
 object::WorldPoint CellPoint(const object::Grid& grid, const object::TileCoord& cell) {
     return object::TileTopOf(grid.cell_size(), cell.column, cell.row);

@@ -59,19 +59,6 @@ constexpr std::int32_t kTurnEnd = 57;
 constexpr std::int32_t kTurnEndExtra = 61;
 constexpr std::int32_t kWindsurfTurning = 5;
 
-object::Grid& GridOf(const char* check) {
-    object::Grid* grid = game::GameContext::Get().grid;
-    if (grid == nullptr) {
-        foundation::FatalInvariant(check, "no grid");
-    }
-    return *grid;
-}
-
-std::int32_t Truncated(float value) { return static_cast<std::int32_t>(value); }
-
-// r / 32767 of a fresh game random number.
-double Fraction() { return foundation::GameRand() / 32767.0; }
-
 object::TileCoord Step(const object::Grid& grid, object::TileCoord tile, std::int32_t direction) {
     return object::UnpackTile(grid.StepInDirection(tile.column, tile.row, direction));
 }

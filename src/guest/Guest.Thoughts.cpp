@@ -169,23 +169,26 @@ bool Guest::AddBuildingFullThought() {
         const content::WorldParams* params = content::WorldParams::Get();
         const std::int32_t index = AddThought(
             ("GUEST_THOUGHT_FULL_" + (params != nullptr ? params->GetBuildingKey(building->definition->id) : building->definition->key)).c_str());
-        missed_purchase = true;
-        MarkBad();
-        PlayPurchaseSound(false);
-        building->AddThought(content::GetTextString(index), id);
-        const float crowding_fall = static_cast<float>(Effect(type, 3));
-        const float variety_fall = static_cast<float>(Effect(type, 9));
-        current_score -= crowding_fall;
-        opinion[kCrowding] -= crowding_fall;
-        current_score -= variety_fall;
-        opinion[kVariety] -= variety_fall;
-        opinion[kVariety] = std::max(0.0f, opinion[kVariety]);
-        opinion[kCrowding] = std::max(0.0f, opinion[kCrowding]);
-        action_state = 0;
-        MissedDesire();
-        PostToSelf(object::kChangeState, static_cast<std::int32_t>(states::kSearchDesire), 0.0f, false);
+        GiveUpCrowdedPurchase(*building, index, static_cast<float>(Effect(type, 3)), static_cast<float>(Effect(type, 9)));
     }
     return Finish(building != nullptr, building_full_counter, counters::kAddBuildingFullThought);
+}
+
+void Guest::GiveUpCrowdedPurchase(building::Building& building, std::int32_t thought_index, float crowding_fall,
+                                  float variety_fall) {
+    missed_purchase = true;
+    MarkBad();
+    PlayPurchaseSound(false);
+    building.AddThought(content::GetTextString(thought_index), id);
+    current_score -= crowding_fall;
+    opinion[kCrowding] -= crowding_fall;
+    current_score -= variety_fall;
+    opinion[kVariety] -= variety_fall;
+    opinion[kVariety] = std::max(0.0f, opinion[kVariety]);
+    opinion[kCrowding] = std::max(0.0f, opinion[kCrowding]);
+    action_state = 0;
+    MissedDesire();
+    PostToSelf(object::kChangeState, static_cast<std::int32_t>(states::kSearchDesire), 0.0f, false);
 }
 
 bool Guest::AddIllPurchaseThought() {

@@ -253,6 +253,13 @@ struct Guest : object::Person {
     void MarkBad();
     // The good or bad purchase sound of the guest's gender.
     void PlayPurchaseSound(bool good);
+    // A purchase given up at a crowded or full building: the missed purchase
+    // marked bad with its sound, thought `thought_index` passed on to the
+    // building, the score and the crowding and variety opinions lowered by
+    // the falls (the opinions not below 0), the desire missed and the guest
+    // back to searching.
+    void GiveUpCrowdedPurchase(building::Building& building, std::int32_t thought_index, float crowding_fall,
+                               float variety_fall);
     // AddThought of the prefix followed by the commodity's key, passed on to
     // the building; the index.
     std::int32_t AddBuildingThought(building::Building& building, const std::string& prefix);

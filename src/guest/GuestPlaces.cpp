@@ -8,6 +8,7 @@
 #include "content/BuildingDefinition.h"
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
+#include "foundation/FatalInvariant.h"
 #include "foundation/GameRandom.h"
 #include "guest/Guest.h"
 #include "guest/GuestBounds.h"
@@ -67,6 +68,30 @@ void Guest::PostMove(std::int32_t code, std::int32_t flags, std::int32_t data, s
     message.data = data;
     message.extra = extra;
     handler->Post(message);
+}
+
+object::Grid& GridOf(const char* check) {
+    object::Grid* grid = game::GameContext::Get().grid;
+    if (grid == nullptr) {
+        foundation::FatalInvariant(check, "no grid");
+    }
+    return *grid;
+}
+
+double Fraction() { return foundation::GameRand() / 32767.0; }
+
+std::int32_t SlotCommodity(std::int32_t building_type, std::int32_t slot) {
+    const content::WorldParams* params = content::WorldParams::Get();
+    if (params == nullptr || building_type < 0 ||
+        static_cast<std::size_t>(building_type) >= params->buildings.size()) {
+        return -1;
+    }
+    const content::BuildingDefinition& def = params->buildings[static_cast<std::size_t>(building_type)];
+    if (slot < 0 || slot >= def.commodity_count || static_cast<std::size_t>(slot) >= def.commodity_ids.size()) {
+        return -1;
+    }
+    const std::int32_t commodity = def.commodity_ids[static_cast<std::size_t>(slot)];
+    return commodity >= 0 && commodity < params->commodity_count ? commodity : -1;
 }
 
 namespace {

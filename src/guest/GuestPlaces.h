@@ -21,6 +21,10 @@ namespace tdm::building {
 struct Building;
 }
 
+namespace tdm::object {
+class Grid;
+}
+
 namespace tdm::guest {
 
 struct Guest;
@@ -38,6 +42,17 @@ struct ProviderPick {
     std::int32_t slot = 0;
 };
 ProviderPick& LastProviderPick();
+
+// The small helpers the searches share: the world's grid (an invariant stop
+// naming `check` when there is none), a world coordinate cut to a whole
+// number towards zero, and r / 32767 of a fresh game random number.
+object::Grid& GridOf(const char* check);
+inline std::int32_t Truncated(float value) { return static_cast<std::int32_t>(value); }
+double Fraction();
+
+// The commodity index of a slot in a building type's list; -1 when the type,
+// the slot or the commodity is not in the tables.
+std::int32_t SlotCommodity(std::int32_t building_type, std::int32_t slot);
 
 // The movement message codes the guests post to themselves.
 namespace moves {
