@@ -52,7 +52,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
-from game_rand import GameRand, bits, f32, from_bits  # noqa: E402
+from game_rand import GameRand, bits, f32, from_bits, staggered_tile  # noqa: E402
 
 W = H = 128
 CELL = 64
@@ -100,21 +100,7 @@ def trunc(value):
 def point_to_tile(x, y):
     px = trunc(x) & 0xFFFFFFFF
     py = trunc(y) & 0xFFFFFFFF
-    cx, rx = divmod(px, HALF)
-    cy, ry = divmod(py, HALF)
-    if (cx & 1) == (cy & 1):
-        if rx > HALF - ry:
-            cx += 1
-            if cy & 1:
-                cy += 1
-    elif cy & 1:
-        if rx <= ry:
-            cy += 1
-        else:
-            cx += 1
-    elif rx > ry:
-        cx += 1
-    return (cx % W, (cy // 2) % H)
+    return staggered_tile(px, py, HALF, W, H)
 
 
 def span(size):

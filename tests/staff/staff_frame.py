@@ -31,7 +31,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
-from game_rand import GameRand, bits, f32, from_bits  # noqa: E402
+from game_rand import GameRand, bits, f32, from_bits, staggered_tile  # noqa: E402
 
 SAND = 0x2
 BUILDING = 0x10
@@ -70,21 +70,7 @@ class Grid:
             return 0, 0
         h = self.cell // 2
         px, py = low32(x), low32(y)
-        cx, rx = px // h, px % h
-        cy, ry = py // h, py % h
-        if (cx & 1) == (cy & 1):
-            if rx > h - ry:
-                cx += 1
-                if cy & 1:
-                    cy += 1
-        elif cy & 1:
-            if rx <= ry:
-                cy += 1
-            else:
-                cx += 1
-        elif rx > ry:
-            cx += 1
-        return cx % max(self.width, 1), (cy // 2) % max(self.height, 1)
+        return staggered_tile(px, py, h, max(self.width, 1), max(self.height, 1))
 
     def flags_at(self, x, y):
         return self.words.get(self.tile(x, y), 0)
