@@ -36,7 +36,6 @@ namespace {
 using fakes::Sent;
 using fakes::ToSelf;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAreArray;
 
@@ -506,13 +505,16 @@ TEST_F(GuestSwimmingTest, VandalisingPlaysTheTargetsAnimationAndRecordsTheOffenc
         guest.activity_person = target.id;
         guest.action_state = c.action_state;
         EXPECT_TRUE(guest.VandaliseBin());
-        std::vector<Sent> expected;
-        expected.push_back(To(target, target, swim_codes::kLookAround));  // the target's own note of the damage
+        const std::vector<Sent> sent = world_.Take();
+        ASSERT_EQ(sent.size(), c.animation != nullptr ? 2u : 1u);
+        EXPECT_EQ(sent[0], To(target, target, swim_codes::kLookAround));  // the target's own note of the damage
         if (c.animation != nullptr) {
-            expected.push_back(To(guest, target, swim_codes::kPlayAnimation,
-                                  static_cast<std::int32_t>(object::ScriptStrings::Intern(c.animation))));
+            // The animation travels as a script text handle.
+            const char* text = object::ResolveScriptText(static_cast<std::uint32_t>(sent[1].data));
+            EXPECT_EQ(sent[1], To(guest, target, swim_codes::kPlayAnimation, sent[1].data));
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text, c.animation);
         }
-        EXPECT_THAT(world_.Take(), ElementsAreArray(expected));
         EXPECT_TRUE(target.vandalised);
         EXPECT_EQ(guest.offence_state, 3u);
         EXPECT_EQ(guest.time_of_offence, 321.5f);
