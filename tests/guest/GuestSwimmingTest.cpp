@@ -16,6 +16,7 @@
 #include "building/Building.h"
 #include "building/Scenery.h"
 #include "content/GuestDefinition.h"
+#include "content/scenario/MapDocuments.h"
 #include "content/text/TextTable.h"
 #include "foundation/Counter.h"
 #include "foundation/FatalInvariant.h"
@@ -167,6 +168,35 @@ TEST_F(GuestSwimmingTest, ASwimWithoutOpenSeaGivesUpAfterTenThousandDrawsAndPost
     EXPECT_FALSE(guest.DecideSwimAction());
     EXPECT_THAT(world_.Take(), IsEmpty());
     EXPECT_THAT(log.lines, ElementsAre("guest " + std::to_string(guest.id) + ": the open sea draw gave up after 10000 tries"));
+}
+
+TEST_F(GuestSwimmingTest, TheFixtureLagoonOffersOpenSeaAndTheDryIslandNone) {
+    world_.guests.params->guests[fakes::kMale025].swim_distance = 800.0f;
+    Guest& guest = Place("m025", {64, 64});  // the lagoon's sand bar
+    const auto load = [&](const char* grid_path) {
+        std::vector<std::uint32_t> words;
+        std::string error;
+        ASSERT_TRUE(content::ReadMapTerrain(fakes::FixturePack(), grid_path, words, error)) << error;
+        ASSERT_EQ(words.size(), 128u * 128u);
+        for (std::uint32_t column = 0; column < 128; ++column) {
+            for (std::uint32_t row = 0; row < 128; ++row) {
+                world_.map.grid->CellAt(column, row).flags = words[column * 128 + row];
+            }
+        }
+    };
+    load("data/Scenario/lagoon/lagoongrid.dat");
+    EXPECT_FALSE(cells::OpenSea(world_.map.grid->GetTileFlags(64, 64)));
+    EXPECT_TRUE(guest.DecideSwimAction());
+    const std::vector<Sent> sent = world_.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(cells::OpenSea(world_.map.grid->GetCellAtPoint(static_cast<float>(sent[0].flags),
+                                                               static_cast<float>(sent[0].data)).flags));
+
+    load("data/Scenario/dryland/drylandgrid.dat");
+    fakes::LogCapture log;
+    EXPECT_FALSE(guest.DecideSwimAction());
+    EXPECT_THAT(world_.Take(), IsEmpty());
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(GuestInTheSeaTest, DrowningAlarmsTheNearerLifeguardThenTellsBothAndCountsTheDeath) {
