@@ -138,6 +138,7 @@ void MapView::Construct(Renderer* renderer, const std::string& map_path) {
     object::SetMapViewServices(this);
     SetSpriteScene(&scene_);
     building::SetBuildingDrawing(&building_drawing_);
+    building::SetBuildingSprites(&building_sprites_);
     camera = MapCamera{};
     camera.screen_width = renderer != nullptr ? renderer->width : 0;
     camera.screen_height = renderer != nullptr ? renderer->height - kProvisionalPanel : 0;
@@ -190,6 +191,9 @@ void MapView::Destroy() {
     }
     if (building::GetBuildingDrawing() == &building_drawing_) {
         building::SetBuildingDrawing(nullptr);
+    }
+    if (building::GetBuildingSprites() == &building_sprites_) {
+        building::SetBuildingSprites(nullptr);
     }
     constructed_ = false;
 }

@@ -3,7 +3,8 @@
 // block cache, renderer and sprite bank. The burn stamps the building into
 // the cache once with its footprint and rotation, site previews are cut by
 // progress, light windows and occlusions reach the light map, and the slot
-// is empty once the view is gone.
+// is empty once the view is gone; the sprite services turn a building by its
+// rotation and find its frames by name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,16 +20,19 @@
 #include "building/fakes/BuildingTestWorld.h"
 #include "building/fakes/FakeBuildingServices.h"
 #include "context/GameContext.h"
+#include "object/Message.h"
 #include "object/Grid.h"
 #include "render/Renderer.h"
 #include "render/RenderTestSupport.h"
 #include "render/map/BuildingDrawingService.h"
+#include "render/map/BuildingSpriteService.h"
 #include "render/map/MapBlockCache.h"
 #include "render/map/MapView.h"
 #include "render/map/MemorySprites.h"
 #include "render/map/ScopedMapViewFactory.h"
 #include "render/map/SpriteDraw.h"
 #include "weather/Weather.h"
+#include "world/WorldCreation.h"
 #include "world/WorldParts.h"
 
 namespace tdm::render {
@@ -123,9 +127,14 @@ protected:
         part_->SetCameraTarget(64, 32);
     }
 
-    building::Building& MakeHouseAt(std::uint32_t column, std::uint32_t row, std::int32_t direction = 0) {
+    // A house set up as the world's creation request does, turned by the rotation.
+    building::Building& MakeHouseAt(std::uint32_t column, std::uint32_t row, std::int32_t rotation = 0) {
         building::Building& house = world_.Make("hire", column, row);
-        static_cast<SpriteInstance*>(house.sprite)->direction = direction;
+        world::BuildingCreation payload;
+        payload.column = static_cast<std::int32_t>(column);
+        payload.row = static_cast<std::int32_t>(row);
+        payload.rotation = rotation;
+        building::SetUpCreatedBuilding(house, payload);
         house.shadow_offset = -1;
         house.pick_offset = -1;
         house.light_map_offset = -1;
@@ -399,14 +408,50 @@ TEST_F(BuildingDrawingServiceTest, TheRendererAndTheWeatherAnswerTheLightQuestio
     EXPECT_EQ(drawing->VisibleMapRect().right, 64 + 1600);
 }
 
-TEST_F(BuildingDrawingServiceTest, TheViewFillsTheSlotWhileItExistsAndEmptiesItAfter) {
+TEST_F(BuildingDrawingServiceTest, TheSpriteServicesTurnTheBuildingAndFindItsLayers) {
+    ASSERT_NE(view_, nullptr);
+    building::Building& house = MakeHouseAt(10, 10, 3);
+    SpriteInstance& instance = Own(house.sprite);
+    EXPECT_EQ(instance.direction, 3);
+    EXPECT_EQ(house.Rotation(), 3);
+
+    // Entering construction looks its shadow, pick and light frames up by name.
+    object::Message message;
+    message.sender = -1;
+    message.receiver = house.id;
+    message.type = object::kChangeState;
+    message.data = static_cast<std::int32_t>(building::states::kUnderConstruction);
+    ASSERT_TRUE(house.ReceiveMessage(message));
+    EXPECT_EQ(house.shadow_offset, -1);
+    EXPECT_EQ(house.pick_offset, kPick);
+    EXPECT_EQ(house.light_map_offset, kLight);
+
+    building::BuildingSprites* sprites = building::GetBuildingSprites();
+    ASSERT_NE(sprites, nullptr);
+    sprites->SetDirection(*house.sprite, 9);  // past the last of 4
+    EXPECT_EQ(instance.direction, 3);
+    EXPECT_EQ(sprites->FrameCount(*house.sprite, kLight), 1);
+    EXPECT_EQ(sprites->FrameCount(*house.sprite, 4), 0);
+    EXPECT_EQ(sprites->FrameCount(*house.sprite, -1), 0);
+    sprites->SetFrameRate(*house.sprite, 12);
+    EXPECT_EQ(instance.frame_rate, 12u);
+    sprites->SetFrameRate(*house.sprite, -5);
+    EXPECT_EQ(instance.frame_rate, 0u);
+    // The animation type is the sprite's: the icon's "dummy" becomes kind 12.
+    sprites->SetAnimationType(*house.spanner_icon, 12);
+    EXPECT_EQ(bank_.bank.FindSprite("dummy")->kind, 12);
+}
+
+TEST_F(BuildingDrawingServiceTest, TheViewFillsTheSlotsWhileItExistsAndEmptiesThemAfter) {
     ASSERT_NE(view_, nullptr);
     building::Building& house = MakeHouseAt(10, 10, 3);
     EXPECT_NE(dynamic_cast<BuildingDrawingService*>(building::GetBuildingDrawing()), nullptr);
+    EXPECT_NE(dynamic_cast<BuildingSpriteService*>(building::GetBuildingSprites()), nullptr);
     EXPECT_EQ(house.Rotation(), 3);
 
     part_.reset();
     EXPECT_EQ(building::GetBuildingDrawing(), nullptr);
+    EXPECT_EQ(building::GetBuildingSprites(), nullptr);
     EXPECT_EQ(house.Rotation(), 0);
     EXPECT_FALSE(house.Draw());
     EXPECT_TRUE(house.burn);  // kept for a view to come
