@@ -251,7 +251,7 @@ bool Staff::RunSharedKindFunction(std::uint32_t function) {
             *words.current = *words.required;
             *words.required = 0;
             if (function == 176) {
-                OnSelect();
+                OnSelect(true, true);
                 if (StaffGui* gui = GetStaffGui(); gui != nullptr) {
                     gui->SendToDialog(attention->dialog, 2);
                 }
