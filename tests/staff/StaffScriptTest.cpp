@@ -627,6 +627,39 @@ TEST(StaffScriptFunctionsTest, CleaningAToiletCountsItsVisitsAndItsDay) {
     EXPECT_EQ(cleaner.sacked, 0);
 }
 
+TEST(StaffScriptFunctionsTest, TheRepsBoostGrowsByItsTalkTimeAndTheCleanerPicksUpLitter) {
+    Scene scene;
+    auto& rep = static_cast<Rep&>(scene.Hire(kRepClass, "rep"));
+    struct Boost {
+        float time_with_guests;
+        float boost;  // 10 x 0.8 x the time, truncated; 1 below 2
+    };
+    const Boost boosts[] = {{0.1f, 1.0f}, {0.24f, 1.0f}, {0.25f, 2.0f}, {0.5f, 4.0f}, {1.0f, 8.0f}, {1.9f, 15.0f}};
+    for (const Boost& b : boosts) {
+        rep.happiness_boost_today = 100.0f;
+        rep.time_with_guests = b.time_with_guests;
+        rep.CallFunction(FunctionNumber("AddToBoostTotal"));
+        EXPECT_EQ(rep.happiness_boost_today, 100.0f + b.boost) << b.time_with_guests;
+    }
+    EXPECT_EQ(rep.guests_talked_to_today, 6);
+
+    auto& cleaner = static_cast<Cleaner&>(scene.Hire(kCleanerClass, "cleaner"));
+    building::Building& litter = scene.world.MakeBuilding("bar");
+    litter.called_cleaning = true;
+    litter.urgent_repairing = true;
+    cleaner.destination_object = litter.id;
+    cleaner.CallFunction(FunctionNumber("RemoveLitter"));
+    EXPECT_TRUE(litter.waiting_for_death);
+    EXPECT_FALSE(litter.called_cleaning);
+    EXPECT_FALSE(litter.urgent_repairing);
+    EXPECT_EQ(cleaner.litter_today, 1);
+    EXPECT_EQ(std::u16string(cleaner.thoughts[0].data()).empty(), false);
+    // Gone litter still counts.
+    cleaner.destination_object = 987654;
+    cleaner.CallFunction(FunctionNumber("RemoveLitter"));
+    EXPECT_EQ(cleaner.litter_today, 2);
+}
+
 // The python3 reading of the waits: "<visits> <seconds>" per line.
 std::map<std::int32_t, float> OracleWaits(const std::string& what, std::int32_t count) {
     const std::string command = std::string(TDM_PYTHON) + " " + TDM_STAFF_SCRIPT_SCRIPT + " " + what + " " +
@@ -844,6 +877,11 @@ TEST(StaffScriptAnimationsTest, AnAnimationLeavesAfterItsLengthAndZeroCountsAsOn
         {&cleaner, "sweep", false, false, 104, 2.5f, false}, {&cleaner, "sweep", true, true, 0xFFFFFFFFu, 2.5f, false},
         {&mechanic, "still", false, true, 91, 1.0f, true},  {&mechanic, "unknown", false, true, 94, 1.0f, true},
     };
+    // Without an object script a kind sends nothing.
+    HeldMessages().clear();
+    cleaner.SendMessage(object::Message{cleaner.id, cleaner.id, object::kChangeState});
+    cleaner.SendMessageDelayed(object::Message{cleaner.id, cleaner.id, object::kChangeState}, 1.0f);
+    EXPECT_TRUE(HeldMessages().empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeldMessages().clear();
