@@ -542,22 +542,18 @@ struct WidePairs {
     }
 };
 
-// One pair of a frame's run index: its pixel bytes already in their lanes and
-// their levels as masks.
-TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideIndexedPair(const RlePiecePair& pair, std::uint32_t* out_a,
-                                                                   std::uint32_t* out_b, std::uint32_t depths,
-                                                                   const WideTerms& t) {
-    WideStep(out_a, pair.live[0], out_b, pair.live[1],
-             _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair.pixels))), pair.level1,
-             pair.level2, pair.level3, pair.translucent, depths, t);
-}
-
-// The pairs of a frame's run index, for a frame that is not clipped and whose
-// rows lie at least its width apart. `top` is the entry of the frame's first
-// column in its first row, `start` the ramp's depth before its first row.
-template <bool flat>
-TDM_WIDE_TARGET void DrawIndexedPairs(std::uint32_t* top, std::ptrdiff_t pitch, const RleRunIndex& index,
-                                      std::uint32_t start, std::int64_t row_offset, const WideTerms& terms) {
+// The pairs of a frame's run index, for frames whose rows lie at least the
+// drawn width apart: the pixel bytes are already in their lanes and their
+// levels are masks. `top` is the entry of source column 0 of source row 0
+// (as an address: the frame may start above or left of the target), `start`
+// the ramp's depth before row 0. Unless `whole`, only the pixels of rows
+// `first_row` to `end_row` - 1 and of columns `skip` to `limit` - 1 are
+// drawn.
+template <bool flat, bool whole>
+TDM_WIDE_TARGET void DrawIndexedPairs(std::uintptr_t top, std::ptrdiff_t pitch, const RleRunIndex& index,
+                                      std::uint32_t start, std::int64_t row_offset, std::int32_t first_row,
+                                      std::int32_t end_row, std::int32_t skip, std::int32_t limit,
+                                      const WideTerms& terms) {
     // The ramp's depth after row r: +16 a row, or -8 a row while the row
     // offset is below 0.
     auto depth_at = [&](std::uint32_t row) {
@@ -568,8 +564,24 @@ TDM_WIDE_TARGET void DrawIndexedPairs(std::uint32_t* top, std::ptrdiff_t pitch, 
         }
         return static_cast<std::uint32_t>(start + static_cast<std::uint64_t>(rise)) & 0xFFFFu;
     };
-    auto entry_at = [&](const RlePiecePair& pair, int half) {
-        return top + static_cast<std::ptrdiff_t>(pair.row[half]) * pitch + pair.x[half];
+    auto address_of = [&](const RlePiecePair& pair, int half) {
+        return top + static_cast<std::uintptr_t>((static_cast<std::ptrdiff_t>(pair.row[half]) * pitch + pair.x[half]) *
+                                                 static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)));
+    };
+    // The pixels of a piece inside the window.
+    auto visible = [&](const RlePiecePair& pair, int half) -> __mmask16 {
+        if constexpr (whole) {
+            return pair.live[half];
+        } else {
+            const std::int32_t row = static_cast<std::int32_t>(pair.row[half]);
+            if (row < first_row || row >= end_row) {
+                return 0;
+            }
+            const std::int32_t x = pair.x[half];
+            const auto from = static_cast<unsigned>(std::clamp(skip - x, 0, 16));
+            const auto to = static_cast<unsigned>(std::clamp(limit - x, 0, 16));
+            return static_cast<__mmask16>(pair.live[half] & ((1u << to) - 1u) & ~((1u << from) - 1u));
+        }
     };
     // The entries some pairs ahead are asked for while a pair is drawn.
     constexpr std::size_t kAhead = 4;
@@ -578,16 +590,27 @@ TDM_WIDE_TARGET void DrawIndexedPairs(std::uint32_t* top, std::ptrdiff_t pitch, 
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kAhead < count) {
             const RlePiecePair& ahead = pairs[k + kAhead];
-            const std::uint32_t* a = entry_at(ahead, 0);
-            const std::uint32_t* b = entry_at(ahead, 1);
-            __builtin_prefetch(a, 1);
-            __builtin_prefetch(a + 15, 1);
-            __builtin_prefetch(b, 1);
-            __builtin_prefetch(b + 15, 1);
+            const std::uintptr_t a = address_of(ahead, 0);
+            const std::uintptr_t b = address_of(ahead, 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(a + 60), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(b), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(b + 60), 1);
         }
         const RlePiecePair& pair = pairs[k];
-        WideIndexedPair(pair, entry_at(pair, 0), entry_at(pair, 1),
-                        depth_at(pair.row[0]) | depth_at(pair.row[1]) << 16, terms);
+        const __mmask16 live_a = visible(pair, 0);
+        const __mmask16 live_b = visible(pair, 1);
+        if (!whole && (live_a | live_b) == 0) {
+            continue;
+        }
+        // A piece with nothing to draw takes the other's entries (an empty
+        // second piece of a pair has the first one's place).
+        std::uint32_t* const out_a = reinterpret_cast<std::uint32_t*>(address_of(pair, whole || live_a != 0 ? 0 : 1));
+        std::uint32_t* const out_b = reinterpret_cast<std::uint32_t*>(address_of(pair, whole || live_b != 0 ? 1 : 0));
+        WideStep(out_a, live_a, out_b, live_b,
+                 _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair.pixels))),
+                 pair.level1, pair.level2, pair.level3, pair.translucent,
+                 depth_at(pair.row[0]) | depth_at(pair.row[1]) << 16, terms);
     }
 }
 
@@ -613,10 +636,14 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
     const bool rows_apart = pitch >= visible || pitch <= -static_cast<std::ptrdiff_t>(visible);
     WidePairs pairs;
     FillWideTerms(pairs.terms, palette, masks);
-    if constexpr (whole && indexed) {
+    if constexpr (indexed) {
         if (rows_apart) {
-            DrawIndexedPairs<flat>(world + At(rect.dst_y, pitch, rect.dst_x), pitch, *index, ramp >> 16, row_offset,
-                                   pairs.terms);
+            const std::ptrdiff_t origin = At(static_cast<std::int64_t>(rect.dst_y) - first_row, pitch,
+                                             static_cast<std::int64_t>(rect.dst_x) - skip);
+            DrawIndexedPairs<flat, whole>(
+                reinterpret_cast<std::uintptr_t>(world) +
+                    static_cast<std::uintptr_t>(origin * static_cast<std::ptrdiff_t>(sizeof(std::uint32_t))),
+                pitch, *index, ramp >> 16, row_offset, first_row, end_row, skip, limit, pairs.terms);
             return;
         }
     }
