@@ -855,6 +855,8 @@ KernelWidth WidestKernelWidth() {
     return ProcessorHasWideKernels() ? KernelWidth::kWide : KernelWidth::kBaseline;
 }
 
+KernelWidth CurrentKernelWidth() { return g_kernelWidth; }
+
 KernelWidth UseKernelWidth(KernelWidth width) {
     const KernelWidth before = g_kernelWidth;
     g_kernelWidth = width == KernelWidth::kWide && ProcessorHasWideKernels() ? KernelWidth::kWide

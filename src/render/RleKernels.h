@@ -112,13 +112,15 @@ struct RleRunIndex {
 bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t width, std::int32_t height,
                   RleRunIndex& index);
 
-// The vector width of the full-size ordinary and flat depth-ramp draws:
-// kWide (AVX-512 with byte and word lanes) where the processor has it, else
-// kBaseline (SSE2). Both draw the same pixels.
+// The vector width of the full-size ordinary and flat depth-ramp draws and
+// of the world present: kWide (AVX-512 with byte and word lanes) where the
+// processor has it, else kBaseline (SSE2). Both draw the same pixels.
 enum class KernelWidth : std::int32_t { kBaseline = 0, kWide = 1 };
 
 // The widest the processor allows.
 KernelWidth WidestKernelWidth();
+// The width in use.
+KernelWidth CurrentKernelWidth();
 // Makes the draws use `width` (kWide only where the processor allows it, else
 // kBaseline) and returns the width used before. Chosen at start-up as the
 // widest; tests pin each in turn. Not while another thread draws.
