@@ -336,11 +336,15 @@ bool Staff::SetAttachedValue(std::uint32_t variable, std::uint32_t tag, std::uin
     const std::string_view name(text);
     object::SpriteBankServices* bank = object::GetSpriteBankServices();
     if (variable == 57) {
-        if (attached != nullptr && bank != nullptr) {
+        // Without a sprite bank nothing can be released or made.
+        if (bank == nullptr) {
+            return true;
+        }
+        if (attached != nullptr) {
             bank->ReleaseInstance(attached);
         }
         attached = nullptr;
-        if (!foundation::EqualsIgnoringAsciiCase(name, "NONE") && bank != nullptr) {
+        if (!foundation::EqualsIgnoringAsciiCase(name, "NONE")) {
             attached = bank->NewInstance(name);
         }
         return true;
