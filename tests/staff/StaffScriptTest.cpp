@@ -42,6 +42,7 @@
 #include "support/TestSupport.h"
 #include "world/World.h"
 #include "world/managers/FeedbackManager.h"
+#include "world/managers/RepairManager.h"
 
 namespace tdm::staff {
 namespace {
@@ -747,6 +748,67 @@ TEST(StaffScriptFunctionsTest, FinishedRepairsThinkByTheJobAndLetTheObjectGo) {
     mechanic.CallFunction(FunctionNumber("FinishedRepairs"));
     EXPECT_EQ(std::u16string(mechanic.thoughts[0].data()),
               std::u16string(u"Text of FEEDBACK_MECHANIC_SCENERY_INNERTOUGHT_WATERED"));
+}
+
+TEST(StaffScriptFunctionsTest, TheMechanicsSearchFollowsTheJobsItIsAllowed) {
+    Scene scene;
+    auto& mechanic = static_cast<Mechanic&>(scene.Hire(kMechanicClass, "mechanic"));
+    world::World& world = scene.world.world();
+    world::RepairManager& repairs = *world.repair();
+    building::Building& broken = scene.world.MakeBuilding("bar");
+    building::Building& vandalised = scene.world.MakeBuilding("bar");
+    building::Building& inspected = scene.world.MakeBuilding("bar");
+    enum Jobs { kBroken = 1, kVandalised = 2, kInspected = 4 };
+    struct Case {
+        std::uint32_t allowed;  // the mechanic's job bits
+        int waiting;            // the jobs in the queues
+        std::int32_t found;     // -1: none
+        std::int32_t type;
+    };
+    const Case cases[] = {
+        {kMechanicBreakdowns, kBroken | kInspected, broken.id, 2},
+        {kMechanicBreakdowns, kInspected | kVandalised, inspected.id, 0},
+        {kMechanicVandalism, kVandalised | kInspected, vandalised.id, 1},
+        {kMechanicVandalism, kInspected | kBroken, -1, 2},
+        {0, kBroken | kVandalised | kInspected, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.allowed) + " " + std::to_string(c.waiting));
+        repairs.building_jobs.clear();
+        repairs.scenery_jobs.clear();
+        repairs.active_jobs.clear();
+        if ((c.waiting & kBroken) != 0) repairs.AddJob(broken.id, 2);
+        if ((c.waiting & kVandalised) != 0) repairs.AddJob(vandalised.id, 1);
+        if ((c.waiting & kInspected) != 0) repairs.AddJob(inspected.id, 0);
+        world.clock.game_time += 10.0f;  // the jobs have waited long enough
+        mechanic.jobs = c.allowed;
+        mechanic.destination_object = 5;
+        mechanic.last_task_time = -1.0f;
+        mechanic.CallFunction(FunctionNumber("FindJob"));
+        EXPECT_EQ(mechanic.destination_object, c.found);
+        EXPECT_EQ(mechanic.found_repair, c.found != -1 ? 1 : 0);
+        EXPECT_EQ(mechanic.repair_type, c.type);
+        EXPECT_EQ(mechanic.last_task_time != -1.0f, c.found != -1);
+    }
+    // Both allowed: a draw below 51 tries the vandalism first.
+    int orders[2] = {0, 0};
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        repairs.building_jobs.clear();
+        repairs.scenery_jobs.clear();
+        repairs.active_jobs.clear();
+        repairs.AddJob(broken.id, 2);
+        repairs.AddJob(vandalised.id, 1);
+        world.clock.game_time += 10.0f;
+        mechanic.jobs = kMechanicBreakdowns | kMechanicVandalism;
+        foundation::GameSrand(seed);
+        const bool vandalism_first = foundation::GameRand() % 100 < 51;
+        foundation::GameSrand(seed);
+        mechanic.CallFunction(FunctionNumber("FindJob"));
+        EXPECT_EQ(mechanic.destination_object, vandalism_first ? vandalised.id : broken.id) << seed;
+        ++orders[vandalism_first ? 1 : 0];
+    }
+    EXPECT_GT(orders[0], 0);
+    EXPECT_GT(orders[1], 0);
 }
 
 TEST(StaffScriptFunctionsTest, AttentionLightsReportsAndPutsOutEachKindsIcon) {
