@@ -43,6 +43,7 @@ struct Builder : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "BuilderDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -87,6 +88,7 @@ struct Cleaner : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "CleanerDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -138,6 +140,7 @@ struct Lifeguard : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "LifeguardDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -196,6 +199,7 @@ struct Mechanic : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "MechanicDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -232,6 +236,7 @@ struct Rep : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "RepDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -278,6 +283,7 @@ struct SecurityGuard : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "SecurityDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
