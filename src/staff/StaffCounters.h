@@ -88,6 +88,8 @@ inline constexpr const char* kLifeguardActions = "objects.lifeguard-actions";
 inline constexpr const char* kLifeguardActionsDeclined = "objects.lifeguard-actions-declined";
 inline constexpr const char* kRepSecurityActions = "objects.rep-security-actions";
 inline constexpr const char* kRepSecurityActionsDeclined = "objects.rep-security-actions-declined";
+// The kinds' job abandonments, animations and script sends.
+inline constexpr const char* kStaffActions = "objects.staff-actions";
 
 // The construction manager's counters.
 inline constexpr const char* kConstructionManager = "construction.manager";

@@ -148,6 +148,13 @@ struct Lifeguard : Staff {
     bool Draw() override;
     void EnterFirstState() override;
 
+    // --- The kinds' behaviour: giving up work ---
+    // Stops a rescue: without one the member leaves (state 76 and its entry)
+    // at once; before it reached the guest (action_state below 2) the guest's
+    // rescue state becomes 2 and the change to 76 is posted; later the
+    // rescue ends first (rescue_then_death = 1).
+    void AbandonRescue();
+
     std::uint8_t saving = 0;
     std::uint8_t rescue_then_death = 0;
     std::int32_t saving_guest = 0;
@@ -204,6 +211,13 @@ struct Mechanic : Staff {
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
 
+    // --- The kinds' behaviour: giving up work ---
+    // Hands the destination's repair job back to the repair manager (types
+    // 0-3) when repairing (88) or on the way (93), or choosing (91) or
+    // directed (131, order not declined) while `holds_repair`; then leaves
+    // (state 76 and its entry, without the old state's exit).
+    void AbandonJob(bool holds_repair);
+
     std::uint32_t jobs = 0;
     std::uint8_t found_repair = 0;
     std::uint8_t found_better_job = 0;
@@ -242,6 +256,16 @@ struct Rep : Staff {
     void SetVariable(const char* name, const std::int32_t* value) override;
     // The attached sprite, then and the own sprite; nothing inside a building.
     bool Draw() override;
+
+    // --- The kinds' behaviour: answers and giving up work ---
+    // A guest's answer on a topic (0-6) with an opinion value (0-4): counted;
+    // a value other than 2 is evaluated at once by UpdateFeedback. A topic or
+    // value outside the table is ignored.
+    void RecordAnswer(std::int32_t topic, std::int32_t value);
+    // Lets go of the guest (back to its state 12 when it is a guest) when
+    // talking (9), or patrolling (8) or directed (131) while `sent`; then
+    // leaves (state 76 and its entry, without the old state's exit).
+    void AbandonGuest(std::int32_t guest, bool sent);
 
     std::int32_t talking_guest = 0;
     std::array<std::array<std::int32_t, 5>, 7> counters{};
