@@ -65,6 +65,11 @@ struct Builder : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "BuilderDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
     void EnterFirstState() override;
 
     // The builder's work point at its building site.
@@ -120,6 +125,11 @@ struct Cleaner : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "CleanerDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
 
     std::uint8_t litter_found = 0;
     std::uint8_t toilet_found = 0;
@@ -182,6 +192,13 @@ struct Lifeguard : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "LifeguardDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
+    // The attached sprite, the rescued guest when drawn along and the own sprite; nothing inside a building.
+    bool Draw() override;
     void EnterFirstState() override;
 
     // --- The kinds' behaviour: giving up work ---
@@ -256,6 +273,11 @@ struct Mechanic : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "MechanicDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
 
     // --- The kinds' behaviour: giving up work ---
     // Hands the destination's repair job back to the repair manager (types
@@ -310,6 +332,13 @@ struct Rep : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "RepDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
+    // The attached sprite, then and the own sprite; nothing inside a building.
+    bool Draw() override;
 
     // --- The kinds' behaviour: answers and giving up work ---
     // A guest's answer on a topic (0-6) with an opinion value (0-4): counted;
@@ -375,6 +404,15 @@ struct SecurityGuard : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "SecurityDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
+    // tolerance_level from tolerance: (int)(tolerance x 5) 0 or 1 gives 0,
+    // 2 gives 1, any other 2; a product outside the 64-bit range or not a
+    // number gives 0.
+    void ToleranceLevel();
 
     std::int32_t offender = 0;
     std::int32_t fight_with = 0;
@@ -415,6 +453,10 @@ struct ServiceStaff : Staff {
     // ("BARMAN", "BARWOMAN"), 2 food ("CHEF" and the female cook's
     // "CHEFFETTE" or "CHEFFFETTE"), 0 nothing.
     static std::int32_t ServeKind(std::string_view sprite_name);
+
+    // --- Drawing (StaffDrawing.cpp) ---
+    // The own sprite, unless the definition's sprite name is "NONE" (any case).
+    bool Draw() override;
 
     // States 0, 1 and 75.
     bool HasState(std::uint32_t state) override;
