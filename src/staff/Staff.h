@@ -25,10 +25,8 @@
 // bookkeeping with the hourly pay, the hand-over of messages and states to
 // the kind's object script, the common script values and the reporting of
 // feedback to the player (StaffFrame.cpp). The kinds' own rules, script
-// functions, drawing and dialog texts build on it; until they exist the slots
-// they fill answer as the person, the mover and the base do, and HasState of
-// the working kinds stays abstract (Base's body ends the program). Main
-// thread only.
+// states, values and functions (StaffScript*.cpp), drawing and dialog texts
+// build on it. Main thread only.
 #pragma once
 
 #include <array>

@@ -62,7 +62,7 @@ std::int32_t PlayModeOf(bool backwards, bool loop) { return backwards ? kOnceBac
 template <typename Kind>
 float PlayWithReturn(Kind& kind, const char* requested, bool backwards, std::int32_t leave, bool loop,
                      const char* return_name, bool lifeguard) {
-    StaffActionsCounter().Bump();
+    detail::StaffActionsCounter().Bump();
     std::string played = requested != nullptr ? requested : "";
     if (played == "MessData") {
         const char* text = kind.current_message != nullptr
@@ -106,7 +106,7 @@ float PlayWithReturn(Kind& kind, const char* requested, bool backwards, std::int
 }  // namespace
 
 float Staff::PlayStaffAnimation(const char* name, bool backwards, std::int32_t leave, bool loop, bool play_mode) {
-    StaffActionsCounter().Bump();
+    detail::StaffActionsCounter().Bump();
     float length = 0.0f;
     if (sprite != nullptr) {
         if (play_mode) {
@@ -125,14 +125,14 @@ float Staff::PlayStaffAnimation(const char* name, bool backwards, std::int32_t l
 }
 
 void Staff::SendViaScript(const object::Message& message) {
-    StaffActionsCounter().Bump();
+    detail::StaffActionsCounter().Bump();
     if (const script_program::ObjectScript* script = ScriptOf(*this); script != nullptr) {
         script_program::ObjectScript::SendMessage(*script, *this, message);
     }
 }
 
 void Staff::SendDelayedViaScript(const object::Message& message, float delay) {
-    StaffActionsCounter().Bump();
+    detail::StaffActionsCounter().Bump();
     if (const script_program::ObjectScript* script = ScriptOf(*this); script != nullptr) {
         script_program::ObjectScript::SendMessageDelayed(*script, *this, message, delay);
     }

@@ -251,7 +251,7 @@ bool Staff::RunSharedKindFunction(std::uint32_t function) {
             *words.current = *words.required;
             *words.required = 0;
             if (function == 176) {
-                OnSelect();
+                OnSelect(true, true);
                 if (StaffGui* gui = GetStaffGui(); gui != nullptr) {
                     gui->SendToDialog(attention->dialog, 2);
                 }
@@ -323,12 +323,13 @@ bool Builder::RunKindFunction(std::uint32_t function) {
             const world::World* world = game::GetWorld();
             const std::int32_t day_length = world != nullptr ? world->day_length : 0;
             const std::int32_t minutes = std::max(day_length / 24 - idle_time_per_hour, 0);
-            const building::Building* site = FindBuilding(destination_object);
-            if (site == nullptr) {
+            const object::Base* target = FindObject(destination_object);
+            if (target == nullptr) {
                 return true;
             }
+            const building::Building* site = building::AsBuilding(target);
             object::Message message = ToSelf(id, 57);
-            message.extra = 99 + (site->HasDemolishJob() ? 1 : 0);
+            message.extra = 99 + (site != nullptr && site->HasDemolishJob() ? 1 : 0);
             const double m = minutes;
             const double r = foundation::GameRand();
             PostDelayed(message, static_cast<float>(m - r * m * kInverseRandMax));

@@ -66,13 +66,15 @@ bool HomeClosed(std::int32_t home) {
 
 void Post(const object::Message& message) {
     if (object::MessageHandler* handler = game::GetMessageHandler(); handler != nullptr) {
-        handler->Post(message);
+        object::Message copy = message;
+        handler->Post(copy);
     }
 }
 
 void PostDelayed(const object::Message& message, float delay) {
     if (object::MessageHandler* handler = game::GetMessageHandler(); handler != nullptr) {
-        handler->PostDelayed(message, delay);
+        object::Message copy = message;
+        handler->PostDelayed(copy, delay);
     }
 }
 
