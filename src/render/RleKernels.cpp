@@ -417,67 +417,160 @@ void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::u
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// Up to sixteen pixels of one colour run of the full-size ordinary and flat
-// draws, one entry a 32-bit lane; lanes past `n` are neither read nor
-// written. The palette's first 64 colours sit in two registers (word
-// lanes), the lookup takes a pixel byte's low six bits. The level's terms
-// follow the blend: level 1 the colour's quarter and half plus the entry's
-// quarter, level 2 the two halves, level 3 the colour's quarter plus the
-// entry's half and quarter; the sum wraps at 16 bits.
+// The wide draw works on pairs of pieces: a piece is up to sixteen entries
+// of one colour run (a longer run gives several), and two pieces, usually
+// two rows of a frame, are drawn in one step of 32 word lanes with the
+// colour and the depth halves of their entries apart. Each 128-bit lane L
+// holds pixels 4L to 4L + 3 of the first piece in its low four words and
+// those of the second in its high four (the order the packing and
+// unpacking instructions keep). Lanes past a piece's length are neither
+// read nor written. The palette's first 64 colours sit in two registers; the
+// lookup takes a pixel byte's low six bits. The level's terms follow the
+// blend: level 1 the colour's quarter and half plus the entry's quarter,
+// level 2 the two halves, level 3 the colour's quarter plus the entry's half
+// and quarter; the sums wrap at 16 bits.
 struct WideTerms {
     __m512i palette_low;   // colours 0-31
     __m512i palette_high;  // colours 32-63
-    __m512i h;             // the half mask in each lane's low word
-    __m512i q;             // the quarter mask in each lane's low word
+    __m512i h;             // the half mask in every word
+    __m512i q;             // the quarter mask in every word
 };
 
-TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideRun(std::uint32_t* out, const std::uint8_t* in, std::int32_t n,
-                                                           const WideTerms& t, __m512i ramp) {
-    const __m512i level1 = _mm512_set1_epi32(0x40);
-    const __m512i level2 = _mm512_set1_epi32(0x80);
+struct WidePiece {
+    std::uint32_t* out;
+    const std::uint8_t* in;
+    std::int32_t n;       // 0 to 16
+    std::uint32_t depth;  // the ramp's depth (the entry's high word)
+};
+
+constexpr std::uint32_t kFirstWords = 0x0F0F0F0Fu;  // the first piece's word lanes
+constexpr std::uint32_t kSecondWords = 0xF0F0F0F0u;
+
+TDM_WIDE_TARGET [[gnu::always_inline]] inline void FillWideTerms(WideTerms& t, const std::uint16_t* palette,
+                                                                 std::uint32_t masks) {
+    t.palette_low = _mm512_loadu_si512(palette);
+    t.palette_high = _mm512_loadu_si512(palette + 32);
+    t.h = _mm512_set1_epi16(static_cast<std::int16_t>(masks & 0xFFFFu));
+    t.q = _mm512_set1_epi16(static_cast<std::int16_t>(masks >> 16));
+}
+
+TDM_WIDE_TARGET [[gnu::always_inline]] inline void WidePair(const WidePiece& a, const WidePiece& b,
+                                                            const WideTerms& t) {
+    const std::uint32_t live_a = _bzhi_u32(0xFFFFu, static_cast<unsigned>(a.n));
+    const std::uint32_t live_b = _bzhi_u32(0xFFFFu, static_cast<unsigned>(b.n));
+    const __m512i ea = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(live_a), a.out);
+    const __m512i eb = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(live_b), b.out);
+    const __m128i pa = _mm_maskz_loadu_epi8(static_cast<__mmask16>(live_a), a.in);
+    const __m128i pb = _mm_maskz_loadu_epi8(static_cast<__mmask16>(live_b), b.in);
+    const __m512i bytes = _mm512_cvtepu8_epi16(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi32(pa, pb)), _mm_unpackhi_epi32(pa, pb), 1));
     const __m512i low_words = _mm512_set1_epi32(0xFFFF);
-    for (; n > 0; n -= 16, out += 16, in += 16) {
-        const __mmask16 live = n >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>(_bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
-        const __m512i e = _mm512_maskz_loadu_epi32(live, out);
-        const __m512i b = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, in));
-        // The high word of each lane looks up colour 0; the sum's mask drops it.
-        const __m512i c = _mm512_permutex2var_epi16(t.palette_low, b, t.palette_high);
-        const __mmask16 bit6 = _mm512_test_epi32_mask(b, level1);
-        const __mmask16 bit7 = _mm512_test_epi32_mask(b, level2);
-        const __m512i cq = _mm512_srli_epi32(_mm512_and_si512(c, t.q), 2);
-        const __m512i ch = _mm512_srli_epi32(_mm512_and_si512(c, t.h), 1);
-        __m512i term = _mm512_mask_mov_epi32(c, bit6, _mm512_add_epi32(cq, ch));
-        term = _mm512_mask_mov_epi32(term, bit7, ch);
-        term = _mm512_mask_mov_epi32(term, static_cast<__mmask16>(bit6 & bit7), cq);
-        const __m512i dq = _mm512_maskz_srli_epi32(bit6, _mm512_and_si512(e, t.q), 2);
-        const __m512i dh = _mm512_maskz_srli_epi32(bit7, _mm512_and_si512(e, t.h), 1);
-        const __m512i colour = _mm512_and_si512(_mm512_add_epi32(term, _mm512_add_epi32(dq, dh)), low_words);
-        // Drawn where the entry's depth is at most the ramp's; opaque drawn
-        // pixels take the ramp's depth, the rest keep their own.
-        const __m512i g = _mm512_andnot_si512(low_words, e);
-        const __mmask16 drawn = _mm512_mask_cmple_epu32_mask(live, g, ramp);
-        const __mmask16 take = static_cast<__mmask16>(drawn & ~(bit6 | bit7));
-        const __m512i depth = _mm512_mask_mov_epi32(g, take, ramp);
-        _mm512_mask_storeu_epi32(out, drawn, _mm512_or_si512(depth, colour));
+    const __m512i e = _mm512_packus_epi32(_mm512_and_si512(ea, low_words), _mm512_and_si512(eb, low_words));
+    const __m512i g = _mm512_packus_epi32(_mm512_srli_epi32(ea, 16), _mm512_srli_epi32(eb, 16));
+    const __m512i c = _mm512_permutex2var_epi16(t.palette_low, bytes, t.palette_high);
+    const __mmask32 bit6 = _mm512_test_epi16_mask(bytes, _mm512_set1_epi16(0x40));
+    const __mmask32 bit7 = _mm512_test_epi16_mask(bytes, _mm512_set1_epi16(0x80));
+    const __m512i cq = _mm512_srli_epi16(_mm512_and_si512(c, t.q), 2);
+    const __m512i ch = _mm512_srli_epi16(_mm512_and_si512(c, t.h), 1);
+    __m512i term = _mm512_mask_mov_epi16(c, bit6, _mm512_add_epi16(cq, ch));
+    term = _mm512_mask_mov_epi16(term, bit7, ch);
+    term = _mm512_mask_mov_epi16(term, bit6 & bit7, cq);
+    const __m512i dq = _mm512_maskz_srli_epi16(bit6, _mm512_and_si512(e, t.q), 2);
+    const __m512i dh = _mm512_maskz_srli_epi16(bit7, _mm512_and_si512(e, t.h), 1);
+    const __m512i colour = _mm512_add_epi16(term, _mm512_add_epi16(dq, dh));
+    // Drawn where the entry's depth is at most the ramp's; opaque drawn
+    // pixels take the ramp's depth, the rest keep their own.
+    const __m512i ramp = _mm512_mask_set1_epi16(_mm512_set1_epi16(static_cast<std::int16_t>(a.depth)), kSecondWords,
+                                                static_cast<std::int16_t>(b.depth));
+    const __mmask32 drawn = _mm512_cmple_epu16_mask(g, ramp);
+    const __m512i depth = _mm512_mask_mov_epi16(g, drawn & ~(bit6 | bit7), ramp);
+    _mm512_mask_storeu_epi32(a.out, static_cast<__mmask16>(_pext_u32(drawn, kFirstWords) & live_a),
+                             _mm512_unpacklo_epi16(colour, depth));
+    _mm512_mask_storeu_epi32(b.out, static_cast<__mmask16>(_pext_u32(drawn, kSecondWords) & live_b),
+                             _mm512_unpackhi_epi16(colour, depth));
+}
+
+// Collects the pieces of a draw and draws them two by two, in batches so
+// that the vector steps run in a loop of their own. Pieces of one row never
+// share an entry; pieces of different rows do not either when the rows lie
+// at least the drawn width apart (else each row is finished before the next
+// is read).
+struct WidePairs {
+    static constexpr std::int32_t kBatch = 64;
+    static constexpr std::int32_t kAhead = 6;
+    WideTerms terms;
+    std::int32_t count = 0;
+    WidePiece pieces[kBatch + 1];
+
+    TDM_WIDE_TARGET [[gnu::always_inline]] inline void Add(std::uint32_t* out, const std::uint8_t* in,
+                                                           std::int32_t n, std::uint32_t depth) {
+        for (; n > 0; n -= 16, out += 16, in += 16) {
+            pieces[count++] = WidePiece{out, in, std::min(n, 16), depth};
+            if (count == kBatch) {
+                Finish();
+            }
+        }
+    }
+    TDM_WIDE_TARGET [[gnu::always_inline]] inline void Finish() {
+        if ((count & 1) != 0) {
+            pieces[count] = WidePiece{pieces[count - 1].out, pieces[count - 1].in, 0, 0};
+            ++count;
+        }
+        for (std::int32_t k = 0; k < count; k += 2) {
+            if (k + kAhead < count) {
+                __builtin_prefetch(pieces[k + kAhead].out, 1);
+                __builtin_prefetch(pieces[k + kAhead].out + pieces[k + kAhead].n - 1, 1);
+                __builtin_prefetch(pieces[k + kAhead + 1].out, 1);
+                __builtin_prefetch(pieces[k + kAhead + 1].out + pieces[k + kAhead + 1].n - 1, 1);
+            }
+            WidePair(pieces[k], pieces[k + 1], terms);
+        }
+        count = 0;
+    }
+};
+
+// The pieces of a frame's run index drawn two by two, for a frame that is not
+// clipped and whose rows lie at least its width apart. `top` is the entry of
+// the frame's first column in its first row, `start` the ramp's depth before
+// its first row.
+template <bool flat>
+TDM_WIDE_TARGET void DrawIndexedPieces(std::uint32_t* top, std::ptrdiff_t pitch, const std::uint8_t* frame,
+                                       const RleRunIndex& index, std::uint32_t start, std::int64_t row_offset,
+                                       const WideTerms& terms) {
+    // The ramp's depth at row r: +16 a row, or -8 a row while the row offset
+    // is below 0.
+    auto piece_at = [&](const RlePiece& p) {
+        const std::int64_t rows = static_cast<std::int64_t>(p.row) + 1;
+        std::int64_t rise = 16 * rows;
+        if constexpr (!flat) {
+            rise = 24 * std::clamp<std::int64_t>(rows + row_offset, 0, rows) - 8 * rows;
+        }
+        return WidePiece{top + static_cast<std::ptrdiff_t>(p.row) * pitch + p.x, frame + p.offset, p.count,
+                         static_cast<std::uint32_t>(start + static_cast<std::uint64_t>(rise))};
+    };
+    constexpr std::size_t kAhead = 8;
+    const RlePiece* const pieces = index.pieces.data();
+    const std::size_t count = index.pieces.size();
+    std::size_t k = 0;
+    for (; k + 1 < count; k += 2) {
+        if (k + kAhead < count) {
+            const RlePiece& ahead = pieces[k + kAhead];
+            const std::uint32_t* at = top + static_cast<std::ptrdiff_t>(ahead.row) * pitch + ahead.x;
+            __builtin_prefetch(at, 1);
+            __builtin_prefetch(at + ahead.count - 1, 1);
+        }
+        WidePair(piece_at(pieces[k]), piece_at(pieces[k + 1]), terms);
+    }
+    if (k < count) {
+        const WidePiece last = piece_at(pieces[k]);
+        WidePair(last, WidePiece{last.out, last.in, 0, 0}, terms);
     }
 }
 
-// DepthRampFull with WideRun for the colour runs; `whole` when the frame is
-// not clipped (no left skip, every column writable).
-constexpr std::int32_t kWideRowsAhead = 4;
-
-// Asks for the cache lines of `count` (> 0) entries from `first` on: the
-// first and the last, and those between for rows wider than two lines.
-TDM_WIDE_TARGET [[gnu::always_inline]] inline void PrefetchRow(const std::uint32_t* first, std::int32_t count) {
-    __builtin_prefetch(first, 1);
-    __builtin_prefetch(first + count - 1, 1);
-    for (std::int32_t k = 16; k < count - 1; k += 16) {
-        __builtin_prefetch(first + k, 1);
-    }
-}
-
+// DepthRampFull with the paired wide steps for the colour runs; `whole` when
+// the frame is not clipped (no left skip, every column writable).
 // With `indexed` the runs come from `index` (the frame's run index) instead
-// of the count bytes.
+// of the count bytes; an unclipped frame then draws its pieces directly.
 template <bool flat, bool whole, bool indexed>
 TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t* frame,
                                        const RleRunIndex* index, const std::uint16_t* palette,
@@ -493,11 +586,16 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
     const std::ptrdiff_t pitch = rect.dst_pitch;
     const std::int32_t first_row = w.first_row;
     const std::int32_t end_row = w.end_row;
-    WideTerms terms;
-    terms.palette_low = _mm512_loadu_si512(palette);
-    terms.palette_high = _mm512_loadu_si512(palette + 32);
-    terms.h = _mm512_set1_epi32(static_cast<std::int32_t>(masks & 0xFFFFu));
-    terms.q = _mm512_set1_epi32(static_cast<std::int32_t>(masks >> 16));
+    const bool rows_apart = pitch >= visible || pitch <= -static_cast<std::ptrdiff_t>(visible);
+    WidePairs pairs;
+    FillWideTerms(pairs.terms, palette, masks);
+    if constexpr (whole && indexed) {
+        if (rows_apart) {
+            DrawIndexedPieces<flat>(world + At(rect.dst_y, pitch, rect.dst_x), pitch, frame, *index, ramp >> 16,
+                                    row_offset, pairs.terms);
+            return;
+        }
+    }
     const std::uint8_t* p = frame;
     std::int32_t row = 0;
     for (; row < first_row; ++row, ++offset) {
@@ -511,21 +609,13 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
         }
     }
     std::uint32_t* row_out = world + (At(rect.dst_y, pitch, rect.dst_x) - skip);
-    if (visible > 0) {
-        for (std::int32_t k = 1; k < kWideRowsAhead && k < end_row - first_row; ++k) {
-            PrefetchRow(row_out + skip + k * pitch, visible);
-        }
-    }
     for (; row < end_row; ++row, ++offset, row_out += pitch) {
         if (flat || offset >= 0) {
             ramp += 16 * kDepthStep;
         } else {
             ramp -= 8 * kDepthStep;
         }
-        if (row + kWideRowsAhead < end_row && visible > 0) {
-            PrefetchRow(row_out + skip + kWideRowsAhead * pitch, visible);
-        }
-        const __m512i ramp32 = _mm512_set1_epi32(static_cast<std::int32_t>(ramp));
+        const std::uint32_t depth = ramp >> 16;
         if constexpr (indexed) {
             const RleRun* const last =
                 index->runs.data() + index->row_starts[static_cast<std::size_t>(row) + 1];
@@ -533,34 +623,38 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
                  run < last; ++run) {
                 const std::int32_t x = run->x;
                 if constexpr (whole) {
-                    WideRun(row_out + x, frame + run->offset, run->count, terms, ramp32);
+                    pairs.Add(row_out + x, frame + run->offset, run->count, depth);
                 } else {
                     const std::int32_t begin = std::max(x, skip);
                     const std::int32_t end = std::min(x + run->count, limit);
-                    WideRun(row_out + begin, frame + run->offset + (begin - x), end - begin, terms, ramp32);
+                    pairs.Add(row_out + begin, frame + run->offset + (begin - x), end - begin, depth);
                 }
             }
-            continue;
+        } else {
+            std::int32_t sx = 0;
+            do {
+                const std::int32_t count = static_cast<std::int8_t>(*p++);
+                if (count <= 0) {
+                    sx -= count;
+                    continue;
+                }
+                if constexpr (whole) {
+                    // A run that overshoots its row stops at the frame's edge.
+                    pairs.Add(row_out + sx, p, std::min(count, width - sx), depth);
+                } else {
+                    const std::int32_t begin = std::max(sx, skip);
+                    const std::int32_t end = std::min(sx + count, limit);
+                    pairs.Add(row_out + begin, p + (begin - sx), end - begin, depth);
+                }
+                p += count;
+                sx += count;
+            } while (sx < width);
         }
-        std::int32_t sx = 0;
-        do {
-            const std::int32_t count = static_cast<std::int8_t>(*p++);
-            if (count <= 0) {
-                sx -= count;
-                continue;
-            }
-            if constexpr (whole) {
-                // A run that overshoots its row stops at the frame's edge.
-                WideRun(row_out + sx, p, std::min(count, width - sx), terms, ramp32);
-            } else {
-                const std::int32_t begin = std::max(sx, skip);
-                const std::int32_t end = std::min(sx + count, limit);
-                WideRun(row_out + begin, p + (begin - sx), end - begin, terms, ramp32);
-            }
-            p += count;
-            sx += count;
-        } while (sx < width);
+        if (!rows_apart) {
+            pairs.Finish();
+        }
     }
+    pairs.Finish();
 }
 
 #pragma GCC diagnostic pop
@@ -747,6 +841,14 @@ bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t widt
             run.count = static_cast<std::uint16_t>(std::min(count, width - sx));
             run.offset = static_cast<std::uint32_t>(at);
             index.runs.push_back(run);
+            for (std::uint16_t done = 0; done < run.count; done = static_cast<std::uint16_t>(done + 16)) {
+                RlePiece piece;
+                piece.row = static_cast<std::uint32_t>(row);
+                piece.x = static_cast<std::uint16_t>(run.x + done);
+                piece.count = static_cast<std::uint16_t>(std::min(run.count - done, 16));
+                piece.offset = run.offset + done;
+                index.pieces.push_back(piece);
+            }
             at += static_cast<std::size_t>(count);
             sx += count;
         }

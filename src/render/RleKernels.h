@@ -84,10 +84,18 @@ struct RleRun {
     std::uint16_t count = 0;   // its pixels, at least 1
     std::uint32_t offset = 0;  // its first pixel byte, counted from the frame's start
 };
+// The same runs cut in pieces of up to 16 pixels, row after row.
+struct RlePiece {
+    std::uint32_t row = 0;
+    std::uint16_t x = 0;       // its first column
+    std::uint16_t count = 0;   // its pixels, 1 to 16
+    std::uint32_t offset = 0;  // its first pixel byte, counted from the frame's start
+};
 struct RleRunIndex {
     std::int32_t width = 0;                 // the frame's
     std::vector<std::uint32_t> row_starts;  // rows + 1 entries; empty: not indexed
     std::vector<RleRun> runs;
+    std::vector<RlePiece> pieces;
 };
 
 // Indexes the colour frame of `width` (up to 65535) x `height` pixels at the

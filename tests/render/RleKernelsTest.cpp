@@ -430,7 +430,8 @@ TEST(RleKernelsTest, CheckOfDamagedFrames) {
 // ---------------------------------------------------------------- run indexes
 
 TEST(RleKernelsTest, RunIndexOfFrames) {
-    using Runs = std::vector<std::array<int, 3>>;  // x, count, offset
+    using Runs = std::vector<std::array<int, 3>>;    // x, count, offset
+    using Pieces = std::vector<std::array<int, 4>>;  // row, x, count, offset
     struct Case {
         const char* name;
         std::vector<std::uint8_t> frame;
@@ -439,7 +440,14 @@ TEST(RleKernelsTest, RunIndexOfFrames) {
         bool ok;
         std::vector<std::uint32_t> row_starts;
         Runs runs;
+        Pieces pieces;
     };
+    std::vector<std::uint8_t> long_run{40};
+    for (int i = 0; i < 40; ++i) long_run.push_back(static_cast<std::uint8_t>(i));
+    long_run.push_back(static_cast<std::uint8_t>(-2 & 0xFF));
+    long_run.push_back(2);
+    long_run.push_back(1);
+    long_run.push_back(1);
     const Case cases[] = {
         {"clear, colour, zero and clear runs",
          Frame({-1 & 0xFF, 2, 7, 8, 0, -1 & 0xFF, 4, 1, 2, 3, 4}),
@@ -447,18 +455,28 @@ TEST(RleKernelsTest, RunIndexOfFrames) {
          2,
          true,
          {0, 1, 2},
-         {{1, 2, 2}, {0, 4, 7}}},
+         {{1, 2, 2}, {0, 4, 7}},
+         {{0, 1, 2, 2}, {1, 0, 4, 7}}},
         {"a run past the row's end is cut there",
          Frame({3, 5, 6, 7, 2, 9, 9}),
          2,
          2,
          true,
          {0, 1, 2},
-         {{0, 2, 1}, {0, 2, 5}}},
-        {"a transparent row", Frame({-3 & 0xFF, 1, 5, -2 & 0xFF}), 3, 2, true, {0, 0, 1}, {{0, 1, 2}}},
-        {"ends inside a row", Frame({2, 1, 2, 2, 1}), 2, 2, false, {}, {}},
-        {"ends before a run's pixels", Frame({3, 1}), 3, 1, false, {}, {}},
-        {"no width", Frame({}), 0, 1, false, {}, {}},
+         {{0, 2, 1}, {0, 2, 5}},
+         {{0, 0, 2, 1}, {1, 0, 2, 5}}},
+        {"a transparent row", Frame({-3 & 0xFF, 1, 5, -2 & 0xFF}), 3, 2, true, {0, 0, 1}, {{0, 1, 2}}, {{1, 0, 1, 2}}},
+        {"a long run in pieces of 16",
+         long_run,
+         44,
+         1,
+         true,
+         {0, 2},
+         {{0, 40, 1}, {42, 2, 43}},
+         {{0, 0, 16, 1}, {0, 16, 16, 17}, {0, 32, 8, 33}, {0, 42, 2, 43}}},
+        {"ends inside a row", Frame({2, 1, 2, 2, 1}), 2, 2, false, {}, {}, {}},
+        {"ends before a run's pixels", Frame({3, 1}), 3, 1, false, {}, {}, {}},
+        {"no width", Frame({}), 0, 1, false, {}, {}, {}},
     };
     for (const Case& c : cases) {
         RleRunIndex index;
@@ -468,6 +486,11 @@ TEST(RleKernelsTest, RunIndexOfFrames) {
         Runs runs;
         for (const RleRun& r : index.runs) runs.push_back({r.x, r.count, static_cast<int>(r.offset)});
         EXPECT_EQ(runs, c.runs) << c.name;
+        Pieces pieces;
+        for (const RlePiece& p : index.pieces) {
+            pieces.push_back({static_cast<int>(p.row), p.x, p.count, static_cast<int>(p.offset)});
+        }
+        EXPECT_EQ(pieces, c.pieces) << c.name;
         EXPECT_EQ(index.width, c.ok ? c.width : 0) << c.name;
     }
 }
