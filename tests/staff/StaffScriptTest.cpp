@@ -24,6 +24,7 @@
 #include "foundation/GameRandom.h"
 #include "guest/Guest.h"
 #include "object/FatalExpectations.h"
+#include "object/BuildingServices.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
 #include "object/MessageHandler.h"
@@ -41,6 +42,7 @@
 #include "staff/support/StaffWorld.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
+#include "world/managers/CleaningManager.h"
 #include "world/managers/FeedbackManager.h"
 #include "world/managers/RepairManager.h"
 
@@ -535,6 +537,14 @@ std::vector<HeldMessage> HeldOfType(std::int32_t type) {
     return found;
 }
 
+// The buildings answer their behaviour while one lives.
+struct BuildingAnswers {
+    BuildingAnswers() { building::InstallBuildingAnswers(); }
+    ~BuildingAnswers() { object::SetBuildingServices(nullptr); }
+    BuildingAnswers(const BuildingAnswers&) = delete;
+    BuildingAnswers& operator=(const BuildingAnswers&) = delete;
+};
+
 guest::Guest& MakeGuest(StaffWorld& world, const char* key, object::WorldPoint at) {
     guest::InstallGuestClass();
     object::Base* made = world.objects().Create(key, object::kGuestClass);
@@ -659,6 +669,44 @@ TEST(StaffScriptFunctionsTest, TheRepsBoostGrowsByItsTalkTimeAndTheCleanerPicksU
     cleaner.destination_object = 987654;
     cleaner.CallFunction(FunctionNumber("RemoveLitter"));
     EXPECT_EQ(cleaner.litter_today, 2);
+}
+
+TEST(StaffScriptFunctionsTest, TheCleanerTakesTheJobsItIsAllowed) {
+    Scene scene;
+    BuildingAnswers answers;
+    auto& cleaner = static_cast<Cleaner&>(scene.Hire(kCleanerClass, "cleaner"));
+    world::CleaningManager& cleaning = *scene.world.world().cleaning();
+    building::Building& toilet = scene.world.MakeBuilding("toilet");
+    struct Case {
+        bool toilets_allowed;
+        bool urgent;
+        bool found;
+    };
+    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, true}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.toilets_allowed) + " " + std::to_string(c.urgent));
+        cleaning.jobs.clear();
+        cleaning.active_jobs.clear();
+        toilet.SetCleaningAssigned(false);
+        c.urgent ? static_cast<void>(cleaning.AddUrgentJob(toilet.id)) : static_cast<void>(cleaning.AddJob(toilet.id));
+        cleaner.clean_toilets = c.toilets_allowed ? 1 : 0;
+        cleaner.clean_bins = 1;
+        cleaner.clean_litter = 1;
+        cleaner.destination_object = 5;
+        cleaner.urgent_clean = 0;
+        cleaner.urgent_type = -1;
+        cleaner.toilet_found = 1;
+        cleaner.CallFunction(FunctionNumber(c.urgent ? "FindUrgentClean" : "FindBestScoredJob"));
+        if (c.urgent) {
+            EXPECT_EQ(cleaner.destination_object, c.found ? toilet.id : -1);
+            EXPECT_EQ(cleaner.urgent_clean, c.found ? 1 : 0);
+            EXPECT_EQ(cleaner.urgent_type, c.found ? 2 : -1);
+        } else {
+            EXPECT_EQ(cleaner.destination_object, c.found ? toilet.id : -1);
+            EXPECT_EQ(cleaner.toilet_found, c.found ? 1 : 0);
+            EXPECT_EQ(cleaner.bin_found + cleaner.litter_found, 0);
+        }
+    }
 }
 
 // The python3 reading of the waits: "<visits> <seconds>" per line.
@@ -915,6 +963,31 @@ TEST(StaffScriptFunctionsTest, TheLifeguardCarriesItsGuestOutOfTheWater) {
     EXPECT_EQ(lifeguard.saves, 1);
     EXPECT_EQ(lifeguard.times_called_out, 2);
     EXPECT_EQ(lifeguard.guest_drowned, 1);
+}
+
+TEST(StaffScriptFunctionsTest, TheLifeguardWalksToTheFirstHotelAndFacesItsLadder) {
+    Scene scene;
+    BuildingAnswers answers;
+    auto& lifeguard = static_cast<Lifeguard&>(scene.Hire(kLifeguardClass, "lifeguard"));
+    lifeguard.CallFunction(FunctionNumber("Move2Hotel"));
+    EXPECT_TRUE(HeldOfType(9).empty());  // no hotel: nothing
+    scene.world.MakeBuilding("bar");
+    building::Building& hotel = scene.world.MakeBuilding("hotel");
+    scene.world.MakeBuilding("hotel");
+    lifeguard.CallFunction(FunctionNumber("Move2Hotel"));
+    ASSERT_EQ(HeldOfType(9).size(), 1u);
+    EXPECT_EQ(HeldOfType(9)[0].message.data, hotel.id);
+    EXPECT_EQ(HeldOfType(9)[0].message.receiver, lifeguard.id);
+
+    building::Building& tower = scene.world.MakeBuilding("lifeguard_post");
+    tower.sprite = object::GetSpriteBankServices()->NewInstance("lifeguard_post");
+    ASSERT_NE(tower.sprite, nullptr);
+    lifeguard.home = tower.id;
+    for (std::int32_t rotation = 0; rotation < 4; ++rotation) {
+        tower.sprite->SetDirectionClamped(rotation);
+        lifeguard.CallFunction(FunctionNumber("FaceLadder"));
+        EXPECT_EQ(lifeguard.sprite->FacingDirection(), 7 - 2 * rotation) << rotation;
+    }
 }
 
 // --- Animations ---
