@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -440,6 +441,46 @@ TEST(StaffScriptValuesTest, TheRepsTalkTimesAndTheBuildersFacings) {
         EXPECT_EQ(IntOf(builder.GetValue(ValueNumber("BuildFacing"), {})), f.build) << f.number;
         EXPECT_EQ(IntOf(builder.GetValue(ValueNumber("RestFacing"), {})), f.rest) << f.number;
     }
+}
+
+TEST(StaffScriptValuesTest, TheBuilderLooksForTheNearestJobAndKeepsItsLocation) {
+    Scene scene;
+    struct Installed {
+        Installed() { ConstructionManager::Install(); }
+        ~Installed() { ConstructionManager::Uninstall(); }
+    } installed;
+    auto owned = std::make_unique<ConstructionManager>();
+    ConstructionManager& manager = *owned;
+    scene.world.world().ReplacePart(world::kPartConstruction,
+                                    static_cast<world::WorldConstructionManager*>(owned.release()));
+    building::Building& yard = scene.world.MakeBuilding("builders_yard");
+    yard.open_status = building::kOpen;
+    auto& builder = static_cast<Builder&>(*scene.world.Hire(kBuilderClass, "builder", 400.0f, 400.0f, 0.0f, yard.id));
+    builder.SetShift(0, 24);
+    manager.AddBuilder(builder.id);
+    const std::uint32_t look = ValueNumber("LookForNearestJob");
+
+    builder.destination_object = 5;
+    EXPECT_EQ(Word(builder.GetValue(look, {})), Word(ScriptValue::Bool(false)));
+    EXPECT_EQ(builder.destination_object, 5);  // no job at all: untouched
+
+    building::Building& site = scene.world.MakeBuilding("bar");
+    manager.OpenJob(site.id, {}).under_demolition = true;
+    EXPECT_EQ(Word(builder.GetValue(look, {})), Word(ScriptValue::Bool(true)));
+    EXPECT_EQ(builder.destination_object, site.id);
+    EXPECT_EQ(builder.job_type, 1);
+    ASSERT_NE(manager.FindBuilderEntry(builder.id), nullptr);
+    EXPECT_EQ(manager.FindBuilderEntry(builder.id)->building, site.id);
+    EXPECT_EQ(Word(builder.GetValue(ValueNumber("AmIDemolishing"), {})), Word(ScriptValue::Bool(true)));
+    EXPECT_EQ(Word(builder.GetValue(ValueNumber("IsJobStillValid"), {})), Word(ScriptValue::Bool(true)));
+
+    const std::uint32_t location = ValueNumber("BuilderLocation");
+    builder.SetValue(location, {}, object::kTagInteger, 3);
+    EXPECT_EQ(manager.GetBuilderLocation(builder.id), 3);
+    EXPECT_EQ(IntOf(builder.GetValue(location, {})), 3);
+    builder.SetValue(location, {}, object::kTagInteger, 9);
+    EXPECT_EQ(builder.location, 9);
+    EXPECT_EQ(manager.GetBuilderLocation(builder.id), 3);  // 0-5 only go on the roster
 }
 
 TEST(StaffScriptValuesTest, WritesThatThinkAndReadsOfGoneObjects) {
