@@ -26,8 +26,8 @@ void BM_ScriptsOf300Staff(benchmark::State& state) {
     using namespace tdm;
     staff::testing::StaffWorld world("s1");
     staff::fakes::FakeStaffSprites sprites;
-    for (const char* name :
-         {"BuilderLogic", "CleanerLogic", "LifeGuardLogic", "MechanicLogic", "RepresentiveLogic", "SecurityLogic"}) {
+    for (const char* name : {"BuilderLogic", "CleanerLogic", "LifeGuardLogic", "MechanicLogic",
+                             "RepresentiveLogic", "SecurityLogic"}) {
         const std::string reference = std::string("Data\\Script\\Object\\") + name + ".lgc";
         world.world().script_host()->AddObjectScript(name, reference.c_str());
     }
@@ -36,9 +36,12 @@ void BM_ScriptsOf300Staff(benchmark::State& state) {
     const struct {
         std::uint8_t class_id;
         const char* key;
-    } kinds[] = {{staff::kBuilderClass, "builder"},   {staff::kCleanerClass, "cleaner"},
-                 {staff::kLifeguardClass, "lifeguard"}, {staff::kMechanicClass, "mechanic"},
-                 {staff::kRepClass, "rep"},           {staff::kSecurityGuardClass, "security"}};
+    } kinds[] = {{staff::kBuilderClass, "builder"},
+                 {staff::kCleanerClass, "cleaner"},
+                 {staff::kLifeguardClass, "lifeguard"},
+                 {staff::kMechanicClass, "mechanic"},
+                 {staff::kRepClass, "rep"},
+                 {staff::kSecurityGuardClass, "security"}};
     std::vector<staff::Staff*> members;
     for (int i = 0; i < 300; ++i) {
         const auto& kind = kinds[i % 6];

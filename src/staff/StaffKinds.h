@@ -67,6 +67,7 @@ struct Builder : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "BuilderDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -127,6 +128,7 @@ struct Cleaner : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "CleanerDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -194,6 +196,7 @@ struct Lifeguard : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "LifeguardDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -275,6 +278,7 @@ struct Mechanic : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "MechanicDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -334,6 +338,7 @@ struct Rep : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "RepDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -406,6 +411,7 @@ struct SecurityGuard : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "SecurityDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;

@@ -46,7 +46,9 @@ object::Message ChangeStateTo(std::int32_t id, std::int32_t state, std::int32_t 
 }
 
 // A name as the kinds keep it: at most 39 characters.
-std::string Kept(std::string_view name) { return std::string(name.substr(0, kKeptNameLength)); }
+std::string Kept(std::string_view name) {
+    return std::string(name.substr(0, kKeptNameLength));
+}
 
 void Store(AnimationName& field, std::string_view name) {
     const std::string kept = Kept(name);
@@ -54,7 +56,14 @@ void Store(AnimationName& field, std::string_view name) {
     std::memcpy(field.data(), kept.data(), kept.size());
 }
 
-std::int32_t PlayModeOf(bool backwards, bool loop) { return backwards ? kOnceBackwards : loop ? kLoop : kOnceForwards; }
+// The leave state of a script's options: -1 for none.
+std::int32_t LeaveOf(const object::AnimationOptions& options) {
+    return static_cast<std::int32_t>(options.exit_state);
+}
+
+std::int32_t PlayModeOf(bool backwards, bool loop) {
+    return backwards ? kOnceBackwards : loop ? kLoop : kOnceForwards;
+}
 
 // The lifeguard's and the rep's animation: the stand-in names, the return
 // animation and the stored leave state; `lifeguard` picks the lifeguard's
@@ -65,9 +74,10 @@ float PlayWithReturn(Kind& kind, const char* requested, bool backwards, std::int
     detail::StaffActionsCounter().Bump();
     std::string played = requested != nullptr ? requested : "";
     if (played == "MessData") {
-        const char* text = kind.current_message != nullptr
-                               ? object::ResolveScriptText(static_cast<std::uint32_t>(kind.current_message->data))
-                               : nullptr;
+        const char* text =
+            kind.current_message != nullptr
+                ? object::ResolveScriptText(static_cast<std::uint32_t>(kind.current_message->data))
+                : nullptr;
         played = text != nullptr ? text : "";
     } else if (played == "ReturnAnimation") {
         played = kind.return_animation.data();
@@ -77,7 +87,8 @@ float PlayWithReturn(Kind& kind, const char* requested, bool backwards, std::int
     }
     const auto state = static_cast<std::int32_t>(kind.state);
     if (!loop) {
-        Store(kind.return_animation, return_name != nullptr ? std::string_view(return_name) : std::string_view(played));
+        Store(kind.return_animation,
+              return_name != nullptr ? std::string_view(return_name) : std::string_view(played));
         kind.leave_state = leave == -1 ? state : leave;
         const bool returns = std::string_view(kind.return_animation.data()) != Kept(played);
         if (lifeguard) {
@@ -105,7 +116,8 @@ float PlayWithReturn(Kind& kind, const char* requested, bool backwards, std::int
 
 }  // namespace
 
-float Staff::PlayStaffAnimation(const char* name, bool backwards, std::int32_t leave, bool loop, bool play_mode) {
+float Staff::PlayStaffAnimation(const char* name, bool backwards, std::int32_t leave, bool loop,
+                                bool play_mode) {
     detail::StaffActionsCounter().Bump();
     float length = 0.0f;
     if (sprite != nullptr) {
@@ -138,11 +150,6 @@ void Staff::SendDelayedViaScript(const object::Message& message, float delay) {
     }
 }
 
-// The leave state of a script's options: -1 for none.
-static std::int32_t LeaveOf(const object::AnimationOptions& options) {
-    return static_cast<std::int32_t>(options.exit_state);
-}
-
 float Builder::PlayAnimation(const char* name, const object::AnimationOptions& options) {
     return PlayStaffAnimation(name, options.reverse, LeaveOf(options), !options.not_looped, false);
 }
@@ -156,23 +163,47 @@ float SecurityGuard::PlayAnimation(const char* name, const object::AnimationOpti
     return PlayStaffAnimation(name, options.reverse, LeaveOf(options), !options.not_looped, true);
 }
 float Lifeguard::PlayAnimation(const char* name, const object::AnimationOptions& options) {
-    return PlayWithReturn(*this, name, options.reverse, LeaveOf(options), !options.not_looped, options.finish, true);
+    return PlayWithReturn(*this, name, options.reverse, LeaveOf(options), !options.not_looped, options.finish,
+                          true);
 }
 float Rep::PlayAnimation(const char* name, const object::AnimationOptions& options) {
-    return PlayWithReturn(*this, name, options.reverse, LeaveOf(options), !options.not_looped, options.finish, false);
+    return PlayWithReturn(*this, name, options.reverse, LeaveOf(options), !options.not_looped, options.finish,
+                          false);
 }
 
-void Builder::SendMessage(object::Message message) { SendViaScript(message); }
-void Builder::SendMessageDelayed(object::Message message, float delay) { SendDelayedViaScript(message, delay); }
-void Cleaner::SendMessage(object::Message message) { SendViaScript(message); }
-void Cleaner::SendMessageDelayed(object::Message message, float delay) { SendDelayedViaScript(message, delay); }
-void Lifeguard::SendMessage(object::Message message) { SendViaScript(message); }
-void Lifeguard::SendMessageDelayed(object::Message message, float delay) { SendDelayedViaScript(message, delay); }
-void Mechanic::SendMessage(object::Message message) { SendViaScript(message); }
-void Mechanic::SendMessageDelayed(object::Message message, float delay) { SendDelayedViaScript(message, delay); }
-void Rep::SendMessage(object::Message message) { SendViaScript(message); }
-void Rep::SendMessageDelayed(object::Message message, float delay) { SendDelayedViaScript(message, delay); }
-void SecurityGuard::SendMessage(object::Message message) { SendViaScript(message); }
+void Builder::SendMessage(object::Message message) {
+    SendViaScript(message);
+}
+void Builder::SendMessageDelayed(object::Message message, float delay) {
+    SendDelayedViaScript(message, delay);
+}
+void Cleaner::SendMessage(object::Message message) {
+    SendViaScript(message);
+}
+void Cleaner::SendMessageDelayed(object::Message message, float delay) {
+    SendDelayedViaScript(message, delay);
+}
+void Lifeguard::SendMessage(object::Message message) {
+    SendViaScript(message);
+}
+void Lifeguard::SendMessageDelayed(object::Message message, float delay) {
+    SendDelayedViaScript(message, delay);
+}
+void Mechanic::SendMessage(object::Message message) {
+    SendViaScript(message);
+}
+void Mechanic::SendMessageDelayed(object::Message message, float delay) {
+    SendDelayedViaScript(message, delay);
+}
+void Rep::SendMessage(object::Message message) {
+    SendViaScript(message);
+}
+void Rep::SendMessageDelayed(object::Message message, float delay) {
+    SendDelayedViaScript(message, delay);
+}
+void SecurityGuard::SendMessage(object::Message message) {
+    SendViaScript(message);
+}
 void SecurityGuard::SendMessageDelayed(object::Message message, float delay) {
     SendDelayedViaScript(message, delay);
 }

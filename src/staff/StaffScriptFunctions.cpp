@@ -171,7 +171,9 @@ constexpr double kInverseRandMax = 3.0518509447574615e-05;
 
 // --- Common staff functions ---
 
-void Staff::FaceDirectionOrLast(std::int32_t direction) { SetFacing(*this, direction); }
+void Staff::FaceDirectionOrLast(std::int32_t direction) {
+    SetFacing(*this, direction);
+}
 
 bool Staff::RunCommonFunction(std::uint32_t function) {
     switch (function) {
@@ -418,7 +420,8 @@ bool Cleaner::RunKindFunction(std::uint32_t function) {
                 return true;
             }
             std::int32_t kind = 0;
-            destination_object = cleaning->FindUrgentJob(kind, clean_bins != 0, clean_litter != 0, clean_toilets != 0);
+            destination_object =
+                cleaning->FindUrgentJob(kind, clean_bins != 0, clean_litter != 0, clean_toilets != 0);
             if (destination_object != -1) {
                 urgent_type = kind;
                 urgent_clean = 1;
@@ -518,8 +521,8 @@ bool Cleaner::RunKindFunction(std::uint32_t function) {
                 return true;
             }
             std::int32_t kind = 0;
-            destination_object = cleaning->FindBestScoredJob(pos.x, pos.y, kind, clean_bins != 0, clean_litter != 0,
-                                                             clean_toilets != 0);
+            destination_object = cleaning->FindBestScoredJob(pos.x, pos.y, kind, clean_bins != 0,
+                                                             clean_litter != 0, clean_toilets != 0);
             if (destination_object != -1) {
                 last_task_time = HourOfDay();
                 litter_found = kind == 0 ? 1 : 0;
@@ -608,7 +611,8 @@ bool Lifeguard::RunKindFunction(std::uint32_t function) {
             PushThought(thought::kGuestRescued);
             return true;
         case 148:
-            if (const object::Grid* grid = game::GameContext::Get().grid; guest != nullptr && grid != nullptr) {
+            if (const object::Grid* grid = game::GameContext::Get().grid;
+                guest != nullptr && grid != nullptr) {
                 in_my_area = grid->GetSeaAreaOfPoint(guest->GetPosition()) == influence_area ? 1 : 0;
             }
             return true;

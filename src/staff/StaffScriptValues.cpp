@@ -33,7 +33,9 @@ object::Base* FindObject(std::int32_t id) {
     return objects != nullptr ? objects->FindById(id) : nullptr;
 }
 
-building::Building* FindBuilding(std::int32_t id) { return building::AsBuilding(FindObject(id)); }
+building::Building* FindBuilding(std::int32_t id) {
+    return building::AsBuilding(FindObject(id));
+}
 
 float HourOfDay() {
     const world::World* world = game::GetWorld();
@@ -46,14 +48,17 @@ float GameTime() {
 }
 
 std::int32_t ValueToInt(std::uint32_t tag, std::uint32_t payload) {
-    return static_cast<std::int32_t>(script_program::ScriptValueToInteger(object::ScriptValue::Make(tag, payload)));
+    return static_cast<std::int32_t>(
+        script_program::ScriptValueToInteger(object::ScriptValue::Make(tag, payload)));
 }
 
 float ValueToFloat(std::uint32_t tag, std::uint32_t payload) {
     return script_program::ScriptValueToFloat(object::ScriptValue::Make(tag, payload));
 }
 
-std::int32_t FloatAsInt(double value) { return static_cast<std::int32_t>(object::TruncateToInt64(value)); }
+std::int32_t FloatAsInt(double value) {
+    return static_cast<std::int32_t>(object::TruncateToInt64(value));
+}
 
 object::ScriptValue TextAsInt(const char* text) {
     return object::ScriptValue::Integer(static_cast<std::int32_t>(object::ScriptStrings::Intern(text)));
@@ -115,15 +120,21 @@ struct StateRange {
 
 // The kinds' states by kind number: cleaner, lifeguard, mechanic, rep,
 // security guard, builder.
-constexpr std::array<StateRange, 6> kCleanerStates = {{{0, 1}, {6, 6}, {76, 77}, {104, 117}, {131, 131}, {1, 1}}};
-constexpr std::array<StateRange, 6> kLifeguardStates = {{{1, 1}, {6, 6}, {76, 87}, {131, 131}, {1, 1}, {1, 1}}};
-constexpr std::array<StateRange, 6> kMechanicStates = {{{0, 1}, {6, 6}, {76, 77}, {88, 94}, {131, 131}, {1, 1}}};
+constexpr std::array<StateRange, 6> kCleanerStates = {
+    {{0, 1}, {6, 6}, {76, 77}, {104, 117}, {131, 131}, {1, 1}}};
+constexpr std::array<StateRange, 6> kLifeguardStates = {
+    {{1, 1}, {6, 6}, {76, 87}, {131, 131}, {1, 1}, {1, 1}}};
+constexpr std::array<StateRange, 6> kMechanicStates = {
+    {{0, 1}, {6, 6}, {76, 77}, {88, 94}, {131, 131}, {1, 1}}};
 constexpr std::array<StateRange, 6> kRepStates = {{{0, 1}, {6, 11}, {76, 77}, {131, 131}, {1, 1}, {1, 1}}};
-constexpr std::array<StateRange, 6> kSecurityStates = {{{0, 1}, {6, 6}, {76, 77}, {118, 131}, {1, 1}, {1, 1}}};
-constexpr std::array<StateRange, 6> kBuilderStates = {{{0, 1}, {6, 6}, {76, 76}, {95, 103}, {131, 132}, {1, 1}}};
+constexpr std::array<StateRange, 6> kSecurityStates = {
+    {{0, 1}, {6, 6}, {76, 77}, {118, 131}, {1, 1}, {1, 1}}};
+constexpr std::array<StateRange, 6> kBuilderStates = {
+    {{0, 1}, {6, 6}, {76, 76}, {95, 103}, {131, 132}, {1, 1}}};
 
 // The builder's facings by work point number.
-constexpr std::array<std::int32_t, 20> kFacings = {2, 6, 7, 3, 0, 1, 2, 4, 3, 1, 4, 6, 0, 2, 7, 3, 4, 1, 7, 3};
+constexpr std::array<std::int32_t, 20> kFacings = {2, 6, 7, 3, 0, 1, 2, 4, 3, 1,
+                                                   4, 6, 0, 2, 7, 3, 4, 1, 7, 3};
 
 // The variable numbers the kinds answer.
 namespace var {
@@ -238,14 +249,24 @@ bool InRanges(const std::array<StateRange, N>& ranges, std::uint32_t state) {
     return false;
 }
 
-ScriptValue Int(std::int32_t value) { return ScriptValue::Integer(value); }
-ScriptValue Flag(std::uint8_t value) { return ScriptValue::Bool(value != 0); }
-ScriptValue Real(float value) { return ScriptValue::Float(value); }
+ScriptValue Int(std::int32_t value) {
+    return ScriptValue::Integer(value);
+}
+ScriptValue Flag(std::uint8_t value) {
+    return ScriptValue::Bool(value != 0);
+}
+ScriptValue Real(float value) {
+    return ScriptValue::Float(value);
+}
 
 // The low byte of a written payload, for the one-byte fields.
-std::uint8_t LowByte(std::uint32_t payload) { return static_cast<std::uint8_t>(payload & 0xFFu); }
+std::uint8_t LowByte(std::uint32_t payload) {
+    return static_cast<std::uint8_t>(payload & 0xFFu);
+}
 
-std::int32_t WhistleCount() { return game::GameContext::Get().whistleCount; }
+std::int32_t WhistleCount() {
+    return game::GameContext::Get().whistleCount;
+}
 
 const guest::Guest* RescuedGuest(const Lifeguard& lifeguard) {
     return guest::AsGuest(FindObject(lifeguard.saving_guest));
@@ -311,7 +332,8 @@ void Staff::SetSpriteDirection(std::uint32_t tag, std::uint32_t payload) {
 }
 
 bool Staff::SetAttachedValue(std::uint32_t variable, std::uint32_t tag, std::uint32_t payload,
-                             object::SpriteInstance*& attached, std::int32_t& offset_x, std::int32_t& offset_y) {
+                             object::SpriteInstance*& attached, std::int32_t& offset_x,
+                             std::int32_t& offset_y) {
     switch (variable) {
         case 57:
         case 58:
@@ -336,11 +358,15 @@ bool Staff::SetAttachedValue(std::uint32_t variable, std::uint32_t tag, std::uin
     const std::string_view name(text);
     object::SpriteBankServices* bank = object::GetSpriteBankServices();
     if (variable == 57) {
-        if (attached != nullptr && bank != nullptr) {
+        // Without a sprite bank nothing can be released or made.
+        if (bank == nullptr) {
+            return true;
+        }
+        if (attached != nullptr) {
             bank->ReleaseInstance(attached);
         }
         attached = nullptr;
-        if (!foundation::EqualsIgnoringAsciiCase(name, "NONE") && bank != nullptr) {
+        if (!foundation::EqualsIgnoringAsciiCase(name, "NONE")) {
             attached = bank->NewInstance(name);
         }
         return true;
@@ -770,7 +796,8 @@ object::ScriptValue Rep::GetValue(std::uint32_t variable, object::ScriptOperand 
     }
 }
 
-void Rep::SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag, std::uint32_t payload) {
+void Rep::SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                   std::uint32_t payload) {
     rep_values.set_value.Bump();
     switch (variable) {
         case var::kStopAction:
@@ -846,7 +873,8 @@ object::ScriptValue SecurityGuard::GetValue(std::uint32_t variable, object::Scri
             if (hut == nullptr) {
                 return Int(0);
             }
-            return Int(FloatAsInt(variable == var::kHomeEntranceX ? hut->entrance_point.x : hut->entrance_point.y));
+            return Int(
+                FloatAsInt(variable == var::kHomeEntranceX ? hut->entrance_point.x : hut->entrance_point.y));
         }
         case var::kSecurityOffice:
             return Int(home);

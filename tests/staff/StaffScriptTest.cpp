@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "guest/Guest.h"
+#include "object/BuildingServices.h"
 #include "object/FatalExpectations.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
@@ -41,7 +43,9 @@
 #include "staff/support/StaffWorld.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
+#include "world/managers/CleaningManager.h"
 #include "world/managers/FeedbackManager.h"
+#include "world/managers/RepairManager.h"
 
 namespace tdm::staff {
 namespace {
@@ -116,12 +120,13 @@ struct KindTable {
 };
 
 const std::vector<const char*> kShared = {"SetInvisible", "SetVisible", "KillMe"};
-const std::vector<const char*> kAttention = {"StrollThought", "DrawAttention", "GotAttention", "ForgetAttention"};
+const std::vector<const char*> kAttention = {"StrollThought", "DrawAttention", "GotAttention",
+                                             "ForgetAttention"};
 const std::vector<const char*> kAttached = {"AttachedSprite", "AttachedAnimation", "AttachedDirection",
                                             "AttachedOffsetX", "AttachedOffsetY"};
-const std::vector<const char*> kCommon = {"FindWanderPos",       "IdleThought", "DirectedThought",
-                                          "DecIdleTime",         "ResetDirectingStaff", "FaceCamera",
-                                          "SendToJob",           "StartShift",  "EndShift"};
+const std::vector<const char*> kCommon = {"FindWanderPos", "IdleThought",         "DirectedThought",
+                                          "DecIdleTime",   "ResetDirectingStaff", "FaceCamera",
+                                          "SendToJob",     "StartShift",          "EndShift"};
 
 std::vector<const char*> Join(std::vector<const char*> a, const std::vector<const char*>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -130,23 +135,46 @@ std::vector<const char*> Join(std::vector<const char*> a, const std::vector<cons
 
 std::vector<KindTable> KindTables() {
     return {
-        {kBuilderClass, "builder", "objects.builder",
-         {"ActionState", "IdleTime", "Home", "LookForNearestJob", "JobType", "BuildEntPointX", "BuildEntPointY",
-          "BuildFacing", "RestFacing", "BuilderNumber", "HomeEntranceX", "HomeEntranceY", "NearestValidTileX",
-          "NearestValidTileY", "NumTimesPlayedAnimInRow", "WaitTillMorning", "NumBuildersWhistling",
-          "AmIDemolishing", "IsJobStillValid", "BuilderLocation", "Night", "InHut"},
+        {kBuilderClass,
+         "builder",
+         "objects.builder",
+         {"ActionState",
+          "IdleTime",
+          "Home",
+          "LookForNearestJob",
+          "JobType",
+          "BuildEntPointX",
+          "BuildEntPointY",
+          "BuildFacing",
+          "RestFacing",
+          "BuilderNumber",
+          "HomeEntranceX",
+          "HomeEntranceY",
+          "NearestValidTileX",
+          "NearestValidTileY",
+          "NumTimesPlayedAnimInRow",
+          "WaitTillMorning",
+          "NumBuildersWhistling",
+          "AmIDemolishing",
+          "IsJobStillValid",
+          "BuilderLocation",
+          "Night",
+          "InHut"},
          {},
          {"MyDir", "ActionState", "NumTimesPlayedAnimInRow", "WaitTillMorning", "NumBuildersWhistling",
           "BuilderLocation", "Night", "InHut"},
-         Join({"ResetBuilderIdle", "FindNearestValidTile", "MakeStartEndCellValid", "MakeStartEndCellBuilding",
-               "CheckForFemaleGuests", "ResetNumBuildersWhistling", "FaceGuestWhistling", "RemoveCostPoint",
-               "FreeBuilderOfJob", "FreeBuilderOfJobNoBuildCallCheck", "ReallocateBuilders",
-               "DeterminWhenToGoOnBreak", "BuilderWasASleep", "CheckForJobs", "ClearMyDelayedMsgs"},
-              kShared)},
-        {kCleanerClass, "cleaner", "objects.cleaner",
-         {"ActionState", "FoundLitter", "FoundBin", "FoundToilet", "IdleTime", "LitterDistance", "EmptyBinAnimation",
-          "StaticBinAnimation", "BinPosX", "BinPosY", "UrgentClean", "UrgentType", "StaffWalkpoint", "StaffWage",
-          "HomeClosed"},
+         Join(
+             {"ResetBuilderIdle", "FindNearestValidTile", "MakeStartEndCellValid", "MakeStartEndCellBuilding",
+              "CheckForFemaleGuests", "ResetNumBuildersWhistling", "FaceGuestWhistling", "RemoveCostPoint",
+              "FreeBuilderOfJob", "FreeBuilderOfJobNoBuildCallCheck", "ReallocateBuilders",
+              "DeterminWhenToGoOnBreak", "BuilderWasASleep", "CheckForJobs", "ClearMyDelayedMsgs"},
+             kShared)},
+        {kCleanerClass,
+         "cleaner",
+         "objects.cleaner",
+         {"ActionState", "FoundLitter", "FoundBin", "FoundToilet", "IdleTime", "LitterDistance",
+          "EmptyBinAnimation", "StaticBinAnimation", "BinPosX", "BinPosY", "UrgentClean", "UrgentType",
+          "StaffWalkpoint", "StaffWage", "HomeClosed"},
          {},
          {"MyDir", "ActionState", "LitterDistance", "UrgentClean", "UrgentType", "StaffWalkpoint"},
          Join(Join({"FindUrgentClean", "RemoveLitter", "GoToBinFront", "FaceBin", "CleanBin", "CleanToilet",
@@ -154,48 +182,59 @@ std::vector<KindTable> KindTables() {
                     "FindBestScoredJob", "EndShift"},
                    kShared),
               kAttention)},
-        {kLifeguardClass, "lifeguard", "objects.lifeguard",
-         {"StopAction", "CurrentAnimation", "ActionState", "ExitPointX", "ExitPointY", "Saving", "SavingID", "InSea",
-          "EnteringSea", "TimesPathBlocked", "SavingX", "SavingY", "DistanceToSender", "Rescue", "RescueSwim",
-          "InMyArea", "AtHotel", "SavingDistance", "RescueThenDeath", "GuestAlreadyBeingSaved", "TellOff",
-          "HomeClosed"},
+        {kLifeguardClass,
+         "lifeguard",
+         "objects.lifeguard",
+         {"StopAction",       "CurrentAnimation", "ActionState",     "ExitPointX",
+          "ExitPointY",       "Saving",           "SavingID",        "InSea",
+          "EnteringSea",      "TimesPathBlocked", "SavingX",         "SavingY",
+          "DistanceToSender", "Rescue",           "RescueSwim",      "InMyArea",
+          "AtHotel",          "SavingDistance",   "RescueThenDeath", "GuestAlreadyBeingSaved",
+          "TellOff",          "HomeClosed"},
          {},
-         Join({"StopAction", "MyDir", "ActionState", "ExitPointX", "ExitPointY", "Saving", "SavingID", "InSea",
-               "EnteringSea", "TimesPathBlocked", "AtHotel", "DrawingGuest"},
+         Join({"StopAction", "MyDir", "ActionState", "ExitPointX", "ExitPointY", "Saving", "SavingID",
+               "InSea", "EnteringSea", "TimesPathBlocked", "AtHotel", "DrawingGuest"},
               kAttached),
          Join(Join({"HeadForShore", "Move2Hotel", "Move2Tower", "FindBeachPoint", "Move2SeaEntryPoint",
-                    "SearchForGuests", "PullGuest", "FaceLadder", "SetDrawPosBuild", "SetDrawPosServe", "FindBeach",
-                    "GuestDrowned", "GuestSaved", "IsInMyArea", "OffsetAfterRescue", "SetGuestInvisible",
-                    "SetGuestVisible", "CheckGuestStillAlive", "EndShift"},
+                    "SearchForGuests", "PullGuest", "FaceLadder", "SetDrawPosBuild", "SetDrawPosServe",
+                    "FindBeach", "GuestDrowned", "GuestSaved", "IsInMyArea", "OffsetAfterRescue",
+                    "SetGuestInvisible", "SetGuestVisible", "CheckGuestStillAlive", "EndShift"},
                    kShared),
               kAttention)},
-        {kMechanicClass, "mechanic", "objects.mechanic",
-         {"ActionState", "IdleTime", "Home", "StaticBinAnimation", "StaffWalkpoint", "FoundRepair", "FoundBetterJob",
-          "IsBuilding", "RepairType", "WateringPosX", "WateringPosY"},
+        {kMechanicClass,
+         "mechanic",
+         "objects.mechanic",
+         {"ActionState", "IdleTime", "Home", "StaticBinAnimation", "StaffWalkpoint", "FoundRepair",
+          "FoundBetterJob", "IsBuilding", "RepairType", "WateringPosX", "WateringPosY"},
          {},
          {"MyDir", "ActionState", "StaffWalkpoint", "FoundRepair", "FoundBetterJob"},
-         Join(Join({"ResetIdle", "FindJob", "LookForBetterJob", "LookWatering", "DidNotRepair", "FinishedRepairs",
-                    "Repairing", "GetWateringPos", "FacePlant", "EndShift"},
+         Join(Join({"ResetIdle", "FindJob", "LookForBetterJob", "LookWatering", "DidNotRepair",
+                    "FinishedRepairs", "Repairing", "GetWateringPos", "FacePlant", "EndShift"},
                    kShared),
               kAttention)},
-        {kRepClass, "rep", "objects.rep",
+        {kRepClass,
+         "rep",
+         "objects.rep",
          {"Sender", "MessData", "MessFlags", "StopAction", "CurrentAnimation", "ActionState", "TalkingID",
-          "TimetalkingToGuest", "TimetalkingToGuestFloat", "PerCentToBoostGuest", "SentToGuest", "GuestOffSetPosX",
-          "GuestOffSetPosY", "Owner"},
+          "TimetalkingToGuest", "TimetalkingToGuestFloat", "PerCentToBoostGuest", "SentToGuest",
+          "GuestOffSetPosX", "GuestOffSetPosY", "Owner"},
          {},
          Join({"StopAction", "MyDir", "ActionState", "TalkingID", "SentToGuest"}, kAttached),
-         Join(Join({"MoveToNextBuilding", "LookForGuests", "ArrivedAtGuest", "AddToBoostTotal", "PatrollingThought",
-                    "AddOpinionData"},
+         Join(Join({"MoveToNextBuilding", "LookForGuests", "ArrivedAtGuest", "AddToBoostTotal",
+                    "PatrollingThought", "AddOpinionData"},
                    kShared),
               kAttention)},
-        {kSecurityGuardClass, "security", "objects.security-guard",
-         {"ActionState", "FoundMisdemeanour", "Tolerance", "ActionToTake", "Offender", "FightWithID", "NumMinorFines",
-          "NumSeriousFines", "MinorFineCost", "SeriousFineCost", "DoubleFine", "FineOffsetX", "FineOffsetY",
-          "FineLevel", "HomeEntranceX", "HomeEntranceY", "SecurityOffice", "HomeClosed"},
+        {kSecurityGuardClass,
+         "security",
+         "objects.security-guard",
+         {"ActionState", "FoundMisdemeanour", "Tolerance", "ActionToTake", "Offender", "FightWithID",
+          "NumMinorFines", "NumSeriousFines", "MinorFineCost", "SeriousFineCost", "DoubleFine", "FineOffsetX",
+          "FineOffsetY", "FineLevel", "HomeEntranceX", "HomeEntranceY", "SecurityOffice", "HomeClosed"},
          {134, 135, 136, 137},  // the misdemeanour's point and the two choices
          {"MyDir", "ActionState", "PatrolVelocity"},
-         Join(Join({"FindMisdemeanour", "IncNumSeriousFines", "IncNumMinorFines", "IncNumJailed", "IncNumCautioned",
-                    "GoToFineOffsetAtHut", "SetFacingDir", "ChooseAction", "SendDetainTickerMsg"},
+         Join(Join({"FindMisdemeanour", "IncNumSeriousFines", "IncNumMinorFines", "IncNumJailed",
+                    "IncNumCautioned", "GoToFineOffsetAtHut", "SetFacingDir", "ChooseAction",
+                    "SendDetainTickerMsg"},
                    kShared),
               kAttention)},
     };
@@ -270,11 +309,11 @@ TEST(StaffScriptTablesTest, AFunctionNoKindHasEndsTheProgram) {
     const std::string message = "A script called a function staff members do not have";
     // The builder has no attention functions; every kind lacks 0, 99 and 200.
     const std::vector<std::pair<const char*, std::uint32_t>> cases = {
-        {"builder", 175}, {"builder", 176}, {"builder", 177}, {"builder", 123}, {"cleaner", 0},
+        {"builder", 175},   {"builder", 176}, {"builder", 177}, {"builder", 123}, {"cleaner", 0},
         {"lifeguard", 116}, {"mechanic", 99}, {"rep", 173 + 5}, {"security", 200}};
-    const std::map<std::string, std::uint8_t> classes = {{"builder", kBuilderClass},   {"cleaner", kCleanerClass},
-                                                         {"lifeguard", kLifeguardClass}, {"mechanic", kMechanicClass},
-                                                         {"rep", kRepClass},           {"security", kSecurityGuardClass}};
+    const std::map<std::string, std::uint8_t> classes = {
+        {"builder", kBuilderClass},   {"cleaner", kCleanerClass}, {"lifeguard", kLifeguardClass},
+        {"mechanic", kMechanicClass}, {"rep", kRepClass},         {"security", kSecurityGuardClass}};
     for (const auto& [key, function] : cases) {
         SCOPED_TRACE(std::string(key) + " " + std::to_string(function));
         Staff& member = scene.Hire(classes.at(key), key);
@@ -292,10 +331,23 @@ TEST(StaffScriptStatesTest, TheKindsAcceptTheirStatesAndNoneTakesMinusOne) {
         bool accepted;
     };
     const Case cases[] = {
-        {1, 0, false},   {1, 1, true},    {5, 132, true},  {5, 77, false},  {4, 117, false}, {4, 132, false},
-        {0, 0xFFFFFFFFu, false}, {1, 0xFFFFFFFFu, false}, {2, 0xFFFFFFFFu, false}, {3, 0xFFFFFFFFu, false},
-        {4, 0xFFFFFFFFu, false}, {5, 0xFFFFFFFFu, false}, {3, 6, true},    {3, 12, false},  {0, 118, false},
-        {2, 95, false},  {6, 1, false},
+        {1, 0, false},
+        {1, 1, true},
+        {5, 132, true},
+        {5, 77, false},
+        {4, 117, false},
+        {4, 132, false},
+        {0, 0xFFFFFFFFu, false},
+        {1, 0xFFFFFFFFu, false},
+        {2, 0xFFFFFFFFu, false},
+        {3, 0xFFFFFFFFu, false},
+        {4, 0xFFFFFFFFu, false},
+        {5, 0xFFFFFFFFu, false},
+        {3, 6, true},
+        {3, 12, false},
+        {0, 118, false},
+        {2, 95, false},
+        {6, 1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Staff::KindHasState(c.kind, c.state), c.accepted) << c.kind << " " << c.state;
@@ -318,8 +370,8 @@ std::set<std::uint32_t> ScriptStates(StaffWorld& world, const char* name) {
 }
 
 void LoadStaffScripts(StaffWorld& world) {
-    for (const char* name :
-         {"BuilderLogic", "CleanerLogic", "LifeGuardLogic", "MechanicLogic", "RepresentiveLogic", "SecurityLogic"}) {
+    for (const char* name : {"BuilderLogic", "CleanerLogic", "LifeGuardLogic", "MechanicLogic",
+                             "RepresentiveLogic", "SecurityLogic"}) {
         const std::string reference = std::string("Data\\Script\\Object\\") + name + ".lgc";
         world.world().script_host()->AddObjectScript(name, reference.c_str());
     }
@@ -329,11 +381,12 @@ TEST(StaffScriptStatesTest, EveryStateOfAKindsFixtureScriptIsOneOfItsStates) {
     Scene scene;
     LoadStaffScripts(scene.world);
     const std::vector<std::pair<const char*, std::uint8_t>> scripts = {
-        {"BuilderLogic", kBuilderClass}, {"CleanerLogic", kCleanerClass},   {"LifeGuardLogic", kLifeguardClass},
-        {"MechanicLogic", kMechanicClass}, {"RepresentiveLogic", kRepClass}, {"SecurityLogic", kSecurityGuardClass}};
-    const std::map<std::uint8_t, const char*> keys = {{kBuilderClass, "builder"},   {kCleanerClass, "cleaner"},
-                                                      {kLifeguardClass, "lifeguard"}, {kMechanicClass, "mechanic"},
-                                                      {kRepClass, "rep"},           {kSecurityGuardClass, "security"}};
+        {"BuilderLogic", kBuilderClass},     {"CleanerLogic", kCleanerClass},
+        {"LifeGuardLogic", kLifeguardClass}, {"MechanicLogic", kMechanicClass},
+        {"RepresentiveLogic", kRepClass},    {"SecurityLogic", kSecurityGuardClass}};
+    const std::map<std::uint8_t, const char*> keys = {
+        {kBuilderClass, "builder"},   {kCleanerClass, "cleaner"}, {kLifeguardClass, "lifeguard"},
+        {kMechanicClass, "mechanic"}, {kRepClass, "rep"},         {kSecurityGuardClass, "security"}};
     for (const auto& [name, class_id] : scripts) {
         SCOPED_TRACE(name);
         Staff& member = scene.Hire(class_id, keys.at(class_id));
@@ -349,12 +402,20 @@ TEST(StaffScriptStatesTest, EveryStateOfAKindsFixtureScriptIsOneOfItsStates) {
 // --- Values ---
 
 // A value as its tag and payload, to compare.
-std::pair<std::uint32_t, std::uint32_t> Word(ScriptValue value) { return {value.Tag(), value.Payload()}; }
+std::pair<std::uint32_t, std::uint32_t> Word(ScriptValue value) {
+    return {value.Tag(), value.Payload()};
+}
 
-std::int32_t IntOf(ScriptValue value) { return static_cast<std::int32_t>(value.Payload()); }
-float FloatOf(ScriptValue value) { return std::bit_cast<float>(value.Payload()); }
+std::int32_t IntOf(ScriptValue value) {
+    return static_cast<std::int32_t>(value.Payload());
+}
+float FloatOf(ScriptValue value) {
+    return std::bit_cast<float>(value.Payload());
+}
 
-std::uint32_t Handle(const char* text) { return object::ScriptStrings::Intern(text); }
+std::uint32_t Handle(const char* text) {
+    return object::ScriptStrings::Intern(text);
+}
 
 TEST(StaffScriptValuesTest, WrittenValuesAreConvertedAndReadBackByType) {
     Scene scene;
@@ -408,13 +469,15 @@ TEST(StaffScriptValuesTest, TheRepsTalkTimesAndTheBuildersFacings) {
         std::int32_t talk;
         float boost;
     };
-    const Talk talks[] = {{0.5f, 3, 0.4f}, {1.5f, 10, 1.2f}, {0.1f, 3, 0.1f}, {2.0f, 17, 1.6f}, {0.0f, 3, 0.1f}};
+    const Talk talks[] = {
+        {0.5f, 3, 0.4f}, {1.5f, 10, 1.2f}, {0.1f, 3, 0.1f}, {2.0f, 17, 1.6f}, {0.0f, 3, 0.1f}};
     rep.min_talk_time = 3;
     rep.max_talk_time = 10;
     for (const Talk& t : talks) {
         rep.time_with_guests = t.time_with_guests;
         EXPECT_EQ(IntOf(rep.GetValue(ValueNumber("TimetalkingToGuest"), {})), t.talk) << t.time_with_guests;
-        EXPECT_FLOAT_EQ(FloatOf(rep.GetValue(ValueNumber("PerCentToBoostGuest"), {})), t.boost) << t.time_with_guests;
+        EXPECT_FLOAT_EQ(FloatOf(rep.GetValue(ValueNumber("PerCentToBoostGuest"), {})), t.boost)
+            << t.time_with_guests;
     }
     // Outside message handling the message variables answer 0.
     for (const char* name : {"Sender", "MessData", "MessFlags"}) {
@@ -429,7 +492,7 @@ TEST(StaffScriptValuesTest, TheRepsTalkTimesAndTheBuildersFacings) {
         std::int32_t build;
         std::int32_t rest;
     };
-    const Facing facings[] = {{3, true, 3, 2},   {25, true, 0, 0},  {0, true, 2, 4},   {19, true, 3, 0},
+    const Facing facings[] = {{3, true, 3, 2},   {25, true, 0, 0},  {0, true, 2, 4},  {19, true, 3, 0},
                               {-10, true, 0, 2}, {-11, true, 0, 0}, {3, false, 0, 2}, {9, true, 1, 3}};
     for (const Facing& f : facings) {
         builder.number = f.number;
@@ -437,6 +500,47 @@ TEST(StaffScriptValuesTest, TheRepsTalkTimesAndTheBuildersFacings) {
         EXPECT_EQ(IntOf(builder.GetValue(ValueNumber("BuildFacing"), {})), f.build) << f.number;
         EXPECT_EQ(IntOf(builder.GetValue(ValueNumber("RestFacing"), {})), f.rest) << f.number;
     }
+}
+
+TEST(StaffScriptValuesTest, TheBuilderLooksForTheNearestJobAndKeepsItsLocation) {
+    Scene scene;
+    struct Installed {
+        Installed() { ConstructionManager::Install(); }
+        ~Installed() { ConstructionManager::Uninstall(); }
+    } installed;
+    auto owned = std::make_unique<ConstructionManager>();
+    ConstructionManager& manager = *owned;
+    scene.world.world().ReplacePart(world::kPartConstruction,
+                                    static_cast<world::WorldConstructionManager*>(owned.release()));
+    building::Building& yard = scene.world.MakeBuilding("builders_yard");
+    yard.open_status = building::kOpen;
+    auto& builder =
+        static_cast<Builder&>(*scene.world.Hire(kBuilderClass, "builder", 400.0f, 400.0f, 0.0f, yard.id));
+    builder.SetShift(0, 24);
+    manager.AddBuilder(builder.id);
+    const std::uint32_t look = ValueNumber("LookForNearestJob");
+
+    builder.destination_object = 5;
+    EXPECT_EQ(Word(builder.GetValue(look, {})), Word(ScriptValue::Bool(false)));
+    EXPECT_EQ(builder.destination_object, 5);  // no job at all: untouched
+
+    building::Building& site = scene.world.MakeBuilding("bar");
+    manager.OpenJob(site.id, {}).under_demolition = true;
+    EXPECT_EQ(Word(builder.GetValue(look, {})), Word(ScriptValue::Bool(true)));
+    EXPECT_EQ(builder.destination_object, site.id);
+    EXPECT_EQ(builder.job_type, 1);
+    ASSERT_NE(manager.FindBuilderEntry(builder.id), nullptr);
+    EXPECT_EQ(manager.FindBuilderEntry(builder.id)->building, site.id);
+    EXPECT_EQ(Word(builder.GetValue(ValueNumber("AmIDemolishing"), {})), Word(ScriptValue::Bool(true)));
+    EXPECT_EQ(Word(builder.GetValue(ValueNumber("IsJobStillValid"), {})), Word(ScriptValue::Bool(true)));
+
+    const std::uint32_t location = ValueNumber("BuilderLocation");
+    builder.SetValue(location, {}, object::kTagInteger, 3);
+    EXPECT_EQ(manager.GetBuilderLocation(builder.id), 3);
+    EXPECT_EQ(IntOf(builder.GetValue(location, {})), 3);
+    builder.SetValue(location, {}, object::kTagInteger, 9);
+    EXPECT_EQ(builder.location, 9);
+    EXPECT_EQ(manager.GetBuilderLocation(builder.id), 3);  // 0-5 only go on the roster
 }
 
 TEST(StaffScriptValuesTest, WritesThatThinkAndReadsOfGoneObjects) {
@@ -449,7 +553,8 @@ TEST(StaffScriptValuesTest, WritesThatThinkAndReadsOfGoneObjects) {
     for (const char* name : {"SavingX", "SavingY", "DistanceToSender"}) {
         EXPECT_EQ(FloatOf(lifeguard.GetValue(ValueNumber(name), {})), 0.0f) << name;
     }
-    EXPECT_EQ(Word(lifeguard.GetValue(ValueNumber("GuestAlreadyBeingSaved"), {})), Word(ScriptValue::Bool(false)));
+    EXPECT_EQ(Word(lifeguard.GetValue(ValueNumber("GuestAlreadyBeingSaved"), {})),
+              Word(ScriptValue::Bool(false)));
     EXPECT_EQ(Word(lifeguard.GetValue(ValueNumber("HomeClosed"), {})), Word(ScriptValue::Bool(false)));
 
     auto& guard = static_cast<SecurityGuard&>(scene.Hire(kSecurityGuardClass, "security"));
@@ -508,11 +613,14 @@ TEST(StaffScriptValuesTest, TheAttachedSpriteFollowsItsTexts) {
 // --- Functions ---
 
 // The player messages shown and waiting.
-std::size_t Told(const world::FeedbackManager& feedback) { return feedback.pending.size() + feedback.history.size(); }
+std::size_t Told(const world::FeedbackManager& feedback) {
+    return feedback.pending.size() + feedback.history.size();
+}
 
 // Whether the body adds a player message, and whether it adds none while
 // the message type `type` is suppressed: the message is of that type.
-void ExpectMessageOfType(world::FeedbackManager& feedback, std::int32_t type, const std::function<void()>& body) {
+void ExpectMessageOfType(world::FeedbackManager& feedback, std::int32_t type,
+                         const std::function<void()>& body) {
     feedback.pending.clear();
     feedback.history.clear();
     feedback.suppressed_count = 1;
@@ -533,6 +641,14 @@ std::vector<HeldMessage> HeldOfType(std::int32_t type) {
     }
     return found;
 }
+
+// The buildings answer their behaviour while one lives.
+struct BuildingAnswers {
+    BuildingAnswers() { building::InstallBuildingAnswers(); }
+    ~BuildingAnswers() { object::SetBuildingServices(nullptr); }
+    BuildingAnswers(const BuildingAnswers&) = delete;
+    BuildingAnswers& operator=(const BuildingAnswers&) = delete;
+};
 
 guest::Guest& MakeGuest(StaffWorld& world, const char* key, object::WorldPoint at) {
     guest::InstallGuestClass();
@@ -576,8 +692,8 @@ TEST(StaffScriptFunctionsTest, TheNearestFreeLandDownTheBuildersColumn) {
         std::int32_t free_row;  // -1: no free land in the column
         bool building;          // the free cell also has a building
     };
-    const Case cases[] = {{30, 20, 22, false}, {31, 20, 20, false}, {32, 20, -1, false}, {33, 20, 21, true},
-                          {34, 1, 0, false}};
+    const Case cases[] = {
+        {30, 20, 22, false}, {31, 20, 20, false}, {32, 20, -1, false}, {33, 20, 21, true}, {34, 1, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         for (std::uint32_t row = 0; row < grid.height(); ++row) {
@@ -624,7 +740,8 @@ TEST(StaffScriptFunctionsTest, CleaningAToiletCountsItsVisitsAndItsDay) {
     EXPECT_EQ(cleaner.feedback_status, 0u);
     EXPECT_EQ(cleaner.required_feedback, 0u);
     EXPECT_EQ(cleaner.toilets_today, 2);
-    EXPECT_EQ(cleaner.sacked, 0);
+    EXPECT_TRUE(std::u16string(cleaner.thoughts[0].data())
+                    .starts_with(u"Text of FEEDBACK_CLEANER_INNERTOUGHT_CLEANTOILET_"));
 }
 
 TEST(StaffScriptFunctionsTest, TheRepsBoostGrowsByItsTalkTimeAndTheCleanerPicksUpLitter) {
@@ -634,7 +751,8 @@ TEST(StaffScriptFunctionsTest, TheRepsBoostGrowsByItsTalkTimeAndTheCleanerPicksU
         float time_with_guests;
         float boost;  // 10 x 0.8 x the time, truncated; 1 below 2
     };
-    const Boost boosts[] = {{0.1f, 1.0f}, {0.24f, 1.0f}, {0.25f, 2.0f}, {0.5f, 4.0f}, {1.0f, 8.0f}, {1.9f, 15.0f}};
+    const Boost boosts[] = {{0.1f, 1.0f}, {0.24f, 1.0f}, {0.25f, 2.0f},
+                            {0.5f, 4.0f}, {1.0f, 8.0f},  {1.9f, 15.0f}};
     for (const Boost& b : boosts) {
         rep.happiness_boost_today = 100.0f;
         rep.time_with_guests = b.time_with_guests;
@@ -653,17 +771,58 @@ TEST(StaffScriptFunctionsTest, TheRepsBoostGrowsByItsTalkTimeAndTheCleanerPicksU
     EXPECT_FALSE(litter.called_cleaning);
     EXPECT_FALSE(litter.urgent_repairing);
     EXPECT_EQ(cleaner.litter_today, 1);
-    EXPECT_EQ(std::u16string(cleaner.thoughts[0].data()).empty(), false);
+    EXPECT_TRUE(std::u16string(cleaner.thoughts[0].data())
+                    .starts_with(u"Text of FEEDBACK_CLEANER_INNERTOUGHT_CLEANLITTER_"));
     // Gone litter still counts.
     cleaner.destination_object = 987654;
     cleaner.CallFunction(FunctionNumber("RemoveLitter"));
     EXPECT_EQ(cleaner.litter_today, 2);
 }
 
+TEST(StaffScriptFunctionsTest, TheCleanerTakesTheJobsItIsAllowed) {
+    Scene scene;
+    BuildingAnswers answers;
+    auto& cleaner = static_cast<Cleaner&>(scene.Hire(kCleanerClass, "cleaner"));
+    world::CleaningManager& cleaning = *scene.world.world().cleaning();
+    building::Building& toilet = scene.world.MakeBuilding("toilet");
+    struct Case {
+        bool toilets_allowed;
+        bool urgent;
+        bool found;
+    };
+    const Case cases[] = {
+        {true, false, true}, {false, false, false}, {true, true, true}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.toilets_allowed) + " " + std::to_string(c.urgent));
+        cleaning.jobs.clear();
+        cleaning.active_jobs.clear();
+        toilet.SetCleaningAssigned(false);
+        c.urgent ? static_cast<void>(cleaning.AddUrgentJob(toilet.id))
+                 : static_cast<void>(cleaning.AddJob(toilet.id));
+        cleaner.clean_toilets = c.toilets_allowed ? 1 : 0;
+        cleaner.clean_bins = 1;
+        cleaner.clean_litter = 1;
+        cleaner.destination_object = 5;
+        cleaner.urgent_clean = 0;
+        cleaner.urgent_type = -1;
+        cleaner.toilet_found = 1;
+        cleaner.CallFunction(FunctionNumber(c.urgent ? "FindUrgentClean" : "FindBestScoredJob"));
+        if (c.urgent) {
+            EXPECT_EQ(cleaner.destination_object, c.found ? toilet.id : -1);
+            EXPECT_EQ(cleaner.urgent_clean, c.found ? 1 : 0);
+            EXPECT_EQ(cleaner.urgent_type, c.found ? 2 : -1);
+        } else {
+            EXPECT_EQ(cleaner.destination_object, c.found ? toilet.id : -1);
+            EXPECT_EQ(cleaner.toilet_found, c.found ? 1 : 0);
+            EXPECT_EQ(cleaner.bin_found + cleaner.litter_found, 0);
+        }
+    }
+}
+
 // The python3 reading of the waits: "<visits> <seconds>" per line.
 std::map<std::int32_t, float> OracleWaits(const std::string& what, std::int32_t count) {
-    const std::string command = std::string(TDM_PYTHON) + " " + TDM_STAFF_SCRIPT_SCRIPT + " " + what + " " +
-                                std::to_string(count);
+    const std::string command =
+        std::string(TDM_PYTHON) + " " + TDM_STAFF_SCRIPT_SCRIPT + " " + what + " " + std::to_string(count);
     FILE* pipe = popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::map<std::int32_t, float> waits;
@@ -749,6 +908,67 @@ TEST(StaffScriptFunctionsTest, FinishedRepairsThinkByTheJobAndLetTheObjectGo) {
               std::u16string(u"Text of FEEDBACK_MECHANIC_SCENERY_INNERTOUGHT_WATERED"));
 }
 
+TEST(StaffScriptFunctionsTest, TheMechanicsSearchFollowsTheJobsItIsAllowed) {
+    Scene scene;
+    auto& mechanic = static_cast<Mechanic&>(scene.Hire(kMechanicClass, "mechanic"));
+    world::World& world = scene.world.world();
+    world::RepairManager& repairs = *world.repair();
+    building::Building& broken = scene.world.MakeBuilding("bar");
+    building::Building& vandalised = scene.world.MakeBuilding("bar");
+    building::Building& inspected = scene.world.MakeBuilding("bar");
+    enum Jobs { kBroken = 1, kVandalised = 2, kInspected = 4 };
+    struct Case {
+        std::uint32_t allowed;  // the mechanic's job bits
+        int waiting;            // the jobs in the queues
+        std::int32_t found;     // -1: none
+        std::int32_t type;
+    };
+    const Case cases[] = {
+        {kMechanicBreakdowns, kBroken | kInspected, broken.id, 2},
+        {kMechanicBreakdowns, kInspected | kVandalised, inspected.id, 0},
+        {kMechanicVandalism, kVandalised | kInspected, vandalised.id, 1},
+        {kMechanicVandalism, kInspected | kBroken, -1, 2},
+        {0, kBroken | kVandalised | kInspected, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.allowed) + " " + std::to_string(c.waiting));
+        repairs.building_jobs.clear();
+        repairs.scenery_jobs.clear();
+        repairs.active_jobs.clear();
+        if ((c.waiting & kBroken) != 0) repairs.AddJob(broken.id, 2);
+        if ((c.waiting & kVandalised) != 0) repairs.AddJob(vandalised.id, 1);
+        if ((c.waiting & kInspected) != 0) repairs.AddJob(inspected.id, 0);
+        world.clock.game_time += 10.0f;  // the jobs have waited long enough
+        mechanic.jobs = c.allowed;
+        mechanic.destination_object = 5;
+        mechanic.last_task_time = -1.0f;
+        mechanic.CallFunction(FunctionNumber("FindJob"));
+        EXPECT_EQ(mechanic.destination_object, c.found);
+        EXPECT_EQ(mechanic.found_repair, c.found != -1 ? 1 : 0);
+        EXPECT_EQ(mechanic.repair_type, c.type);
+        EXPECT_EQ(mechanic.last_task_time != -1.0f, c.found != -1);
+    }
+    // Both allowed: a draw below 51 tries the vandalism first.
+    int orders[2] = {0, 0};
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        repairs.building_jobs.clear();
+        repairs.scenery_jobs.clear();
+        repairs.active_jobs.clear();
+        repairs.AddJob(broken.id, 2);
+        repairs.AddJob(vandalised.id, 1);
+        world.clock.game_time += 10.0f;
+        mechanic.jobs = kMechanicBreakdowns | kMechanicVandalism;
+        foundation::GameSrand(seed);
+        const bool vandalism_first = foundation::GameRand() % 100 < 51;
+        foundation::GameSrand(seed);
+        mechanic.CallFunction(FunctionNumber("FindJob"));
+        EXPECT_EQ(mechanic.destination_object, vandalism_first ? vandalised.id : broken.id) << seed;
+        ++orders[vandalism_first ? 1 : 0];
+    }
+    EXPECT_GT(orders[0], 0);
+    EXPECT_GT(orders[1], 0);
+}
+
 TEST(StaffScriptFunctionsTest, AttentionLightsReportsAndPutsOutEachKindsIcon) {
     Scene scene;
     struct Case {
@@ -814,7 +1034,8 @@ TEST(StaffScriptFunctionsTest, TheGuardsFinesAndItsDetainMessage) {
     EXPECT_EQ(world.finances.total_fines, 200.0f);
 
     // The guard's own category, 13 (not the lifeguard's 8).
-    ExpectMessageOfType(*world.feedback(), 13, [&] { guard.CallFunction(FunctionNumber("SendDetainTickerMsg")); });
+    ExpectMessageOfType(*world.feedback(), 13,
+                        [&] { guard.CallFunction(FunctionNumber("SendDetainTickerMsg")); });
 }
 
 TEST(StaffScriptFunctionsTest, TheLifeguardCarriesItsGuestOutOfTheWater) {
@@ -842,8 +1063,8 @@ TEST(StaffScriptFunctionsTest, TheLifeguardCarriesItsGuestOutOfTheWater) {
     EXPECT_TRUE(swimmer.visible);
     // Without the guest these do nothing.
     lifeguard.saving_guest = 987654;
-    for (const char* name : {"PullGuest", "IsInMyArea", "OffsetAfterRescue", "SetGuestInvisible", "SetGuestVisible",
-                             "CheckGuestStillAlive"}) {
+    for (const char* name : {"PullGuest", "IsInMyArea", "OffsetAfterRescue", "SetGuestInvisible",
+                             "SetGuestVisible", "CheckGuestStillAlive"}) {
         lifeguard.CallFunction(FunctionNumber(name));
     }
     EXPECT_EQ(lifeguard.pos.x, 1049.0f);
@@ -853,6 +1074,31 @@ TEST(StaffScriptFunctionsTest, TheLifeguardCarriesItsGuestOutOfTheWater) {
     EXPECT_EQ(lifeguard.saves, 1);
     EXPECT_EQ(lifeguard.times_called_out, 2);
     EXPECT_EQ(lifeguard.guest_drowned, 1);
+}
+
+TEST(StaffScriptFunctionsTest, TheLifeguardWalksToTheFirstHotelAndFacesItsLadder) {
+    Scene scene;
+    BuildingAnswers answers;
+    auto& lifeguard = static_cast<Lifeguard&>(scene.Hire(kLifeguardClass, "lifeguard"));
+    lifeguard.CallFunction(FunctionNumber("Move2Hotel"));
+    EXPECT_TRUE(HeldOfType(9).empty());  // no hotel: nothing
+    scene.world.MakeBuilding("bar");
+    building::Building& hotel = scene.world.MakeBuilding("hotel");
+    scene.world.MakeBuilding("hotel");
+    lifeguard.CallFunction(FunctionNumber("Move2Hotel"));
+    ASSERT_EQ(HeldOfType(9).size(), 1u);
+    EXPECT_EQ(HeldOfType(9)[0].message.data, hotel.id);
+    EXPECT_EQ(HeldOfType(9)[0].message.receiver, lifeguard.id);
+
+    building::Building& tower = scene.world.MakeBuilding("lifeguard_post");
+    tower.sprite = object::GetSpriteBankServices()->NewInstance("lifeguard_post");
+    ASSERT_NE(tower.sprite, nullptr);
+    lifeguard.home = tower.id;
+    for (std::int32_t rotation = 0; rotation < 4; ++rotation) {
+        tower.sprite->SetDirectionClamped(rotation);
+        lifeguard.CallFunction(FunctionNumber("FaceLadder"));
+        EXPECT_EQ(lifeguard.sprite->FacingDirection(), 7 - 2 * rotation) << rotation;
+    }
 }
 
 // --- Animations ---
@@ -873,9 +1119,12 @@ TEST(StaffScriptAnimationsTest, AnAnimationLeavesAfterItsLengthAndZeroCountsAsOn
         bool leaves;
     };
     const Case cases[] = {
-        {&cleaner, "sweep", false, true, 104, 2.5f, true},  {&cleaner, "still", false, true, 110, 1.0f, true},
-        {&cleaner, "sweep", false, false, 104, 2.5f, false}, {&cleaner, "sweep", true, true, 0xFFFFFFFFu, 2.5f, false},
-        {&mechanic, "still", false, true, 91, 1.0f, true},  {&mechanic, "unknown", false, true, 94, 1.0f, true},
+        {&cleaner, "sweep", false, true, 104, 2.5f, true},
+        {&cleaner, "still", false, true, 110, 1.0f, true},
+        {&cleaner, "sweep", false, false, 104, 2.5f, false},
+        {&cleaner, "sweep", true, true, 0xFFFFFFFFu, 2.5f, false},
+        {&mechanic, "still", false, true, 91, 1.0f, true},
+        {&mechanic, "unknown", false, true, 94, 1.0f, true},
     };
     // Without an object script a kind sends nothing.
     HeldMessages().clear();
@@ -956,8 +1205,8 @@ TEST(StaffFixtureScriptsTest, EachKindWalksItsStatesOnItsScript) {
     building::Building& home = scene.world.MakeBuilding("bar");
     home.open_status = building::kOpen;
     const std::vector<std::pair<std::uint8_t, const char*>> kinds = {
-        {kBuilderClass, "builder"}, {kCleanerClass, "cleaner"}, {kLifeguardClass, "lifeguard"},
-        {kMechanicClass, "mechanic"}, {kRepClass, "rep"},       {kSecurityGuardClass, "security"}};
+        {kBuilderClass, "builder"},   {kCleanerClass, "cleaner"}, {kLifeguardClass, "lifeguard"},
+        {kMechanicClass, "mechanic"}, {kRepClass, "rep"},         {kSecurityGuardClass, "security"}};
     std::map<std::uint8_t, Staff*> members;
     for (const auto& [class_id, key] : kinds) {
         Staff* member = scene.world.Hire(class_id, key, 400.0f, 400.0f, 0.0f, home.id);
@@ -976,10 +1225,12 @@ TEST(StaffFixtureScriptsTest, EachKindWalksItsStatesOnItsScript) {
         start.data = 1;
         member->ReceiveMessage(start);
     }
-    const std::map<std::uint8_t, std::string> labels = {
-        {kBuilderClass, "objects.builder"}, {kCleanerClass, "objects.cleaner"},
-        {kLifeguardClass, "objects.lifeguard"}, {kMechanicClass, "objects.mechanic"},
-        {kRepClass, "objects.rep"},         {kSecurityGuardClass, "objects.security-guard"}};
+    const std::map<std::uint8_t, std::string> labels = {{kBuilderClass, "objects.builder"},
+                                                        {kCleanerClass, "objects.cleaner"},
+                                                        {kLifeguardClass, "objects.lifeguard"},
+                                                        {kMechanicClass, "objects.mechanic"},
+                                                        {kRepClass, "objects.rep"},
+                                                        {kSecurityGuardClass, "objects.security-guard"}};
     std::map<std::uint8_t, std::uint64_t> calls;
     std::map<std::uint8_t, std::uint64_t> entries;
     for (const auto& [class_id, label] : labels) {
@@ -999,12 +1250,8 @@ TEST(StaffFixtureScriptsTest, EachKindWalksItsStatesOnItsScript) {
     // The states a member rests in between its steps (the others pass
     // within one frame).
     const std::map<std::uint8_t, std::set<std::uint32_t>> expected = {
-        {kBuilderClass, {103, 102}},
-        {kCleanerClass, {117}},
-        {kLifeguardClass, {81, 83, 82, 78, 85}},
-        {kMechanicClass, {94}},
-        {kRepClass, {8}},
-        {kSecurityGuardClass, {118, 120}},
+        {kBuilderClass, {103, 102}}, {kCleanerClass, {117}}, {kLifeguardClass, {81, 83, 82, 78, 85}},
+        {kMechanicClass, {94}},      {kRepClass, {8}},       {kSecurityGuardClass, {118, 120}},
     };
     for (const auto& [class_id, states] : expected) {
         std::string walked;
