@@ -152,6 +152,10 @@ struct Building : object::Prop {
     // program with "A script set unrecognized building variable \"%s\"".
     // The value's bits are a float where the field is a float.
     void SetVariable(const char* name, const std::int32_t* value) override;
+    // The building's dialog texts. Of them only "BUILDING_NAME" (which the
+    // builders' dialog asks for) is answered yet, with an empty text; any
+    // other name is the object base's unknown variable (fatal).
+    void GetVariableText(const char* name, char16_t* out) override;
 
     // The states a building has: 0-4.
     bool HasState(std::uint32_t state) override;

@@ -229,6 +229,53 @@ struct Guest : object::Person {
                   std::int32_t extra = 0);
     // --- end of movement targets and places ---
 
+    // --- swimming, drowning, fights, vandalism; fun slide and pool ---------
+    // (Guest.Swimming.cpp, Guest.Fights.cpp, Guest.FunPool.cpp.) Each counts
+    // its call; a call in the wrong situation is a broken invariant named by
+    // the operation's counter. True when the operation did its work.
+    // A swim on to a random point of open sea near the guest; false (nothing
+    // posted) when the draws never meet open sea.
+    bool DecideSwimAction();
+    // One step of drowning: oxygen down by one, the nearest lifeguard
+    // alarmed, and at 0 the death notices, counts and spot opinions.
+    bool UpdateDrowning();
+    // The death counted (drowned, or eaten in state 54), the player told and
+    // the guests within 5 tiles sent a spot opinion.
+    bool SendOutDeathMessage();
+    // Food illness breaking out: false for a healthy guest; an ill one goes
+    // to state 56 with a walk point somewhere walkable.
+    bool StartBadGuts();
+    // A fight partner within 2 tiles, stopped and sent fighting.
+    bool FindFightPerson();
+    // A place to fight near the nearest open bar (state 12 without a fight
+    // urge or without any building).
+    bool FindFightPoint();
+    // Spot opinions of a fight to the guests within a tile, a look round 2 s
+    // later.
+    bool SendOutFightingMsgs();
+    // Spot opinions of a topless guest to the men within a tile.
+    bool SendOutToplessMessages();
+    // The nearest bin, bench or street lamp within 10 tiles as a target;
+    // without one the vandal urge turns into a fight urge.
+    bool LookForVandalItem();
+    // The target damaged: vandalised, its animation played, the offence
+    // recorded.
+    bool VandaliseBin();
+    // The kissing partner placed beside the guest by the guest's direction.
+    bool SetupSnogOffset();
+    // The guest and its partner turned towards each other.
+    bool FaceEachOther();
+    // The fun slide: one of four runs drawn, the guest in its slide costume
+    // at the top; the run 1-4.
+    std::int32_t ChooseFunSlideAction();
+    // The end of a slide run (action_state 1-4) or the pool exit and side
+    // (5, 6); other states do nothing.
+    bool SetupFunPoolSwim();
+    // The pool's fixed points by action_state (0, 40, 41, 42, 100), else a
+    // swim along the shallow water round the guest.
+    bool GetNextPoolPoint();
+    // --- end of swimming, drowning, fights, vandalism; fun slide and pool ---
+
     // --- thoughts ------------------------------------------------------
     // Adds one of the prefix's three variants; the text-table index, -1 when
     // the variant is missing (nothing added). Always one draw.

@@ -9,6 +9,7 @@
 #include "guest/GuestCounters.h"
 #include "guest/GuestDrivers.h"
 #include "guest/GuestSoundCapture.h"
+#include "guest/GuestSwimming.h"
 #include "object/Manager.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
@@ -71,7 +72,8 @@ void MoodQueriesSelfTest(std::int32_t) {
 bool InstallGuestDrivers() {
     return foundation::SetCounterDriver(counters::kLifecycleAttachedFixture, &LifecycleAttachedFixture) &&
            foundation::SetCounterDriver(counters::kGetSunburnSeverity, &MoodQueriesSelfTest) &&
-           foundation::SetCounterDriver(counters::kPlayRandomSoundContract, &PlayRandomSoundDriver);
+           foundation::SetCounterDriver(counters::kPlayRandomSoundContract, &PlayRandomSoundDriver) &&
+           foundation::SetCounterDriver(counters::kSetupSnogOffset, &SnogAndSurfaceSelfTest);
 }
 
 }  // namespace tdm::guest

@@ -16,8 +16,10 @@ void LifecycleAttachedFixture(std::int32_t argument);
 // guest's sunburn, state and food illness are put back afterwards.
 void MoodQueriesSelfTest(std::int32_t argument);
 
-// Installs the three drivers on their counters (the self-test on
-// "objects.guest-get-sunburn-severity"); true when every counter exists.
+// Installs the drivers on their counters (the mood self-test on
+// "objects.guest-get-sunburn-severity", the kissing and surfacing self-test,
+// GuestSwimming.h, on "objects.guest-setup-snog-offset"); true when every
+// counter exists.
 bool InstallGuestDrivers();
 
 }  // namespace tdm::guest

@@ -2,6 +2,7 @@
 #include "guest/GuestHooks.h"
 
 #include "guest/Guest.h"
+#include "guest/GuestSwimming.h"
 
 namespace tdm::guest {
 
@@ -27,6 +28,7 @@ GuestHooks DefaultGuestHooks() {
     hooks.update_opinions = &UpdateOpinionsDefault;
     hooks.apply_weather_modifiers = &ApplyWeatherModifiersDefault;
     SetPlaceHookDefaults(hooks);
+    SetSwimHookDefaults(hooks);
     hooks.alter_queue_opinion = &AlterQueueOpinionDefault;
     hooks.alter_safety_opinion = &AlterSafetyOpinionDefault;
     hooks.update_price_score = &UpdatePriceScoreDefault;

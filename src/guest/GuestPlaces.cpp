@@ -140,7 +140,7 @@ building::Building* FindNearestOpenBar(object::TileCoord tile) {
     return nearest != nullptr ? nearest : building::AsBuilding(objects->buildings().front());
 }
 
-std::optional<object::TileCoord> FindBarTile(Guest& guest) {
+std::optional<object::TileCoord> FindBarTile(Guest& guest, bool fall_back_on_bar) {
     const building::Building* bar = FindNearestOpenBar(guest.GetTile());
     const object::Grid* grid = game::GameContext::Get().grid;
     if (bar == nullptr || grid == nullptr) {
@@ -148,7 +148,7 @@ std::optional<object::TileCoord> FindBarTile(Guest& guest) {
     }
     const object::TileCoord home = bar->GetTile();
     object::TileCoord found = home;
-    RepeatBounded(guest.id, "the bar tile draw", kDrawTryLimit, [&] {
+    const bool drawn = RepeatBounded(guest.id, "the bar tile draw", kDrawTryLimit, [&] {
         const std::int64_t column = static_cast<std::int64_t>(home.column) + foundation::GameRand() % 15 - 7;
         const std::int64_t row = static_cast<std::int64_t>(home.row) + foundation::GameRand() % 15 - 7;
         if (column < 0 || column > 127 || row < 0 || row > 127 ||
@@ -158,6 +158,9 @@ std::optional<object::TileCoord> FindBarTile(Guest& guest) {
         found = {static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)};
         return true;
     });
+    if (!drawn && !fall_back_on_bar) {
+        return std::nullopt;
+    }
     return found;
 }
 

@@ -89,9 +89,9 @@ bool IsWalkablePoint(float x, float y);
 // none is open and selling; none when the world has no building).
 building::Building* FindNearestOpenBar(object::TileCoord tile);
 // A walkable tile within 7 columns and rows of the nearest open bar, drawn
-// as the fights draw it (the bar's own tile once the draws give up); none
-// when the world has no building.
-std::optional<object::TileCoord> FindBarTile(Guest& guest);
+// as the fights draw it (once the draws give up: the bar's own tile, or none
+// without `fall_back_on_bar`); none when the world has no building.
+std::optional<object::TileCoord> FindBarTile(Guest& guest, bool fall_back_on_bar = true);
 
 // The counter labels of the movement targets and the desire places.
 namespace counters {

@@ -25,6 +25,9 @@ public:
     // The same draw on the clock `now` with the palette-modifier palette for
     // (s, t) when they ask for one (a guest's palette tone and food illness).
     virtual bool DrawAtWorldEx(WorldPoint point, float now, float s, float t) = 0;
+    // Draws the current frame with its top-left corner at the screen point,
+    // at a depth, on the clock `now` (markers and icons over the map).
+    virtual void DrawAtScreen(std::int32_t x, std::int32_t y, std::int32_t depth, float now) = 0;
     // Sets the facing to the animation direction nearest the vector; returns it.
     virtual std::int32_t SetFacingFromVector(float dx, float dy) = 0;
     // The facing direction (script variable DestDir of a mover heading here).

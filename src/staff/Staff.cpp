@@ -172,6 +172,10 @@ void Staff::Construct(const char* key) {
 
 void Staff::RecalculateHappinessTarget() {
     happiness_counter.Bump();
+    ApplyHappinessTarget();
+}
+
+void Staff::ApplyHappinessTarget() {
     double t = static_cast<double>(static_cast<std::uint32_t>(wage)) / static_cast<double>(salary_expectation) * 0.75;
     t = ClampUnit(t);
     const auto hours = static_cast<std::int32_t>(hours_in_row);

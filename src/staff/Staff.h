@@ -343,6 +343,65 @@ struct Staff : object::Person {
     // sprite from its key and may be a waiter.
     void RequireDefinition(std::uint8_t class_id) const;
 
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp,
+    // StaffDrawingDrivers.cpp, StaffDialog.cpp) ---
+    // The happiness marker of a hovered (1) or selected (2) visible member,
+    // at its figure's anchor: the projected position plus the frame's draw
+    // offset, the animation's hot spot y and the frame's first marked pixel.
+    // Nothing without a sprite, a map view or a renderer.
+    void DrawOverlay() override;
+    // The selection at a screen point: select set, centre clear.
+    void OnSelect() override { OnSelect(true, false); }
+    // The staff base's selection: with `centre`, the followed object becomes
+    // none and the camera is centred on the member. The working kinds first
+    // toggle their selection and dialog, then call this.
+    virtual void OnSelect(bool select, bool centre);
+    // The kinds' shared toggle: selecting a member at level 0 or 1 clears
+    // every staff member's selection, selects it (2) and opens `dialog` for
+    // it; selecting it at level 2 closes its dialogs and clears it; a plain
+    // hover (select clear) of an unselected member makes it hovered (1).
+    // Other levels are left alone. Then Staff::OnSelect.
+    void SelectWithDialog(const char* dialog, bool select, bool centre);
+    // Four corner brackets round the screen point (x, y) with a temporary
+    // "UI3_hud_smile" smiley showing the happiness (frame trunc(5 h), 5
+    // shown as 4). Nothing without a renderer; no smiley without a sprite bank.
+    static void HappinessMarker(std::int32_t x, std::int32_t y, float happiness);
+    // The sixteen bracket lines round (x, y) at the renderer's scale, the
+    // smiley (when given) drawn after the fourth; the guests' selection
+    // marker draws the same frame (guest/GuestMarker.h).
+    static void DrawMarkerBracket(std::int32_t x, std::int32_t y, object::SpriteInstance* smiley);
+    // The lifeguard's and the rep's attached sprite: facing as the member's
+    // own sprite (clamped to its directions), drawn at the member's position
+    // less the signed offsets. Nothing without an instance.
+    void DrawAttachedSprite(object::SpriteInstance* attached, std::int32_t offset_x, std::int32_t offset_y);
+
+    // The self-test drivers of the drawings (counter names as the draws'),
+    // each over `count` steps of random odd states; they restore what they change.
+    static void LifeguardDrawDriver(std::int32_t count);
+    static void RepDrawDriver(std::int32_t count);
+    static void ServiceDrawDriver(std::int32_t count);
+    static void OverlayDriver(std::int32_t count);
+    static void HappinessMarkerDriver(std::int32_t count);
+
+    // The dialog texts of the staff base ("objects.staff-text.base"); every
+    // kind hands the names it does not know to StaffVariableText, which is
+    // the same without the counter. An unknown name ends the program. The
+    // caller's buffer takes kVariableTextCapacity units with the terminator.
+    void GetVariableText(const char* name, char16_t* out) override;
+    void StaffVariableText(const char* name, char16_t* out);
+    // The dialog settings of the staff base ("objects.staff-set-variable")
+    // and the same without the counter; "STAFF_WAGES" is the only one.
+    void SetVariable(const char* name, const std::int32_t* value) override;
+    void StaffSetVariable(const char* name, const std::int32_t* value);
+    // The activity text key of the state for the base's states (0: empty
+    // text, null: "Not done yet"); the kinds answer their own first.
+    static const char* BaseActivityKey(std::uint32_t state, bool& known);
+
+    // PushThought without its counter.
+    void StoreThought(std::uint32_t bits);
+    // RecalculateHappinessTarget without its counter.
+    void ApplyHappinessTarget();
+
     std::int32_t home = 0;
     const content::StaffDefinition* definition = nullptr;  // catalogue data, not owned; null for a waiter
     std::int32_t wage = 0;
@@ -378,6 +437,9 @@ struct Staff : object::Person {
     // and snooty staff. Owned here rather than in the person's link field.
     std::u16string display_name;
 };
+
+// The units a dialog text may fill, its terminator included.
+inline constexpr std::size_t kVariableTextCapacity = 256;
 
 // The hour of the day truncated to an integer; 0 outside the 64-bit range.
 std::uint32_t TruncatedHour(float day_time);

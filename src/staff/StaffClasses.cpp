@@ -90,6 +90,7 @@ void InstallStaffClasses() {
         world::SetClassCreator(row.class_id, creator);
     }
     building::SetBuildingStaff(&g_for_buildings);
+    InstallMarkerBracket();
 }
 
 }  // namespace tdm::staff

@@ -13,7 +13,15 @@ namespace tdm::staff {
 
 void InstallStaffClasses();
 
-// Installs Staff::AttachedFixtureDriver on "objects.staff-attached-fixture"; true.
+// Installs Staff::AttachedFixtureDriver on "objects.staff-attached-fixture",
+// the snooty figures' driver and the drawing drivers (InstallStaffDrawingDrivers); true.
 bool InstallStaffTestDrivers();
+// The five drawing drivers under their draws' counter names ("objects.staff-draw.lifeguard",
+// "objects.staff-draw.rep", "objects.staff-draw.service", "objects.staff-overlay",
+// "objects.staff-happiness-marker"); true when all five are installed.
+bool InstallStaffDrawingDrivers();
+// Registers the staff's bracket frame as the guests' selection-marker
+// bracket (guest/GuestMarker.h); InstallStaffClasses runs it.
+void InstallMarkerBracket();
 
 }  // namespace tdm::staff

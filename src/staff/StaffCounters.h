@@ -88,6 +88,8 @@ inline constexpr const char* kLifeguardActions = "objects.lifeguard-actions";
 inline constexpr const char* kLifeguardActionsDeclined = "objects.lifeguard-actions-declined";
 inline constexpr const char* kRepSecurityActions = "objects.rep-security-actions";
 inline constexpr const char* kRepSecurityActionsDeclined = "objects.rep-security-actions-declined";
+// The kinds' job abandonments, animations and script sends.
+inline constexpr const char* kStaffActions = "objects.staff-actions";
 
 // The construction manager's counters.
 inline constexpr const char* kConstructionManager = "construction.manager";
@@ -102,5 +104,26 @@ inline constexpr const char* kConstructionWorkPoints = "construction.work-points
 // The snooty staff member's one counter: construction, tear-down and its
 // state entry all bump it.
 inline constexpr const char* kSnootyStaff = "objects.snooty-staff";
+
+// --- Drawing, selection marker and dialog variables ---
+inline constexpr const char* kLifeguardDraw = "objects.staff-draw.lifeguard";
+inline constexpr const char* kRepDraw = "objects.staff-draw.rep";
+inline constexpr const char* kServiceDraw = "objects.staff-draw.service";
+inline constexpr const char* kStaffOverlay = "objects.staff-overlay";
+inline constexpr const char* kStaffHappinessMarker = "objects.staff-happiness-marker";
+inline constexpr const char* kStaffTextBase = "objects.staff-text.base";
+inline constexpr const char* kBuilderText = "objects.staff-text.builder";
+inline constexpr const char* kCleanerText = "objects.staff-text.cleaner";
+inline constexpr const char* kLifeguardText = "objects.staff-text.lifeguard";
+inline constexpr const char* kMechanicText = "objects.staff-text.mechanic";
+inline constexpr const char* kRepText = "objects.staff-text.rep";
+inline constexpr const char* kSecurityGuardText = "objects.staff-text.security-guard";
+inline constexpr const char* kStaffSetVariable = "objects.staff-set-variable";
+inline constexpr const char* kBuilderSetVariable = "objects.builder-set-variable";
+inline constexpr const char* kCleanerSetVariable = "objects.cleaner-set-variable";
+inline constexpr const char* kLifeguardSetVariable = "objects.lifeguard-set-variable";
+inline constexpr const char* kMechanicSetVariable = "objects.mechanic-set-variable";
+inline constexpr const char* kRepSetVariable = "objects.rep-set-variable";
+inline constexpr const char* kSecurityGuardSetVariable = "objects.security-guard-set-variable";
 
 }  // namespace tdm::staff::counters

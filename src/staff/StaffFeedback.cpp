@@ -221,6 +221,10 @@ const char* Staff::LookUpFeedbackText(std::int32_t kind, std::uint32_t bits) con
 
 void Staff::PushThought(std::uint32_t bits) {
     push_thought_counter.Bump();
+    StoreThought(bits);
+}
+
+void Staff::StoreThought(std::uint32_t bits) {
     const char* key = GetFeedbackText(bits);
     Thought text{};
     if (key != nullptr) {

@@ -1,44 +1,100 @@
 // Five of the working kinds plugged into the staff frame: each counts its calls
-// under its own labels and runs the shared steps of Staff (the builder, with
-// rules of its own, is in Builder.cpp).
-#include "foundation/Counter.h"
-#include "object/Grid.h"
-#include "object/Manager.h"
+// under its own labels and runs the shared steps of Staff. Their own rules
+// (reports, messages, sacking) are in Cleaner.cpp, Lifeguard.cpp,
+// Mechanic.cpp, Rep.cpp and SecurityGuard.cpp; the builder's in Builder.cpp.
 #include "building/Building.h"
 #include "context/GameContext.h"
+#include "foundation/Counter.h"
+#include "object/Manager.h"
+#include "object/MessageHandler.h"
 #include "staff/Staff.h"
 #include "staff/StaffCounters.h"
+#include "staff/StaffKindFrame_internal.h"
 #include "staff/StaffKinds.h"
 #include "staff/StaffServices.h"
+#include "staff/Staff_internal.h"
+#include "world/World.h"
+#include "world/managers/FeedbackManager.h"
 
 namespace tdm::staff {
 
-namespace {
-
-struct FrameCounters {
-    explicit FrameCounters(const counters::KindCounters& labels)
-        : on_enter_state(labels.on_enter_state),
-          update(labels.update),
-          receive_message(labels.receive_message),
-          sack(labels.sack),
-          update_feedback(labels.update_feedback),
-          get_feedback_text(labels.get_feedback_text),
-          direct_to_object(labels.direct_to_object) {}
-
-    foundation::Counter on_enter_state;
-    foundation::Counter update;
-    foundation::Counter receive_message;
-    foundation::Counter sack;
-    foundation::Counter update_feedback;
-    foundation::Counter get_feedback_text;
-    foundation::Counter direct_to_object;
-};
+namespace detail {
 
 FrameCounters cleaner_frame(counters::kCleanerFrame);
 FrameCounters lifeguard_frame(counters::kLifeguardFrame);
 FrameCounters mechanic_frame(counters::kMechanicFrame);
 FrameCounters rep_frame(counters::kRepFrame);
 FrameCounters security_frame(counters::kSecurityGuardFrame);
+
+namespace {
+foundation::Counter staff_actions(counters::kStaffActions);
+}  // namespace
+
+foundation::Counter& StaffActionsCounter() { return staff_actions; }
+
+void PostTo(const Staff& staff, std::int32_t receiver, std::int32_t type, std::int32_t data) {
+    object::Message message;
+    message.sender = staff.id;
+    message.receiver = receiver;
+    message.type = type;
+    message.data = data;
+    if (object::MessageHandler* handler = game::GetMessageHandler(); handler != nullptr) {
+        handler->Post(message);
+    }
+}
+
+void PostToSelf(const Staff& staff, std::int32_t type, std::int32_t data, std::int32_t extra) {
+    object::Message message;
+    message.sender = staff.id;
+    message.receiver = staff.id;
+    message.type = type;
+    message.data = data;
+    message.extra = extra;
+    if (object::MessageHandler* handler = game::GetMessageHandler(); handler != nullptr) {
+        handler->Post(message);
+    }
+}
+
+void Leave(Staff& staff) {
+    staff.SetState(kLeavingState);
+    staff.OnEnterState(kLeavingState);
+}
+
+std::uint32_t StaffMessageWord(std::int32_t class_id) {
+    world::FeedbackManager* feedback = WorldFeedback();
+    return feedback != nullptr ? feedback->StaffMessages(class_id) : 0;
+}
+
+object::Base* FindObject(std::int32_t id) {
+    const object::Manager* objects = game::GetObjectManager();
+    return objects != nullptr ? objects->FindById(id) : nullptr;
+}
+
+world::CleaningManager* WorldCleaning() {
+    const world::World* world = game::GetWorld();
+    return world != nullptr ? world->cleaning() : nullptr;
+}
+
+world::RepairManager* WorldRepair() {
+    const world::World* world = game::GetWorld();
+    return world != nullptr ? world->repair() : nullptr;
+}
+
+void StopIcon(const char* icon) {
+    if (StaffGui* gui = GetStaffGui(); gui != nullptr) {
+        gui->SetButtonValue(icon, 0);
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::cleaner_frame;
+using detail::lifeguard_frame;
+using detail::mechanic_frame;
+using detail::rep_frame;
+using detail::security_frame;
 
 // The rep and the security guard share one state entry that counts by the
 // class id.
@@ -58,14 +114,6 @@ bool Cleaner::Update() {
     cleaner_frame.update.Bump();
     return UpdateKindFrame();
 }
-bool Cleaner::ReceiveMessage(const object::Message& message) {
-    cleaner_frame.receive_message.Bump();
-    return ReceiveKindFrame(message);
-}
-void Cleaner::Sack() {
-    cleaner_frame.sack.Bump();
-    Staff::Sack();
-}
 bool Cleaner::DirectToObject(std::int32_t object_id) {
     return RunDirection(kDirectCleaner, counters::kCleanerFrame.direct_to_object, 0.0f, 0.0f, object_id);
 }
@@ -73,7 +121,6 @@ const char* Cleaner::GetFeedbackText(std::uint32_t bits) {
     cleaner_frame.get_feedback_text.Bump();
     return LookUpFeedbackText(kCleanerFeedback, bits);
 }
-void Cleaner::UpdateFeedback() { cleaner_frame.update_feedback.Bump(); }
 
 // --- Lifeguard ---
 bool Lifeguard::OnEnterState(std::uint32_t new_state) {
@@ -84,14 +131,6 @@ bool Lifeguard::Update() {
     lifeguard_frame.update.Bump();
     return UpdateKindFrame();
 }
-bool Lifeguard::ReceiveMessage(const object::Message& message) {
-    lifeguard_frame.receive_message.Bump();
-    return ReceiveKindFrame(message);
-}
-void Lifeguard::Sack() {
-    lifeguard_frame.sack.Bump();
-    Staff::Sack();
-}
 bool Lifeguard::DirectToObject(std::int32_t object_id) {
     return RunDirection(kDirectLifeguard, counters::kLifeguardFrame.direct_to_object, 0.0f, 0.0f, object_id);
 }
@@ -99,7 +138,6 @@ const char* Lifeguard::GetFeedbackText(std::uint32_t bits) {
     lifeguard_frame.get_feedback_text.Bump();
     return LookUpFeedbackText(kLifeguardFeedback, bits);
 }
-void Lifeguard::UpdateFeedback() { lifeguard_frame.update_feedback.Bump(); }
 void Lifeguard::EnterFirstState() {
     const object::Manager* objects = game::GetObjectManager();
     const building::Building* tower = objects != nullptr ? building::AsBuilding(objects->FindById(home)) : nullptr;
@@ -117,14 +155,6 @@ bool Mechanic::Update() {
     mechanic_frame.update.Bump();
     return UpdateKindFrame();
 }
-bool Mechanic::ReceiveMessage(const object::Message& message) {
-    mechanic_frame.receive_message.Bump();
-    return ReceiveKindFrame(message);
-}
-void Mechanic::Sack() {
-    mechanic_frame.sack.Bump();
-    Staff::Sack();
-}
 bool Mechanic::DirectToObject(std::int32_t object_id) {
     return RunDirection(kDirectMechanic, counters::kMechanicFrame.direct_to_object, 0.0f, 0.0f, object_id);
 }
@@ -132,21 +162,12 @@ const char* Mechanic::GetFeedbackText(std::uint32_t bits) {
     mechanic_frame.get_feedback_text.Bump();
     return LookUpFeedbackText(kMechanicFeedback, bits);
 }
-void Mechanic::UpdateFeedback() { mechanic_frame.update_feedback.Bump(); }
 
 // --- Rep ---
 bool Rep::OnEnterState(std::uint32_t new_state) { return EnterRepOrGuardState(*this, new_state); }
 bool Rep::Update() {
     rep_frame.update.Bump();
     return UpdateKindFrame();
-}
-bool Rep::ReceiveMessage(const object::Message& message) {
-    rep_frame.receive_message.Bump();
-    return ReceiveKindFrame(message);
-}
-void Rep::Sack() {
-    rep_frame.sack.Bump();
-    Staff::Sack();
 }
 bool Rep::DirectToObject(std::int32_t object_id) {
     return RunDirection(kDirectRep, counters::kRepFrame.direct_to_object, 0.0f, 0.0f, object_id);
@@ -155,21 +176,12 @@ const char* Rep::GetFeedbackText(std::uint32_t bits) {
     rep_frame.get_feedback_text.Bump();
     return LookUpFeedbackText(kRepFeedback, bits);
 }
-void Rep::UpdateFeedback() { rep_frame.update_feedback.Bump(); }
 
 // --- Security guard ---
 bool SecurityGuard::OnEnterState(std::uint32_t new_state) { return EnterRepOrGuardState(*this, new_state); }
 bool SecurityGuard::Update() {
     security_frame.update.Bump();
     return UpdateKindFrame();
-}
-bool SecurityGuard::ReceiveMessage(const object::Message& message) {
-    security_frame.receive_message.Bump();
-    return ReceiveKindFrame(message);
-}
-void SecurityGuard::Sack() {
-    security_frame.sack.Bump();
-    Staff::Sack();
 }
 bool SecurityGuard::DirectToObject(std::int32_t object_id) {
     return RunDirection(kDirectSecurityGuard, counters::kSecurityGuardFrame.direct_to_object, 0.0f, 0.0f, object_id);
@@ -178,6 +190,5 @@ const char* SecurityGuard::GetFeedbackText(std::uint32_t bits) {
     security_frame.get_feedback_text.Bump();
     return LookUpFeedbackText(kSecurityGuardFeedback, bits);
 }
-void SecurityGuard::UpdateFeedback() { security_frame.update_feedback.Bump(); }
 
 }  // namespace tdm::staff

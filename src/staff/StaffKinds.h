@@ -41,6 +41,11 @@ struct Builder : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "BuilderDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
     void EnterFirstState() override;
 
     // The builder's work point at its building site.
@@ -80,6 +85,11 @@ struct Cleaner : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "CleanerDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
 
     std::uint8_t litter_found = 0;
     std::uint8_t toilet_found = 0;
@@ -126,7 +136,21 @@ struct Lifeguard : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "LifeguardDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
+    // The attached sprite, the rescued guest when drawn along and the own sprite; nothing inside a building.
+    bool Draw() override;
     void EnterFirstState() override;
+
+    // --- The kinds' behaviour: giving up work ---
+    // Stops a rescue: without one the member leaves (state 76 and its entry)
+    // at once; before it reached the guest (action_state below 2) the guest's
+    // rescue state becomes 2 and the change to 76 is posted; later the
+    // rescue ends first (rescue_then_death = 1).
+    void AbandonRescue();
 
     std::uint8_t saving = 0;
     std::uint8_t rescue_then_death = 0;
@@ -177,6 +201,18 @@ struct Mechanic : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "MechanicDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
+
+    // --- The kinds' behaviour: giving up work ---
+    // Hands the destination's repair job back to the repair manager (types
+    // 0-3) when repairing (88) or on the way (93), or choosing (91) or
+    // directed (131, order not declined) while `holds_repair`; then leaves
+    // (state 76 and its entry, without the old state's exit).
+    void AbandonJob(bool holds_repair);
 
     std::uint32_t jobs = 0;
     std::uint8_t found_repair = 0;
@@ -208,6 +244,23 @@ struct Rep : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "RepDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
+    // The attached sprite, then and the own sprite; nothing inside a building.
+    bool Draw() override;
+
+    // --- The kinds' behaviour: answers and giving up work ---
+    // A guest's answer on a topic (0-6) with an opinion value (0-4): counted;
+    // a value other than 2 is evaluated at once by UpdateFeedback. A topic or
+    // value outside the table is ignored.
+    void RecordAnswer(std::int32_t topic, std::int32_t value);
+    // Lets go of the guest (back to its state 12 when it is a guest) when
+    // talking (9), or patrolling (8) or directed (131) while `sent`; then
+    // leaves (state 76 and its entry, without the old state's exit).
+    void AbandonGuest(std::int32_t guest, bool sent);
 
     std::int32_t talking_guest = 0;
     std::array<std::array<std::int32_t, 5>, 7> counters{};
@@ -247,6 +300,15 @@ struct SecurityGuard : Staff {
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
+    // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
+    // Selection toggles "SecurityDialog" (Staff::SelectWithDialog).
+    void OnSelect(bool select, bool centre) override;
+    void GetVariableText(const char* name, char16_t* out) override;
+    void SetVariable(const char* name, const std::int32_t* value) override;
+    // tolerance_level from tolerance: (int)(tolerance x 5) 0 or 1 gives 0,
+    // 2 gives 1, any other 2; a product outside the 64-bit range or not a
+    // number gives 0.
+    void ToleranceLevel();
 
     std::int32_t offender = 0;
     std::int32_t fight_with = 0;
@@ -287,6 +349,10 @@ struct ServiceStaff : Staff {
     // ("BARMAN", "BARWOMAN"), 2 food ("CHEF" and the female cook's
     // "CHEFFETTE" or "CHEFFFETTE"), 0 nothing.
     static std::int32_t ServeKind(std::string_view sprite_name);
+
+    // --- Drawing (StaffDrawing.cpp) ---
+    // The own sprite, unless the definition's sprite name is "NONE" (any case).
+    bool Draw() override;
 
     // States 0, 1 and 75.
     bool HasState(std::uint32_t state) override;

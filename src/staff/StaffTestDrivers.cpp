@@ -61,6 +61,7 @@ void Staff::AttachedFixtureDriver(std::int32_t argument) {
 bool InstallStaffTestDrivers() {
     foundation::SetCounterDriver(counters::kStaffAttachedFixture, &Staff::AttachedFixtureDriver);
     foundation::SetCounterDriver(counters::kSnootyStaff, &SnootyStaff::LifecycleFixture);
+    InstallStaffDrawingDrivers();
     return true;
 }
 

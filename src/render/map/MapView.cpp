@@ -137,6 +137,8 @@ void MapView::Construct(Renderer* renderer, const std::string& map_path) {
     game::SetMapView(this);
     object::SetMapViewServices(this);
     SetSpriteScene(&scene_);
+    building::SetBuildingDrawing(&building_drawing_);
+    building::SetBuildingSprites(&building_sprites_);
     camera = MapCamera{};
     camera.screen_width = renderer != nullptr ? renderer->width : 0;
     camera.screen_height = renderer != nullptr ? renderer->height - kProvisionalPanel : 0;
@@ -186,6 +188,12 @@ void MapView::Destroy() {
     }
     if (GetSpriteScene() == &scene_) {
         SetSpriteScene(nullptr);
+    }
+    if (building::GetBuildingDrawing() == &building_drawing_) {
+        building::SetBuildingDrawing(nullptr);
+    }
+    if (building::GetBuildingSprites() == &building_sprites_) {
+        building::SetBuildingSprites(nullptr);
     }
     constructed_ = false;
 }

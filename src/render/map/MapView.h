@@ -13,10 +13,11 @@
 // The world constructs the view with a scenario (as its map-view part, through
 // the factory InstallWorldMapView puts in the world's table) and destroys it
 // with itself; construction registers it in the game context (the map-view
-// slot and the object core's map-view services) and installs the sprite scene
-// through which the objects' sprite instances draw, turn, pick and burn into
-// the island's block cache, which the view owns: built by SetUpMap, mapped as
-// the camera moves, rebuilt through its queue, drawn by DrawSea. Heights come
+// slot, the object core's map-view services and the buildings' drawing and
+// sprite services) and installs the sprite scene through which the objects'
+// sprite instances draw, turn, pick and burn into the island's block cache,
+// which the view owns: built by SetUpMap, mapped as the camera moves, rebuilt
+// through its queue, drawn by DrawSea. Heights come
 // from the grid of the game context unless a MapTerrain is installed; without
 // grid, height samples or map size (set when the block cache is built) every
 // height is 0. Main thread only.
@@ -31,6 +32,8 @@
 #include "render/IslandImages.h"
 #include "render/MapCamera.h"
 #include "render/ViewProjection.h"
+#include "render/map/BuildingDrawingService.h"
+#include "render/map/BuildingSpriteService.h"
 #include "render/map/MapBlockCache.h"
 #include "render/map/SpriteDraw.h"
 #include "world/WorldParts.h"
@@ -243,6 +246,9 @@ private:
     Renderer* renderer_ = nullptr;
     const MapTerrain* terrain_ = nullptr;
     MapSpriteScene scene_;
+    // The buildings' drawing and sprite services, registered while constructed.
+    BuildingDrawingService building_drawing_{*this};
+    BuildingSpriteService building_sprites_;
     IslandBlockCache island_;
     std::unique_ptr<IslandImageSource> island_source_;
     ContextGround ground_;

@@ -140,6 +140,10 @@ bool SpriteInstance::DrawAtWorldEx(object::WorldPoint point, float now, float s,
     return render::DrawAtWorldEx(*this, point, now, s, t);
 }
 
+void SpriteInstance::DrawAtScreen(std::int32_t x, std::int32_t y, std::int32_t depth, float now) {
+    render::DrawAtScreen(*this, x, y, depth, now);
+}
+
 std::int32_t SpriteInstance::SetFacingFromVector(float dx, float dy) {
     return Scene() != nullptr ? Scene()->SetFacingFromVector(*this, dx, dy) : direction;
 }

@@ -45,6 +45,26 @@ struct CacheDrawRecord {
     ScreenRect clip;
 };
 
+class FakeSpriteInstance;
+
+// One draw of a fake instance, in the order of a shared log: its kind, the
+// world point (world draws) or the screen point and depth (screen draws),
+// the clock, the facing and frame it showed, and the tone values (Ex draws).
+struct DrawRecord {
+    enum Kind { kWorld, kWorldEx, kScreen };
+    const FakeSpriteInstance* instance = nullptr;
+    Kind kind = kWorld;
+    WorldPoint point;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t depth = 0;
+    float now = 0.0f;
+    std::int32_t facing = 0;
+    std::int32_t frame = 0;
+    float s = 0.0f;
+    float t = 0.0f;
+};
+
 class FakeSpriteInstance : public SpriteInstance {
 public:
     struct Animation {
@@ -55,14 +75,25 @@ public:
         std::int16_t offset_y = 0;                                    // the animation's own
     };
 
-    bool DrawAtWorld(float, float, float, float gameTime) override {
+    bool DrawAtWorld(float x, float y, float z, float gameTime) override {
         ++draws;
         last_draw_time = gameTime;
+        if (draw_log != nullptr) {
+            draw_log->push_back({this, DrawRecord::kWorld, {x, y, z}, 0, 0, 0, gameTime, facing, frame});
+        }
         return true;
     }
     bool DrawAtWorldEx(WorldPoint point, float now, float s, float t) override {
         ex_draws.push_back({point, now, s, t});
+        if (draw_log != nullptr) {
+            draw_log->push_back({this, DrawRecord::kWorldEx, point, 0, 0, 0, now, facing, frame, s, t});
+        }
         return true;
+    }
+    void DrawAtScreen(std::int32_t x, std::int32_t y, std::int32_t depth, float now) override {
+        if (draw_log != nullptr) {
+            draw_log->push_back({this, DrawRecord::kScreen, {}, x, y, depth, now, facing, frame});
+        }
     }
     std::int32_t SetFacingFromVector(float dx, float dy) override {
         facings.push_back({dx, dy});
@@ -242,6 +273,7 @@ public:
     std::vector<std::uint8_t> pixel_tags = std::vector<std::uint8_t>(256);
     std::vector<BurnRecord>* burns = nullptr;  // where burns are recorded; none when null
     std::vector<CacheDrawRecord>* cache_draws = nullptr;  // where DrawIntoCacheRect is recorded; none when null
+    std::vector<DrawRecord>* draw_log = nullptr;  // where the world and screen draws are recorded; none when null
     std::int32_t kind = 0;
     int previews = 0;
     int draws = 0;
@@ -280,6 +312,7 @@ public:
         instance->current = 0;
         instance->burns = &burns;
         instance->cache_draws = &cache_draws;
+        instance->draw_log = &draw_log;
         created.push_back(instance->name);
         made.push_back(instance);
         if (prepare) {
@@ -311,6 +344,7 @@ public:
     std::vector<std::string> created;  // names, in creation order
     std::vector<BurnRecord> burns;
     std::vector<CacheDrawRecord> cache_draws;
+    std::vector<DrawRecord> draw_log;  // every world and screen draw of its instances, in order
 
 private:
     std::vector<FakeSpriteInstance*> made;  // live instances made here

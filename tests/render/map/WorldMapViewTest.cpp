@@ -28,6 +28,7 @@
 #include "render/map/MapView.h"
 #include "render/map/SpriteDraw.h"
 #include "render/map/MemorySprites.h"
+#include "render/map/ScopedMapViewFactory.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/RenderTestSupport.h"
 #include "support/TestSupport.h"
@@ -42,19 +43,6 @@ namespace fs = std::filesystem;
 
 std::uint64_t Calls(const char* label) { return foundation::FindCounter(label)->calls.load(); }
 
-// Puts the map view's factory into the world's table and the previous table back.
-class ScopedMapViewFactory {
-public:
-    ScopedMapViewFactory() : previous_(world::GetWorldPartFactories()) { InstallWorldMapView(); }
-    ~ScopedMapViewFactory() {
-        world::SetWorldPartFactories(previous_);
-        MapBlockCache::CloseProcessMapping();
-    }
-
-private:
-    world::WorldPartFactories previous_;
-};
-
 class ScopedHeadless {
 public:
     ScopedHeadless() : previous_(foundation::GetLaunchOptions().Headless) {
@@ -68,7 +56,7 @@ private:
 
 TEST(WorldMapViewTest, AWorldBuiltFromAScenarioGetsTheMapViewWithItsBlockCache) {
     ScopedHeadless headless;
-    ScopedMapViewFactory factory;
+    test::ScopedMapViewFactory factory;
     world::testing::HeadlessWorld::Options options;
     options.fake_parts = false;
     world::testing::HeadlessWorld headless_world(options);
@@ -119,7 +107,7 @@ protected:
     std::uint32_t& Cell(std::int32_t x, std::int32_t y) { return *view_->cache().Cell(x, y); }
 
     render::test::ScopedCurrentDirectory cwd_{fs::path(TDM_RENDER_PACK) / "game"};
-    ScopedMapViewFactory factory_;
+    test::ScopedMapViewFactory factory_;
     Renderer renderer_;
     object::fakes::FakeWorld world_;
     std::unique_ptr<world::WorldMapView> part_;
