@@ -353,6 +353,10 @@ struct ServiceStaff : Staff {
     // --- Drawing (StaffDrawing.cpp) ---
     // The own sprite, unless the definition's sprite name is "NONE" (any case).
     bool Draw() override;
+    // Service staff keep the object base's selection (which does nothing):
+    // neither a pick nor the staff lists select them or move the camera.
+    void OnSelect() override;
+    void OnSelect(bool select, bool centre) override;
 
     // States 0, 1 and 75.
     bool HasState(std::uint32_t state) override;
