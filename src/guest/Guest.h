@@ -300,6 +300,57 @@ struct Guest : object::Person {
     bool hotel_released = false;
     // --- end of script variables and functions ---
 
+    // --- drawing, palettes and selection (Guest.Drawing.cpp,
+    // Guest.DrawingDrivers.cpp, Guest.Palettes.cpp, Guest.Selection.cpp;
+    // services in GuestDrawingServices.h) ---
+    // The carried sprite (facing as the body, clamped to its directions, at
+    // the position less the signed offsets) and the body (palette tone, food
+    // illness, topless flag) on the world's clock; nothing inside a building.
+    // Whether the body drew.
+    bool Draw() override;
+    // The selection marker (hovered or selected), the stat bar (bar switch
+    // on) and the mood icon (while its time runs) at the figure's anchor;
+    // nothing in state 43, nor in state 41 with action_state 14.
+    void DrawOverlay() override;
+    // The smiley's frame for the happiness, then the staff's bracket round
+    // the anchor with the smiley inside. Nothing without a smiley.
+    void DrawSelectionMarker(std::int32_t x, std::int32_t y, float value, object::SpriteInstance* smiley);
+    // The stat bar of the GUI's bar mode under the anchor (a 35-pixel bar
+    // from red to green), or the smiley for a mode without a value.
+    void DrawStatBar(std::int32_t x, std::int32_t y);
+    // The figure's screen anchor: the projected position plus the frame's
+    // draw offset, the animation's hot spot y and the frame's first marked
+    // pixel. False without a sprite or a map view.
+    bool ScreenAnchor(object::ScreenPoint& anchor) const;
+    // The script functions: a random colour variant of the body (groups of
+    // ten palettes) and of the carried sprite (the last luggage palette kept
+    // for the last body palette). A guest without what they need is a broken
+    // invariant. True.
+    bool RandomisePallete();
+    bool RandomiseAttachedPallete();
+    // The picking's selection: select set, centre clear.
+    void OnSelect() override { OnSelect(true, false); }
+    // Selecting toggles between selected (2, "GuestPanel" open, every other
+    // guest cleared, the camera centred on an unselected guest with
+    // `centre`) and none; a hover (select clear) of an unselected guest makes
+    // it hovered (1). The sprite's keyline follows unless the object
+    // manager's keyline setting is on. A guest without a sprite is a broken
+    // invariant.
+    void OnSelect(bool select, bool centre);
+    void ReduceSelectionToHover() override;
+    void ClearSelection() override;
+    // OnSelect(1, 0) when the point lies in the figure's click box round the
+    // anchor; whether it did. A guest without a sprite is a broken invariant.
+    bool TrySelectAtScreenPoint(std::int32_t x, std::int32_t y);
+    // The four drawing drivers (count steps over varied records; drawing
+    // skipped, everything put back) and the selection self-test.
+    static void DrawDriver(std::int32_t count);
+    static void DrawOverlayDriver(std::int32_t count);
+    static void DrawStatBarDriver(std::int32_t count);
+    static void DrawSelectionMarkerDriver(std::int32_t count);
+    static void SelectionSelfTest();
+    // --- end of drawing, palettes and selection ---
+
     // --- thoughts ------------------------------------------------------
     // Adds one of the prefix's three variants; the text-table index, -1 when
     // the variant is missing (nothing added). Always one draw.

@@ -65,4 +65,16 @@ inline constexpr const char* kCallFunction = "objects.guest-call-function";
 inline constexpr const char* kCallFunctionDelegated = "objects.guest-call-function-delegated";
 inline constexpr const char* kCallFunctionInline = "objects.guest-call-function-inline";
 
+// Drawing, palettes and selection.
+inline constexpr const char* kDraw = "objects.guest-draw";
+inline constexpr const char* kDrawOverlay = "objects.guest-draw-overlay";
+inline constexpr const char* kDrawSelectionMarker = "objects.guest-draw-selection-marker";
+inline constexpr const char* kDrawStatBar = "objects.guest-draw-stat-bar";
+inline constexpr const char* kRandomisePallete = "objects.guest-randomise-pallete";
+inline constexpr const char* kRandomiseAttachedPallete = "objects.guest-randomise-attached-pallete";
+inline constexpr const char* kOnSelect = "objects.guest-on-select";
+inline constexpr const char* kReduceSelectionToHover = "objects.guest-reduce-selection-to-hover";
+inline constexpr const char* kClearSelection = "objects.guest-clear-selection";
+inline constexpr const char* kTrySelectAtScreenPoint = "objects.guest-try-select-at-screen-point";
+
 }  // namespace tdm::guest::counters

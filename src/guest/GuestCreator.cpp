@@ -7,6 +7,7 @@
 #include "content/GuestDefinition.h"
 #include "context/GameContext.h"
 #include "guest/Guest.h"
+#include "guest/GuestDrawingServices.h"
 #include "guest/GuestHooks.h"
 #include "object/Manager.h"
 #include "object/SpriteBankServices.h"
@@ -106,6 +107,7 @@ void InstallGuestClass() {
     static SaleCalls sale_calls;
     building::SetBuildingGuests(&sale_calls);
     Guest::RegisterScriptFunctions();
+    InstallGuestPaletteCalls();
 }
 
 }  // namespace tdm::guest

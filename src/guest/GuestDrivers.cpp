@@ -7,6 +7,7 @@
 #include "foundation/Counter.h"
 #include "guest/Guest.h"
 #include "guest/GuestCounters.h"
+#include "guest/GuestDrawingServices.h"
 #include "guest/GuestDrivers.h"
 #include "guest/GuestSoundCapture.h"
 #include "guest/GuestSwimming.h"
@@ -73,7 +74,8 @@ bool InstallGuestDrivers() {
     return foundation::SetCounterDriver(counters::kLifecycleAttachedFixture, &LifecycleAttachedFixture) &&
            foundation::SetCounterDriver(counters::kGetSunburnSeverity, &MoodQueriesSelfTest) &&
            foundation::SetCounterDriver(counters::kPlayRandomSoundContract, &PlayRandomSoundDriver) &&
-           foundation::SetCounterDriver(counters::kSetupSnogOffset, &SnogAndSurfaceSelfTest);
+           foundation::SetCounterDriver(counters::kSetupSnogOffset, &SnogAndSurfaceSelfTest) &&
+           InstallGuestDrawingDrivers();
 }
 
 }  // namespace tdm::guest

@@ -97,6 +97,13 @@ void GuestWorld::CountRomance() {
     }
 }
 
+void GuestWorld::SetDayAndHour(std::int32_t day, float hour) {
+    if (world::World* world = game::GetWorld(); world != nullptr) {
+        world->clock.game_day = day;
+        world->clock.day_time = hour;
+    }
+}
+
 GuestWorld& GetGuestWorld() { return g_world != nullptr ? *g_world : DefaultWorld(); }
 GuestWorld* SetGuestWorld(GuestWorld* view) { return std::exchange(g_world, view); }
 GuestSounds* GetGuestSounds() { return g_sounds; }

@@ -62,6 +62,9 @@ public:
     // The world's `romance_count` one higher (a guest's AddSexThought);
     // nothing without a world.
     virtual void CountRomance();
+    // Sets the world's `game_day` and `day_time` (the guests' drawing
+    // drivers vary and restore them); nothing without a world.
+    virtual void SetDayAndHour(std::int32_t day, float hour);
 };
 
 class GuestSounds {

@@ -25,6 +25,9 @@ public:
     // The same draw on the clock `now` with the palette-modifier palette for
     // (s, t) when they ask for one (a guest's palette tone and food illness).
     virtual bool DrawAtWorldEx(WorldPoint point, float now, float s, float t) = 0;
+    // DrawAtWorldEx whose palette-modifier palette also takes the flag (a
+    // guest's body drawn topless with 1).
+    virtual bool DrawAtWorldExFlag(WorldPoint point, float now, float s, float t, std::int32_t flag) = 0;
     // Draws the current frame with its top-left corner at the screen point,
     // at a depth, on the clock `now` (markers and icons over the map).
     virtual void DrawAtScreen(std::int32_t x, std::int32_t y, std::int32_t depth, float now) = 0;

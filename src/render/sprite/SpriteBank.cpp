@@ -140,6 +140,10 @@ bool SpriteInstance::DrawAtWorldEx(object::WorldPoint point, float now, float s,
     return render::DrawAtWorldEx(*this, point, now, s, t);
 }
 
+bool SpriteInstance::DrawAtWorldExFlag(object::WorldPoint point, float now, float s, float t, std::int32_t flag) {
+    return render::DrawAtWorldExFlag(*this, point, now, s, t, flag);
+}
+
 void SpriteInstance::DrawAtScreen(std::int32_t x, std::int32_t y, std::int32_t depth, float now) {
     render::DrawAtScreen(*this, x, y, depth, now);
 }

@@ -81,6 +81,7 @@ public:
     bool DrawAtWorld(float x, float y, float z, float game_time) override;
     // The map view's (SpriteDraw.h), as PlayAnimation.
     bool DrawAtWorldEx(object::WorldPoint point, float now, float s, float t) override;
+    bool DrawAtWorldExFlag(object::WorldPoint point, float now, float s, float t, std::int32_t flag) override;
     // The map view's screen-point draw (SpriteDraw.h).
     void DrawAtScreen(std::int32_t x, std::int32_t y, std::int32_t depth, float now) override;
     std::int32_t SetFacingFromVector(float dx, float dy) override;

@@ -48,6 +48,10 @@ public:
     void AddTickerText(std::u16string_view text, std::int32_t subject, std::int32_t value) override {
         ticker.push_back({std::u16string(text), subject, value});
     }
+    void SetDayAndHour(std::int32_t day, float hour) override {
+        game_day = day;
+        clock.day_time = hour;
+    }
 
     struct Ticker {
         std::u16string text;

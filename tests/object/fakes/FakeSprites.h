@@ -51,7 +51,7 @@ class FakeSpriteInstance;
 // world point (world draws) or the screen point and depth (screen draws),
 // the clock, the facing and frame it showed, and the tone values (Ex draws).
 struct DrawRecord {
-    enum Kind { kWorld, kWorldEx, kScreen };
+    enum Kind { kWorld, kWorldEx, kScreen, kWorldExFlag };
     const FakeSpriteInstance* instance = nullptr;
     Kind kind = kWorld;
     WorldPoint point;
@@ -63,6 +63,7 @@ struct DrawRecord {
     std::int32_t frame = 0;
     float s = 0.0f;
     float t = 0.0f;
+    std::int32_t flag = 0;  // of a DrawAtWorldExFlag
 };
 
 class FakeSpriteInstance : public SpriteInstance {
@@ -87,6 +88,13 @@ public:
         ex_draws.push_back({point, now, s, t});
         if (draw_log != nullptr) {
             draw_log->push_back({this, DrawRecord::kWorldEx, point, 0, 0, 0, now, facing, frame, s, t});
+        }
+        return true;
+    }
+    // Recorded in the draw log only (not in ex_draws).
+    bool DrawAtWorldExFlag(WorldPoint point, float now, float s, float t, std::int32_t flag) override {
+        if (draw_log != nullptr) {
+            draw_log->push_back({this, DrawRecord::kWorldExFlag, point, 0, 0, 0, now, facing, frame, s, t, flag});
         }
         return true;
     }

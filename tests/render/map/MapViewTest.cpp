@@ -331,6 +331,7 @@ class BoxSprite : public object::SpriteInstance {
 public:
     bool DrawAtWorld(float, float, float, float) override { return false; }
     bool DrawAtWorldEx(object::WorldPoint, float, float, float) override { return false; }
+    bool DrawAtWorldExFlag(object::WorldPoint, float, float, float, std::int32_t) override { return false; }
     void DrawAtScreen(std::int32_t, std::int32_t, std::int32_t, float) override {}
     std::int32_t SetFacingFromVector(float, float) override { return 0; }
     std::int32_t FacingDirection() const override { return 0; }

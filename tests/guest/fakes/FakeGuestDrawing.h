@@ -1,0 +1,168 @@
+// Fakes of the renderer, camera and GUI services of the guests' drawing and
+// selection (guest/GuestDrawingServices.h), and a marker bracket, each
+// registered while it lives.
+//
+// FakeGuestDrawing records every rectangle, camera move and scale change as a
+// text call in `calls`; given the fake sprite bank's draw log (`sprite_draws`)
+// it also puts the sprite draws made between two of its calls into that one
+// sequence, so a test reads one list of what the guest drew, in order.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "guest/GuestDrawingServices.h"
+#include "guest/GuestMarker.h"
+#include "object/fakes/FakeSprites.h"
+
+namespace tdm::guest::fakes {
+
+// A sprite draw of the fake bank's log as text: "world NAME X Y Z NOW facing
+// F", "body NAME X Y Z NOW s S t T flag F", "screen NAME X Y DEPTH NOW frame F".
+inline std::string SpriteDrawText(const object::fakes::DrawRecord& draw) {
+    const std::string name = draw.instance != nullptr ? std::string(draw.instance->name) : "?";
+    char text[200];
+    switch (draw.kind) {
+    case object::fakes::DrawRecord::kScreen:
+        std::snprintf(text, sizeof text, "screen %s %d %d %d %.0f frame %d", name.c_str(), draw.x, draw.y,
+                      draw.depth, static_cast<double>(draw.now), draw.frame);
+        break;
+    case object::fakes::DrawRecord::kWorldExFlag:
+        std::snprintf(text, sizeof text, "body %s %g %g %g %g s %g t %g flag %d", name.c_str(),
+                      static_cast<double>(draw.point.x), static_cast<double>(draw.point.y),
+                      static_cast<double>(draw.point.z), static_cast<double>(draw.now), static_cast<double>(draw.s),
+                      static_cast<double>(draw.t), draw.flag);
+        break;
+    default:
+        std::snprintf(text, sizeof text, "world %s %g %g %g %g facing %d", name.c_str(),
+                      static_cast<double>(draw.point.x), static_cast<double>(draw.point.y),
+                      static_cast<double>(draw.point.z), static_cast<double>(draw.now), draw.facing);
+        break;
+    }
+    return text;
+}
+
+class FakeGuestDrawing : public GuestDrawing {
+public:
+    FakeGuestDrawing() : previous_(SetGuestDrawing(this)) {}
+    ~FakeGuestDrawing() override { SetGuestDrawing(previous_); }
+    FakeGuestDrawing(const FakeGuestDrawing&) = delete;
+    FakeGuestDrawing& operator=(const FakeGuestDrawing&) = delete;
+
+    float Scale() const override { return scale; }
+    void SetScale(float value) override { scale = value; }
+    std::uint32_t Width() const override { return width; }
+    std::uint32_t Height() const override { return height; }
+    // Keeps the channels readable: 0xRRGGBB packed into its low 16 bits would
+    // lose them, so the fake answers an index into `colours`.
+    std::uint16_t PackRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const override {
+        colours.push_back({red, green, blue});
+        return static_cast<std::uint16_t>(colours.size() - 1);
+    }
+    void FillRectWH(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint16_t colour) override {
+        TakeSpriteDraws();
+        calls.push_back("rect " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(w) + ' ' +
+                        std::to_string(h) + ' ' + ColourText(colour));
+    }
+    void SetCameraTarget(std::int32_t x, std::int32_t y) override {
+        TakeSpriteDraws();
+        calls.push_back("camera " + std::to_string(x) + ' ' + std::to_string(y));
+    }
+    void StopScroll() override {
+        TakeSpriteDraws();
+        calls.emplace_back("stop-scroll");
+    }
+
+    // "(r,g,b)" of a colour PackRgb answered.
+    std::string ColourText(std::uint16_t colour) const {
+        if (colour >= colours.size()) {
+            return "(?)";
+        }
+        const Rgb& rgb = colours[colour];
+        return "(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) + "," + std::to_string(rgb.blue) + ")";
+    }
+    // Moves the sprite draws not yet seen into `calls`.
+    void TakeSpriteDraws() {
+        if (sprite_draws == nullptr) {
+            return;
+        }
+        seen_ = std::min(seen_, sprite_draws->size());  // the log was emptied
+        for (; seen_ < sprite_draws->size(); ++seen_) {
+            calls.push_back(SpriteDrawText((*sprite_draws)[seen_]));
+        }
+    }
+    // The calls so far (sprite draws included), and a fresh start.
+    std::vector<std::string> Take() {
+        TakeSpriteDraws();
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+
+    struct Rgb {
+        int red = 0, green = 0, blue = 0;
+    };
+    float scale = 1.0f;
+    std::uint32_t width = 800;
+    std::uint32_t height = 600;
+    std::vector<std::string> calls;
+    mutable std::vector<Rgb> colours;
+    const std::vector<object::fakes::DrawRecord>* sprite_draws = nullptr;
+
+private:
+    GuestDrawing* previous_;
+    std::size_t seen_ = 0;
+};
+
+// The GUI's bar settings, and the dialogs and followed object as text calls.
+class FakeGuestGui : public GuestGui {
+public:
+    FakeGuestGui() : previous_(SetGuestGui(this)) {}
+    ~FakeGuestGui() override { SetGuestGui(previous_); }
+    FakeGuestGui(const FakeGuestGui&) = delete;
+    FakeGuestGui& operator=(const FakeGuestGui&) = delete;
+
+    std::int32_t BarMode() const override { return bar_mode; }
+    void SetBarMode(std::int32_t mode) override { bar_mode = mode; }
+    bool BarSwitch() const override { return bar_switch; }
+    void SetBarSwitch(bool on) override { bar_switch = on; }
+    void OpenDialog(const char* dialog, std::int32_t owner) override {
+        calls.push_back("open " + std::string(dialog) + ' ' + std::to_string(owner));
+    }
+    void CloseDialogsOfOwner(std::int32_t owner) override { calls.push_back("close " + std::to_string(owner)); }
+    void SetFollowedObject(std::int32_t object_id) override { calls.push_back("follow " + std::to_string(object_id)); }
+
+    std::int32_t bar_mode = 0;
+    bool bar_switch = false;
+    std::vector<std::string> calls;
+
+private:
+    GuestGui* previous_;
+};
+
+// The marker bracket as one recorded call: "bracket X Y smiley NAME frame F"
+// (the staff draw the real one), into the drawing fake's calls.
+class FakeMarkerBracket : public MarkerBracket {
+public:
+    explicit FakeMarkerBracket(FakeGuestDrawing& drawing) : drawing_(drawing), previous_(SetMarkerBracket(this)) {}
+    ~FakeMarkerBracket() override { SetMarkerBracket(previous_); }
+    FakeMarkerBracket(const FakeMarkerBracket&) = delete;
+    FakeMarkerBracket& operator=(const FakeMarkerBracket&) = delete;
+
+    void DrawMarkerBracket(std::int32_t x, std::int32_t y, object::SpriteInstance& smiley) override {
+        drawing_.TakeSpriteDraws();
+        const auto* fake = dynamic_cast<object::fakes::FakeSpriteInstance*>(&smiley);
+        drawing_.calls.push_back("bracket " + std::to_string(x) + ' ' + std::to_string(y) + " smiley " +
+                                 std::string(smiley.SpriteName()) + " frame " +
+                                 std::to_string(fake != nullptr ? fake->frame : -1));
+    }
+
+private:
+    FakeGuestDrawing& drawing_;
+    MarkerBracket* previous_;
+};
+
+}  // namespace tdm::guest::fakes
