@@ -1091,7 +1091,9 @@ TEST(StaffScriptFunctionsTest, TheLifeguardWalksToTheFirstHotelAndFacesItsLadder
     EXPECT_EQ(HeldOfType(9)[0].message.receiver, lifeguard.id);
 
     building::Building& tower = scene.world.MakeBuilding("lifeguard_post");
-    tower.sprite = object::GetSpriteBankServices()->NewInstance("lifeguard_post");
+    if (tower.sprite == nullptr) {
+        tower.sprite = object::GetSpriteBankServices()->NewInstance("lifeguard_post");
+    }
     ASSERT_NE(tower.sprite, nullptr);
     lifeguard.home = tower.id;
     for (std::int32_t rotation = 0; rotation < 4; ++rotation) {
