@@ -83,14 +83,22 @@ double TerrainHeightAtHalfRow(const HeightField& field, std::int32_t x, float y)
 
 std::int32_t WorldDepth(const HeightField& field, std::int32_t depth_offset, std::int32_t depth_scale,
                         WorldPoint point) {
-    const std::int64_t column = FloatToIntOrZero(point.x);
     const std::int64_t row = HalfFloatToIntOrZero(point.y);
     if (row < 0 || row >= kMapRows) {
         return 0;
     }
-    const std::int32_t column32 = Wrap32(column);
-    const std::int64_t h = DoubleToInt64OrZero(TerrainHeightAt(field, column32, static_cast<std::int32_t>(row)));
-    const std::int64_t r = row + h;
+    const std::int32_t column32 = Wrap32(FloatToIntOrZero(point.x));
+    return WorldDepthAtHeight(depth_offset, depth_scale, point,
+                              TerrainHeightAt(field, column32, static_cast<std::int32_t>(row)));
+}
+
+std::int32_t WorldDepthAtHeight(std::int32_t depth_offset, std::int32_t depth_scale, WorldPoint point,
+                                double height) {
+    const std::int64_t row = HalfFloatToIntOrZero(point.y);
+    if (row < 0 || row >= kMapRows) {
+        return 0;
+    }
+    const std::int64_t r = row + DoubleToInt64OrZero(height);
     return Wrap32(depth_offset + RowDepthTerm(r, depth_scale));
 }
 

@@ -91,6 +91,10 @@ double TerrainHeightAtHalfRow(const HeightField& field, std::int32_t x, float y)
 // depth_scale); 0 for a map row outside 0..4095.
 std::int32_t WorldDepth(const HeightField& field, std::int32_t depth_offset, std::int32_t depth_scale,
                         WorldPoint point);
+// WorldDepth with the terrain height under the point already known (the
+// height TerrainHeightAt gives at the point's column and row).
+std::int32_t WorldDepthAtHeight(std::int32_t depth_offset, std::int32_t depth_scale, WorldPoint point,
+                                double height);
 // The depth of a map row standing at `height`: the high 16 bits of
 // depth_offset and, in the low 16 bits, 16 r + trunc(r * 2^-12 * depth_scale)
 // + depth_offset with r = row + height; 0 for a row outside 0..4095.

@@ -399,6 +399,23 @@ TEST_F(GuestScriptTest, AttachedSpriteAnimationAndDirection) {
     EXPECT_EQ(TextOf(Get(guest, Value("AttachedSprite"))), "NONE");
 }
 
+// Only the writes that reach other objects or sprite instances count as external.
+TEST_F(GuestScriptTest, WritesReachingOtherObjectsAreCountedExternal) {
+    Guest& guest = Make();
+    const foundation::Counter* external = foundation::FindCounter("objects.guest-set-value-external");
+    const foundation::Counter* all = foundation::FindCounter("objects.guest-set-value");
+    ASSERT_NE(external, nullptr);
+    ASSERT_NE(all, nullptr);
+    for (const std::uint32_t variable : {1u, 4u, 7u, 56u, 57u, 58u, 59u, 62u, 81u, 105u, 195u}) {
+        const std::uint64_t before = external->calls.load();
+        const std::uint64_t sets = all->calls.load();
+        Set(guest, variable, ScriptValue::Integer(0));
+        const bool reaches = variable == 57 || variable == 58 || variable == 59 || variable == 81;
+        EXPECT_EQ(external->calls.load(), before + (reaches ? 1 : 0)) << variable;
+        EXPECT_EQ(all->calls.load(), sets + 1) << variable;
+    }
+}
+
 TEST_F(GuestScriptTest, MyDirWrapsIntoTheEightDirectionsAndTheSpritesOwn) {
     Guest& guest = Make();
     struct Case {
@@ -489,9 +506,11 @@ TEST_F(GuestScriptTest, BuildingVariablesOfTheDestinationAndZeroWithoutOne) {
     Guest& guest = Make();
     const char* zero_names[] = {"DesireCommodFam", "CommodPrice", "DesiredCommodText", "MaxPrice", "CurEvent",
                                 "StageDirection", "WharfID", "HotelID", "ComplaintsHut"};
-    guest.destination_object = 12345;  // no such object
-    for (const char* name : zero_names) {
-        EXPECT_EQ(Get(guest, Value(name)).Payload(), 0u) << name;
+    for (const std::int32_t destination : {12345, guest.id}) {  // no such object; not a building
+        guest.destination_object = destination;
+        for (const char* name : zero_names) {
+            EXPECT_EQ(Get(guest, Value(name)).Payload(), 0u) << name << ' ' << destination;
+        }
     }
     building::Building& bar = world_.AddBuilding("bar", {50, 50}, 2);
     guest.destination_object = bar.id;

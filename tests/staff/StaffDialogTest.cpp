@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "building/Building.h"
+#include "content/text/TextTable.h"
 #include "foundation/Counter.h"
 #include "foundation/TextConversion.h"
 #include "context/GameContext.h"
@@ -270,6 +271,31 @@ TEST(StaffDialogTest, ActivityTextsByKindAndState) {
     EXPECT_EQ(Text(*builder, "STAFF_HOME", u'#').size(), kVariableTextCapacity + 7);
     EXPECT_EQ(Text(*builder, "BUILDER_CURRENT_BUILD", u'#').size(), kVariableTextCapacity + 7);
     EXPECT_EQ(Text(*barman, "STAFF_HOME", u'#').size(), kVariableTextCapacity + 7);
+}
+
+TEST(StaffDialogTest, PackTemplatesGoThroughTheCheckedFormatter) {
+    StaffWorld world;
+    Staff* cleaner = world.Hire(kCleanerClass, "cleaner");
+    ASSERT_NE(cleaner, nullptr);
+    cleaner->hired_on = 7;
+    struct Case {
+        std::u16string day;
+        std::u16string dismiss;
+        std::u16string day_shown;
+        std::u16string dismiss_shown;
+    };
+    // The cleaner's recommended wage is 40: a severance of 400.
+    const Case cases[] = {
+        {u"Day %d", u"Pay $%05d?", u"Day 7", u"Pay $00400?"},
+        {u"Day %d of %d", u"%s%n", u"Day %d of %d", u"%s%n"},  // not matching one integer: shown as they stand
+        {u"No day", u"%x!", u"No day", u"190!"},
+    };
+    for (const Case& c : cases) {
+        const content::TextTableHolder texts =
+            content::TextTable::Assemble("en", {{"STAFF_DAY_TEXT", c.day}, {"STAFFB_DISMISS_CONFIRM", c.dismiss}});
+        EXPECT_EQ(Text(*cleaner, "STAFF_HIRED_ON"), c.day_shown);
+        EXPECT_EQ(Text(*cleaner, "STAFF_DISMISS_CONFIRM"), c.dismiss_shown);
+    }
 }
 
 TEST(StaffDialogTest, TheBuilderAsksItsDestinationForItsName) {

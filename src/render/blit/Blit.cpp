@@ -30,6 +30,11 @@ const BlitKernels* g_kernels = &kRealKernels;
 
 const game::PixelFormat& Format() { return game::GameContext::Get().pixelFormat; }
 
+// The quarter mask in the high half, the half mask in the low half.
+std::uint32_t MasksOf(const game::PixelFormat& format) {
+    return static_cast<std::uint32_t>(format.quarterMask) << 16 | format.halfMask;
+}
+
 bool AtHalfSize() { return GetZoomLevel() == 2; }
 
 SpanRect Block(std::int32_t pitch, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -82,8 +87,9 @@ void Blit::SelectBlit(std::uint32_t* frame32, const std::uint8_t* frame, const s
             light_pitch = renderer->width;
         }
     }
-    g_kernels->depth32(frame32, frame, palette, rect, depth, row_parameter, BlendMasks(), mode, half,
-                       Format().white, light, light_pitch, runs);
+    const game::PixelFormat& format = Format();
+    g_kernels->depth32(frame32, frame, palette, rect, depth, row_parameter, MasksOf(format), mode, half,
+                       format.white, light, light_pitch, runs);
 }
 
 void Blit::ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
@@ -438,10 +444,7 @@ std::uint16_t Blit::GetMaskQuarter() {
     return Format().quarterMask;
 }
 
-std::uint32_t Blit::BlendMasks() {
-    const game::PixelFormat& format = Format();
-    return static_cast<std::uint32_t>(format.quarterMask) << 16 | format.halfMask;
-}
+std::uint32_t Blit::BlendMasks() { return MasksOf(Format()); }
 
 HighlightTints Blit::WhiteShades() {
     const game::PixelFormat& format = Format();

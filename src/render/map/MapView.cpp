@@ -275,6 +275,11 @@ std::int32_t MapView::GetDepth(object::WorldPoint point) const {
     return WorldDepth(Terrain(), camera.depth_offset, camera.depth_scale, point);
 }
 
+std::int32_t MapView::GetDepthAtHeight(object::WorldPoint point, double height) const {
+    g_depth.BumpOnOneThread();
+    return WorldDepthAtHeight(camera.depth_offset, camera.depth_scale, point, height);
+}
+
 IntPair MapView::TileToScreen(std::int32_t column, std::int32_t row) const {
     const object::Grid* grid = ContextGrid();
     const std::uint32_t cell = grid != nullptr ? grid->cell_size() : kDefaultCellSize;

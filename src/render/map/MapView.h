@@ -119,6 +119,9 @@ public:
     // s = row + trunc(height); a row outside 0..4095 gives the row with its
     // low 16 bits cleared.
     std::int32_t GetDepth(object::WorldPoint point) const override;
+    // GetDepth with the terrain height under the point already known
+    // (WorldToScreenWithHeight's), so that a draw reads the terrain once.
+    std::int32_t GetDepthAtHeight(object::WorldPoint point, double height) const;
     // The map pixel of a grid tile (the grid's cell size; 64 without a grid).
     IntPair TileToScreen(std::int32_t column, std::int32_t row) const;
     // The camera origin.

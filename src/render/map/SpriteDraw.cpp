@@ -72,10 +72,11 @@ std::int32_t TileBiasAt(const SpriteInstance& instance, object::WorldPoint point
     return grid->CellAt(grid->PointToTile(point.x, point.y)).height;
 }
 
-// The frame placed at the world point as world draws place it.
+// The frame placed at the world point as world draws place it; the terrain
+// height under the point in `terrain`.
 DrawParams PlaceAtWorld(const MapView& view, const SpriteInstance& instance, const SpriteAnim& anim,
-                        object::WorldPoint point) {
-    const object::ScreenPoint screen = view.WorldToScreen(point);
+                        object::WorldPoint point, double& terrain) {
+    const object::ScreenPoint screen = view.WorldToScreenWithHeight(point, terrain);
     const std::int32_t x = screen.x + GetDrawOffsetX(instance);
     const std::int32_t y = screen.y + anim.hotspot_y;
     return PlaceFrame(x, y, anim.width, anim.height, 0);
@@ -97,9 +98,10 @@ bool DrawAtWorldWith(SpriteInstance& instance, object::WorldPoint point, float n
     const SpriteAnim* anim = instance.CurrentAnim();
     DrawParams params;
     if (view != nullptr && anim != nullptr) {
-        params = PlaceAtWorld(*view, instance, *anim, point);
+        double terrain = 0.0;
+        params = PlaceAtWorld(*view, instance, *anim, point, terrain);
         if (params.visible) {
-            params.depth = AddDepthBias8(view->GetDepth(point), TileBiasAt(instance, point));
+            params.depth = AddDepthBias8(view->GetDepthAtHeight(point, terrain), TileBiasAt(instance, point));
         }
     }
     const bool result = StepWithSound(instance, now, &point);
@@ -149,7 +151,8 @@ void PreviewBuilding(SpriteInstance& instance, object::WorldPoint point, std::in
     if (view == nullptr || picture == nullptr) {
         return;
     }
-    DrawParams params = PlaceAtWorld(*view, instance, *picture, point);
+    double terrain = 0.0;
+    DrawParams params = PlaceAtWorld(*view, instance, *picture, point, terrain);
     if (!params.visible) {
         return;
     }
@@ -299,7 +302,8 @@ void DrawPreviewAt(SpriteInstance& instance, object::WorldPoint point, std::int3
     if (renderer == nullptr || view == nullptr || anim == nullptr || renderer->zoomLevel != 1) {
         return;
     }
-    DrawParams params = PlaceAtWorld(*view, instance, *anim, point);
+    double terrain = 0.0;
+    DrawParams params = PlaceAtWorld(*view, instance, *anim, point, terrain);
     params.vis_height = std::min(params.vis_height, TruncOrZero((c - 1.0) * anim->height));
     if (!params.visible || params.vis_height <= 0) {
         return;
@@ -309,7 +313,7 @@ void DrawPreviewAt(SpriteInstance& instance, object::WorldPoint point, std::int3
     if (pixels == nullptr || palette == nullptr) {
         return;
     }
-    params.depth = view->GetDepth(point) + 16;
+    params.depth = view->GetDepthAtHeight(point, terrain) + 16;
     SpriteBlitCall call = CallOf(pixels, palette, *anim, params);
     call.hotspot_y = anim->hotspot_y;
     BlitActorSelect(*renderer, call);

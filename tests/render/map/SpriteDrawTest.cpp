@@ -227,6 +227,36 @@ TEST_F(SpriteDrawTest, WorldDrawsStepOffScreenAndScreenDrawsDoNot) {
     EXPECT_EQ(instance.frame, 2);
 }
 
+// Over a slope, a world draw is placed and given its depth by the terrain
+// height under its point (the screen point and the depth read it once).
+TEST_F(SpriteDrawTest, WorldDrawsOverTerrainTakeTheHeightUnderTheirPoint) {
+    class Slope : public MapTerrain {
+    public:
+        bool Samples(TerrainSamples& out) const override {
+            out = {4, 4, samples.data(), 0.5f};
+            return true;
+        }
+        std::vector<std::uint8_t> samples{0, 40, 80, 120, 10, 50, 90, 130, 20, 60, 100, 140, 30, 70, 110, 150};
+    };
+    const Slope slope;
+    view_.SetTerrain(&slope);
+    AnimSpec walk{"walk_normal", 10, 20, -5, -20, 1, {SolidFrame(10, 20, 1)}};
+    const auto sprite = MakeSprite("walker", 3, {walk});
+    SpriteInstance instance(*sprite, "walker");
+    const object::WorldPoint on{1400.0f, 2 * 1100.0f, 0.0f};
+    double height = 0.0;
+    const object::ScreenPoint screen = view_.WorldToScreenWithHeight(on, height);
+    ASSERT_GE(height, 8.0);  // high enough to move the figure and its depth
+    EXPECT_TRUE(DrawAtWorld(instance, on, 1.0f));
+    const std::vector<KernelCall> calls = kernels_.Take();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].block[1], screen.x - 5);
+    EXPECT_EQ(calls[0].block[2], screen.y - 20);
+    EXPECT_EQ(calls[0].depth, view_.GetDepth(on) + 8);
+    view_.SetTerrain(nullptr);
+    EXPECT_NE(view_.GetDepth(on) + 8, calls[0].depth);
+}
+
 TEST_F(SpriteDrawTest, ToneValuesOfOneAndZeroKeepTheInstancesOwnPalette) {
     PaletteModifierTable table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
