@@ -71,6 +71,22 @@ void FromPack(FakeSpriteInstance& instance) {
                             std::vector<std::pair<std::int16_t, std::int16_t>>(first.frames, {-6, -20})}};
 }
 
+// Gives the guest a type of the test's own for its scope, then its own back
+// (its destruction counts it out of the census by its own type).
+class ScopedType {
+public:
+    ScopedType(Guest& guest, const void* type) : guest_(guest), saved_(guest.link0) {
+        guest.link0 = type;
+    }
+    ~ScopedType() { guest_.link0 = saved_; }
+    ScopedType(const ScopedType&) = delete;
+    ScopedType& operator=(const ScopedType&) = delete;
+
+private:
+    Guest& guest_;
+    const void* saved_;
+};
+
 // A guest at (400, 300, 0) of the drawing tests with every service above it
 // faked: renderer and camera, GUI, map view and marker bracket.
 class GuestDrawingTest : public ::testing::Test {
@@ -345,6 +361,7 @@ TEST_F(GuestDrawingTest, ColourVariantsMatchThePythonReading) {
         }
     }
     Guest& guest = MakeGuest();
+    const ScopedType own_type(guest, guest.link0);
     foundation::GameSrand(kSeed);
     std::ostringstream ours;
     for (int i = 0; i < kCount; ++i) {
@@ -376,7 +393,7 @@ TEST_F(GuestDrawingTest, ColourVariantEdges) {
     female.gender = 1;
     female.colour = 1;
     Guest& guest = MakeGuest("Beach_babe");
-    guest.link0 = &female;
+    const ScopedType own_type(guest, &female);
     // A female of a type with colour 1: 1, 11, 21 or 31, one draw each.
     std::set<std::int32_t> seen;
     for (int i = 0; i < 200; ++i) {

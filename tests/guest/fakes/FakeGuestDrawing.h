@@ -56,9 +56,15 @@ public:
     void SetScale(float value) override { scale = value; }
     std::uint32_t Width() const override { return width; }
     std::uint32_t Height() const override { return height; }
-    // Keeps the channels readable: 0xRRGGBB packed into its low 16 bits would
-    // lose them, so the fake answers an index into `colours`.
+    // Keeps the channels readable: a 16-bit pixel would lose their low bits,
+    // so the fake answers the index of the colour in `colours` (each colour
+    // listed once).
     std::uint16_t PackRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const override {
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            if (colours[i].red == red && colours[i].green == green && colours[i].blue == blue) {
+                return static_cast<std::uint16_t>(i);
+            }
+        }
         colours.push_back({red, green, blue});
         return static_cast<std::uint16_t>(colours.size() - 1);
     }
