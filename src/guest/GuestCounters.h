@@ -57,4 +57,8 @@ inline constexpr const char* kCheckLeaveResort = "objects.guest-check-leave-reso
 // The desire choice.
 inline constexpr const char* kSearchDesire = "objects.guest-search-desire";
 
+// --- dialog texts ---
+inline constexpr const char* kGetVariableText = "objects.guest-get-variable-text";
+// --- end of dialog texts ---
+
 }  // namespace tdm::guest::counters
