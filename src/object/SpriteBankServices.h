@@ -16,6 +16,10 @@ public:
     // not hold, so never null; fakes may answer null. The caller hands it
     // back with ReleaseInstance.
     virtual SpriteInstance* NewInstance(std::string_view name) = 0;
+    // The same instance, reported to the renderer's sprite-creation observer
+    // with tag 0 instead of 1 (the markers' and icons' temporary instances);
+    // a bank without an observer makes it as NewInstance does.
+    virtual SpriteInstance* NewInstanceTag0(std::string_view name) { return NewInstance(name); }
     // Lowers the reference count of the instance's sprite and frees the instance.
     virtual void ReleaseInstance(SpriteInstance* instance) = 0;
 };

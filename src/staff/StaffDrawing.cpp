@@ -149,7 +149,7 @@ void Staff::HappinessMarker(std::int32_t x, std::int32_t y, float value) {
         return;
     }
     object::SpriteBankServices* bank = object::GetSpriteBankServices();
-    object::SpriteInstance* smiley = bank != nullptr ? bank->NewInstance(kSmileySprite) : nullptr;
+    object::SpriteInstance* smiley = bank != nullptr ? bank->NewInstanceTag0(kSmileySprite) : nullptr;
     if (smiley != nullptr) {
         smiley->SetPlayMode(kHoldFrame);
         std::int32_t frame = Truncate(static_cast<double>(value * 5.0f));
@@ -247,6 +247,9 @@ void Staff::SelectWithDialog(const char* dialog, bool select, bool centre) {
     }
     Staff::OnSelect(select, centre);
 }
+
+void ServiceStaff::OnSelect() { object::Base::OnSelect(); }
+void ServiceStaff::OnSelect(bool, bool) { object::Base::OnSelect(); }
 
 void Builder::OnSelect(bool select, bool centre) { SelectWithDialog("BuilderDialog", select, centre); }
 void Cleaner::OnSelect(bool select, bool centre) { SelectWithDialog("CleanerDialog", select, centre); }

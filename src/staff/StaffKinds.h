@@ -43,6 +43,7 @@ struct Builder : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "BuilderDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -87,6 +88,7 @@ struct Cleaner : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "CleanerDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -138,6 +140,7 @@ struct Lifeguard : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "LifeguardDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -203,6 +206,7 @@ struct Mechanic : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "MechanicDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -246,6 +250,7 @@ struct Rep : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "RepDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -302,6 +307,7 @@ struct SecurityGuard : Staff {
     void UpdateFeedback() override;
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp, StaffDialog.cpp) ---
     // Selection toggles "SecurityDialog" (Staff::SelectWithDialog).
+    using Staff::OnSelect;
     void OnSelect(bool select, bool centre) override;
     void GetVariableText(const char* name, char16_t* out) override;
     void SetVariable(const char* name, const std::int32_t* value) override;
@@ -353,6 +359,10 @@ struct ServiceStaff : Staff {
     // --- Drawing (StaffDrawing.cpp) ---
     // The own sprite, unless the definition's sprite name is "NONE" (any case).
     bool Draw() override;
+    // Service staff keep the object base's selection (which does nothing):
+    // neither a pick nor the staff lists select them or move the camera.
+    void OnSelect() override;
+    void OnSelect(bool select, bool centre) override;
 
     // States 0, 1 and 75.
     bool HasState(std::uint32_t state) override;

@@ -396,12 +396,21 @@ TEST(StaffSelectionTest, EachKindOpensItsOwnDialog) {
         EXPECT_THAT(w.dialogs.calls,
                     ::testing::ElementsAre(std::string("open ") + kinds[i].second + ' ' + std::to_string(member->id)));
     }
-    // The staff base and service staff open nothing and keep their level.
+    // Service staff keep the object base's selection: no level, no dialog,
+    // no camera; a snooty figure centres the camera as the staff base does.
     Staff* barman = w.world.Hire(kServiceStaffClass, "barman");
+    Staff* snooty = w.world.Hire(kSnootyStaffClass, "snooty", 400.0f, 200.0f);
+    ASSERT_TRUE(barman && snooty);
     w.dialogs.calls.clear();
-    barman->OnSelect(true, false);
+    barman->OnSelect(true, true);
+    barman->OnSelect();
     EXPECT_EQ(barman->select_level, 0);
     EXPECT_TRUE(w.dialogs.calls.empty());
+    EXPECT_TRUE(w.drawing.Take().empty());
+    snooty->OnSelect(true, true);
+    EXPECT_EQ(snooty->select_level, 0);
+    EXPECT_THAT(w.dialogs.calls, ::testing::ElementsAre("follow -1"));
+    EXPECT_THAT(w.drawing.Take(), ::testing::ElementsAre("camera 0 -200", "stop-scroll"));
 }
 
 // --- The drivers ---

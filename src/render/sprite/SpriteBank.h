@@ -177,7 +177,7 @@ public:
     // A new instance of the named sprite, never null (see the file comment);
     // reported to the sprite observer with tag 1 (NewInstance) or 0.
     SpriteInstance* NewInstance(std::string_view name) override;
-    SpriteInstance* NewInstanceTag0(std::string_view name);
+    SpriteInstance* NewInstanceTag0(std::string_view name) override;
     // Lowers the entry's reference count and frees the instance.
     void ReleaseInstance(object::SpriteInstance* instance) override;
 
