@@ -114,7 +114,7 @@ TEST_F(DialogTextTest, GuestVariablesShowTheirEdgeCases) {
         {"new guest's best", [](Guest& g) { g.best = -2; }, "GUEST_BEST_TODAY", "best nothing"},
         {"new guest's worst", [](Guest& g) { g.worst = -2; }, "GUEST_WORST_TODAY", "worst nothing"},
         {"best building", [](Guest& g) { g.best = 7; g.best_spot_opinion = false; g.best_type = 0; },
-         "GUEST_BEST_TODAY", "Caf\u00e9 Bar"},
+         "GUEST_BEST_TODAY", "Beach Bar"},
         {"best wet shirt", [](Guest& g) { g.best = 7; g.best_spot_opinion = true; g.best_type = 5; },
          "GUEST_BEST_TODAY", "best wettshirt"},
         {"best spot kind 3", [](Guest& g) { g.best = 7; g.best_spot_opinion = true; g.best_type = 3; },
