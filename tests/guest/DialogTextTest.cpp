@@ -32,6 +32,8 @@
 #include "guest/fakes/GuestFakes.h"
 #include "object/Base.h"
 #include "object/FatalExpectations.h"
+#include "object/Manager.h"
+#include "object/Person.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
 #include "world/managers/CleaningManager.h"
@@ -262,6 +264,40 @@ TEST_F(DialogTextTest, BuildingVariablesShowTheirEdgeCases) {
         world_.params->buildings[static_cast<std::size_t>(saved.id)] = saved;
         record_->statistics = {};
     }
+}
+
+std::unique_ptr<object::Base> MakeWorker(const char* name) { return std::make_unique<object::Person>(name); }
+
+// The repair and cleaning states and the call buttons, with a mechanic and a
+// cleaner on the payroll.
+TEST_F(DialogTextTest, RepairAndCleaningStatesFollowTheManagersAndTheCalls) {
+    const object::ObjectFactory mechanics = object::GetObjectFactory(8);
+    const object::ObjectFactory cleaners = object::GetObjectFactory(11);
+    object::SetObjectFactory(8, &MakeWorker);
+    object::SetObjectFactory(11, &MakeWorker);
+    world_.objects->Create("mechanic", 8)->SetType(8);
+    world_.objects->Create("cleaner", 11)->SetType(11);
+    Building& bar = AddBuilding("bar");
+    world::RepairManager& repairs = *record_->repair();
+    EXPECT_EQ(Read(bar, "BUILDING_REPAIRSTATUS"), "No repair needed");
+    EXPECT_EQ(Read(bar, "BUILDING_CLEANINGSTATUS"), "Clean");
+    EXPECT_EQ(Read(bar, "BI_CALL_MECHANIC_STATE"), "1");
+    EXPECT_EQ(Read(bar, "BI_CALL_CLEANER_STATE"), "1");
+    bar.called_repairing = true;
+    EXPECT_EQ(Read(bar, "BUILDING_REPAIRSTATUS"), "Waiting for a mechanic");
+    bar.called_repairing = false;
+    repairs.AddJob(bar.id, world::repair_type::kBreakdown);
+    EXPECT_EQ(Read(bar, "BUILDING_REPAIRSTATUS"), "Repair required");
+    bar.urgent_repairing = true;
+    bar.urgent_cleaning = true;
+    EXPECT_EQ(Read(bar, "BUILDING_REPAIRSTATUS"), "Repair requested");
+    EXPECT_EQ(Read(bar, "BI_CALL_MECHANIC_STATE"), "0");
+    EXPECT_EQ(Read(bar, "BI_CALL_CLEANER_STATE"), "0");
+    Building& stall = AddBuilding("stall");
+    repairs.AddJob(stall.id, world::repair_type::kInspection);
+    EXPECT_EQ(Read(stall, "BUILDING_REPAIRSTATUS"), "Inspection required");
+    object::SetObjectFactory(8, mechanics);
+    object::SetObjectFactory(11, cleaners);
 }
 
 TEST_F(DialogTextTest, EventSlotsShowTheirTimesAndPrices) {
