@@ -89,20 +89,12 @@ void WriteWhen(char16_t* out, float time, std::int32_t day, const char* none_key
     }
 }
 
-// The decimal number after a prefix; false when the rest is not one (then
-// no slot or entry has that number).
+// The decimal number after a prefix, read as atoi reads it; false for a
+// negative one (no slot or entry has it).
 bool SlotNumber(std::string_view rest, std::size_t& number) {
-    if (rest.empty() || rest.size() > 9) {
-        return false;
-    }
-    number = 0;
-    for (const char c : rest) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        number = number * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return true;
+    const std::int32_t value = foundation::ParseLeadingInt(rest);
+    number = static_cast<std::size_t>(value);
+    return value >= 0;
 }
 
 bool Begins(std::string_view name, std::string_view prefix, std::string_view& rest) {
