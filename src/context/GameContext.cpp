@@ -52,15 +52,18 @@ struct ContextStorage {
 ContextStorage& Storage() {
     // Constructed on first use, so that services registering during static
     // initialisation find it; the language makes the first call thread-safe.
-    static ContextStorage storage;
     // The exit list runs in the reverse order of registration, a static's
     // destructor counting from the end of its construction: the clean-up is
     // registered after the record is complete, so it runs before the record's
     // destructor (registering it inside the constructor ran it after, on a
-    // destroyed record).
-    static const bool registered = std::atexit(CleanUpAtExit) == 0;
-    (void)registered;
-    return storage;
+    // destroyed record). Later calls test one guard only: the record is read
+    // several times for every figure drawn.
+    static ContextStorage* const storage = [] {
+        static ContextStorage record;
+        std::atexit(CleanUpAtExit);
+        return &record;
+    }();
+    return *storage;
 }
 
 void CleanUpAtExit() {

@@ -61,14 +61,8 @@ void ReportDeath(Guest& guest) {
 
 // The guest gives its place at the hotel back when it dies there.
 void GiveBackHotelPlace(Guest& guest) {
-    if (guest.staying_at == -1) {
-        return;
-    }
-    // The hotel place is given back once (the hotel_released mend of the
-    // script's hotel functions replaces this count).
-    if (building::Building* hotel = LiveBuilding(guest.staying_at); hotel != nullptr) {
-        --hotel->guests;
-    }
+    // Given back once, whether LeaveHotel or ReleaseHotel came first or not.
+    guest.ReleaseHotelPlace();
 }
 
 bool DecideSwimActionDefault(Guest& guest) { return guest.DecideSwimAction(); }

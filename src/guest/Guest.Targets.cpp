@@ -497,6 +497,7 @@ bool Guest::FindSomeWhereToStay() {
     if (stay != nullptr) {
         staying_at = stay->id;
         ++stay->guests;
+        hotel_released = false;
     } else {
         nights_to_stay = 0;
         time_to_leave = 21.0f;

@@ -276,6 +276,30 @@ struct Guest : object::Person {
     bool GetNextPoolPoint();
     // --- end of swimming, drowning, fights, vandalism; fun slide and pool ---
 
+    // --- script variables and functions (Guest.Script*.cpp, GuestScript.h) ---
+    // The guest's script variables 0-105; every other number, and the
+    // directions a variable leaves to it, go to the person. Counted.
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override;
+    void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                  std::uint32_t payload) override;
+    // Runs script function `function`: an operation of the script function
+    // table, one carried out here, or, for a number guests do not have, the
+    // end of the program (FatalError "A script called a function guests do
+    // not have").
+    void CallFunction(std::uint32_t function) override;
+    // Fills the script function table from its 58 numbers; true. Start-up,
+    // main thread; again is harmless.
+    static bool RegisterScriptFunctions();
+    // Gives the place in the building `staying_at` back: its `guests` one
+    // lower, only while the guest holds the place (staying_at names a
+    // building and the place was not given back since FindSomeWhereToStay
+    // gave it); `staying_at` unchanged. True when it lowered the count.
+    bool ReleaseHotelPlace();
+    // Whether the hotel place was given back (saved as "guest.hotel_released";
+    // absent: 0). Cleared when FindSomeWhereToStay gives a place.
+    bool hotel_released = false;
+    // --- end of script variables and functions ---
+
     // --- thoughts ------------------------------------------------------
     // Adds one of the prefix's three variants; the text-table index, -1 when
     // the variant is missing (nothing added). Always one draw.
@@ -520,7 +544,7 @@ void SetUpCreatedGuest(Guest& guest, const world::GuestCreation& payload);
 
 // Installs the guest class: the object manager's factory of class 3, the
 // world's class-3 creator, the weather's guest calls and the buildings' sale
-// calls (food illness). Start-up, main thread.
+// calls (food illness), and fills the script function table. Start-up, main thread.
 void InstallGuestClass();
 
 }  // namespace tdm::guest

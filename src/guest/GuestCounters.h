@@ -57,6 +57,14 @@ inline constexpr const char* kCheckLeaveResort = "objects.guest-check-leave-reso
 // The desire choice.
 inline constexpr const char* kSearchDesire = "objects.guest-search-desire";
 
+// The script interface.
+inline constexpr const char* kGetValue = "objects.guest-get-value";
+inline constexpr const char* kSetValue = "objects.guest-set-value";
+inline constexpr const char* kSetValueExternal = "objects.guest-set-value-external";
+inline constexpr const char* kCallFunction = "objects.guest-call-function";
+inline constexpr const char* kCallFunctionDelegated = "objects.guest-call-function-delegated";
+inline constexpr const char* kCallFunctionInline = "objects.guest-call-function-inline";
+
 // --- dialog texts ---
 inline constexpr const char* kGetVariableText = "objects.guest-get-variable-text";
 // --- end of dialog texts ---

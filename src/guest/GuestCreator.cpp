@@ -105,6 +105,7 @@ void InstallGuestClass() {
     weather::SetWeatherGuests(&weather_calls);
     static SaleCalls sale_calls;
     building::SetBuildingGuests(&sale_calls);
+    Guest::RegisterScriptFunctions();
 }
 
 }  // namespace tdm::guest

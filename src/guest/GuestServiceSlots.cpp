@@ -91,6 +91,12 @@ bool GuestWorld::BuildingAllowed(std::string_view key) const {
     return world != nullptr && params != nullptr && world::World::BuildingAllowed(*world, params->GetBuildingId(key));
 }
 
+void GuestWorld::CountRomance() {
+    if (world::World* world = game::GetWorld(); world != nullptr) {
+        ++world->statistics.romance_count;
+    }
+}
+
 GuestWorld& GetGuestWorld() { return g_world != nullptr ? *g_world : DefaultWorld(); }
 GuestWorld* SetGuestWorld(GuestWorld* view) { return std::exchange(g_world, view); }
 GuestSounds* GetGuestSounds() { return g_sounds; }

@@ -59,6 +59,9 @@ public:
     // World::BuildingAllowed of the building type with the catalogue key;
     // false without a world.
     virtual bool BuildingAllowed(std::string_view key) const;
+    // The world's `romance_count` one higher (a guest's AddSexThought);
+    // nothing without a world.
+    virtual void CountRomance();
 };
 
 class GuestSounds {

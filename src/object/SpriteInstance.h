@@ -35,6 +35,10 @@ public:
     // The outline switch: 1 drawn with an outline.
     virtual std::uint8_t Keyline() const = 0;
     virtual void SetKeyline(std::uint8_t keyline) = 0;
+    // The mark switch (a guest's UnLit and Lit script functions): 1 drawn
+    // into the renderer's mark buffer.
+    virtual std::uint8_t Mark() const = 0;
+    virtual void SetMark(std::uint8_t mark) = 0;
 
     // The horizontal (axis 0) or vertical (axis 1) draw offset of the current
     // frame of the current animation; none when there is no animation or the

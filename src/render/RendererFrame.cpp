@@ -19,11 +19,15 @@
 #include "render/FramePresenter.h"
 #include "render/RenderCounters.h"
 #include "render/Renderer.h"
+#include "render/RleKernels.h"
 #include "render/Snapshots.h"
 #include "weather/Weather.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace tdm::render {
@@ -57,8 +61,34 @@ inline __m128i ColourHalves8(const std::uint32_t* from) {
 }
 #endif
 
+#if defined(__x86_64__)
+// g++ 12's AVX-512 headers start some results from a self-initialised
+// "undefined" register, which -Wmaybe-uninitialized reports once inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The colour halves of `count` world entries, sixteen at a time with the
+// wide vectors.
+__attribute__((target("avx512f,avx512bw"))) void CopyColourHalvesWide(const std::uint32_t* from, std::uint16_t* to,
+                                                                      std::int32_t count) {
+    std::int32_t c = 0;
+    for (; c + 16 <= count; c += 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + c), _mm512_cvtepi32_epi16(_mm512_loadu_si512(from + c)));
+    }
+    for (; c < count; ++c) {
+        to[c] = static_cast<std::uint16_t>(from[c]);
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
 // The colour halves of `count` world entries.
 void CopyColourHalves(const std::uint32_t* from, std::uint16_t* to, std::int32_t count) {
+#if defined(__x86_64__)
+    if (CurrentKernelWidth() == KernelWidth::kWide) {
+        CopyColourHalvesWide(from, to, count);
+        return;
+    }
+#endif
     std::int32_t c = 0;
 #if defined(__SSE2__)
     for (; c + 8 <= count; c += 8) {

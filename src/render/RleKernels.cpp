@@ -434,6 +434,7 @@ struct WideTerms {
     __m512i palette_high;  // colours 32-63
     __m512i h;             // the half mask in every word
     __m512i q;             // the quarter mask in every word
+    __m512i spread;        // word 0 to the low four words of each 128-bit lane, word 1 to the high four
 };
 
 struct WidePiece {
@@ -443,51 +444,63 @@ struct WidePiece {
     std::uint32_t depth;  // the ramp's depth (the entry's high word)
 };
 
-constexpr std::uint32_t kFirstWords = 0x0F0F0F0Fu;  // the first piece's word lanes
-constexpr std::uint32_t kSecondWords = 0xF0F0F0F0u;
-
 TDM_WIDE_TARGET [[gnu::always_inline]] inline void FillWideTerms(WideTerms& t, const std::uint16_t* palette,
                                                                  std::uint32_t masks) {
     t.palette_low = _mm512_loadu_si512(palette);
     t.palette_high = _mm512_loadu_si512(palette + 32);
     t.h = _mm512_set1_epi16(static_cast<std::int16_t>(masks & 0xFFFFu));
     t.q = _mm512_set1_epi16(static_cast<std::int16_t>(masks >> 16));
+    t.spread = _mm512_set_epi16(1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1,
+                                0, 0, 0, 0);
 }
 
-TDM_WIDE_TARGET [[gnu::always_inline]] inline void WidePair(const WidePiece& a, const WidePiece& b,
+// One step: the entries of the two pieces (`live_a` and `live_b` their
+// pixels), their pixel bytes in word lanes with the lanes of levels 1, 2, 3
+// and of any level as masks, `depths` the ramp's depth of the first piece in
+// its low half and of the second in its high half. Lanes not drawn are
+// written back as they were.
+TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideStep(std::uint32_t* out_a, __mmask16 live_a,
+                                                            std::uint32_t* out_b, __mmask16 live_b, __m512i bytes,
+                                                            __mmask32 bit6, __mmask32 bit7, __mmask32 both,
+                                                            __mmask32 translucent, std::uint32_t depths,
                                                             const WideTerms& t) {
-    const std::uint32_t live_a = _bzhi_u32(0xFFFFu, static_cast<unsigned>(a.n));
-    const std::uint32_t live_b = _bzhi_u32(0xFFFFu, static_cast<unsigned>(b.n));
-    const __m512i ea = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(live_a), a.out);
-    const __m512i eb = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(live_b), b.out);
-    const __m128i pa = _mm_maskz_loadu_epi8(static_cast<__mmask16>(live_a), a.in);
-    const __m128i pb = _mm_maskz_loadu_epi8(static_cast<__mmask16>(live_b), b.in);
-    const __m512i bytes = _mm512_cvtepu8_epi16(
-        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi32(pa, pb)), _mm_unpackhi_epi32(pa, pb), 1));
+    const __m512i ea = _mm512_maskz_loadu_epi32(live_a, out_a);
+    const __m512i eb = _mm512_maskz_loadu_epi32(live_b, out_b);
     const __m512i low_words = _mm512_set1_epi32(0xFFFF);
     const __m512i e = _mm512_packus_epi32(_mm512_and_si512(ea, low_words), _mm512_and_si512(eb, low_words));
     const __m512i g = _mm512_packus_epi32(_mm512_srli_epi32(ea, 16), _mm512_srli_epi32(eb, 16));
     const __m512i c = _mm512_permutex2var_epi16(t.palette_low, bytes, t.palette_high);
-    const __mmask32 bit6 = _mm512_test_epi16_mask(bytes, _mm512_set1_epi16(0x40));
-    const __mmask32 bit7 = _mm512_test_epi16_mask(bytes, _mm512_set1_epi16(0x80));
     const __m512i cq = _mm512_srli_epi16(_mm512_and_si512(c, t.q), 2);
     const __m512i ch = _mm512_srli_epi16(_mm512_and_si512(c, t.h), 1);
-    __m512i term = _mm512_mask_mov_epi16(c, bit6, _mm512_add_epi16(cq, ch));
+    __m512i term = _mm512_mask_add_epi16(c, bit6, cq, ch);
     term = _mm512_mask_mov_epi16(term, bit7, ch);
-    term = _mm512_mask_mov_epi16(term, bit6 & bit7, cq);
+    term = _mm512_mask_mov_epi16(term, both, cq);
     const __m512i dq = _mm512_maskz_srli_epi16(bit6, _mm512_and_si512(e, t.q), 2);
     const __m512i dh = _mm512_maskz_srli_epi16(bit7, _mm512_and_si512(e, t.h), 1);
     const __m512i colour = _mm512_add_epi16(term, _mm512_add_epi16(dq, dh));
+    const __m512i ramp =
+        _mm512_permutexvar_epi16(t.spread, _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(depths))));
     // Drawn where the entry's depth is at most the ramp's; opaque drawn
     // pixels take the ramp's depth, the rest keep their own.
-    const __m512i ramp = _mm512_mask_set1_epi16(_mm512_set1_epi16(static_cast<std::int16_t>(a.depth)), kSecondWords,
-                                                static_cast<std::int16_t>(b.depth));
     const __mmask32 drawn = _mm512_cmple_epu16_mask(g, ramp);
-    const __m512i depth = _mm512_mask_mov_epi16(g, drawn & ~(bit6 | bit7), ramp);
-    _mm512_mask_storeu_epi32(a.out, static_cast<__mmask16>(_pext_u32(drawn, kFirstWords) & live_a),
-                             _mm512_unpacklo_epi16(colour, depth));
-    _mm512_mask_storeu_epi32(b.out, static_cast<__mmask16>(_pext_u32(drawn, kSecondWords) & live_b),
-                             _mm512_unpackhi_epi16(colour, depth));
+    const __m512i colour_out = _mm512_mask_mov_epi16(e, drawn, colour);
+    const __m512i depth_out = _mm512_mask_mov_epi16(g, _kandn_mask32(translucent, drawn), ramp);
+    _mm512_mask_storeu_epi32(out_a, live_a, _mm512_unpacklo_epi16(colour_out, depth_out));
+    _mm512_mask_storeu_epi32(out_b, live_b, _mm512_unpackhi_epi16(colour_out, depth_out));
+}
+
+TDM_WIDE_TARGET [[gnu::always_inline]] inline void WidePair(const WidePiece& a, const WidePiece& b,
+                                                            const WideTerms& t) {
+    const auto live_a = static_cast<__mmask16>(_bzhi_u32(0xFFFFu, static_cast<unsigned>(a.n)));
+    const auto live_b = static_cast<__mmask16>(_bzhi_u32(0xFFFFu, static_cast<unsigned>(b.n)));
+    const __m128i pa = _mm_maskz_loadu_epi8(live_a, a.in);
+    const __m128i pb = _mm_maskz_loadu_epi8(live_b, b.in);
+    const __m512i bytes = _mm512_cvtepu8_epi16(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi32(pa, pb)), _mm_unpackhi_epi32(pa, pb), 1));
+    const __mmask32 bit6 = _mm512_test_epi16_mask(bytes, _mm512_set1_epi16(0x40));
+    const __mmask32 bit7 = _mm512_test_epi16_mask(bytes, _mm512_set1_epi16(0x80));
+    WideStep(a.out, live_a, b.out, live_b, bytes, bit6, bit7, bit6 & bit7, bit6 | bit7,
+             (a.depth & 0xFFFFu) | b.depth << 16, t);
 }
 
 // Collects the pieces of a draw and draws them two by two, in batches so
@@ -529,41 +542,75 @@ struct WidePairs {
     }
 };
 
-// The pieces of a frame's run index drawn two by two, for a frame that is not
-// clipped and whose rows lie at least its width apart. `top` is the entry of
-// the frame's first column in its first row, `start` the ramp's depth before
-// its first row.
-template <bool flat>
-TDM_WIDE_TARGET void DrawIndexedPieces(std::uint32_t* top, std::ptrdiff_t pitch, const std::uint8_t* frame,
-                                       const RleRunIndex& index, std::uint32_t start, std::int64_t row_offset,
-                                       const WideTerms& terms) {
-    // The ramp's depth at row r: +16 a row, or -8 a row while the row offset
-    // is below 0.
-    auto piece_at = [&](const RlePiece& p) {
-        const std::int64_t rows = static_cast<std::int64_t>(p.row) + 1;
+// The pairs of a frame's run index, for frames whose rows lie at least the
+// drawn width apart: the pixel bytes are already in their lanes and their
+// levels are masks. `top` is the entry of source column 0 of source row 0
+// (as an address: the frame may start above or left of the target), `start`
+// the ramp's depth before row 0. Unless `whole`, only the pixels of rows
+// `first_row` to `end_row` - 1 and of columns `skip` to `limit` - 1 are
+// drawn.
+template <bool flat, bool whole>
+TDM_WIDE_TARGET void DrawIndexedPairs(std::uintptr_t top, std::ptrdiff_t pitch, const RleRunIndex& index,
+                                      std::uint32_t start, std::int64_t row_offset, std::int32_t first_row,
+                                      std::int32_t end_row, std::int32_t skip, std::int32_t limit,
+                                      const WideTerms& terms) {
+    // The ramp's depth after row r: +16 a row, or -8 a row while the row
+    // offset is below 0.
+    auto depth_at = [&](std::uint32_t row) {
+        const std::int64_t rows = static_cast<std::int64_t>(row) + 1;
         std::int64_t rise = 16 * rows;
         if constexpr (!flat) {
             rise = 24 * std::clamp<std::int64_t>(rows + row_offset, 0, rows) - 8 * rows;
         }
-        return WidePiece{top + static_cast<std::ptrdiff_t>(p.row) * pitch + p.x, frame + p.offset, p.count,
-                         static_cast<std::uint32_t>(start + static_cast<std::uint64_t>(rise))};
+        return static_cast<std::uint32_t>(start + static_cast<std::uint64_t>(rise)) & 0xFFFFu;
     };
-    constexpr std::size_t kAhead = 8;
-    const RlePiece* const pieces = index.pieces.data();
-    const std::size_t count = index.pieces.size();
-    std::size_t k = 0;
-    for (; k + 1 < count; k += 2) {
-        if (k + kAhead < count) {
-            const RlePiece& ahead = pieces[k + kAhead];
-            const std::uint32_t* at = top + static_cast<std::ptrdiff_t>(ahead.row) * pitch + ahead.x;
-            __builtin_prefetch(at, 1);
-            __builtin_prefetch(at + ahead.count - 1, 1);
+    auto address_of = [&](const RlePiecePair& pair, int half) {
+        return top + static_cast<std::uintptr_t>((static_cast<std::ptrdiff_t>(pair.row[half]) * pitch + pair.x[half]) *
+                                                 static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)));
+    };
+    // The pixels of a piece inside the window.
+    auto visible = [&](const RlePiecePair& pair, int half) -> __mmask16 {
+        if constexpr (whole) {
+            return pair.live[half];
+        } else {
+            const std::int32_t row = static_cast<std::int32_t>(pair.row[half]);
+            if (row < first_row || row >= end_row) {
+                return 0;
+            }
+            const std::int32_t x = pair.x[half];
+            const auto from = static_cast<unsigned>(std::clamp(skip - x, 0, 16));
+            const auto to = static_cast<unsigned>(std::clamp(limit - x, 0, 16));
+            return static_cast<__mmask16>(pair.live[half] & ((1u << to) - 1u) & ~((1u << from) - 1u));
         }
-        WidePair(piece_at(pieces[k]), piece_at(pieces[k + 1]), terms);
-    }
-    if (k < count) {
-        const WidePiece last = piece_at(pieces[k]);
-        WidePair(last, WidePiece{last.out, last.in, 0, 0}, terms);
+    };
+    // The entries some pairs ahead are asked for while a pair is drawn.
+    constexpr std::size_t kAhead = 4;
+    const RlePiecePair* const pairs = index.pairs.data();
+    const std::size_t count = index.pairs.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            const RlePiecePair& ahead = pairs[k + kAhead];
+            const std::uintptr_t a = address_of(ahead, 0);
+            const std::uintptr_t b = address_of(ahead, 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(a + 60), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(b), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(b + 60), 1);
+        }
+        const RlePiecePair& pair = pairs[k];
+        const __mmask16 live_a = visible(pair, 0);
+        const __mmask16 live_b = visible(pair, 1);
+        if (!whole && (live_a | live_b) == 0) {
+            continue;
+        }
+        // A piece with nothing to draw takes the other's entries (an empty
+        // second piece of a pair has the first one's place).
+        std::uint32_t* const out_a = reinterpret_cast<std::uint32_t*>(address_of(pair, whole || live_a != 0 ? 0 : 1));
+        std::uint32_t* const out_b = reinterpret_cast<std::uint32_t*>(address_of(pair, whole || live_b != 0 ? 1 : 0));
+        WideStep(out_a, live_a, out_b, live_b,
+                 _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair.pixels))),
+                 pair.level1, pair.level2, pair.level3, pair.translucent,
+                 depth_at(pair.row[0]) | depth_at(pair.row[1]) << 16, terms);
     }
 }
 
@@ -589,10 +636,14 @@ TDM_WIDE_TARGET void DepthRampFullWide(std::uint32_t* world, const std::uint8_t*
     const bool rows_apart = pitch >= visible || pitch <= -static_cast<std::ptrdiff_t>(visible);
     WidePairs pairs;
     FillWideTerms(pairs.terms, palette, masks);
-    if constexpr (whole && indexed) {
+    if constexpr (indexed) {
         if (rows_apart) {
-            DrawIndexedPieces<flat>(world + At(rect.dst_y, pitch, rect.dst_x), pitch, frame, *index, ramp >> 16,
-                                    row_offset, pairs.terms);
+            const std::ptrdiff_t origin = At(static_cast<std::int64_t>(rect.dst_y) - first_row, pitch,
+                                             static_cast<std::int64_t>(rect.dst_x) - skip);
+            DrawIndexedPairs<flat, whole>(
+                reinterpret_cast<std::uintptr_t>(world) +
+                    static_cast<std::uintptr_t>(origin * static_cast<std::ptrdiff_t>(sizeof(std::uint32_t))),
+                pitch, *index, ramp >> 16, row_offset, first_row, end_row, skip, limit, pairs.terms);
             return;
         }
     }
@@ -804,6 +855,8 @@ KernelWidth WidestKernelWidth() {
     return ProcessorHasWideKernels() ? KernelWidth::kWide : KernelWidth::kBaseline;
 }
 
+KernelWidth CurrentKernelWidth() { return g_kernelWidth; }
+
 KernelWidth UseKernelWidth(KernelWidth width) {
     const KernelWidth before = g_kernelWidth;
     g_kernelWidth = width == KernelWidth::kWide && ProcessorHasWideKernels() ? KernelWidth::kWide
@@ -811,9 +864,44 @@ KernelWidth UseKernelWidth(KernelWidth width) {
     return before;
 }
 
+namespace {
+
+// Adds a piece of `count` (1 to 16) pixels to the index's last pair, or to a
+// new one.
+void AddPiece(RleRunIndex& index, bool& second_half, std::uint32_t row, std::int32_t x, std::int32_t count,
+              const std::uint8_t* pixels) {
+    if (!second_half) {
+        index.pairs.emplace_back();
+    }
+    RlePiecePair& pair = index.pairs.back();
+    const int half = second_half ? 1 : 0;
+    pair.row[half] = row;
+    pair.x[half] = static_cast<std::uint16_t>(x);
+    pair.live[half] = static_cast<std::uint16_t>((1u << count) - 1u);
+    for (int i = 0; i < count; ++i) {
+        const int at = 8 * (i / 4) + 4 * half + i % 4;
+        const std::uint8_t b = pixels[i];
+        pair.pixels[at] = b;
+        const std::uint32_t bit = 1u << at;
+        pair.level1 |= (b & 0x40) != 0 ? bit : 0;
+        pair.level2 |= (b & 0x80) != 0 ? bit : 0;
+        pair.translucent |= (b & 0xC0) != 0 ? bit : 0;
+        pair.level3 |= (b & 0xC0) == 0xC0 ? bit : 0;
+    }
+    if (!second_half) {
+        // An empty second piece on the first one's row until one comes.
+        pair.row[1] = row;
+        pair.x[1] = static_cast<std::uint16_t>(x);
+    }
+    second_half = !second_half;
+}
+
+}  // namespace
+
 bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t width, std::int32_t height,
                   RleRunIndex& index) {
     index = {};
+    bool second_half = false;
     if (width <= 0 || width > 0xFFFF || height <= 0) {
         return false;
     }
@@ -841,13 +929,9 @@ bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t widt
             run.count = static_cast<std::uint16_t>(std::min(count, width - sx));
             run.offset = static_cast<std::uint32_t>(at);
             index.runs.push_back(run);
-            for (std::uint16_t done = 0; done < run.count; done = static_cast<std::uint16_t>(done + 16)) {
-                RlePiece piece;
-                piece.row = static_cast<std::uint32_t>(row);
-                piece.x = static_cast<std::uint16_t>(run.x + done);
-                piece.count = static_cast<std::uint16_t>(std::min(run.count - done, 16));
-                piece.offset = run.offset + done;
-                index.pieces.push_back(piece);
+            for (std::int32_t done = 0; done < run.count; done += 16) {
+                AddPiece(index, second_half, static_cast<std::uint32_t>(row), run.x + done,
+                         std::min(run.count - done, 16), frame + at + done);
             }
             at += static_cast<std::size_t>(count);
             sx += count;

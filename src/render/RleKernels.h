@@ -84,18 +84,26 @@ struct RleRun {
     std::uint16_t count = 0;   // its pixels, at least 1
     std::uint32_t offset = 0;  // its first pixel byte, counted from the frame's start
 };
-// The same runs cut in pieces of up to 16 pixels, row after row.
-struct RlePiece {
-    std::uint32_t row = 0;
-    std::uint16_t x = 0;       // its first column
-    std::uint16_t count = 0;   // its pixels, 1 to 16
-    std::uint32_t offset = 0;  // its first pixel byte, counted from the frame's start
+// The same runs cut in pieces of up to 16 pixels, row after row, and taken
+// two by two (the last alone when their number is odd) as the wide depth
+// draw reads them. Pixel i of piece `half` (0 or 1) is byte 8 (i / 4) + 4
+// half + i % 4 of `pixels` (zero past the piece's count); the level masks
+// have one bit a byte.
+struct RlePiecePair {
+    std::uint8_t pixels[32] = {};
+    std::uint32_t level1 = 0;       // bytes with bit 6 set
+    std::uint32_t level2 = 0;       // bytes with bit 7 set
+    std::uint32_t translucent = 0;  // either
+    std::uint32_t level3 = 0;       // both
+    std::uint32_t row[2] = {};
+    std::uint16_t x[2] = {};        // the pieces' first columns
+    std::uint16_t live[2] = {};     // one bit for each pixel of the piece
 };
 struct RleRunIndex {
     std::int32_t width = 0;                 // the frame's
     std::vector<std::uint32_t> row_starts;  // rows + 1 entries; empty: not indexed
     std::vector<RleRun> runs;
-    std::vector<RlePiece> pieces;
+    std::vector<RlePiecePair> pairs;
 };
 
 // Indexes the colour frame of `width` (up to 65535) x `height` pixels at the
@@ -104,13 +112,15 @@ struct RleRunIndex {
 bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t width, std::int32_t height,
                   RleRunIndex& index);
 
-// The vector width of the full-size ordinary and flat depth-ramp draws:
-// kWide (AVX-512 with byte and word lanes) where the processor has it, else
-// kBaseline (SSE2). Both draw the same pixels.
+// The vector width of the full-size ordinary and flat depth-ramp draws and
+// of the world present: kWide (AVX-512 with byte and word lanes) where the
+// processor has it, else kBaseline (SSE2). Both draw the same pixels.
 enum class KernelWidth : std::int32_t { kBaseline = 0, kWide = 1 };
 
 // The widest the processor allows.
 KernelWidth WidestKernelWidth();
+// The width in use.
+KernelWidth CurrentKernelWidth();
 // Makes the draws use `width` (kWide only where the processor allows it, else
 // kBaseline) and returns the width used before. Chosen at start-up as the
 // widest; tests pin each in turn. Not while another thread draws.

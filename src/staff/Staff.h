@@ -25,10 +25,8 @@
 // bookkeeping with the hourly pay, the hand-over of messages and states to
 // the kind's object script, the common script values and the reporting of
 // feedback to the player (StaffFrame.cpp). The kinds' own rules, script
-// functions, drawing and dialog texts build on it; until they exist the slots
-// they fill answer as the person, the mover and the base do, and HasState of
-// the working kinds stays abstract (Base's body ends the program). Main
-// thread only.
+// states, values and functions (StaffScript*.cpp), drawing and dialog texts
+// build on it. Main thread only.
 #pragma once
 
 #include <array>
@@ -342,6 +340,48 @@ struct Staff : object::Person {
     // ends the program through FatalError. A snooty staff member takes its
     // sprite from its key and may be a waiter.
     void RequireDefinition(std::uint8_t class_id) const;
+
+    // --- Script states, values and functions of the working kinds ---
+    // (StaffScriptValues.cpp, StaffScriptFunctions.cpp)
+    // Whether the kind (0 cleaner, 1 lifeguard, 2 mechanic, 3 rep, 4
+    // security guard, 5 builder) has the state, read as an unsigned number;
+    // false for any other kind.
+    static bool KindHasState(std::int32_t kind, std::uint32_t state);
+    // The common staff functions (FindWanderPos, the idle and directed
+    // thoughts, the idle time, the player's order, facing the camera, the
+    // shift's start and end); any other number ends the program with "A
+    // script called a function staff members do not have". Also the
+    // function of service and snooty staff.
+    void CallFunction(std::uint32_t function) override;
+    // The same without the counter and the fatal end: false, changing
+    // nothing, for a number it does not have.
+    bool RunCommonFunction(std::uint32_t function);
+    // The functions the six working kinds share (visibility 11 and 12,
+    // removal 174, the stroll thought 123 for all but the builder, and the
+    // attention functions 175-177 of the five others): false for a number
+    // the member's kind does not share.
+    bool RunSharedKindFunction(std::uint32_t function);
+    // The kinds' messages through their object script's send operation;
+    // without a script nothing is sent. Counted as staff actions.
+    void SendViaScript(const object::Message& message);
+    void SendDelayedViaScript(const object::Message& message, float delay);
+    // Variable 56: the sprite's direction = the value, at most the current
+    // animation's direction count less 1.
+    void SetSpriteDirection(std::uint32_t tag, std::uint32_t payload);
+    // The attached sprite variables 57, 58, 59, 62 and 63 of the lifeguard
+    // and the rep: true when the variable is one of them.
+    bool SetAttachedValue(std::uint32_t variable, std::uint32_t tag, std::uint32_t payload,
+                          object::SpriteInstance*& attached, std::int32_t& offset_x, std::int32_t& offset_y);
+    // Plays an animation on the member's sprite at the world's game time and
+    // position and gives its length (0 or not a number counts as 1); with
+    // `play_mode` the instance's play mode is set first from the flags
+    // (backwards once, loop, forwards once). With the loop flag clear and a
+    // leave state other than -1, the change-state message to the leave
+    // state follows after the length.
+    float PlayStaffAnimation(const char* name, bool backwards, std::int32_t leave, bool loop, bool play_mode);
+    // Sets the sprite's direction to `direction`, or to the last one when
+    // the current animation has fewer directions.
+    void FaceDirectionOrLast(std::int32_t direction);
 
     // --- Drawing, selection and dialog variables (StaffDrawing.cpp,
     // StaffDrawingDrivers.cpp, StaffDialog.cpp) ---

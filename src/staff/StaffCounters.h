@@ -78,6 +78,30 @@ inline constexpr KindCounters kSecurityGuardFrame = {"objects.security-guard-on-
                                                      "objects.security-guard-get-feedback-text",
                                                      "objects.security-guard-direct-to-object"};
 
+// The working kinds' script counters, by kind: states, values and functions.
+struct ScriptCounters {
+    const char* has_state;
+    const char* get_value;
+    const char* set_value;
+    const char* call_function;
+};
+
+inline constexpr ScriptCounters kBuilderScript = {"objects.builder-has-state", "objects.builder-get-value",
+                                                  "objects.builder-set-value", "objects.builder-call-function"};
+inline constexpr ScriptCounters kCleanerScript = {"objects.cleaner-has-state", "objects.cleaner-get-value",
+                                                  "objects.cleaner-set-value", "objects.cleaner-call-function"};
+inline constexpr ScriptCounters kLifeguardScript = {"objects.lifeguard-has-state", "objects.lifeguard-get-value",
+                                                    "objects.lifeguard-set-value",
+                                                    "objects.lifeguard-call-function"};
+inline constexpr ScriptCounters kMechanicScript = {"objects.mechanic-has-state", "objects.mechanic-get-value",
+                                                   "objects.mechanic-set-value", "objects.mechanic-call-function"};
+inline constexpr ScriptCounters kRepScript = {"objects.rep-has-state", "objects.rep-get-value",
+                                              "objects.rep-set-value", "objects.rep-call-function"};
+inline constexpr ScriptCounters kSecurityGuardScript = {
+    "objects.security-guard-has-state", "objects.security-guard-get-value", "objects.security-guard-set-value",
+    "objects.security-guard-call-function"};
+inline constexpr const char* kStaffCallFunction = "objects.staff-call-function";
+
 inline constexpr const char* kServiceStaffUpdate = "objects.service-staff-update";
 inline constexpr const char* kServiceStaffHasState = "objects.service-staff-has-state";
 inline constexpr const char* kServiceStaffOnEnterState = "objects.service-staff-on-enter-state";

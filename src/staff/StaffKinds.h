@@ -38,6 +38,30 @@ struct Builder : Staff {
     bool ReceiveMessage(const object::Message& message) override;
     void Sack() override;
     bool DirectToObject(std::int32_t object_id) override;
+    // --- Script states, values, functions and animations (StaffScript*.cpp) ---
+    // The kind's states (Staff::KindHasState with kind number 5).
+    bool HasState(std::uint32_t state) override;
+    // The kind's own variables; every other number goes to Staff::GetValue.
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override;
+    void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                  std::uint32_t payload) override;
+    // The kind's functions, then the shared and common ones (fatal past them).
+    void CallFunction(std::uint32_t function) override;
+    // The kind's own functions alone: false, changing nothing, for a number
+    // it does not have.
+    bool RunKindFunction(std::uint32_t function);
+    float PlayAnimation(const char* name, const object::AnimationOptions& options) override;
+    // Through the kind's object script (Staff::SendViaScript).
+    void SendMessage(object::Message message) override;
+    void SendMessageDelayed(object::Message message, float delay) override;
+    // Function 96: every guest within two tiles that is a woman, while the
+    // whistle count is below 2, raises the count and sends the builder
+    // message 54; none sends it 60.
+    void WhistleAtGuests();
+    // Function 93: the first cell of the builder's column, from its own row
+    // downwards (wrapping, one column at most), with free land and no
+    // building gives nearest_valid_tile_x and _y; none keeps them.
+    void FindNearestValidTile();
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
@@ -83,6 +107,22 @@ struct Cleaner : Staff {
     bool ReceiveMessage(const object::Message& message) override;
     void Sack() override;
     bool DirectToObject(std::int32_t object_id) override;
+    // --- Script states, values, functions and animations (StaffScript*.cpp) ---
+    // The kind's states (Staff::KindHasState with kind number 0).
+    bool HasState(std::uint32_t state) override;
+    // The kind's own variables; every other number goes to Staff::GetValue.
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override;
+    void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                  std::uint32_t payload) override;
+    // The kind's functions, then the shared and common ones (fatal past them).
+    void CallFunction(std::uint32_t function) override;
+    // The kind's own functions alone: false, changing nothing, for a number
+    // it does not have.
+    bool RunKindFunction(std::uint32_t function);
+    float PlayAnimation(const char* name, const object::AnimationOptions& options) override;
+    // Through the kind's object script (Staff::SendViaScript).
+    void SendMessage(object::Message message) override;
+    void SendMessageDelayed(object::Message message, float delay) override;
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
@@ -135,6 +175,22 @@ struct Lifeguard : Staff {
     bool ReceiveMessage(const object::Message& message) override;
     void Sack() override;
     bool DirectToObject(std::int32_t object_id) override;
+    // --- Script states, values, functions and animations (StaffScript*.cpp) ---
+    // The kind's states (Staff::KindHasState with kind number 1).
+    bool HasState(std::uint32_t state) override;
+    // The kind's own variables; every other number goes to Staff::GetValue.
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override;
+    void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                  std::uint32_t payload) override;
+    // The kind's functions, then the shared and common ones (fatal past them).
+    void CallFunction(std::uint32_t function) override;
+    // The kind's own functions alone: false, changing nothing, for a number
+    // it does not have.
+    bool RunKindFunction(std::uint32_t function);
+    float PlayAnimation(const char* name, const object::AnimationOptions& options) override;
+    // Through the kind's object script (Staff::SendViaScript).
+    void SendMessage(object::Message message) override;
+    void SendMessageDelayed(object::Message message, float delay) override;
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
@@ -201,6 +257,22 @@ struct Mechanic : Staff {
     bool ReceiveMessage(const object::Message& message) override;
     void Sack() override;
     bool DirectToObject(std::int32_t object_id) override;
+    // --- Script states, values, functions and animations (StaffScript*.cpp) ---
+    // The kind's states (Staff::KindHasState with kind number 2).
+    bool HasState(std::uint32_t state) override;
+    // The kind's own variables; every other number goes to Staff::GetValue.
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override;
+    void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                  std::uint32_t payload) override;
+    // The kind's functions, then the shared and common ones (fatal past them).
+    void CallFunction(std::uint32_t function) override;
+    // The kind's own functions alone: false, changing nothing, for a number
+    // it does not have.
+    bool RunKindFunction(std::uint32_t function);
+    float PlayAnimation(const char* name, const object::AnimationOptions& options) override;
+    // Through the kind's object script (Staff::SendViaScript).
+    void SendMessage(object::Message message) override;
+    void SendMessageDelayed(object::Message message, float delay) override;
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
@@ -245,6 +317,22 @@ struct Rep : Staff {
     bool ReceiveMessage(const object::Message& message) override;
     void Sack() override;
     bool DirectToObject(std::int32_t object_id) override;
+    // --- Script states, values, functions and animations (StaffScript*.cpp) ---
+    // The kind's states (Staff::KindHasState with kind number 3).
+    bool HasState(std::uint32_t state) override;
+    // The kind's own variables; every other number goes to Staff::GetValue.
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override;
+    void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                  std::uint32_t payload) override;
+    // The kind's functions, then the shared and common ones (fatal past them).
+    void CallFunction(std::uint32_t function) override;
+    // The kind's own functions alone: false, changing nothing, for a number
+    // it does not have.
+    bool RunKindFunction(std::uint32_t function);
+    float PlayAnimation(const char* name, const object::AnimationOptions& options) override;
+    // Through the kind's object script (Staff::SendViaScript).
+    void SendMessage(object::Message message) override;
+    void SendMessageDelayed(object::Message message, float delay) override;
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;
@@ -302,6 +390,22 @@ struct SecurityGuard : Staff {
     bool ReceiveMessage(const object::Message& message) override;
     void Sack() override;
     bool DirectToObject(std::int32_t object_id) override;
+    // --- Script states, values, functions and animations (StaffScript*.cpp) ---
+    // The kind's states (Staff::KindHasState with kind number 4).
+    bool HasState(std::uint32_t state) override;
+    // The kind's own variables; every other number goes to Staff::GetValue.
+    object::ScriptValue GetValue(std::uint32_t variable, object::ScriptOperand operand) override;
+    void SetValue(std::uint32_t variable, object::ScriptOperand target, std::uint32_t tag,
+                  std::uint32_t payload) override;
+    // The kind's functions, then the shared and common ones (fatal past them).
+    void CallFunction(std::uint32_t function) override;
+    // The kind's own functions alone: false, changing nothing, for a number
+    // it does not have.
+    bool RunKindFunction(std::uint32_t function);
+    float PlayAnimation(const char* name, const object::AnimationOptions& options) override;
+    // Through the kind's object script (Staff::SendViaScript).
+    void SendMessage(object::Message message) override;
+    void SendMessageDelayed(object::Message message, float delay) override;
     const char* GetFeedbackText(std::uint32_t bits) override;
     FeedbackWords Feedback() override { return {&current_feedback, &feedback_status, &required_feedback}; }
     void UpdateFeedback() override;

@@ -27,6 +27,9 @@ public:
     // Sets the value of the buttons bound to a GUI action name (a staff
     // icon's flashing: 0 stops it).
     virtual void SetButtonValue(const char* action, std::int32_t value) = 0;
+    // Sends a value to the dialog of that name (a kind's dialog: 2 opens it
+    // on the selected member).
+    virtual void SendToDialog(const char* dialog, std::int32_t value) = 0;
 };
 
 // The construction manager's roll of the builders that work its sites.

@@ -33,6 +33,7 @@
 #include "guest/GuestServices.h"
 #include "guest/fakes/GuestFakes.h"
 #include "guest/fakes/GuestModel.h"
+#include "guest/fakes/HeadlessGuests.h"
 #include "object/Manager.h"
 #include "object/MessageHandler.h"
 #include "object/RouteFinder.h"
@@ -47,34 +48,7 @@ namespace {
 
 using fakes::Hex;
 
-// A bank whose instances have one animation without frames (one second each).
-class StillSpriteBank : public object::fakes::FakeSpriteBank {
-public:
-    object::SpriteInstance* NewInstance(std::string_view sprite) override {
-        object::SpriteInstance* instance = FakeSpriteBank::NewInstance(sprite);
-        if (instance != nullptr) {
-            static_cast<object::fakes::FakeSpriteInstance*>(instance)->animations[0].offsets.clear();
-        }
-        return instance;
-    }
-};
-
-class ScopedSpriteBank {
-public:
-    ScopedSpriteBank() : previous_(object::GetSpriteBankServices()) { object::SetSpriteBankServices(&bank); }
-    ~ScopedSpriteBank() { object::SetSpriteBankServices(previous_); }
-    ScopedSpriteBank(const ScopedSpriteBank&) = delete;
-    ScopedSpriteBank& operator=(const ScopedSpriteBank&) = delete;
-    StillSpriteBank bank;
-
-private:
-    object::SpriteBankServices* previous_;
-};
-
-struct Placement {
-    const char* key;
-    std::uint32_t column, row;
-};
+using fakes::Placement;
 // Shops and places to stay on free land of s1.
 constexpr Placement kPlaced[] = {
     {"bar", 56, 50},         {"fast_food", 58, 52},   {"consumer", 60, 54},    {"lilo_hire", 45, 46},
@@ -82,8 +56,6 @@ constexpr Placement kPlaced[] = {
     {"accom_block", 46, 64}, {"accom_block", 44, 52}, {"toilet", 62, 66},      {"bar", 66, 60},
 };
 constexpr std::int32_t kGuests = 100;
-constexpr std::int32_t kSiteBuilt = 40;
-constexpr std::int32_t kBuildersMessage = 98;
 
 // What the stand-in knows of a guest between frames.
 struct Track {
@@ -105,32 +77,11 @@ public:
     void Line(const std::string& text) { dump += Stamp() + text + "\n"; }
 
     static void Post(std::int32_t from, std::int32_t to, std::int32_t type, std::int32_t data) {
-        object::Message message;
-        message.sender = from;
-        message.receiver = to;
-        message.type = type;
-        message.data = data;
-        game::GameContext::Get().messages->Post(message);
+        fakes::PostTo(from, to, type, data);
     }
 
     void Place() {
-        for (std::size_t i = 0; i < std::size(kPlaced); ++i) {
-            world::BuildingCreation payload;
-            world::CopyCreationText(payload.key, sizeof payload.key, kPlaced[i].key);
-            payload.column = kPlaced[i].column;
-            payload.row = kPlaced[i].row;
-            payload.rotation = static_cast<std::int32_t>(i % 4);
-            object::Message message;
-            message.sender = -2;
-            message.receiver = object::kWorldId;
-            message.data = object::kBuildingClass;
-            world_.PostPlaceCommand(message, &payload);
-        }
-        for (object::Base* object : world_.objects()->buildings()) {
-            if (object->state == 1) {
-                Post(-1, object->id, kBuildersMessage, kSiteBuilt);
-            }
-        }
+        fakes::PlaceFinished(world_, kPlaced);
         for (object::Base* object : world_.objects()->buildings()) {
             const building::Building* building = building::AsBuilding(object);
             Line("building " + std::to_string(object->id) + " " + building->definition->key + " state " +
@@ -140,16 +91,8 @@ public:
 
     void Create() {
         for (std::int32_t i = 0; i < kGuests; ++i) {
-            world::GuestCreation payload;
-            world::CopyCreationText(payload.key, sizeof payload.key, fakes::kFixtureTypeKeys[i % 4]);
-            const object::WorldPoint at = world::World::RandomWalkPoint();
-            payload.x = at.x;
-            payload.y = at.y;
-            object::Message message;
-            message.sender = -2;
-            message.receiver = -2;
-            message.data = object::kGuestClass;
-            ASSERT_TRUE(world_.CreateObjectFromMessage(message, &payload));
+            ASSERT_NE(fakes::CreateGuest(world_, fakes::kFixtureTypeKeys[i % 4], world::World::RandomWalkPoint()),
+                      nullptr);
         }
         for (object::Base* object : world_.objects()->guests()) {
             Guest* guest = AsGuest(object);
@@ -340,7 +283,7 @@ private:
 };
 
 TEST(GuestChoiceGoldenTest, FiveDaysOfAHundredGuestsInTheFirstScenario) {
-    ScopedSpriteBank sprites;
+    fakes::ScopedSpriteBank sprites;
     world::testing::HeadlessWorld headless;
     building::InstallBuildingClass();
     ASSERT_TRUE(building::Providers::Install());

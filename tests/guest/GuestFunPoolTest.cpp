@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "building/Building.h"
+#include "content/sprites/SpriteDocument.h"
 #include "foundation/Counter.h"
 #include "foundation/FatalInvariant.h"
 #include "guest/Guest.h"
@@ -311,6 +312,22 @@ TEST_F(GuestFunPoolTest, TheThreeChecksStopWithTheirMessages) {
     guest.action_state = 7;  // passes: nothing to do
     EXPECT_TRUE(guest.SetupFunPoolSwim());
     EXPECT_EQ(foundation::FindCounter(counters::kSetupFunPoolSwim)->calls - calls, 1u);
+}
+
+TEST(GuestFunPoolFixtureTest, TheFixturePacksSlideCostumesReadWithThreeOrEightPalettes) {
+    const std::pair<const char*, std::int32_t> costumes[] = {
+        {"Shaz_funpool", 3}, {"Gail_funpool", 3}, {"Bob_funpool", 8}, {"Chip_funpool", 8}};
+    for (const auto& [name, palettes] : costumes) {
+        SCOPED_TRACE(name);
+        content::SpriteDocument document;
+        std::string error;
+        ASSERT_TRUE(content::ReadSpriteDocument(fakes::FixturePack() / "sprites", name, false, document, error, true))
+            << error;
+        EXPECT_EQ(document.palette_count, palettes);
+        EXPECT_EQ(document.palettes.size(), static_cast<std::size_t>(palettes));
+        ASSERT_EQ(document.animations.size(), 1u);
+        EXPECT_EQ(document.animations[0].directions, 8);
+    }
 }
 
 }  // namespace

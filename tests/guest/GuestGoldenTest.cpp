@@ -34,6 +34,7 @@
 #include "guest/GuestHooks.h"
 #include "guest/GuestServices.h"
 #include "guest/fakes/GuestFakes.h"
+#include "guest/fakes/HeadlessGuests.h"
 #include "guest/fakes/GuestModel.h"
 #include "object/Manager.h"
 #include "object/fakes/FakeSprites.h"
@@ -141,54 +142,7 @@ private:
     const world::World*& world_;
 };
 
-// A bank whose instances have one animation without frames: every
-// animation a guest plays reports no length and so lasts one second.
-class StillSpriteBank : public object::fakes::FakeSpriteBank {
-public:
-    object::SpriteInstance* NewInstance(std::string_view sprite) override {
-        object::SpriteInstance* instance = FakeSpriteBank::NewInstance(sprite);
-        if (instance != nullptr) {
-            static_cast<object::fakes::FakeSpriteInstance*>(instance)->animations[0].offsets.clear();
-        }
-        return instance;
-    }
-};
-
-// A sprite bank for the guests' figures and icons while it lives.
-class ScopedSpriteBank {
-public:
-    ScopedSpriteBank() : previous_(object::GetSpriteBankServices()) { object::SetSpriteBankServices(&bank); }
-    ~ScopedSpriteBank() { object::SetSpriteBankServices(previous_); }
-    ScopedSpriteBank(const ScopedSpriteBank&) = delete;
-    ScopedSpriteBank& operator=(const ScopedSpriteBank&) = delete;
-    StillSpriteBank bank;
-
-private:
-    object::SpriteBankServices* previous_;
-};
-
 constexpr const char* kGuestLogic = "Data\\Script\\Object\\GuestLogic.lgc";
-
-// A guest of the type made through the world's class-3 creation at the point.
-Guest* CreateGuest(world::World& world, const char* key, object::WorldPoint at) {
-    world::GuestCreation payload;
-    world::CopyCreationText(payload.key, sizeof payload.key, key);
-    payload.x = at.x;
-    payload.y = at.y;
-    object::Message message;
-    message.sender = -2;
-    message.receiver = -2;
-    message.data = object::kGuestClass;
-    const std::int32_t before = game::GameContext::Get().liveGuests;
-    if (!world.CreateObjectFromMessage(message, &payload) || game::GameContext::Get().liveGuests != before + 1) {
-        return nullptr;
-    }
-    Guest* made = nullptr;
-    for (object::Base* object : world.objects()->guests()) {
-        if (Guest* guest = AsGuest(object); guest != nullptr && (made == nullptr || guest->id > made->id)) made = guest;
-    }
-    return made;
-}
 
 void SendToState(world::World& world, const Guest& guest, std::int32_t state) {
     object::Message message;
@@ -235,7 +189,7 @@ void Think(Guest& guest, std::size_t index, std::int32_t hour) {
 }
 
 TEST(GuestLogicTest, TheFixtureScriptTakesAGuestRoundItsStatesAndTheWatchdogBringsItBack) {
-    ScopedSpriteBank sprites;
+    fakes::ScopedSpriteBank sprites;
     world::testing::HeadlessWorld headless;
     InstallGuestClass();
     const world::World* seen = nullptr;
@@ -246,8 +200,8 @@ TEST(GuestLogicTest, TheFixtureScriptTakesAGuestRoundItsStatesAndTheWatchdogBrin
     world.script_host()->AddObjectScript("GuestLogic", kGuestLogic);
     const script_program::ObjectScript* script = world.script_host()->FindObjectScript("GuestLogic");
     ASSERT_NE(script, nullptr);
-    Guest* sober = CreateGuest(world, "m025", {1000.0f, 1500.0f, 0.0f});
-    Guest* drunk = CreateGuest(world, "f026", {1200.0f, 1700.0f, 0.0f});
+    Guest* sober = fakes::CreateGuest(world, "m025", {1000.0f, 1500.0f, 0.0f});
+    Guest* drunk = fakes::CreateGuest(world, "f026", {1200.0f, 1700.0f, 0.0f});
     ASSERT_TRUE(sober != nullptr && drunk != nullptr);
     for (const Guest* guest : scenario_guests) EXPECT_EQ(guest->Script(), nullptr);  // made before the script
     EXPECT_EQ(sober->Script(), script);
@@ -296,7 +250,7 @@ TEST(GuestLogicTest, TheFixtureScriptTakesAGuestRoundItsStatesAndTheWatchdogBrin
 }
 
 TEST(GuestGoldenTest, ThreeDaysOfTheFirstScenarioWithFiftyGuests) {
-    ScopedSpriteBank sprites;
+    fakes::ScopedSpriteBank sprites;
     world::testing::HeadlessWorld headless;
     InstallGuestClass();
     content::TextTableHolder table = content::TextTable::Construct("en", fakes::FixturePack());
@@ -315,7 +269,7 @@ TEST(GuestGoldenTest, ThreeDaysOfTheFirstScenarioWithFiftyGuests) {
     world.SetGameSpeedLevel(2);
     world.script_host()->AddObjectScript("GuestLogic", kGuestLogic);
     for (std::int32_t i = 0; i < 50; ++i) {
-        Guest* guest = CreateGuest(world, fakes::kFixtureTypeKeys[i % 4], world::World::RandomWalkPoint());
+        Guest* guest = fakes::CreateGuest(world, fakes::kFixtureTypeKeys[i % 4], world::World::RandomWalkPoint());
         ASSERT_NE(guest, nullptr);
         SendToState(world, *guest, 12);
     }

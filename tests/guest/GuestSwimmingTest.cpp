@@ -16,6 +16,7 @@
 #include "building/Building.h"
 #include "building/Scenery.h"
 #include "content/GuestDefinition.h"
+#include "content/scenario/MapDocuments.h"
 #include "content/text/TextTable.h"
 #include "foundation/Counter.h"
 #include "foundation/FatalInvariant.h"
@@ -36,7 +37,6 @@ namespace {
 using fakes::Sent;
 using fakes::ToSelf;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAreArray;
 
@@ -168,6 +168,35 @@ TEST_F(GuestSwimmingTest, ASwimWithoutOpenSeaGivesUpAfterTenThousandDrawsAndPost
     EXPECT_FALSE(guest.DecideSwimAction());
     EXPECT_THAT(world_.Take(), IsEmpty());
     EXPECT_THAT(log.lines, ElementsAre("guest " + std::to_string(guest.id) + ": the open sea draw gave up after 10000 tries"));
+}
+
+TEST_F(GuestSwimmingTest, TheFixtureLagoonOffersOpenSeaAndTheDryIslandNone) {
+    world_.guests.params->guests[fakes::kMale025].swim_distance = 800.0f;
+    Guest& guest = Place("m025", {64, 64});  // the lagoon's sand bar
+    const auto load = [&](const char* grid_path) {
+        std::vector<std::uint32_t> words;
+        std::string error;
+        ASSERT_TRUE(content::ReadMapTerrain(fakes::FixturePack(), grid_path, words, error)) << error;
+        ASSERT_EQ(words.size(), 128u * 128u);
+        for (std::uint32_t column = 0; column < 128; ++column) {
+            for (std::uint32_t row = 0; row < 128; ++row) {
+                world_.map.grid->CellAt(column, row).flags = words[column * 128 + row];
+            }
+        }
+    };
+    load("data/Scenario/lagoon/lagoongrid.dat");
+    EXPECT_FALSE(cells::OpenSea(world_.map.grid->GetTileFlags(64, 64)));
+    EXPECT_TRUE(guest.DecideSwimAction());
+    const std::vector<Sent> sent = world_.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(cells::OpenSea(world_.map.grid->GetCellAtPoint(static_cast<float>(sent[0].flags),
+                                                               static_cast<float>(sent[0].data)).flags));
+
+    load("data/Scenario/dryland/drylandgrid.dat");
+    fakes::LogCapture log;
+    EXPECT_FALSE(guest.DecideSwimAction());
+    EXPECT_THAT(world_.Take(), IsEmpty());
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(GuestInTheSeaTest, DrowningAlarmsTheNearerLifeguardThenTellsBothAndCountsTheDeath) {
@@ -506,13 +535,16 @@ TEST_F(GuestSwimmingTest, VandalisingPlaysTheTargetsAnimationAndRecordsTheOffenc
         guest.activity_person = target.id;
         guest.action_state = c.action_state;
         EXPECT_TRUE(guest.VandaliseBin());
-        std::vector<Sent> expected;
-        expected.push_back(To(target, target, swim_codes::kLookAround));  // the target's own note of the damage
+        const std::vector<Sent> sent = world_.Take();
+        ASSERT_EQ(sent.size(), c.animation != nullptr ? 2u : 1u);
+        EXPECT_EQ(sent[0], To(target, target, swim_codes::kLookAround));  // the target's own note of the damage
         if (c.animation != nullptr) {
-            expected.push_back(To(guest, target, swim_codes::kPlayAnimation,
-                                  static_cast<std::int32_t>(object::ScriptStrings::Intern(c.animation))));
+            // The animation travels as a script text handle.
+            const char* text = object::ResolveScriptText(static_cast<std::uint32_t>(sent[1].data));
+            EXPECT_EQ(sent[1], To(guest, target, swim_codes::kPlayAnimation, sent[1].data));
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text, c.animation);
         }
-        EXPECT_THAT(world_.Take(), ElementsAreArray(expected));
         EXPECT_TRUE(target.vandalised);
         EXPECT_EQ(guest.offence_state, 3u);
         EXPECT_EQ(guest.time_of_offence, 321.5f);

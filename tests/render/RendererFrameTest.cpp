@@ -17,6 +17,7 @@
 #include "render/ImageMagick.h"
 #include "render/RenderTestSupport.h"
 #include "render/Renderer.h"
+#include "render/RleKernels.h"
 #include "render/fakes/FakeRenderServices.h"
 #include "support/TestSupport.h"
 
@@ -65,14 +66,19 @@ protected:
     Renderer other_;  // a second size
 };
 
-// 806 columns and 301 rows leave a remainder past every block of eight
-// entries the present copies at once, and an odd row at zoom level 0.
+// 806 columns and 301 rows leave a remainder past every block of eight (or
+// sixteen, with the wide vectors) entries the present copies at once, and an
+// odd row at zoom level 0.
 TEST_F(RendererFrameTest, WorldPresentByZoomLeavesThePanelRows) {
     struct Case {
         std::int32_t zoom;
         std::int32_t panel;
     };
     const Case cases[] = {{1, 56}, {2, 88}, {0, 56}, {0, 55}, {1, 0}, {3, 56}};
+    std::vector<KernelWidth> widths{KernelWidth::kBaseline};
+    if (WidestKernelWidth() == KernelWidth::kWide) {
+        widths.push_back(KernelWidth::kWide);
+    }
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{806, 301}}) {
         Renderer& renderer = width == 800 ? renderer_ : other_;
         renderer.Construct(nullptr, width, height, 1);
@@ -82,30 +88,35 @@ TEST_F(RendererFrameTest, WorldPresentByZoomLeavesThePanelRows) {
             }
         }
         std::vector<std::uint16_t>& back = renderer.Surface(0)->pixels;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << width << "x" << height << " zoom " << c.zoom << " panel " << c.panel);
-            renderer.SetZoom(c.zoom);
-            renderer.SetPanelHeight(c.panel);
-            std::fill(back.begin(), back.end(), std::uint16_t{0x5555});
-            const std::uint64_t presents = Calls("RendererPresentWorld");
-            renderer.PresentWorld();
-            EXPECT_EQ(Calls("RendererPresentWorld"), presents + 1);
-            EXPECT_EQ(renderer.dirty, 0);
-            const std::int32_t rows = height - c.panel;
-            std::size_t wrong = 0;
-            for (std::int32_t y = 0; y < height; ++y) {
-                for (std::int32_t x = 0; x < width; ++x) {
-                    std::uint16_t expected = 0x5555;
-                    if ((c.zoom == 1 || c.zoom == 2) && y < rows) {
-                        expected = Colour(x, y);
-                    } else if (c.zoom == 0 && y < rows / 2 * 2) {
-                        const std::uint16_t v = Colour(x / 2, y / 2);
-                        expected = x % 2 == 1 ? v : static_cast<std::uint16_t>(v & 0x7BDE);
+        for (const KernelWidth vectors : widths) {
+            const KernelWidth before = UseKernelWidth(vectors);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << width << "x" << height << " zoom " << c.zoom << " panel "
+                                                << c.panel << (vectors == KernelWidth::kWide ? " wide" : ""));
+                renderer.SetZoom(c.zoom);
+                renderer.SetPanelHeight(c.panel);
+                std::fill(back.begin(), back.end(), std::uint16_t{0x5555});
+                const std::uint64_t presents = Calls("RendererPresentWorld");
+                renderer.PresentWorld();
+                EXPECT_EQ(Calls("RendererPresentWorld"), presents + 1);
+                EXPECT_EQ(renderer.dirty, 0);
+                const std::int32_t rows = height - c.panel;
+                std::size_t wrong = 0;
+                for (std::int32_t y = 0; y < height; ++y) {
+                    for (std::int32_t x = 0; x < width; ++x) {
+                        std::uint16_t expected = 0x5555;
+                        if ((c.zoom == 1 || c.zoom == 2) && y < rows) {
+                            expected = Colour(x, y);
+                        } else if (c.zoom == 0 && y < rows / 2 * 2) {
+                            const std::uint16_t v = Colour(x / 2, y / 2);
+                            expected = x % 2 == 1 ? v : static_cast<std::uint16_t>(v & 0x7BDE);
+                        }
+                        wrong += back[static_cast<std::size_t>(y * width + x)] != expected;
                     }
-                    wrong += back[static_cast<std::size_t>(y * width + x)] != expected;
                 }
+                EXPECT_EQ(wrong, 0u);
             }
-            EXPECT_EQ(wrong, 0u);
+            UseKernelWidth(before);
         }
     }
 }

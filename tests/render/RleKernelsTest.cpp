@@ -5,6 +5,7 @@
 #include "render/RleKernels.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -443,7 +444,7 @@ TEST(RleKernelsTest, RunIndexOfFrames) {
         Pieces pieces;
     };
     std::vector<std::uint8_t> long_run{40};
-    for (int i = 0; i < 40; ++i) long_run.push_back(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 40; ++i) long_run.push_back(static_cast<std::uint8_t>(i * 13 + 1));  // every level
     long_run.push_back(static_cast<std::uint8_t>(-2 & 0xFF));
     long_run.push_back(2);
     long_run.push_back(1);
@@ -466,7 +467,7 @@ TEST(RleKernelsTest, RunIndexOfFrames) {
          {{0, 2, 1}, {0, 2, 5}},
          {{0, 0, 2, 1}, {1, 0, 2, 5}}},
         {"a transparent row", Frame({-3 & 0xFF, 1, 5, -2 & 0xFF}), 3, 2, true, {0, 0, 1}, {{0, 1, 2}}, {{1, 0, 1, 2}}},
-        {"a long run in pieces of 16",
+        {"a long run in pieces of 16, taken two by two",
          long_run,
          44,
          1,
@@ -486,9 +487,35 @@ TEST(RleKernelsTest, RunIndexOfFrames) {
         Runs runs;
         for (const RleRun& r : index.runs) runs.push_back({r.x, r.count, static_cast<int>(r.offset)});
         EXPECT_EQ(runs, c.runs) << c.name;
+        // The pairs' halves, in order, are the pieces: their bytes in their
+        // lanes, zero elsewhere, and the level masks as the bytes say.
         Pieces pieces;
-        for (const RlePiece& p : index.pieces) {
-            pieces.push_back({static_cast<int>(p.row), p.x, p.count, static_cast<int>(p.offset)});
+        for (const RlePiecePair& pair : index.pairs) {
+            std::array<std::uint8_t, 32> lanes{};
+            for (int half = 0; half < 2; ++half) {
+                const int count = std::popcount(static_cast<unsigned>(pair.live[half]));
+                EXPECT_EQ(pair.live[half], (1u << count) - 1u) << c.name;
+                if (count == 0) {
+                    continue;
+                }
+                const int piece = static_cast<int>(pieces.size());
+                const int offset = piece < static_cast<int>(c.pieces.size()) ? c.pieces[piece][3] : 0;
+                for (int i = 0; i < count && offset + i < static_cast<int>(c.frame.size()); ++i) {
+                    lanes[8 * (i / 4) + 4 * half + i % 4] = c.frame[offset + i];
+                }
+                pieces.push_back({static_cast<int>(pair.row[half]), pair.x[half], count, offset});
+            }
+            std::uint32_t level1 = 0, level2 = 0, translucent = 0, level3 = 0;
+            for (int k = 0; k < 32; ++k) {
+                EXPECT_EQ(pair.pixels[k], lanes[k]) << c.name << " byte " << k;
+                level1 |= (lanes[k] & 0x40) != 0 ? 1u << k : 0;
+                level2 |= (lanes[k] & 0x80) != 0 ? 1u << k : 0;
+                translucent |= (lanes[k] & 0xC0) != 0 ? 1u << k : 0;
+                level3 |= (lanes[k] & 0xC0) == 0xC0 ? 1u << k : 0;
+            }
+            EXPECT_EQ((std::array<std::uint32_t, 4>{pair.level1, pair.level2, pair.translucent, pair.level3}),
+                      (std::array<std::uint32_t, 4>{level1, level2, translucent, level3}))
+                << c.name;
         }
         EXPECT_EQ(pieces, c.pieces) << c.name;
         EXPECT_EQ(index.width, c.ok ? c.width : 0) << c.name;

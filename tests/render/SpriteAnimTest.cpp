@@ -193,7 +193,7 @@ TEST_F(SpriteAnimPackTest, DecodedColourFramesCarryTheirRunIndex) {
                         EXPECT_EQ(runs->runs[k].count, expected.runs[k].count);
                         EXPECT_EQ(runs->runs[k].offset, expected.runs[k].offset);
                     }
-                    EXPECT_EQ(runs->pieces.size(), expected.pieces.size());
+                    EXPECT_EQ(runs->pairs.size(), expected.pairs.size());
                     ++indexed;
                 }
             }

@@ -487,7 +487,7 @@ TEST(StaffDeathTest, AWaiterOfASpriteBearingKindEnds) {
         "Staff of class 7 cannot be created from the key \"Waiter\"");
 }
 
-TEST(StaffDeathTest, TheWorkingKindsStateTestIsStillAbstract) {
+TEST(StaffTest, TheCreationPostsTheFirstStateOfTheKind) {
     StaffWorld staff_world;
     Staff* builder = staff_world.Hire(kBuilderClass, "builder");
     ASSERT_NE(builder, nullptr);
@@ -495,8 +495,7 @@ TEST(StaffDeathTest, TheWorkingKindsStateTestIsStillAbstract) {
     ASSERT_EQ(testing::HeldMessages().size(), 1u);
     EXPECT_EQ(testing::HeldMessages()[0].message.type, object::kChangeState);
     EXPECT_EQ(testing::HeldMessages()[0].message.data, 1);
-    object::testing::FatalLog::ExpectInvariant([&] { builder->HasState(1); }, "HasState",
-                                               "pure virtual slot called");
+    EXPECT_TRUE(builder->HasState(1));
 }
 
 }  // namespace

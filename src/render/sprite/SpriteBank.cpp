@@ -151,6 +151,8 @@ std::int32_t SpriteInstance::SetFacingFromVector(float dx, float dy) {
 std::int32_t SpriteInstance::FacingDirection() const { return direction; }
 std::uint8_t SpriteInstance::Keyline() const { return keyline; }
 void SpriteInstance::SetKeyline(std::uint8_t value) { keyline = value; }
+std::uint8_t SpriteInstance::Mark() const { return mark; }
+void SpriteInstance::SetMark(std::uint8_t value) { mark = value; }
 
 std::optional<std::int16_t> SpriteInstance::FrameDrawOffset(int axis) const {
     const SpriteAnim* anim = CurrentAnim();

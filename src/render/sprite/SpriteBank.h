@@ -87,6 +87,8 @@ public:
     std::int32_t FacingDirection() const override;
     std::uint8_t Keyline() const override;
     void SetKeyline(std::uint8_t keyline) override;
+    std::uint8_t Mark() const override;
+    void SetMark(std::uint8_t value) override;
     // The hot spot of the current animation (axis 0 x, 1 y), which every
     // frame of it is drawn by; none without an animation or for a frame
     // outside it.

@@ -102,6 +102,8 @@ public:
     std::int32_t FacingDirection() const override { return facing; }
     std::uint8_t Keyline() const override { return keyline; }
     void SetKeyline(std::uint8_t value) override { keyline = value; }
+    std::uint8_t Mark() const override { return mark; }
+    void SetMark(std::uint8_t value) override { mark = value; }
     std::optional<std::int16_t> FrameDrawOffset(int axis) const override {
         const auto* offsets = CurrentOffsets();
         if (offsets == nullptr) {
@@ -266,6 +268,7 @@ public:
     std::int32_t frame = 0;
     std::int32_t facing = 0;
     std::uint8_t keyline = 0;
+    std::uint8_t mark = 0;
     std::int32_t opaque_x0 = 0, opaque_y0 = 0, opaque_x1 = 0, opaque_y1 = 0;
     std::string name;
     std::int32_t play_mode = 0;

@@ -341,38 +341,43 @@ TEST_F(BuildingDrawingServiceTest, ABuildingHidesTheLitWindowsBehindItUnderItsPi
     lit.light_map_offset = kLight;
     building::Building& front = MakeHouseAt(10, 10);
     front.SetPositionXYZ(lit.pos.x + 1.0f, lit.pos.y + 4.0f, 0.0f);  // 1 column right, 2 rows down
-    front.pick_offset = kPick;
 
     Own(lit.sprite).animation = kLight;
     const IntRect light_box = ScreenBox(Own(lit.sprite), lit.pos);
     Own(lit.sprite).animation = kPicture;
-    Own(front.sprite).animation = kPick;
-    const IntRect pick_box = ScreenBox(Own(front.sprite), front.pos);
-    Own(front.sprite).animation = kPicture;
-    ASSERT_EQ(pick_box.left - light_box.left, 1);
-    ASSERT_EQ(pick_box.top - light_box.top, 2);
+    const IntRect front_box = ScreenBox(Own(front.sprite), front.pos);  // the pick frame's box too
+    ASSERT_EQ(front_box.left - light_box.left, 1);
+    ASSERT_EQ(front_box.top - light_box.top, 2);
 
-    for (const float hour : {22.0f, 12.0f}) {
-        SCOPED_TRACE(hour);
-        world_.clock.day_time = hour;
+    // The overlap is the light frame's columns 1-5 of its rows 2-3: the pick
+    // frame covers its columns 3-5, a building without one hides the light
+    // under its whole picture; by day no light burns behind it.
+    const struct {
+        float hour;
+        std::int32_t pick;
+        std::size_t cleared;
+    } cases[] = {{22.0f, kPick, 3 * 2}, {22.0f, -1, 5 * 2}, {12.0f, kPick, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.hour << " " << c.pick);
+        world_.clock.day_time = c.hour;
+        front.pick_offset = c.pick;
+        Own(front.sprite).animation = kPicture;
         std::fill(renderer_.lightBuffer.begin(), renderer_.lightBuffer.end(), std::uint8_t{9});
         front.LightMask(building::GetBuildingDrawing()->LightMap());
-        EXPECT_EQ(Own(front.sprite).animation, kPick);
+        EXPECT_EQ(Own(front.sprite).animation, c.pick >= 0 ? c.pick : kPicture);
         std::size_t cleared = 0;
-        for (std::int32_t y = light_box.top - 1; y <= pick_box.bottom; ++y) {
-            for (std::int32_t x = light_box.left - 1; x <= pick_box.right; ++x) {
+        for (std::int32_t y = light_box.top - 1; y <= front_box.bottom; ++y) {
+            for (std::int32_t x = light_box.left - 1; x <= front_box.right; ++x) {
                 const bool in_light = x >= light_box.left && x < light_box.right && y >= light_box.top &&
                                       y < light_box.bottom;
-                const bool picked = x >= pick_box.left && x < pick_box.right && y >= pick_box.top &&
-                                    y < pick_box.bottom && PickCovers(x - pick_box.left);
-                const bool hidden = hour > 20.0f && in_light && picked;
+                const bool covered = x >= front_box.left && x < front_box.right && y >= front_box.top &&
+                                     y < front_box.bottom && (c.pick < 0 || PickCovers(x - front_box.left));
+                const bool hidden = c.cleared > 0 && in_light && covered;
                 EXPECT_EQ(Light(x, y), hidden ? 0 : 9) << x << ", " << y;
                 cleared += hidden ? 1 : 0;
             }
         }
-        if (hour > 20.0f) {
-            EXPECT_EQ(cleared, 3u * 2u);  // the light frame's columns 3-5 (the pick's 2-4) of its rows 2-3
-        }
+        EXPECT_EQ(cleared, c.cleared);
     }
 }
 

@@ -336,6 +336,8 @@ public:
     std::int32_t FacingDirection() const override { return 0; }
     std::uint8_t Keyline() const override { return 0; }
     void SetKeyline(std::uint8_t) override {}
+    std::uint8_t Mark() const override { return 0; }
+    void SetMark(std::uint8_t) override {}
     std::optional<std::int16_t> FrameDrawOffset(int axis) const override {
         return static_cast<std::int16_t>(axis == 0 ? -10 : -40);
     }

@@ -31,9 +31,11 @@ public:
         switches.emplace_back(browser_kind, list);
     }
     void SetButtonValue(const char* action, std::int32_t value) override { buttons.emplace_back(action, value); }
+    void SendToDialog(const char* dialog, std::int32_t value) override { dialogs.emplace_back(dialog, value); }
 
     std::vector<std::pair<std::int32_t, std::int32_t>> switches;
     std::vector<std::pair<std::string, std::int32_t>> buttons;
+    std::vector<std::pair<std::string, std::int32_t>> dialogs;
 
 private:
     StaffGui* previous_;

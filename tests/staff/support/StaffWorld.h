@@ -3,10 +3,10 @@
 // and the pack's English text table. Creates staff members the way the game
 // does: a creation message to the world.
 //
-// The kinds' states belong to their behaviour, which this library does not
-// hold yet: messages posted to a staff member are recorded (HeldMessages)
-// instead of delivered, so the change-state message that follows a creation
-// never reaches the abstract state slots. Every other message is delivered.
+// Messages posted to a staff member are recorded (HeldMessages) instead of
+// delivered, so a test sees what a member sends and runs its states itself
+// (a test that wants its members' scripts to run clears the hooks).
+// Every other message is delivered.
 #pragma once
 
 #include <cstdint>
