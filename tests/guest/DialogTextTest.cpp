@@ -389,14 +389,24 @@ TEST_F(DialogTextTest, HostileTemplatesShowUnsubstitutedAndAreLoggedOnce) {
     bar.last_fault_day_time = 3.0f;
     record_->statistics.total_guest_arrivals = {1, 2};
     bar.CreateEvents();
-    const std::pair<object::Base*, const char*> reads[] = {
-        {&guest, "GUEST_ARRIVED"},          {&guest, "GUEST_DEPART"},      {&bar, "BUILDING_AGE"},
-        {&bar, "BUILDING_LAST_FAULT"},      {&bar, "BUILDING_LASTINSPECT"}, {&bar, "BUILDING_GUESTARRTOTAL"},
-        {&bar, "BUILDING_CONFIRM_DEMOLISH"}};
+    struct Use {
+        object::Base* object;
+        const char* variable;
+        const char* key;  // the template it shows
+    };
+    const Use uses[] = {{&guest, "GUEST_ARRIVED", "STAFF_DAY_TEXT"},
+                        {&guest, "GUEST_DEPART", "STAFF_DAY_TEXT"},
+                        {&bar, "BUILDING_AGE", "BI_BUILD_AGE_N"},
+                        {&bar, "BUILDING_LAST_FAULT", "BI_LAST_FAULT_FORMAT"},
+                        {&bar, "BUILDING_LASTINSPECT", "BI_LAST_INSPECT_NONE"},
+                        {&bar, "BUILDING_GUESTARRTOTAL", "FP_GUEST_FORMAT"},
+                        {&bar, "BUILDING_CONFIRM_DEMOLISH", "BI_CONFIRM_DEMOLISH"}};
     for (int round = 0; round < 3; ++round) {
-        for (const auto& [object, variable] : reads) {
-            const std::string text = Read(*object, variable);
-            EXPECT_TRUE(text == "%s%n" || text == "%d %d %d %d" || text == "Never inspected") << variable << ": " << text;
+        for (const Use& use : uses) {
+            SCOPED_TRACE(use.variable);
+            const std::string hostile_template = foundation::WideToUtf8(content::LookupText(use.key));
+            EXPECT_THAT(hostile_template, ::testing::AnyOf("%s%n", "%d %d %d %d"));
+            EXPECT_EQ(Read(*use.object, use.variable), hostile_template);
         }
     }
     foundation::SetLogRawHook({});
