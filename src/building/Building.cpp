@@ -298,14 +298,6 @@ void Building::SetEntrancePoint(object::WorldPoint point) {
     entrance = true;
 }
 
-void Building::GetVariableText(const char* name, char16_t* out) {
-    if (std::string_view(name) == "BUILDING_NAME") {
-        out[0] = u'\0';
-        return;
-    }
-    object::Base::GetVariableText(name, out);
-}
-
 void Building::SetVariable(const char* name, const std::int32_t* value) {
     const std::string_view key(name);
     if (key == "BUILDING_REPAIRINTERVAL") {

@@ -152,10 +152,18 @@ struct Building : object::Prop {
     // program with "A script set unrecognized building variable \"%s\"".
     // The value's bits are a float where the field is a float.
     void SetVariable(const char* name, const std::int32_t* value) override;
-    // The building's dialog texts. Of them only "BUILDING_NAME" (which the
-    // builders' dialog asks for) is answered yet, with an empty text; any
-    // other name is the object base's unknown variable (fatal).
+    // --- dialog texts (Building.DialogText.cpp) ---
+    // The text of a building dialog variable as UTF-16 in `out` (which takes
+    // object::kVariableTextCapacity units); a variable with nothing to show
+    // leaves `out` as it was, and a name the dialogs do not use ends the
+    // program ("A script read unrecognized building variable ...").
     void GetVariableText(const char* name, char16_t* out) override;
+    // The dialog's open status of the hours for "BI_BUILDING_OPEN_STATUS_<n>":
+    // 1 for n not 0; for 0, 0 when broken or closed for power, else whether
+    // the world's hour lies within the opening hours (hours that wrap past
+    // midnight include their end hour).
+    std::int32_t OpenHoursStatus(std::int32_t which) const;
+    // --- end of dialog texts ---
 
     // The states a building has: 0-4.
     bool HasState(std::uint32_t state) override;

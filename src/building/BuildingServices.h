@@ -68,6 +68,12 @@ public:
     virtual void SetJobStarted(std::int32_t building, bool started) = 0;
     // How far the open construction or demolition job is, 0-1; 1 without a job.
     virtual float Progress(std::int32_t building) const = 0;
+    // --- dialog texts: the progress of each kind of job ---
+    // The construction job's and the demolition job's progress, 0-1 (1
+    // without a job); by default the open job's Progress.
+    virtual float ConstructionProgress(std::int32_t building) const { return Progress(building); }
+    virtual float DemolitionProgress(std::int32_t building) const { return Progress(building); }
+    // --- end of dialog texts ---
 };
 
 // The registered services, or null; each setter returns the one it replaced.

@@ -496,6 +496,21 @@ public:
     // message handler, at once or after `delay` game seconds.
     void PostToSelf(std::int32_t code, std::int32_t data, float delay, bool delayed);
 
+    // --- dialog texts (Guest.DialogText.cpp) ---
+    // The text of a guest dialog variable as UTF-16 in `out` (which takes
+    // object::kVariableTextCapacity units), counted on
+    // "objects.guest-get-variable-text"; a name the dialogs do not use ends
+    // the program ("A script read unrecognized guest variable ...").
+    void GetVariableText(const char* name, char16_t* out) override;
+    // Reads every guest variable once for the first guest of the object
+    // manager, as a fresh guest would show it (state 12, no outdoor activity,
+    // no best or worst, no thoughts); the guest is left as it was and the
+    // texts are dropped. Nothing without guests.
+    static void VariableTextFixture();
+    // The 53 names that VariableTextFixture reads, in its order.
+    static const std::array<const char*, 53>& DialogVariableNames();
+    // --- end of dialog texts ---
+
     // --- the desire choice ---------------------------------------------
     // The choice behind the script's SearchDesire: bed time and leaving
     // first, then the strongest desire that can be had, as a target (an

@@ -76,5 +76,8 @@ inline constexpr const char* kOnSelect = "objects.guest-on-select";
 inline constexpr const char* kReduceSelectionToHover = "objects.guest-reduce-selection-to-hover";
 inline constexpr const char* kClearSelection = "objects.guest-clear-selection";
 inline constexpr const char* kTrySelectAtScreenPoint = "objects.guest-try-select-at-screen-point";
+// --- dialog texts ---
+inline constexpr const char* kGetVariableText = "objects.guest-get-variable-text";
+// --- end of dialog texts ---
 
 }  // namespace tdm::guest::counters

@@ -18,6 +18,7 @@
 // Everything here runs on the main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "object/Message.h"
@@ -28,6 +29,11 @@ namespace tdm::object {
 
 class SpriteInstance;
 struct TileCoord;
+
+// --- dialog texts (guest and building dialog variables) ---
+// The units a GetVariableText buffer takes, its terminator included.
+inline constexpr std::size_t kVariableTextCapacity = 256;
+// --- end of dialog texts ---
 
 // The payload that the compiled script stores with an operand: a text for
 // text literals, a float for number literals, an unsigned integer for the

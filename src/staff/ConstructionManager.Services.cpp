@@ -64,6 +64,14 @@ public:
                    ? manager->GetDemolitionProgress(building)
                    : manager->GetConstructionProgress(building);
     }
+    float ConstructionProgress(std::int32_t building) const override {
+        const ConstructionManager* manager = ConstructionManager::Get();
+        return manager != nullptr ? manager->GetConstructionProgress(building) : 1.0f;
+    }
+    float DemolitionProgress(std::int32_t building) const override {
+        const ConstructionManager* manager = ConstructionManager::Get();
+        return manager != nullptr ? manager->GetDemolitionProgress(building) : 1.0f;
+    }
 };
 
 class ForBuilders final : public BuilderRoll {

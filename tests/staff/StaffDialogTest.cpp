@@ -306,10 +306,10 @@ TEST(StaffDialogTest, TheBuilderAsksItsDestinationForItsName) {
     builder->destination_object = site.id;
     EXPECT_EQ(Text(*builder, "BUILDER_CURRENT_BUILD"), u"Sandcastle Café");
     EXPECT_THAT(site.asked, ::testing::ElementsAre("BUILDING_NAME"));
-    // A plain building answers an empty name for now.
+    // A plain building answers the text of its name key.
     building::Building& plain = world.MakeBuilding("bar");
     builder->destination_object = plain.id;
-    EXPECT_EQ(Text(*builder, "BUILDER_CURRENT_BUILD", u'#'), u"");
+    EXPECT_EQ(Text(*builder, "BUILDER_CURRENT_BUILD", u'#'), u"Beach Bar");
 }
 
 TEST(StaffDialogTest, KindsHandOnWithoutTheBaseCounter) {

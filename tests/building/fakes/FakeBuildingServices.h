@@ -105,12 +105,18 @@ public:
         const auto found = progress.find(building);
         return found != progress.end() ? found->second : 1.0f;
     }
+    // The demolition's own progress where one is given, else Progress.
+    float DemolitionProgress(std::int32_t building) const override {
+        const auto found = demolition_progress.find(building);
+        return found != demolition_progress.end() ? found->second : Progress(building);
+    }
 
     std::int32_t builders = 1;
     std::set<std::int32_t> build_jobs;
     std::set<std::int32_t> demolish_jobs;
     std::set<std::int32_t> started;
     std::map<std::int32_t, float> progress;  // by building; 1 when absent
+    std::map<std::int32_t, float> demolition_progress;  // by building; Progress when absent
     std::vector<std::string> calls;  // "<what> <building id>"
 
 private:
