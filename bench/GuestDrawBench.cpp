@@ -9,16 +9,15 @@
 #include <benchmark/benchmark.h>
 
 #include "guest/Guest.h"
-#include "guest/GuestDrawingServices.h"
-#include "guest/GuestMarker.h"
 #include "guest/fakes/GuestFakes.h"
+#include "object/PersonDrawingServices.h"
 #include "object/fakes/FakeMapView.h"
 
 namespace {
 
 using namespace tdm;
 
-class CountingDrawing final : public guest::GuestDrawing {
+class CountingDrawing final : public object::PersonDrawing {
 public:
     float Scale() const override { return 1.0f; }
     void SetScale(float) override {}
@@ -30,12 +29,15 @@ public:
     void FillRectWH(std::int32_t, std::int32_t, std::int32_t width, std::int32_t, std::uint16_t colour) override {
         filled += static_cast<std::uint64_t>(width) + colour;
     }
+    void DrawLine(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint16_t colour) override {
+        filled += colour;
+    }
     void SetCameraTarget(std::int32_t, std::int32_t) override {}
     void StopScroll() override {}
     std::uint64_t filled = 0;
 };
 
-class CountingGui final : public guest::GuestGui {
+class CountingGui final : public object::PersonGui {
 public:
     std::int32_t BarMode() const override { return 1; }
     void SetBarMode(std::int32_t) override {}
@@ -46,7 +48,7 @@ public:
     void SetFollowedObject(std::int32_t) override {}
 };
 
-class CountingBracket final : public guest::MarkerBracket {
+class CountingBracket final : public object::MarkerBracket {
 public:
     void DrawMarkerBracket(std::int32_t x, std::int32_t y, object::SpriteInstance&) override { drawn += x + y; }
     std::int64_t drawn = 0;
@@ -58,9 +60,9 @@ void BM_DrawOf1500Guests(benchmark::State& state) {
     CountingDrawing drawing;
     CountingGui gui;
     CountingBracket bracket;
-    guest::SetGuestDrawing(&drawing);
-    guest::SetGuestGui(&gui);
-    guest::MarkerBracket* previous_bracket = guest::SetMarkerBracket(&bracket);
+    object::PersonDrawing* previous_drawing = object::SetPersonDrawing(&drawing);
+    object::PersonGui* previous_gui = object::SetPersonGui(&gui);
+    object::MarkerBracket* previous_bracket = object::SetMarkerBracket(&bracket);
     const char* keys[] = {"m025", "f026", "m074", "f075"};
     std::vector<guest::Guest*> guests;
     for (int i = 0; i < 1500; ++i) {
@@ -87,9 +89,9 @@ void BM_DrawOf1500Guests(benchmark::State& state) {
         benchmark::DoNotOptimize(bracket.drawn);
     }
     state.SetItemsProcessed(state.iterations() * 1500);
-    guest::SetMarkerBracket(previous_bracket);
-    guest::SetGuestGui(nullptr);
-    guest::SetGuestDrawing(nullptr);
+    object::SetMarkerBracket(previous_bracket);
+    object::SetPersonGui(previous_gui);
+    object::SetPersonDrawing(previous_drawing);
 }
 BENCHMARK(BM_DrawOf1500Guests)->Unit(benchmark::kMicrosecond);
 

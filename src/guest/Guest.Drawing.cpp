@@ -11,9 +11,8 @@
 #include "guest/Guest.h"
 #include "guest/GuestCounters.h"
 #include "guest/GuestDrawingServices.h"
-#include "guest/GuestMarker.h"
 #include "guest/GuestServices.h"
-#include "object/MapViewServices.h"
+#include "object/PersonDrawingServices.h"
 #include "object/ScriptValue.h"
 #include "object/SpriteInstance.h"
 
@@ -26,8 +25,6 @@ foundation::Counter overlay_counter(counters::kDrawOverlay);
 foundation::Counter marker_counter(counters::kDrawSelectionMarker);
 foundation::Counter stat_bar_counter(counters::kDrawStatBar);
 
-GuestDrawing* g_drawing = nullptr;
-GuestGui* g_gui = nullptr;
 bool g_skip = false;
 GuestDrawObserver* g_observer = nullptr;
 
@@ -72,12 +69,12 @@ void Emit(const GuestDrawCall& call, object::SpriteInstance* instance, bool* dre
         instance->DrawAtScreen(call.x, call.y, call.depth, call.now);
         break;
     case GuestDrawCall::kFillRect:
-        if (g_drawing != nullptr) {
-            g_drawing->FillRectWH(call.x, call.y, call.width, call.height, call.colour);
+        if (object::PersonDrawing* drawing = object::GetPersonDrawing(); drawing != nullptr) {
+            drawing->FillRectWH(call.x, call.y, call.width, call.height, call.colour);
         }
         break;
     case GuestDrawCall::kBracket:
-        if (MarkerBracket* bracket = GetMarkerBracket(); bracket != nullptr) {
+        if (object::MarkerBracket* bracket = object::GetMarkerBracket(); bracket != nullptr) {
             bracket->DrawMarkerBracket(call.x, call.y, *instance);
         }
         break;
@@ -127,10 +124,6 @@ bool BarValue(Guest& guest, std::int32_t mode, float& value, bool& high_is_good)
 
 }  // namespace
 
-GuestDrawing* GetGuestDrawing() { return g_drawing; }
-GuestDrawing* SetGuestDrawing(GuestDrawing* services) { return std::exchange(g_drawing, services); }
-GuestGui* GetGuestGui() { return g_gui; }
-GuestGui* SetGuestGui(GuestGui* services) { return std::exchange(g_gui, services); }
 bool GuestDrawSkipped() { return g_skip; }
 bool SetGuestDrawSkip(bool skip) { return std::exchange(g_skip, skip); }
 GuestDrawObserver* SetGuestDrawObserver(GuestDrawObserver* observer) { return std::exchange(g_observer, observer); }
@@ -169,22 +162,6 @@ bool Guest::Draw() {
     return drew;
 }
 
-bool Guest::ScreenAnchor(object::ScreenPoint& anchor) const {
-    const object::MapViewServices* view = object::GetMapViewServices();
-    if (sprite == nullptr || view == nullptr) {
-        return false;
-    }
-    const object::ScreenPoint screen = view->WorldToScreen(pos);
-    std::int32_t marked_x = 0;
-    std::int32_t marked_y = 0;
-    if (!sprite->FirstMarkedPixel(marked_x, marked_y)) {
-        marked_x = 0;
-        marked_y = 0;
-    }
-    anchor = {screen.x + sprite->DrawOffsetX() + marked_x, screen.y + sprite->AnimationOffsetY() + marked_y};
-    return true;
-}
-
 void Guest::DrawOverlay() {
     overlay_counter.Bump();
     if (state == kHiddenState || (state == kLeavingState && action_state == kHiddenLeavingAction)) {
@@ -197,11 +174,12 @@ void Guest::DrawOverlay() {
     if (select_level == 1 || select_level == 2) {
         DrawSelectionMarker(anchor.x, anchor.y, happiness, smile_icon);
     }
-    if (g_gui != nullptr && g_gui->BarSwitch()) {
+    if (const object::PersonGui* gui = object::GetPersonGui(); gui != nullptr && gui->BarSwitch()) {
         DrawStatBar(anchor.x, anchor.y);
     }
     if (mood_icon_time > 0.0f && mood_icon != nullptr) {
-        const float z = g_drawing != nullptr ? g_drawing->Scale() : 1.0f;
+        const object::PersonDrawing* drawing = object::GetPersonDrawing();
+        const float z = drawing != nullptr ? drawing->Scale() : 1.0f;
         const std::int32_t x = Truncate(static_cast<double>(static_cast<float>(anchor.x) * z)) -
                                Truncate(static_cast<double>(25.0f * z));
         const std::int32_t y = Truncate(static_cast<double>(static_cast<float>(anchor.y) * z)) -
@@ -226,13 +204,15 @@ void Guest::DrawSelectionMarker(std::int32_t x, std::int32_t y, float value, obj
 
 void Guest::DrawStatBar(std::int32_t x, std::int32_t y) {
     stat_bar_counter.Bump();
-    const float z = g_drawing != nullptr ? g_drawing->Scale() : 1.0f;
+    const object::PersonDrawing* drawing = object::GetPersonDrawing();
+    const object::PersonGui* gui = object::GetPersonGui();
+    const float z = drawing != nullptr ? drawing->Scale() : 1.0f;
     const std::int32_t Y = Truncate(static_cast<double>(static_cast<float>(y) * z));
     const std::int32_t G = Truncate(static_cast<double>(25.0f * z));
     const std::int32_t L = Truncate(static_cast<double>(static_cast<float>(x) * z)) - G;
     float value = 0.0f;
     bool high_is_good = true;
-    if (!BarValue(*this, g_gui != nullptr ? g_gui->BarMode() : 0, value, high_is_good)) {
+    if (!BarValue(*this, gui != nullptr ? gui->BarMode() : 0, value, high_is_good)) {
         if (smile_icon != nullptr) {
             smile_icon->SetFrame(SmileyFrame(happiness));
             EmitScreen(*smile_icon, L + 4, Y - G + 4);
@@ -261,9 +241,9 @@ void Guest::DrawStatBar(std::int32_t x, std::int32_t y) {
     GuestDrawCall rest = bar;
     rest.x = L + width;
     rest.width = kBarLength - width;
-    if (g_drawing != nullptr) {
-        bar.colour = g_drawing->PackRgb(Channel(red), Channel(green), 0);
-        rest.colour = g_drawing->PackRgb(220, 232, 255);
+    if (drawing != nullptr) {
+        bar.colour = drawing->PackRgb(Channel(red), Channel(green), 0);
+        rest.colour = drawing->PackRgb(220, 232, 255);
     }
     Emit(bar, nullptr);
     Emit(rest, nullptr);

@@ -13,6 +13,7 @@
 #include "guest/GuestDrawingServices.h"
 #include "guest/GuestServices.h"
 #include "object/Manager.h"
+#include "object/PersonDrawingServices.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
 
@@ -75,10 +76,10 @@ public:
           day_(GetGuestWorld().GameDay()),
           hour_(GetGuestWorld().DayTime()),
           skip_(SetGuestDrawSkip(true)) {
-        if (const GuestDrawing* drawing = GetGuestDrawing(); drawing != nullptr) {
+        if (const object::PersonDrawing* drawing = object::GetPersonDrawing(); drawing != nullptr) {
             scale_ = drawing->Scale();
         }
-        if (const GuestGui* gui = GetGuestGui(); gui != nullptr) {
+        if (const object::PersonGui* gui = object::GetPersonGui(); gui != nullptr) {
             bar_mode_ = gui->BarMode();
             bar_switch_ = gui->BarSwitch();
         }
@@ -104,10 +105,10 @@ public:
         guest_.sprite->SetDirectionClamped(facing_);
         game::GameContext::Get().view.flags[kToplessViewFlag] = topless_view_;
         GetGuestWorld().SetDayAndHour(day_, hour_);
-        if (GuestDrawing* drawing = GetGuestDrawing(); drawing != nullptr) {
+        if (object::PersonDrawing* drawing = object::GetPersonDrawing(); drawing != nullptr) {
             drawing->SetScale(scale_);
         }
-        if (GuestGui* gui = GetGuestGui(); gui != nullptr) {
+        if (object::PersonGui* gui = object::GetPersonGui(); gui != nullptr) {
             gui->SetBarMode(bar_mode_);
             gui->SetBarSwitch(bar_switch_);
         }
@@ -160,10 +161,10 @@ Guest* FixtureGuest() {
 // Step i's record.
 void Vary(Guest& guest, std::int32_t i, DriverRandom& random) {
     const auto value = [i](std::int32_t shift) { return kValues[static_cast<std::size_t>((i + shift) % 8)]; };
-    if (GuestDrawing* drawing = GetGuestDrawing(); drawing != nullptr) {
+    if (object::PersonDrawing* drawing = object::GetPersonDrawing(); drawing != nullptr) {
         drawing->SetScale(kScales[static_cast<std::size_t>(i % 3)]);
     }
-    if (GuestGui* gui = GetGuestGui(); gui != nullptr) {
+    if (object::PersonGui* gui = object::GetPersonGui(); gui != nullptr) {
         gui->SetBarMode(i % kBarModes);
         gui->SetBarSwitch((i / kBarModes) % 2 != 0);
     }

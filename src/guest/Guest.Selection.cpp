@@ -13,6 +13,7 @@
 #include "guest/GuestCounters.h"
 #include "guest/GuestDrawingServices.h"
 #include "object/Manager.h"
+#include "object/PersonDrawingServices.h"
 #include "object/PickTests.h"
 #include "object/ScriptValue.h"
 #include "object/SpriteInstance.h"
@@ -68,7 +69,7 @@ void Guest::OnSelect(bool select, bool centre) {
         foundation::FatalInvariant(counters::kOnSelect, "guest without a sprite");
     }
     const bool keyline_setting = KeylineSetting();
-    GuestGui* gui = g_self_test ? nullptr : GetGuestGui();
+    object::PersonGui* gui = g_self_test ? nullptr : object::GetPersonGui();
     if (!select) {
         if (select_level == 0) {
             select_level = 1;
@@ -110,7 +111,7 @@ void Guest::OnSelect(bool select, bool centre) {
     if (gui != nullptr) {
         gui->SetFollowedObject(-1);
     }
-    GuestDrawing* drawing = GetGuestDrawing();
+    object::PersonDrawing* drawing = object::GetPersonDrawing();
     if (drawing == nullptr) {
         return;
     }

@@ -302,7 +302,8 @@ struct Guest : object::Person {
 
     // --- drawing, palettes and selection (Guest.Drawing.cpp,
     // Guest.DrawingDrivers.cpp, Guest.Palettes.cpp, Guest.Selection.cpp;
-    // services in GuestDrawingServices.h) ---
+    // services in object/PersonDrawingServices.h, the skip switch in
+    // GuestDrawingServices.h; the anchor is the person's ScreenAnchor) ---
     // The carried sprite (facing as the body, clamped to its directions, at
     // the position less the signed offsets) and the body (palette tone, food
     // illness, topless flag) on the world's clock; nothing inside a building.
@@ -318,10 +319,6 @@ struct Guest : object::Person {
     // The stat bar of the GUI's bar mode under the anchor (a 35-pixel bar
     // from red to green), or the smiley for a mode without a value.
     void DrawStatBar(std::int32_t x, std::int32_t y);
-    // The figure's screen anchor: the projected position plus the frame's
-    // draw offset, the animation's hot spot y and the frame's first marked
-    // pixel. False without a sprite or a map view.
-    bool ScreenAnchor(object::ScreenPoint& anchor) const;
     // The script functions: a random colour variant of the body (groups of
     // ten palettes) and of the carried sprite (the last luggage palette kept
     // for the last body palette). A guest without what they need is a broken

@@ -1,20 +1,11 @@
-// What the guests' drawing and selection ask of the layers above them: the
-// renderer's scale, size, colours and rectangles with the map view's camera
-// (GuestDrawing), and the GUI manager's stat-bar settings, dialogs and
-// followed object (GuestGui). The projection, the picking box and the sprites
-// are the object core's (object/MapViewServices.h, object/PickTests.h,
-// object/SpriteInstance.h); the selection marker's bracket is the staff's
-// (guest/GuestMarker.h).
-//
-// Each owner implements its interface and registers it while it exists; a
-// null slot means the service is absent: headless, nothing is drawn and the
-// camera does not move; without a GUI manager no bar is shown and no dialog
-// opens or closes.
+// The guests' drawing beyond the persons' services (the renderer, camera,
+// GUI and marker bracket of object/PersonDrawingServices.h): the skip switch
+// of the draw primitives with its observer, the selection self-test's
+// switch and the installers of the palette calls and the drawing drivers.
 //
 // While the guests' drawing drivers run, every draw primitive is skipped
 // (SetGuestDrawSkip) and handed to the registered observer instead, so the
-// test harness sees what would have been drawn. Shared fakes for tests:
-// tests/guest/fakes/FakeGuestDrawing.h. Main thread only.
+// test harness sees what would have been drawn. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,49 +17,6 @@ class SpriteInstance;
 }
 
 namespace tdm::guest {
-
-class GuestDrawing {
-public:
-    virtual ~GuestDrawing() = default;
-    // The renderer's zoom scale z and a new one (the drawing drivers vary it
-    // and put it back).
-    virtual float Scale() const = 0;
-    virtual void SetScale(float scale) = 0;
-    // The renderer's size in pixels.
-    virtual std::uint32_t Width() const = 0;
-    virtual std::uint32_t Height() const = 0;
-    // A colour in the renderer's 16-bit pixel format.
-    virtual std::uint16_t PackRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const = 0;
-    // Fills the rectangle at (x, y) of the size in screen pixels.
-    virtual void FillRectWH(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                            std::uint16_t colour) = 0;
-    // Points the map view's camera at a world pixel pair and stops its scrolling.
-    virtual void SetCameraTarget(std::int32_t x, std::int32_t y) = 0;
-    virtual void StopScroll() = 0;
-};
-
-class GuestGui {
-public:
-    virtual ~GuestGui() = default;
-    // The guest bar mode (what the stat bar shows) and the bar switch
-    // (stat bars shown); the drawing drivers vary both and put them back.
-    virtual std::int32_t BarMode() const = 0;
-    virtual void SetBarMode(std::int32_t mode) = 0;
-    virtual bool BarSwitch() const = 0;
-    virtual void SetBarSwitch(bool on) = 0;
-    // Opens the named dialog with the object as its owner.
-    virtual void OpenDialog(const char* dialog, std::int32_t owner) = 0;
-    // Closes every dialog the object owns.
-    virtual void CloseDialogsOfOwner(std::int32_t owner) = 0;
-    // The object the view follows; -1 for none.
-    virtual void SetFollowedObject(std::int32_t object_id) = 0;
-};
-
-// The registered services, or null; each setter returns the one it replaced.
-GuestDrawing* GetGuestDrawing();
-GuestDrawing* SetGuestDrawing(GuestDrawing* services);
-GuestGui* GetGuestGui();
-GuestGui* SetGuestGui(GuestGui* services);
 
 // One draw primitive of the guests' drawing.
 struct GuestDrawCall {

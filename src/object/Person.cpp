@@ -54,4 +54,20 @@ bool Person::TrySelectAtScreenPoint(std::int32_t x, std::int32_t y) {
     return true;
 }
 
+bool Person::ScreenAnchor(ScreenPoint& anchor) const {
+    const MapViewServices* view = GetMapViewServices();
+    if (sprite == nullptr || view == nullptr) {
+        return false;
+    }
+    const ScreenPoint screen = view->WorldToScreen(pos);
+    std::int32_t marked_x = 0;
+    std::int32_t marked_y = 0;
+    if (!sprite->FirstMarkedPixel(marked_x, marked_y)) {
+        marked_x = 0;
+        marked_y = 0;
+    }
+    anchor = {screen.x + sprite->DrawOffsetX() + marked_x, screen.y + sprite->AnimationOffsetY() + marked_y};
+    return true;
+}
+
 }  // namespace tdm::object

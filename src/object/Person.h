@@ -42,6 +42,12 @@ struct Person : Mover {
     // person (OnSelect). A visible person without a sprite is a broken
     // invariant; without a map view nothing is picked.
     bool TrySelectAtScreenPoint(std::int32_t x, std::int32_t y);
+    // The figure's screen anchor, where its overlays (selection marker, stat
+    // bar, mood icon) are placed: the position projected through the map
+    // view plus the current frame's draw offset, the animation's vertical
+    // offset and the frame's first marked pixel (none: 0, 0). False without
+    // a sprite or a map view.
+    bool ScreenAnchor(ScreenPoint& anchor) const;
 
     // Filled by the subclasses: a guest's definition or a staff member's
     // compiled object script (not owned).

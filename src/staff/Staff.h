@@ -408,7 +408,7 @@ struct Staff : object::Person {
     static void HappinessMarker(std::int32_t x, std::int32_t y, float happiness);
     // The sixteen bracket lines round (x, y) at the renderer's scale, the
     // smiley (when given) drawn after the fourth; the guests' selection
-    // marker draws the same frame (guest/GuestMarker.h).
+    // marker draws the same frame (object/PersonDrawingServices.h).
     static void DrawMarkerBracket(std::int32_t x, std::int32_t y, object::SpriteInstance* smiley);
     // The lifeguard's and the rep's attached sprite: facing as the member's
     // own sprite (clamped to its directions), drawn at the member's position

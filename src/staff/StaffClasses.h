@@ -21,7 +21,7 @@ bool InstallStaffTestDrivers();
 // "objects.staff-happiness-marker"); true when all five are installed.
 bool InstallStaffDrawingDrivers();
 // Registers the staff's bracket frame as the guests' selection-marker
-// bracket (guest/GuestMarker.h); InstallStaffClasses runs it.
+// bracket (object/PersonDrawingServices.h); InstallStaffClasses runs it.
 void InstallMarkerBracket();
 
 }  // namespace tdm::staff

@@ -4,23 +4,20 @@
 // member, and the selection that opens a kind's dialog or centres the camera.
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 #include "content/StaffDefinition.h"
 #include "context/GameContext.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Counter.h"
 #include "guest/Guest.h"
-#include "guest/GuestMarker.h"
 #include "object/Manager.h"
-#include "object/MapViewServices.h"
+#include "object/PersonDrawingServices.h"
 #include "object/ScriptValue.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
 #include "object/WorldServices.h"
 #include "staff/Staff.h"
 #include "staff/StaffCounters.h"
-#include "staff/StaffDrawingServices.h"
 #include "staff/StaffKinds.h"
 
 namespace tdm::staff {
@@ -32,9 +29,6 @@ foundation::Counter rep_draw_counter(counters::kRepDraw);
 foundation::Counter service_draw_counter(counters::kServiceDraw);
 foundation::Counter overlay_counter(counters::kStaffOverlay);
 foundation::Counter marker_counter(counters::kStaffHappinessMarker);
-
-StaffDrawing* g_drawing = nullptr;
-StaffDialogs* g_dialogs = nullptr;
 
 constexpr const char* kSmileySprite = "UI3_hud_smile";
 constexpr std::int32_t kHoldFrame = 3;  // play mode: the frame does not advance
@@ -55,7 +49,7 @@ bool DrawOwnSprite(const Staff& staff) {
 }
 
 // The bracket frame of the guests' selection marker is the staff's.
-class StaffMarkerBracket final : public guest::MarkerBracket {
+class StaffMarkerBracket final : public object::MarkerBracket {
 public:
     void DrawMarkerBracket(std::int32_t x, std::int32_t y, object::SpriteInstance& smiley) override {
         Staff::DrawMarkerBracket(x, y, &smiley);
@@ -66,12 +60,7 @@ StaffMarkerBracket g_bracket;
 
 }  // namespace
 
-StaffDrawing* GetStaffDrawing() { return g_drawing; }
-StaffDrawing* SetStaffDrawing(StaffDrawing* services) { return std::exchange(g_drawing, services); }
-StaffDialogs* GetStaffDialogs() { return g_dialogs; }
-StaffDialogs* SetStaffDialogs(StaffDialogs* services) { return std::exchange(g_dialogs, services); }
-
-void InstallMarkerBracket() { guest::SetMarkerBracket(&g_bracket); }
+void InstallMarkerBracket() { object::SetMarkerBracket(&g_bracket); }
 
 // --- Drawing ---
 
@@ -128,24 +117,16 @@ void Staff::DrawOverlay() {
     if ((select_level != 1 && select_level != 2) || !visible || sprite == nullptr) {
         return;
     }
-    const object::MapViewServices* view = object::GetMapViewServices();
-    if (view == nullptr) {
+    object::ScreenPoint anchor;
+    if (!ScreenAnchor(anchor)) {
         return;
     }
-    const object::ScreenPoint screen = view->WorldToScreen(pos);
-    std::int32_t marked_x = 0;
-    std::int32_t marked_y = 0;
-    if (!sprite->FirstMarkedPixel(marked_x, marked_y)) {
-        marked_x = 0;
-        marked_y = 0;
-    }
-    HappinessMarker(screen.x + sprite->DrawOffsetX() + marked_x, screen.y + sprite->AnimationOffsetY() + marked_y,
-                    happiness);
+    HappinessMarker(anchor.x, anchor.y, happiness);
 }
 
 void Staff::HappinessMarker(std::int32_t x, std::int32_t y, float value) {
     marker_counter.Bump();
-    if (GetStaffDrawing() == nullptr) {
+    if (object::GetPersonDrawing() == nullptr) {
         return;
     }
     object::SpriteBankServices* bank = object::GetSpriteBankServices();
@@ -165,7 +146,7 @@ void Staff::HappinessMarker(std::int32_t x, std::int32_t y, float value) {
 }
 
 void Staff::DrawMarkerBracket(std::int32_t x, std::int32_t y, object::SpriteInstance* smiley) {
-    StaffDrawing* drawing = GetStaffDrawing();
+    object::PersonDrawing* drawing = object::GetPersonDrawing();
     if (drawing == nullptr) {
         return;
     }
@@ -208,10 +189,10 @@ void Staff::OnSelect(bool, bool centre) {
     if (!centre) {
         return;
     }
-    if (StaffDialogs* dialogs = GetStaffDialogs(); dialogs != nullptr) {
+    if (object::PersonGui* dialogs = object::GetPersonGui(); dialogs != nullptr) {
         dialogs->SetFollowedObject(-1);
     }
-    StaffDrawing* drawing = GetStaffDrawing();
+    object::PersonDrawing* drawing = object::GetPersonDrawing();
     if (drawing == nullptr) {
         return;
     }
@@ -226,7 +207,7 @@ void Staff::OnSelect(bool, bool centre) {
 }
 
 void Staff::SelectWithDialog(const char* dialog, bool select, bool centre) {
-    StaffDialogs* dialogs = GetStaffDialogs();
+    object::PersonGui* dialogs = object::GetPersonGui();
     if (select) {
         if (select_level == 0 || select_level == 1) {
             if (const object::Manager* objects = game::GetObjectManager(); objects != nullptr) {

@@ -17,12 +17,12 @@
 #include "foundation/Counter.h"
 #include "foundation/Log.h"
 #include "object/Manager.h"
+#include "object/PersonDrawingServices.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
 #include "staff/Staff.h"
 #include "staff/StaffClasses.h"
 #include "staff/StaffCounters.h"
-#include "staff/StaffDrawingServices.h"
 #include "staff/StaffKinds.h"
 
 namespace tdm::staff {
@@ -59,12 +59,12 @@ private:
 };
 
 float Scale() {
-    const StaffDrawing* drawing = GetStaffDrawing();
+    const object::PersonDrawing* drawing = object::GetPersonDrawing();
     return drawing != nullptr ? drawing->Scale() : 1.0f;
 }
 
 void SetScale(float scale) {
-    if (StaffDrawing* drawing = GetStaffDrawing(); drawing != nullptr) {
+    if (object::PersonDrawing* drawing = object::GetPersonDrawing(); drawing != nullptr) {
         drawing->SetScale(scale);
     }
 }

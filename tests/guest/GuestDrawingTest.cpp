@@ -26,11 +26,11 @@
 #include "guest/GuestDrawingServices.h"
 #include "guest/GuestDrivers.h"
 #include "guest/GuestScript.h"
-#include "guest/fakes/FakeGuestDrawing.h"
 #include "guest/fakes/GuestFakes.h"
 #include "object/FatalExpectations.h"
 #include "object/Manager.h"
 #include "object/fakes/FakeMapView.h"
+#include "object/fakes/FakePersonDrawing.h"
 #include "platform/InvariantHook.h"
 #include "support/TestSupport.h"
 #include "world/support/LogLines.h"
@@ -93,6 +93,7 @@ class GuestDrawingTest : public ::testing::Test {
 public:
     GuestDrawingTest() : bracket(drawing) {
         world.bank.prepare = &FromPack;
+        drawing.packing = object::fakes::FakePersonDrawing::Colours::kIndexed;
         drawing.sprite_draws = &world.bank.draw_log;
         world.world.clock.game_time = 10.0f;
     }
@@ -107,9 +108,9 @@ public:
     }
 
     fakes::GuestTestWorld world;
-    fakes::FakeGuestDrawing drawing;
-    fakes::FakeGuestGui gui;
-    fakes::FakeMarkerBracket bracket;
+    object::fakes::FakePersonDrawing drawing;
+    object::fakes::FakePersonGui gui;
+    object::fakes::FakeMarkerBracket bracket;
     object::fakes::FakeMapView view;
 };
 
@@ -324,11 +325,11 @@ TEST_F(GuestDrawingTest, HeadlessNothingIsDrawnAndNothingBreaks) {
     guest.DrawOverlay();
     EXPECT_TRUE(drawing.Take().empty());
     object::SetMapViewServices(&view);
-    SetMarkerBracket(nullptr);  // no staff: no bracket, the rest still draws
-    SetGuestDrawing(nullptr);   // no renderer: no bar (the sprites draw where the bank has instances)
+    object::SetMarkerBracket(nullptr);  // no staff: no bracket, the rest still draws
+    object::SetPersonDrawing(nullptr);  // no renderer: no bar (the sprites draw where the bank has instances)
     guest.DrawOverlay();
-    SetGuestDrawing(&drawing);
-    SetMarkerBracket(&bracket);
+    object::SetPersonDrawing(&drawing);
+    object::SetMarkerBracket(&bracket);
     EXPECT_THAT(drawing.Take(), ::testing::ElementsAre("screen UI3_thoughtbubble 374 137 65535 999999 frame 0"));
 }
 
@@ -678,7 +679,7 @@ public:
         }
         lines.emplace_back(text);
     }
-    const fakes::FakeGuestDrawing* drawing_ = nullptr;
+    const object::fakes::FakePersonDrawing* drawing_ = nullptr;
     std::vector<std::string> lines;
 
 private:

@@ -70,6 +70,25 @@ TEST_F(PersonTest, FrameWithoutMarkedPixelsAnchorsAtTheOffsets) {
     EXPECT_FALSE(person_->TrySelectAtScreenPoint(97, 158));
 }
 
+TEST_F(PersonTest, TheOverlaysAnchorIsThePickingAnchorWhateverTheVisibility) {
+    ScreenPoint anchor;
+    ASSERT_TRUE(person_->ScreenAnchor(anchor));
+    EXPECT_EQ(anchor, (ScreenPoint{100, 100}));
+    person_->visible = false;  // an overlay does not ask
+    sprite_.marked_pixel.reset();
+    ASSERT_TRUE(person_->ScreenAnchor(anchor));
+    EXPECT_EQ(anchor, (ScreenPoint{97, 95}));
+
+    const ScreenPoint untouched{-1, -1};
+    anchor = untouched;
+    SetMapViewServices(nullptr);
+    EXPECT_FALSE(person_->ScreenAnchor(anchor));
+    SetMapViewServices(&w_.map_view);
+    person_->sprite = nullptr;
+    EXPECT_FALSE(person_->ScreenAnchor(anchor));
+    EXPECT_EQ(anchor, untouched);
+}
+
 TEST_F(PersonTest, InvisiblePersonsAreNeverPickedNorInspected) {
     person_->visible = false;
     EXPECT_FALSE(person_->TrySelectAtScreenPoint(100, 100));

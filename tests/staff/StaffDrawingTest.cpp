@@ -16,12 +16,12 @@
 #include "content/StaffDefinition.h"
 #include "foundation/Counter.h"
 #include "guest/Guest.h"
-#include "guest/GuestMarker.h"
 #include "object/Manager.h"
+#include "object/PersonDrawingServices.h"
 #include "object/fakes/FakeMapView.h"
+#include "object/fakes/FakePersonDrawing.h"
 #include "staff/StaffClasses.h"
 #include "staff/StaffKinds.h"
-#include "staff/fakes/FakeStaffDrawing.h"
 #include "staff/support/StaffWorld.h"
 #include "support/TestSupport.h"
 #include "world/support/LogLines.h"
@@ -52,9 +52,12 @@ std::string Joined(const std::vector<std::string>& calls) {
 
 // The marker's services without a world: the fake renderer and sprite bank.
 struct MarkerServices {
-    MarkerServices() { drawing.screen_draws = &bank.draw_log; }
+    MarkerServices() {
+        drawing.sprite_draws = &bank.draw_log;
+        drawing.draw_text = &object::fakes::SmileyDrawText;
+    }
     fakes::StaffSpriteBank bank;
-    fakes::FakeStaffDrawing drawing;
+    object::fakes::FakePersonDrawing drawing;
 };
 
 // The smiley frame of each screen draw in the calls.
@@ -158,7 +161,7 @@ TEST(StaffMarkerTest, WithoutARendererNothingIsDrawnOrMade) {
 TEST(StaffMarkerTest, TheGuestsMarkerDrawsTheSameBracketWithItsOwnSmiley) {
     InstallStaffClasses();
     MarkerServices services;
-    guest::MarkerBracket* bracket = guest::GetMarkerBracket();
+    object::MarkerBracket* bracket = object::GetMarkerBracket();
     ASSERT_NE(bracket, nullptr);
     object::SpriteInstance* smiley = services.bank.NewInstance("UI3_hud_smile");
     smiley->SetFrame(3);
@@ -176,12 +179,13 @@ TEST(StaffMarkerTest, TheGuestsMarkerDrawsTheSameBracketWithItsOwnSmiley) {
 
 struct DrawWorld {
     DrawWorld() {
-        drawing.screen_draws = &world.sprites.draw_log;
+        drawing.sprite_draws = &world.sprites.draw_log;
+        drawing.draw_text = &object::fakes::SmileyDrawText;
         world.world().clock.game_time = 12.5f;
     }
     FakeSpriteInstance& SpriteOf(const Staff& staff) { return *static_cast<FakeSpriteInstance*>(staff.sprite); }
     std::vector<DrawRecord> TakeDraws() {
-        drawing.TakeScreenDraws();
+        drawing.TakeSpriteDraws();
         std::vector<DrawRecord> draws;
         draws.swap(world.sprites.draw_log);
         return draws;
@@ -189,8 +193,8 @@ struct DrawWorld {
 
     StaffWorld world;
     object::fakes::FakeMapView view;
-    fakes::FakeStaffDrawing drawing;
-    fakes::FakeStaffDialogs dialogs;
+    object::fakes::FakePersonDrawing drawing;
+    object::fakes::FakePersonGui dialogs;
 };
 
 TEST(StaffOverlayTest, TheMarkerShowsForHoveredAndSelectedVisibleMembers) {
@@ -417,7 +421,7 @@ TEST(StaffSelectionTest, EachKindOpensItsOwnDialog) {
 
 TEST(StaffDrawingDriversTest, EachDriverNeedsAMemberWithASprite) {
     StaffWorld world;
-    fakes::FakeStaffDrawing drawing;
+    object::fakes::FakePersonDrawing drawing;
     ASSERT_TRUE(InstallStaffDrawingDrivers());
     world::testing::LogLines log;
     for (const char* name : {"objects.staff-draw.lifeguard", "objects.staff-draw.rep", "objects.staff-draw.service",

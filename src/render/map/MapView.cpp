@@ -13,6 +13,7 @@
 #include "object/Grid.h"
 #include "object/Manager.h"
 #include "object/PathTiles.h"
+#include "object/PersonDrawingServices.h"
 #include "object/WorldServices.h"
 #include "render/Renderer.h"
 #include "render/SpriteSounds.h"
@@ -139,6 +140,10 @@ void MapView::Construct(Renderer* renderer, const std::string& map_path) {
     SetSpriteScene(&scene_);
     building::SetBuildingDrawing(&building_drawing_);
     building::SetBuildingSprites(&building_sprites_);
+    if (renderer != nullptr) {
+        person_drawing_ = std::make_unique<PersonDrawingService>(*this, *renderer);
+        object::SetPersonDrawing(person_drawing_.get());
+    }
     camera = MapCamera{};
     camera.screen_width = renderer != nullptr ? renderer->width : 0;
     camera.screen_height = renderer != nullptr ? renderer->height - kProvisionalPanel : 0;
@@ -195,6 +200,10 @@ void MapView::Destroy() {
     if (building::GetBuildingSprites() == &building_sprites_) {
         building::SetBuildingSprites(nullptr);
     }
+    if (person_drawing_ != nullptr && object::GetPersonDrawing() == person_drawing_.get()) {
+        object::SetPersonDrawing(nullptr);
+    }
+    person_drawing_.reset();
     constructed_ = false;
 }
 

@@ -13,9 +13,10 @@
 // The world constructs the view with a scenario (as its map-view part, through
 // the factory InstallWorldMapView puts in the world's table) and destroys it
 // with itself; construction registers it in the game context (the map-view
-// slot, the object core's map-view services and the buildings' drawing and
-// sprite services) and installs the sprite scene through which the objects'
-// sprite instances draw, turn, pick and burn into the island's block cache,
+// slot, the object core's map-view services, the buildings' drawing and
+// sprite services and, over a renderer, the persons' drawing services) and
+// installs the sprite scene through which the objects' sprite instances
+// draw, turn, pick and burn into the island's block cache,
 // which the view owns: built by SetUpMap, mapped as the camera moves, rebuilt
 // through its queue, drawn by DrawSea. Heights come
 // from the grid of the game context unless a MapTerrain is installed; without
@@ -35,6 +36,7 @@
 #include "render/map/BuildingDrawingService.h"
 #include "render/map/BuildingSpriteService.h"
 #include "render/map/MapBlockCache.h"
+#include "render/map/PersonDrawingService.h"
 #include "render/map/SpriteDraw.h"
 #include "world/WorldParts.h"
 
@@ -252,6 +254,9 @@ private:
     // The buildings' drawing and sprite services, registered while constructed.
     BuildingDrawingService building_drawing_{*this};
     BuildingSpriteService building_sprites_;
+    // The persons' drawing services over the renderer, registered while
+    // constructed with one.
+    std::unique_ptr<PersonDrawingService> person_drawing_;
     IslandBlockCache island_;
     std::unique_ptr<IslandImageSource> island_source_;
     ContextGround ground_;

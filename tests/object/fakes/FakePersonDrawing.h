@@ -1,36 +1,37 @@
-// Fakes of the renderer, camera and GUI services of the guests' drawing and
-// selection (guest/GuestDrawingServices.h), and a marker bracket, each
+// Fakes of the renderer, camera, GUI and marker-bracket services of the
+// persons' drawing and selection (object/PersonDrawingServices.h), each
 // registered while it lives.
 //
-// FakeGuestDrawing records every rectangle, camera move and scale change as a
-// text call in `calls`; given the fake sprite bank's draw log (`sprite_draws`)
-// it also puts the sprite draws made between two of its calls into that one
-// sequence, so a test reads one list of what the guest drew, in order.
+// FakePersonDrawing records every rectangle, line, camera move and scroll
+// stop as a text call in `calls`; given the fake sprite bank's draw log
+// (`sprite_draws`) it also puts the sprite draws made between two of its
+// calls into that one sequence, written by `draw_text` (an empty text leaves
+// a draw out), so a test reads one list of what a person drew, in order.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "guest/GuestDrawingServices.h"
-#include "guest/GuestMarker.h"
+#include "object/PersonDrawingServices.h"
 #include "object/fakes/FakeSprites.h"
 
-namespace tdm::guest::fakes {
+namespace tdm::object::fakes {
 
 // A sprite draw of the fake bank's log as text: "world NAME X Y Z NOW facing
 // F", "body NAME X Y Z NOW s S t T flag F", "screen NAME X Y DEPTH NOW frame F".
-inline std::string SpriteDrawText(const object::fakes::DrawRecord& draw) {
+inline std::string SpriteDrawText(const DrawRecord& draw) {
     const std::string name = draw.instance != nullptr ? std::string(draw.instance->name) : "?";
     char text[200];
     switch (draw.kind) {
-    case object::fakes::DrawRecord::kScreen:
+    case DrawRecord::kScreen:
         std::snprintf(text, sizeof text, "screen %s %d %d %d %.0f frame %d", name.c_str(), draw.x, draw.y,
                       draw.depth, static_cast<double>(draw.now), draw.frame);
         break;
-    case object::fakes::DrawRecord::kWorldExFlag:
+    case DrawRecord::kWorldExFlag:
         std::snprintf(text, sizeof text, "body %s %g %g %g %g s %g t %g flag %d", name.c_str(),
                       static_cast<double>(draw.point.x), static_cast<double>(draw.point.y),
                       static_cast<double>(draw.point.z), static_cast<double>(draw.now), static_cast<double>(draw.s),
@@ -45,21 +46,41 @@ inline std::string SpriteDrawText(const object::fakes::DrawRecord& draw) {
     return text;
 }
 
-class FakeGuestDrawing : public GuestDrawing {
+// Only the screen draws, as "smiley X Y DEPTH FRAME TIME" (the time as an
+// integer): where a marker's smiley falls among its lines.
+inline std::string SmileyDrawText(const DrawRecord& draw) {
+    if (draw.kind != DrawRecord::kScreen) {
+        return {};
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "smiley %d %d %d %d %.0f", draw.x, draw.y, draw.depth, draw.frame,
+                  static_cast<double>(draw.now));
+    return text;
+}
+
+class FakePersonDrawing : public PersonDrawing {
 public:
-    FakeGuestDrawing() : previous_(SetGuestDrawing(this)) {}
-    ~FakeGuestDrawing() override { SetGuestDrawing(previous_); }
-    FakeGuestDrawing(const FakeGuestDrawing&) = delete;
-    FakeGuestDrawing& operator=(const FakeGuestDrawing&) = delete;
+    // What PackRgb answers: the colour in RGB 565, or its index in `colours`
+    // (each colour listed once), which keeps the channels readable where a
+    // 16-bit pixel would lose their low bits.
+    enum class Colours { kRgb565, kIndexed };
+
+    FakePersonDrawing() : previous_(SetPersonDrawing(this)) {}
+    ~FakePersonDrawing() override { SetPersonDrawing(previous_); }
+    FakePersonDrawing(const FakePersonDrawing&) = delete;
+    FakePersonDrawing& operator=(const FakePersonDrawing&) = delete;
 
     float Scale() const override { return scale; }
-    void SetScale(float value) override { scale = value; }
+    void SetScale(float value) override {
+        scale = value;
+        ++scale_changes;
+    }
     std::uint32_t Width() const override { return width; }
     std::uint32_t Height() const override { return height; }
-    // Keeps the channels readable: a 16-bit pixel would lose their low bits,
-    // so the fake answers the index of the colour in `colours` (each colour
-    // listed once).
     std::uint16_t PackRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const override {
+        if (packing == Colours::kRgb565) {
+            return static_cast<std::uint16_t>(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
+        }
         for (std::size_t i = 0; i < colours.size(); ++i) {
             if (colours[i].red == red && colours[i].green == green && colours[i].blue == blue) {
                 return static_cast<std::uint16_t>(i);
@@ -68,10 +89,17 @@ public:
         colours.push_back({red, green, blue});
         return static_cast<std::uint16_t>(colours.size() - 1);
     }
+    // "rect X Y W H COLOUR".
     void FillRectWH(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint16_t colour) override {
         TakeSpriteDraws();
         calls.push_back("rect " + std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(w) + ' ' +
                         std::to_string(h) + ' ' + ColourText(colour));
+    }
+    // "line X0 Y0 X1 Y1 COLOUR".
+    void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint16_t colour) override {
+        TakeSpriteDraws();
+        calls.push_back("line " + std::to_string(x0) + ' ' + std::to_string(y0) + ' ' + std::to_string(x1) + ' ' +
+                        std::to_string(y1) + ' ' + ColourText(colour));
     }
     void SetCameraTarget(std::int32_t x, std::int32_t y) override {
         TakeSpriteDraws();
@@ -82,8 +110,14 @@ public:
         calls.emplace_back("stop-scroll");
     }
 
-    // "(r,g,b)" of a colour PackRgb answered.
+    // A colour PackRgb answered: four hex digits in RGB 565, "(r,g,b)"
+    // indexed ("(?)" for an index it never answered).
     std::string ColourText(std::uint16_t colour) const {
+        if (packing == Colours::kRgb565) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%04x", colour);
+            return text;
+        }
         if (colour >= colours.size()) {
             return "(?)";
         }
@@ -97,7 +131,10 @@ public:
         }
         seen_ = std::min(seen_, sprite_draws->size());  // the log was emptied
         for (; seen_ < sprite_draws->size(); ++seen_) {
-            calls.push_back(SpriteDrawText((*sprite_draws)[seen_]));
+            std::string text = draw_text((*sprite_draws)[seen_]);
+            if (!text.empty()) {
+                calls.push_back(std::move(text));
+            }
         }
     }
     // The calls so far (sprite draws included), and a fresh start.
@@ -111,25 +148,28 @@ public:
     struct Rgb {
         int red = 0, green = 0, blue = 0;
     };
+    Colours packing = Colours::kRgb565;
     float scale = 1.0f;
     std::uint32_t width = 800;
     std::uint32_t height = 600;
+    int scale_changes = 0;
     std::vector<std::string> calls;
     mutable std::vector<Rgb> colours;
-    const std::vector<object::fakes::DrawRecord>* sprite_draws = nullptr;
+    const std::vector<DrawRecord>* sprite_draws = nullptr;
+    std::string (*draw_text)(const DrawRecord&) = &SpriteDrawText;
 
 private:
-    GuestDrawing* previous_;
+    PersonDrawing* previous_;
     std::size_t seen_ = 0;
 };
 
 // The GUI's bar settings, and the dialogs and followed object as text calls.
-class FakeGuestGui : public GuestGui {
+class FakePersonGui : public PersonGui {
 public:
-    FakeGuestGui() : previous_(SetGuestGui(this)) {}
-    ~FakeGuestGui() override { SetGuestGui(previous_); }
-    FakeGuestGui(const FakeGuestGui&) = delete;
-    FakeGuestGui& operator=(const FakeGuestGui&) = delete;
+    FakePersonGui() : previous_(SetPersonGui(this)) {}
+    ~FakePersonGui() override { SetPersonGui(previous_); }
+    FakePersonGui(const FakePersonGui&) = delete;
+    FakePersonGui& operator=(const FakePersonGui&) = delete;
 
     std::int32_t BarMode() const override { return bar_mode; }
     void SetBarMode(std::int32_t mode) override { bar_mode = mode; }
@@ -146,29 +186,29 @@ public:
     std::vector<std::string> calls;
 
 private:
-    GuestGui* previous_;
+    PersonGui* previous_;
 };
 
 // The marker bracket as one recorded call: "bracket X Y smiley NAME frame F"
 // (the staff draw the real one), into the drawing fake's calls.
 class FakeMarkerBracket : public MarkerBracket {
 public:
-    explicit FakeMarkerBracket(FakeGuestDrawing& drawing) : drawing_(drawing), previous_(SetMarkerBracket(this)) {}
+    explicit FakeMarkerBracket(FakePersonDrawing& drawing) : drawing_(drawing), previous_(SetMarkerBracket(this)) {}
     ~FakeMarkerBracket() override { SetMarkerBracket(previous_); }
     FakeMarkerBracket(const FakeMarkerBracket&) = delete;
     FakeMarkerBracket& operator=(const FakeMarkerBracket&) = delete;
 
-    void DrawMarkerBracket(std::int32_t x, std::int32_t y, object::SpriteInstance& smiley) override {
+    void DrawMarkerBracket(std::int32_t x, std::int32_t y, SpriteInstance& smiley) override {
         drawing_.TakeSpriteDraws();
-        const auto* fake = dynamic_cast<object::fakes::FakeSpriteInstance*>(&smiley);
+        const auto* fake = dynamic_cast<FakeSpriteInstance*>(&smiley);
         drawing_.calls.push_back("bracket " + std::to_string(x) + ' ' + std::to_string(y) + " smiley " +
                                  std::string(smiley.SpriteName()) + " frame " +
                                  std::to_string(fake != nullptr ? fake->frame : -1));
     }
 
 private:
-    FakeGuestDrawing& drawing_;
+    FakePersonDrawing& drawing_;
     MarkerBracket* previous_;
 };
 
-}  // namespace tdm::guest::fakes
+}  // namespace tdm::object::fakes
