@@ -119,11 +119,6 @@ std::int32_t BehaviorIndex(std::string_view name) {
     return -1;
 }
 
-bool IsBeerCommodity(const content::WorldParams& params, std::int32_t commodity) {
-    return commodity >= 0 && commodity < params.commodity_count &&
-           foundation::EqualsIgnoringAsciiCase(params.GetCommodityDisplayName(commodity), "Beer");
-}
-
 std::u16string_view FixedTextKey(const content::FixedText& text) {
     return TextOf(std::string(text.data(), strnlen(text.data(), text.size())));
 }

@@ -227,13 +227,16 @@ std::int32_t Building::FindBeerSlot() const {
     const auto slots =
         static_cast<std::size_t>(std::clamp<std::int32_t>(definition->commodity_count, 0, kCommoditySlots));
     for (std::size_t i = 0; i < slots; ++i) {
-        const std::int32_t commodity = definition->commodity_ids[i];
-        if (commodity >= 0 && commodity < params.commodity_count &&
-            params.GetCommodityDisplayName(commodity) == "Beer") {
+        if (IsBeerCommodity(params, definition->commodity_ids[i])) {
             return static_cast<std::int32_t>(i);
         }
     }
     return -1;
+}
+
+bool Building::IsBeerCommodity(const content::WorldParams& params, std::int32_t commodity) {
+    return commodity >= 0 && commodity < params.commodity_count &&
+           foundation::EqualsIgnoringAsciiCase(params.GetCommodityDisplayName(commodity), "Beer");
 }
 
 float Building::ServedBeerCost() const {

@@ -220,8 +220,12 @@ struct Building : object::Prop {
     // factors. Returns whether the day was rolled.
     bool RollDay();
 
-    // The slot whose commodity's display name is "Beer"; -1 without one.
+    // The first slot whose commodity's display name is "Beer" in any ASCII
+    // letter case; -1 without one.
     std::int32_t FindBeerSlot() const;
+    // Whether the catalogue commodity `commodity` is the beer: its display
+    // name is "Beer" in any ASCII letter case (false outside the catalogue).
+    static bool IsBeerCommodity(const content::WorldParams& params, std::int32_t commodity);
     // Serves the catalogue beer `beer` (none: -1); the beer slot's price
     // takes the beer's price and its cost the beer's cost at the strength.
     // The beer already served changes nothing.

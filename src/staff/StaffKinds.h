@@ -23,8 +23,8 @@ class SpriteInstance;
 
 namespace tdm::staff {
 
-// A text of at most 40 characters and its terminator (the lifeguard's and
-// the rep's animation names).
+// The lifeguard's and the rep's animation names: room for 40 characters and
+// the terminator, of which the kinds keep at most 39.
 using AnimationName = std::array<char, 41>;
 
 struct Builder : Staff {

@@ -142,6 +142,17 @@ TEST_F(BuildingTest, TheFirstCatalogueBeerIsServedWhereAlcoholIsSold) {
     const auto stall = Make("stall");  // no alcohol
     EXPECT_EQ(stall->beer, -1);
 
+    // The display name is compared in any ASCII letter case.
+    for (const char* name : {"BEER", "beer", "bEEr"}) {
+        params_->commodities[1].name = name;
+        const auto shouting = Make("bar");
+        EXPECT_EQ(shouting->FindBeerSlot(), 1) << name;
+        EXPECT_EQ(shouting->commodity_price[1], 4.0f) << name;
+    }
+    params_->commodities[1].name = "Beers";
+    EXPECT_EQ(Make("bar")->FindBeerSlot(), -1);
+    params_->commodities[1].name = "Beer";
+
     auto none = MakeParams(0);
     content::WorldParams::SetCurrent(none.get());
     const auto dry = Make("bar");

@@ -232,6 +232,13 @@ TEST_F(DialogTextTest, BuildingVariablesShowTheirEdgeCases) {
          "COMMOD_PROFIT$_0", "$0.00"},
         {"profit", "bar", [](Building& b) { b.commodity_price[0] = 3.5f; b.commodity_cost[0] = 1.25f; },
          "COMMOD_PROFIT$_0", "$2.25"},
+        {"slot 2 within a twentieth of a cent of its cost", "bar",
+         [](Building& b) { b.commodity_price[2] = 1.5f; b.commodity_cost[2] = 1.4995f; }, "COMMOD_PROFIT$_2", "$0.00"},
+        {"slot 2 at 30 cents profit", "bar",
+         [](Building& b) { b.commodity_price[2] = 1.5f; b.commodity_cost[2] = 1.2f; }, "COMMOD_PROFIT$_2", "$0.30"},
+        {"beer named in capitals", "bar",
+         [&](Building& b) { world_.params->commodities[1].name = "BEER"; b.commodity_price[1] = 4.0f; },
+         "BUILDING_BEERPRICE", "4.00"},
         {"loss", "bar", [](Building& b) { b.commodity_price[0] = 1.0f; b.commodity_cost[0] = 1.25f; },
          "COMMOD_PROFIT_0", "-0.25"},
         {"beer cost", "bar", [](Building& b) { b.commodity_cost[1] = 1.5f; }, "BUILDING_BEERCOST", "$1.50"},
@@ -261,10 +268,12 @@ TEST_F(DialogTextTest, BuildingVariablesShowTheirEdgeCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const content::BuildingDefinition saved = world_.params->buildings[world_.params->GetBuildingId(c.key)];
+        const auto commodities = world_.params->commodities;
         Building& building = AddBuilding(c.key);
         c.set(building);
         EXPECT_EQ(Read(building, c.variable), c.text);
         world_.params->buildings[static_cast<std::size_t>(saved.id)] = saved;
+        world_.params->commodities = commodities;
         record_->statistics = {};
     }
 }

@@ -240,6 +240,43 @@ TEST_F(DayNightWiringTest, TheWeatherTheLightsSettingAndTheGameTimeChooseWhatLig
     }
 }
 
+// A back buffer that cannot be locked (no pixels) or does not match the
+// frame's size takes nothing from the present, while a mode that clears the
+// light buffer still clears it; a line meant for such a target is dropped
+// rather than drawn into the world buffer.
+TEST_F(DayNightWiringTest, WithoutALockableTargetNothingIsWrittenButTheLightStillClears) {
+    weather_->state = 3;  // lamps: the light buffer is cleared after the present
+    settings_.LightEffects = 1;
+    renderer_.SetZoom(1);
+    const std::vector<std::uint32_t> world = renderer_.worldBuffer;
+
+    renderer_.Surface(0)->pixels.clear();
+    FillLight();
+    renderer_.redrawAll = 0;
+    const std::uint64_t presents = Calls(kCounterDayNightPresent);
+    renderer_.PresentDayNight();
+    EXPECT_EQ(Calls(kCounterDayNightPresent), presents + 1);
+    EXPECT_TRUE(renderer_.Surface(0)->pixels.empty());
+    EXPECT_EQ(renderer_.lightBuffer, std::vector<std::uint8_t>(800 * 600, 0));
+    EXPECT_EQ(renderer_.redrawAll, 1);
+
+    renderer_.surfaceMode = 1;
+    renderer_.SetTarget(0);
+    renderer_.DrawLine(10, 10, 300, 200, 0xFFFF);
+    EXPECT_TRUE(renderer_.Surface(0)->pixels.empty());
+    EXPECT_TRUE(renderer_.worldBuffer == world);
+    renderer_.surfaceMode = 0;
+
+    ASSERT_TRUE(renderer_.ResizeSurface(0, 400, 300));
+    std::vector<std::uint16_t>& small = renderer_.Surface(0)->pixels;
+    std::fill(small.begin(), small.end(), std::uint16_t{0x1111});
+    FillLight();
+    renderer_.PresentDayNight();
+    EXPECT_EQ(small, std::vector<std::uint16_t>(400 * 300, 0x1111));
+    EXPECT_EQ(renderer_.lightBuffer, std::vector<std::uint8_t>(800 * 600, 0));
+    EXPECT_TRUE(renderer_.worldBuffer == world);
+}
+
 TEST_F(RendererWorldTest, WithoutAWeatherTheDayNightPresentLeavesTheFrame) {
     ASSERT_EQ(game::GetWeather(), nullptr);
     std::vector<std::uint16_t>& back = renderer_.Surface(0)->pixels;

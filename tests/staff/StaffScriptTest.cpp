@@ -584,13 +584,11 @@ TEST(StaffScriptValuesTest, TheAttachedSpriteFollowsItsTexts) {
     const int released = scene.world.sprites.released;
     rep.SetValue(sprite, {}, object::kTagText, Handle("clipboard"));
     ASSERT_NE(rep.attached, nullptr);
-    const object::SpriteInstance* first = rep.attached;
     rep.SetValue(sprite, {}, object::kTagText, Handle("megaphone"));
     EXPECT_EQ(scene.world.sprites.released, released + 1);
     EXPECT_NE(rep.attached, nullptr);
     EXPECT_EQ(scene.world.sprites.Find("clipboard"), nullptr);
     EXPECT_NE(scene.world.sprites.Find("megaphone"), nullptr);
-    (void)first;
     // A value that is no text handle changes nothing.
     rep.SetValue(sprite, {}, object::kTagInteger, 7);
     rep.SetValue(sprite, {}, object::kTagText, 0x7E000000u + 0xFFFFFFu);
