@@ -7,6 +7,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/DriverSequence.h"
 #include "foundation/Log.h"
 #include "guest/Guest.h"
 #include "guest/GuestCounters.h"
@@ -31,21 +32,6 @@ constexpr std::int32_t kBarModes = 20;
 constexpr std::int32_t kAttachedOffsetX = -7;
 constexpr std::int32_t kAttachedOffsetY = -13;
 constexpr std::size_t kToplessViewFlag = 1;
-
-// The drivers' random sequence: a 32-bit linear congruential generator
-// whose values are its bits 8 to 31.
-class DriverRandom {
-public:
-    explicit DriverRandom(std::uint32_t seed) : state_(seed) {}
-    // A value from `low` to `high` inclusive.
-    std::int32_t Between(std::int32_t low, std::int32_t high) {
-        state_ = 1664525u * state_ + 1013904223u;
-        return low + static_cast<std::int32_t>((state_ >> 8) % static_cast<std::uint32_t>(high - low + 1));
-    }
-
-private:
-    std::uint32_t state_;
-};
 
 enum class Operation { kDraw, kOverlay, kStatBar, kMarker };
 
@@ -159,7 +145,7 @@ Guest* FixtureGuest() {
 }
 
 // Step i's record.
-void Vary(Guest& guest, std::int32_t i, DriverRandom& random) {
+void Vary(Guest& guest, std::int32_t i, foundation::DriverSequence& random) {
     const auto value = [i](std::int32_t shift) { return kValues[static_cast<std::size_t>((i + shift) % 8)]; };
     if (object::PersonDrawing* drawing = object::GetPersonDrawing(); drawing != nullptr) {
         drawing->SetScale(kScales[static_cast<std::size_t>(i % 3)]);
@@ -203,7 +189,7 @@ void Drive(std::int32_t count, Operation operation) {
         return;
     }
     object::SpriteBankServices* bank = object::GetSpriteBankServices();
-    DriverRandom random(kSeed);
+    foundation::DriverSequence random(kSeed);
     const Saved saved(*guest);
     for (std::int32_t i = 0; i < count; ++i) {
         Vary(*guest, i, random);

@@ -15,6 +15,7 @@
 #include "content/StaffDefinition.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/DriverSequence.h"
 #include "foundation/Log.h"
 #include "object/Manager.h"
 #include "object/PersonDrawingServices.h"
@@ -35,28 +36,6 @@ constexpr std::array<std::int32_t, 7> kSelectLevels = {0, 1, 2, 3, -1, 258, -214
 constexpr std::array<float, 3> kScales = {0.5f, 1.0f, 2.0f};
 constexpr std::int32_t kAttachedOffsetX = -7;
 constexpr std::int32_t kAttachedOffsetY = -13;
-
-// The drivers' random sequence: a 32-bit linear congruential generator whose
-// values are its bits 8 to 31.
-class DriverRandom {
-public:
-    explicit DriverRandom(std::uint32_t seed) : state_(seed) {}
-    std::uint32_t Next() {
-        state_ = 1664525u * state_ + 1013904223u;
-        return state_ >> 8;
-    }
-    // A value from `low` to `high` inclusive.
-    std::int32_t Between(std::int32_t low, std::int32_t high) {
-        return low + static_cast<std::int32_t>(Next() % static_cast<std::uint32_t>(high - low + 1));
-    }
-    // A random 16-bit fraction of `span`, plus `low`.
-    float Fraction(float low, float span) {
-        return low + span * static_cast<float>(Next() & 0xFFFFu) / 65536.0f;
-    }
-
-private:
-    std::uint32_t state_;
-};
 
 float Scale() {
     const object::PersonDrawing* drawing = object::GetPersonDrawing();
@@ -105,7 +84,7 @@ private:
 };
 
 // One step's varied state.
-void VaryState(Staff& staff, std::int32_t step, DriverRandom& random) {
+void VaryState(Staff& staff, std::int32_t step, foundation::DriverSequence& random) {
     staff.sprite->SetDirectionClamped(random.Between(-1, 12));
     staff.inside_building = step % 5 == 0;
     staff.visible = step % 7 != 0;
@@ -137,7 +116,7 @@ Kind* Subject(std::uint8_t class_id, const char* counter) {
 
 // A new instance of the member's own sprite facing a random direction on
 // steps not divisible by 3; none otherwise. The caller releases it.
-object::SpriteInstance* AttachedCopy(const Staff& staff, std::int32_t step, DriverRandom& random) {
+object::SpriteInstance* AttachedCopy(const Staff& staff, std::int32_t step, foundation::DriverSequence& random) {
     object::SpriteBankServices* bank = object::GetSpriteBankServices();
     if (step % 3 == 0 || bank == nullptr) {
         return nullptr;
@@ -156,7 +135,7 @@ void ReleaseAttached(object::SpriteInstance* attached) {
 }
 
 // The offsets of a step: -7 and -13 on every fourth, else random 0 to 39.
-void VaryOffsets(std::int32_t step, DriverRandom& random, std::int32_t& x, std::int32_t& y) {
+void VaryOffsets(std::int32_t step, foundation::DriverSequence& random, std::int32_t& x, std::int32_t& y) {
     if (step % 4 == 0) {
         x = kAttachedOffsetX;
         y = kAttachedOffsetY;
@@ -191,7 +170,7 @@ private:
 // else the kind varies, `draw` draws.
 template <typename Kind, typename Extra>
 void DriveAttached(Kind& member, std::int32_t count, Extra extra) {
-    DriverRandom random(kMemberSeed);
+    foundation::DriverSequence random(kMemberSeed);
     const SavedState saved(member);
     const SavedAttached<Kind> saved_attached(member);
     for (std::int32_t step = 0; step < count; ++step) {
@@ -242,7 +221,7 @@ void Staff::ServiceDrawDriver(std::int32_t count) {
     }
     const content::StaffDefinition* definition = member->definition;
     content::StaffDefinition varied = definition != nullptr ? *definition : content::StaffDefinition{};
-    DriverRandom random(kMemberSeed);
+    foundation::DriverSequence random(kMemberSeed);
     {
         const SavedState saved(*member);
         member->definition = &varied;
@@ -262,7 +241,7 @@ void Staff::OverlayDriver(std::int32_t count) {
                              counters::kStaffOverlay, member != nullptr ? 1 : 0);
         return;
     }
-    DriverRandom random(kMemberSeed);
+    foundation::DriverSequence random(kMemberSeed);
     const SavedState saved(*member);
     for (std::int32_t step = 0; step < count; ++step) {
         VaryState(*member, step, random);
@@ -274,7 +253,7 @@ void Staff::HappinessMarkerDriver(std::int32_t count) {
     // The fourth is the float just below 0.2.
     constexpr std::array<float, 10> kHappiness = {
         0.0f, 0.1f, 0.2f, std::bit_cast<float>(0x3E4CCCCCu), 0.5f, 0.8f, 0.99f, 1.0f, 0.4f, 0.6f};
-    DriverRandom random(kMarkerSeed);
+    foundation::DriverSequence random(kMarkerSeed);
     const float scale = Scale();
     for (std::int32_t step = 0; step < count; ++step) {
         SetScale(kScales[static_cast<std::size_t>((step / 10) % 3)]);

@@ -5,6 +5,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/DriverSequence.h"
 #include "object/WorldServices.h"
 #include "render/blit/Blit.h"
 #include "render/map/MapBlockCache.h"
@@ -22,23 +23,9 @@ foundation::Counter g_overlayScene{kCounterSpriteOverlayScene};
 
 constexpr std::int32_t kBlockSide = 128;
 
-class SceneRandom {
-public:
-    explicit SceneRandom(std::uint32_t seed) : state_(seed) {}
-    std::uint32_t Next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return state_ >> 8;
-    }
-    std::int32_t Below(std::int32_t n) { return static_cast<std::int32_t>(Next() % static_cast<std::uint32_t>(n)); }
-    bool Chance(std::int32_t percent) { return Below(100) < percent; }
-
-private:
-    std::uint32_t state_;
-};
-
 // One frame's runs for each plane: a shared layout, random bytes.
-void AppendFramePair(SceneRandom& random, std::int32_t width, std::int32_t height, std::vector<std::uint8_t>& picture,
-                     std::vector<std::uint8_t>& depth) {
+void AppendFramePair(foundation::DriverSequence& random, std::int32_t width, std::int32_t height,
+                     std::vector<std::uint8_t>& picture, std::vector<std::uint8_t>& depth) {
     for (std::int32_t row = 0; row < height; ++row) {
         for (std::int32_t x = 0; x < width;) {
             std::int32_t length = random.Chance(8) ? 1 + random.Below(127) : 1 + random.Below(17);
@@ -61,7 +48,7 @@ void AppendFramePair(SceneRandom& random, std::int32_t width, std::int32_t heigh
 }
 
 std::unique_ptr<SpriteAnim> NewAnimation(const char* name, std::int32_t width, std::int32_t height,
-                                         SceneRandom& random) {
+                                         foundation::DriverSequence& random) {
     auto anim = std::make_unique<SpriteAnim>();
     anim->name = name;
     anim->width = static_cast<std::uint16_t>(width);
@@ -96,7 +83,7 @@ RunFrame PictureFrame(const SpriteInstance& instance) {
 }  // namespace
 
 SceneFixture MakeSceneFixture(std::uint32_t seed, std::int32_t width, std::int32_t height) {
-    SceneRandom random(seed);
+    foundation::DriverSequence random(seed);
     SceneFixture fixture;
     fixture.sprite = std::make_unique<Sprite>();
     Sprite& sprite = *fixture.sprite;
