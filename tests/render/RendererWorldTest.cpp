@@ -248,7 +248,7 @@ TEST_F(DayNightWiringTest, WithoutALockableTargetNothingIsWrittenButTheLightStil
     weather_->state = 3;  // lamps: the light buffer is cleared after the present
     settings_.LightEffects = 1;
     renderer_.SetZoom(1);
-    const std::vector<std::uint32_t> world = renderer_.worldBuffer;
+    const WorldBuffer world = renderer_.worldBuffer;
 
     renderer_.Surface(0)->pixels.clear();
     FillLight();
