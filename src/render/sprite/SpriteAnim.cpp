@@ -212,7 +212,10 @@ void SpriteAnim::Load(SpriteAnim& a, content::SpriteDocumentAnimation&& d, bool 
     Sources().push_back(std::move(source));
 }
 
-const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame, std::int32_t direction) {
+namespace {
+
+// GetFramePixels with the unique frame's number in `unique`.
+const std::uint8_t* FramePixelsOf(SpriteAnim& a, std::int32_t frame, std::int32_t direction, std::size_t& unique) {
     g_spriteAnim.BumpOnOneThread();
     if (a.frames == 0 || a.directions == 0) {
         return nullptr;
@@ -228,10 +231,30 @@ const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame
         }
     }
     const std::size_t u = a.frame_map[MapIndex(a, frame, direction)];
+    unique = u;
     if (a.whole) {
         return a.pixels.data() + a.frame_offsets[u];
     }
     return a.direction_pixels[d].data() + (a.frame_offsets[u] - static_cast<std::uint32_t>(a.direction_base[d]));
+}
+
+const RleRunIndex* RunsOfUnique(const SpriteAnim& a, std::size_t unique) {
+    return unique < a.frame_runs.size() && !a.frame_runs[unique].row_starts.empty() ? &a.frame_runs[unique] : nullptr;
+}
+
+}  // namespace
+
+const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame, std::int32_t direction) {
+    std::size_t unique = 0;
+    return FramePixelsOf(a, frame, direction, unique);
+}
+
+const std::uint8_t* SpriteAnim::GetFramePixelsAndRuns(SpriteAnim& a, std::int32_t frame, std::int32_t direction,
+                                                      const RleRunIndex*& runs) {
+    std::size_t unique = 0;
+    const std::uint8_t* pixels = FramePixelsOf(a, frame, direction, unique);
+    runs = pixels != nullptr ? RunsOfUnique(a, unique) : nullptr;
+    return pixels;
 }
 
 void SpriteAnim::IndexFrameRuns(SpriteAnim& a) {
@@ -260,8 +283,7 @@ const RleRunIndex* SpriteAnim::GetFrameRuns(const SpriteAnim& a, std::int32_t fr
     frame = std::clamp<std::int32_t>(frame, 0, a.frames - 1);
     direction = std::clamp<std::int32_t>(direction, 0, a.directions - 1);
     const std::size_t at = MapIndex(a, frame, direction);
-    const std::size_t u = at < a.frame_map.size() ? a.frame_map[at] : a.frame_runs.size();
-    return u < a.frame_runs.size() && !a.frame_runs[u].row_starts.empty() ? &a.frame_runs[u] : nullptr;
+    return RunsOfUnique(a, at < a.frame_map.size() ? a.frame_map[at] : a.frame_runs.size());
 }
 
 void SpriteAnim::DecodeAll(SpriteAnim& a) {
