@@ -214,9 +214,21 @@ void SpriteAnim::Load(SpriteAnim& a, content::SpriteDocumentAnimation&& d, bool 
 
 namespace {
 
-// GetFramePixels with the unique frame's number in `unique`.
-const std::uint8_t* FramePixelsOf(SpriteAnim& a, std::int32_t frame, std::int32_t direction, std::size_t& unique) {
+const RleRunIndex* RunsOfUnique(const SpriteAnim& a, std::size_t unique) {
+    return unique < a.frame_runs.size() && !a.frame_runs[unique].row_starts.empty() ? &a.frame_runs[unique] : nullptr;
+}
+
+}  // namespace
+
+const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame, std::int32_t direction) {
+    const RleRunIndex* runs = nullptr;
+    return GetFramePixelsAndRuns(a, frame, direction, runs);
+}
+
+const std::uint8_t* SpriteAnim::GetFramePixelsAndRuns(SpriteAnim& a, std::int32_t frame, std::int32_t direction,
+                                                      const RleRunIndex*& runs) {
     g_spriteAnim.BumpOnOneThread();
+    runs = nullptr;
     if (a.frames == 0 || a.directions == 0) {
         return nullptr;
     }
@@ -231,30 +243,11 @@ const std::uint8_t* FramePixelsOf(SpriteAnim& a, std::int32_t frame, std::int32_
         }
     }
     const std::size_t u = a.frame_map[MapIndex(a, frame, direction)];
-    unique = u;
+    runs = RunsOfUnique(a, u);
     if (a.whole) {
         return a.pixels.data() + a.frame_offsets[u];
     }
     return a.direction_pixels[d].data() + (a.frame_offsets[u] - static_cast<std::uint32_t>(a.direction_base[d]));
-}
-
-const RleRunIndex* RunsOfUnique(const SpriteAnim& a, std::size_t unique) {
-    return unique < a.frame_runs.size() && !a.frame_runs[unique].row_starts.empty() ? &a.frame_runs[unique] : nullptr;
-}
-
-}  // namespace
-
-const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame, std::int32_t direction) {
-    std::size_t unique = 0;
-    return FramePixelsOf(a, frame, direction, unique);
-}
-
-const std::uint8_t* SpriteAnim::GetFramePixelsAndRuns(SpriteAnim& a, std::int32_t frame, std::int32_t direction,
-                                                      const RleRunIndex*& runs) {
-    std::size_t unique = 0;
-    const std::uint8_t* pixels = FramePixelsOf(a, frame, direction, unique);
-    runs = pixels != nullptr ? RunsOfUnique(a, unique) : nullptr;
-    return pixels;
 }
 
 void SpriteAnim::IndexFrameRuns(SpriteAnim& a) {
