@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -457,12 +458,12 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void FillWideTerms(WideTerms& t, c
 // One step: the entries of the two pieces (`live_a` and `live_b` their
 // pixels), their pixel bytes in word lanes with the lanes of levels 1, 2, 3
 // and of any level as masks, `depths` the ramp's depth of the first piece in
-// its low half and of the second in its high half. Lanes not drawn are
-// written back as they were.
+// its word 0 and of the second in its word 1. Lanes not drawn are written
+// back as they were.
 TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideStep(std::uint32_t* out_a, __mmask16 live_a,
                                                             std::uint32_t* out_b, __mmask16 live_b, __m512i bytes,
                                                             __mmask32 bit6, __mmask32 bit7, __mmask32 both,
-                                                            __mmask32 translucent, std::uint32_t depths,
+                                                            __mmask32 translucent, __m128i depths,
                                                             const WideTerms& t) {
     const __m512i ea = _mm512_maskz_loadu_epi32(live_a, out_a);
     const __m512i eb = _mm512_maskz_loadu_epi32(live_b, out_b);
@@ -478,8 +479,7 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideStep(std::uint32_t* out_a
     const __m512i dq = _mm512_maskz_srli_epi16(bit6, _mm512_and_si512(e, t.q), 2);
     const __m512i dh = _mm512_maskz_srli_epi16(bit7, _mm512_and_si512(e, t.h), 1);
     const __m512i colour = _mm512_add_epi16(term, _mm512_add_epi16(dq, dh));
-    const __m512i ramp =
-        _mm512_permutexvar_epi16(t.spread, _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(depths))));
+    const __m512i ramp = _mm512_permutexvar_epi16(t.spread, _mm512_castsi128_si512(depths));
     // Drawn where the entry's depth is at most the ramp's; opaque drawn
     // pixels take the ramp's depth, the rest keep their own.
     const __mmask32 drawn = _mm512_cmple_epu16_mask(g, ramp);
@@ -500,7 +500,7 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void WidePair(const WidePiece& a, 
     const __mmask32 bit6 = _mm512_test_epi16_mask(bytes, _mm512_set1_epi16(0x40));
     const __mmask32 bit7 = _mm512_test_epi16_mask(bytes, _mm512_set1_epi16(0x80));
     WideStep(a.out, live_a, b.out, live_b, bytes, bit6, bit7, bit6 & bit7, bit6 | bit7,
-             (a.depth & 0xFFFFu) | b.depth << 16, t);
+             _mm_cvtsi32_si128(static_cast<int>((a.depth & 0xFFFFu) | b.depth << 16)), t);
 }
 
 // Collects the pieces of a draw and draws them two by two, in batches so
@@ -542,6 +542,19 @@ struct WidePairs {
     }
 };
 
+// The ramp's depths of both pieces of a pair in words 0 and 1 (see
+// DrawIndexedPairs).
+TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairDepths(const RlePiecePair& pair, __m128i start16,
+                                                                __m128i above16) {
+    std::uint32_t rows_bits;
+    std::memcpy(&rows_bits, pair.row, sizeof(rows_bits));
+    const __m128i rows = _mm_add_epi16(_mm_cvtsi32_si128(static_cast<int>(rows_bits)), _mm_set1_epi16(1));
+    const __m128i up = _mm_min_epu16(rows, above16);
+    const __m128i rise =
+        _mm_sub_epi16(_mm_slli_epi16(rows, 4), _mm_add_epi16(_mm_slli_epi16(up, 4), _mm_slli_epi16(up, 3)));
+    return _mm_add_epi16(start16, rise);
+}
+
 // The pairs of a frame's run index, for frames whose rows lie at least the
 // drawn width apart: the pixel bytes are already in their lanes and their
 // levels are masks. `top` is the entry of source column 0 of source row 0
@@ -555,15 +568,15 @@ TDM_WIDE_TARGET void DrawIndexedPairs(std::uintptr_t top, std::ptrdiff_t pitch, 
                                       std::int32_t end_row, std::int32_t skip, std::int32_t limit,
                                       const WideTerms& terms) {
     // The ramp's depth after row r: +16 a row, or -8 a row while the row
-    // offset is below 0.
-    auto depth_at = [&](std::uint32_t row) {
-        const std::int64_t rows = static_cast<std::int64_t>(row) + 1;
-        std::int64_t rise = 16 * rows;
-        if constexpr (!flat) {
-            rise = 24 * std::clamp<std::int64_t>(rows + row_offset, 0, rows) - 8 * rows;
-        }
-        return static_cast<std::uint32_t>(start + static_cast<std::uint64_t>(rise)) & 0xFFFFu;
-    };
+    // offset is below 0, that is 16 (r + 1) less 24 for each of the first
+    // r + 1 rows that lie above the anchor (none when flat). Found for both
+    // pieces of a pair at once in 16-bit lanes, which wrap as the depth
+    // does; r + 1 fits (rows are below 65535), and so the rows above, taken
+    // at most 65535, give the same minimum.
+    const std::int64_t above = flat ? 0 : std::clamp<std::int64_t>(-row_offset, 0, 0xFFFF);
+    const __m128i start16 = _mm_set1_epi16(static_cast<std::int16_t>(start));
+    const __m128i above16 = _mm_set1_epi16(static_cast<std::int16_t>(above));
+
     auto address_of = [&](const RlePiecePair& pair, int half) {
         return top + static_cast<std::uintptr_t>((static_cast<std::ptrdiff_t>(pair.row[half]) * pitch + pair.x[half]) *
                                                  static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)));
@@ -610,7 +623,7 @@ TDM_WIDE_TARGET void DrawIndexedPairs(std::uintptr_t top, std::ptrdiff_t pitch, 
         WideStep(out_a, live_a, out_b, live_b,
                  _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair.pixels))),
                  pair.level1, pair.level2, pair.level3, pair.translucent,
-                 depth_at(pair.row[0]) | depth_at(pair.row[1]) << 16, terms);
+                 PairDepths(pair, start16, above16), terms);
     }
 }
 
@@ -868,7 +881,7 @@ namespace {
 
 // Adds a piece of `count` (1 to 16) pixels to the index's last pair, or to a
 // new one.
-void AddPiece(RleRunIndex& index, bool& second_half, std::uint32_t row, std::int32_t x, std::int32_t count,
+void AddPiece(RleRunIndex& index, bool& second_half, std::uint16_t row, std::int32_t x, std::int32_t count,
               const std::uint8_t* pixels) {
     if (!second_half) {
         index.pairs.emplace_back();
@@ -902,7 +915,7 @@ bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t widt
                   RleRunIndex& index) {
     index = {};
     bool second_half = false;
-    if (width <= 0 || width > 0xFFFF || height <= 0) {
+    if (width <= 0 || width > 0xFFFF || height <= 0 || height > 0xFFFF) {
         return false;
     }
     index.row_starts.reserve(static_cast<std::size_t>(height) + 1);
@@ -930,7 +943,7 @@ bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t widt
             run.offset = static_cast<std::uint32_t>(at);
             index.runs.push_back(run);
             for (std::int32_t done = 0; done < run.count; done += 16) {
-                AddPiece(index, second_half, static_cast<std::uint32_t>(row), run.x + done,
+                AddPiece(index, second_half, static_cast<std::uint16_t>(row), run.x + done,
                          std::min(run.count - done, 16), frame + at + done);
             }
             at += static_cast<std::size_t>(count);

@@ -89,13 +89,14 @@ struct RleRun {
 // draw reads them. Pixel i of piece `half` (0 or 1) is byte 8 (i / 4) + 4
 // half + i % 4 of `pixels` (zero past the piece's count); the level masks
 // have one bit a byte.
-struct RlePiecePair {
+// A pair fills one cache line of its own.
+struct alignas(64) RlePiecePair {
     std::uint8_t pixels[32] = {};
     std::uint32_t level1 = 0;       // bytes with bit 6 set
     std::uint32_t level2 = 0;       // bytes with bit 7 set
     std::uint32_t translucent = 0;  // either
     std::uint32_t level3 = 0;       // both
-    std::uint32_t row[2] = {};
+    std::uint16_t row[2] = {};      // side by side, as the depth of both is found in one step
     std::uint16_t x[2] = {};        // the pieces' first columns
     std::uint16_t live[2] = {};     // one bit for each pixel of the piece
 };
@@ -106,9 +107,9 @@ struct RleRunIndex {
     std::vector<RlePiecePair> pairs;
 };
 
-// Indexes the colour frame of `width` (up to 65535) x `height` pixels at the
-// start of `size` bytes. False, with `index` empty, when the stream ends
-// inside a row.
+// Indexes the colour frame of `width` x `height` pixels (both up to 65535)
+// at the start of `size` bytes. False, with `index` empty, when the stream
+// ends inside a row or the frame is larger.
 bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t width, std::int32_t height,
                   RleRunIndex& index);
 

@@ -3,6 +3,7 @@
 // the clip area by mode and zoom, and the splitter's shapes.
 #include "render/DirtyRects.h"
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Pixel16.h"
 #include "render/Renderer.h"
 
 namespace tdm::render {
@@ -147,6 +149,71 @@ TEST(DirtyRectsTest, BlitsAreClippedToTheAreaOfTheModeAndZoom) {
                   (Rect{got.x, got.y, got.x + got.right - got.left, got.y + got.bottom - got.top}))
             << c.name;
     }
+}
+
+// Blits on and around every edge of the clip area, in each mode and zoom and
+// from sources that start inside the frame, are cut exactly as the clip rule
+// cuts them, and the visible ones are recorded as cut.
+TEST(DirtyRectsTest, BlitsOnAndAroundTheEdgesAreCutAsTheClipRuleCutsThem) {
+    struct Mode {
+        std::uint8_t surfaceMode;
+        std::int32_t zoom;
+    };
+    const Mode modes[] = {{1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}, {0, 3}};
+    const foundation::SizeRect clip{10, 20, 40, 30};
+    int inside = 0;
+    int cut = 0;
+    for (const Mode& mode : modes) {
+        for (std::int32_t y = -6; y <= 110; y += 3) {
+            for (std::int32_t x = -6; x <= 100; x += 3) {
+                for (const auto& [left, top, right, bottom] :
+                     {std::array<std::int32_t, 4>{0, 0, 8, 6}, {2, 1, 8, 6}, {0, 0, 0, 0}, {5, 0, 3, 6}}) {
+                    Renderer renderer;
+                    Record(renderer);
+                    renderer.clipRect = clip;
+                    renderer.surfaceMode = mode.surfaceMode;
+                    renderer.zoomLevel = mode.zoom;
+                    std::int32_t got[6] = {x, y, left, top, right, bottom};
+                    const bool visible = renderer.ClipAndMarkDirty(got[0], got[1], got[2], got[3], got[4], got[5]);
+
+                    foundation::ClipRegion region;
+                    region.x = static_cast<std::uint32_t>(clip.x);
+                    region.y = static_cast<std::uint32_t>(clip.y);
+                    region.width = static_cast<std::uint32_t>(clip.width);
+                    region.height = static_cast<std::uint32_t>(clip.height);
+                    region.fixed = mode.surfaceMode != 0;
+                    region.scale_mode = mode.zoom;
+                    foundation::ClipResult result;
+                    std::int32_t want[6] = {x, y, left, top, right, bottom};
+                    foundation::ClipBlit(result, region, want[0], want[1], want[2], want[3], want[4], want[5]);
+
+                    const std::string where = "mode " + std::to_string(mode.surfaceMode) + " zoom " +
+                                              std::to_string(mode.zoom) + " at " + std::to_string(x) + "," +
+                                              std::to_string(y) + " source " + std::to_string(left) + "," +
+                                              std::to_string(top) + "-" + std::to_string(right) + "," +
+                                              std::to_string(bottom);
+                    ASSERT_EQ(visible, result.visible) << where;
+                    if (!visible) {
+                        EXPECT_TRUE(renderer.dirtyRects.empty()) << where;
+                        continue;
+                    }
+                    ASSERT_EQ(std::vector<std::int32_t>(got, got + 6), std::vector<std::int32_t>(want, want + 6))
+                        << where;
+                    const Rect recorded{got[0], got[1], got[0] + got[4] - got[2], got[1] + got[5] - got[3]};
+                    if (recorded.right > recorded.left && recorded.bottom > recorded.top) {
+                        ASSERT_EQ(renderer.dirtyRects.size(), 1u) << where;
+                        EXPECT_EQ(renderer.dirtyRects.front(), recorded) << where;
+                    }
+                    const bool unchanged = got[0] == x && got[1] == y && got[2] == left && got[3] == top &&
+                                           got[4] == right && got[5] == bottom;
+                    ++(unchanged ? inside : cut);
+                }
+            }
+        }
+    }
+    // Both kinds of blit were met.
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(cut, 100);
 }
 
 // The usual overlaps keep the splitter's shapes; the ones its shapes miss

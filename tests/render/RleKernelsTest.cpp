@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -478,6 +479,7 @@ TEST(RleKernelsTest, RunIndexOfFrames) {
         {"ends inside a row", Frame({2, 1, 2, 2, 1}), 2, 2, false, {}, {}, {}},
         {"ends before a run's pixels", Frame({3, 1}), 3, 1, false, {}, {}, {}},
         {"no width", Frame({}), 0, 1, false, {}, {}, {}},
+        {"more than 65535 rows", std::vector<std::uint8_t>(65536, 0xFF), 1, 65536, false, {}, {}, {}},
     };
     for (const Case& c : cases) {
         RleRunIndex index;
@@ -544,6 +546,67 @@ TEST(RleKernelsTest, RunIndexOfAnotherSizeIsIgnored) {
         EXPECT_EQ(indexed, plain);
         EXPECT_EQ(plain[3], (132u << 16) | 0x1004);
     }
+}
+
+// The indexed draw finds each row's ramp depth from the row itself: at row
+// offsets on both sides of the frame's rows and past 16 bits, and at depth
+// bases about to wrap, it draws what the count walk draws, whole and cut.
+TEST(RleKernelsTest, IndexedDepthRampAgreesAtEveryRowOffsetAndBase) {
+    constexpr std::int32_t kW = 6;
+    constexpr std::int32_t kH = 50;
+    constexpr std::int32_t kPitch = 9;
+    std::vector<std::uint8_t> frame;
+    for (int row = 0; row < kH; ++row) {
+        const int colour = row % 7 == 3 ? 5 : 3;
+        frame.push_back(1);
+        frame.push_back(static_cast<std::uint8_t>(row * 11 & 0x3F));
+        frame.push_back(static_cast<std::uint8_t>(-(kW - 1 - colour) & 0xFF));
+        frame.push_back(static_cast<std::uint8_t>(colour));
+        for (int i = 0; i < colour; ++i) {
+            frame.push_back(static_cast<std::uint8_t>(((row + i) & 0x3F) | (i % 3 == 1 ? 0x40 : 0) | (row % 4 == 0 ? 0x80 : 0)));
+        }
+    }
+    RleRunIndex runs;
+    ASSERT_TRUE(IndexRleRuns(frame.data(), frame.size(), kW, kH, runs));
+    std::array<std::uint16_t, 256> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint16_t>(0x0841 * (i % 31) + i);
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(kPitch) * (kH + 4));
+    std::mt19937 rng(7);
+    for (std::uint32_t& entry : start) entry = rng();
+    const SpanRect rects[] = {{kPitch, 1, 2, kW, kH, 0, 0, kW, kH}, {kPitch, 1, 2, kW, kH, 2, 5, 5, 41}};
+    int drawn = 0;
+    int kept = 0;
+    for (const KernelWidth width : Widths()) {
+        for (const DepthMode mode : {DepthMode::kOrdinary, DepthMode::kFlat}) {
+            for (const SpanRect& rect : rects) {
+                for (const std::int32_t offset : {-100000, -65536, -65535, -51, -50, -49, -20, -1, 0, 1, 30, 70000}) {
+                    for (const std::int32_t base : {0, 8, 0x3000, 0x7FF8, 0xFFF8, 0x1FFF0}) {
+                        std::vector<std::uint32_t> plain = start;
+                        {
+                            const WidthPin pin(KernelWidth::kBaseline);
+                            BlitRleDepth32(plain.data(), frame.data(), palette.data(), rect, base, offset,
+                                           kBlendMasks565, mode, false, 0, nullptr, 0);
+                        }
+                        std::vector<std::uint32_t> indexed = start;
+                        {
+                            const WidthPin pin(width);
+                            BlitRleDepth32(indexed.data(), frame.data(), palette.data(), rect, base, offset,
+                                           kBlendMasks565, mode, false, 0, nullptr, 0, &runs);
+                        }
+                        ASSERT_EQ(indexed, plain) << "width " << static_cast<int>(width) << " mode "
+                                                  << static_cast<int>(mode) << " clip " << rect.clip_x0
+                                                  << " offset " << offset << " base " << base;
+                        for (std::size_t i = 0; i < plain.size(); ++i) {
+                            ++(plain[i] != start[i] ? drawn : kept);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // The depth test went both ways.
+    EXPECT_GT(drawn, 1000);
+    EXPECT_GT(kept, 1000);
 }
 
 TEST(RleKernelsTest, WidthIsPinnedOnlyWhereTheProcessorAllows) {

@@ -204,6 +204,37 @@ TEST_F(SpriteAnimPackTest, DecodedColourFramesCarryTheirRunIndex) {
     EXPECT_GT(indexed, 0u);
 }
 
+// The one look-up of pixels and run index decodes, counts and clamps as the
+// pixel look-up does and gives the run index the run look-up then gives, on
+// undecoded animations, on frames and directions past the last and on
+// count-only planes.
+TEST_F(SpriteAnimPackTest, PixelsAndRunsInOneLookUpAreTheTwoLookUps) {
+    foundation::Counter* counter = foundation::FindCounter(kCounterSpriteAnim);
+    ASSERT_NE(counter, nullptr);
+    std::size_t with_runs = 0;
+    std::size_t without_runs = 0;
+    for (const std::unique_ptr<Sprite>& sprite : bank_.sprites) {
+        for (const std::unique_ptr<SpriteAnim>& anim : sprite->anims) {
+            SCOPED_TRACE(sprite->name + " " + anim->name);
+            SpriteAnim::ReleaseFrames(*anim);
+            for (std::int32_t d = anim->directions; d >= -1; --d) {
+                for (std::int32_t f = -1; f <= anim->frames; ++f) {
+                    const RleRunIndex stale;
+                    const RleRunIndex* runs = &stale;  // overwritten
+                    const std::uint64_t before = counter->calls.load();
+                    const std::uint8_t* pixels = SpriteAnim::GetFramePixelsAndRuns(*anim, f, d, runs);
+                    EXPECT_EQ(counter->calls.load(), before + 1);
+                    EXPECT_EQ(pixels, SpriteAnim::GetFramePixels(*anim, f, d)) << d << " " << f;
+                    EXPECT_EQ(runs, SpriteAnim::GetFrameRuns(*anim, f, d)) << d << " " << f;
+                    ++(runs != nullptr ? with_runs : without_runs);
+                }
+            }
+        }
+    }
+    EXPECT_GT(with_runs, 0u);
+    EXPECT_GT(without_runs, 0u);  // the count-only planes
+}
+
 // Every frame of the pack, decoded whole and per direction, then again after
 // a release, against the sheets as ImageMagick reads them.
 TEST_F(SpriteAnimPackTest, DecodedFramesMatchTheSheets) {

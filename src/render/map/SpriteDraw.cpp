@@ -184,8 +184,10 @@ void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::i
     if (renderer != nullptr && anim != nullptr && instance.sprite != nullptr) {
         const std::int32_t route = SpriteDrawRoute(instance.sprite->kind, instance.animation, anim->name,
                                                    renderer->surfaceMode != 0, renderer->zoomLevel);
+        const RleRunIndex* runs = nullptr;
         const std::uint8_t* pixels =
-            route != 0 ? SpriteAnim::GetFramePixels(*anim, instance.frame, instance.direction) : nullptr;
+            route != 0 ? SpriteAnim::GetFramePixelsAndRuns(*anim, instance.frame, instance.direction, runs)
+                       : nullptr;
         const std::uint16_t* palette =
             instance.palette_override != nullptr ? instance.palette_override : instance.CurrentPalette();
         if (pixels != nullptr) {
@@ -203,7 +205,7 @@ void DrawScreen(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::i
             call.actor_flag = instance.actor_flag;
             call.keyline = instance.keyline;
             if (route == kSelectRoute) {
-                call.runs = SpriteAnim::GetFrameRuns(*anim, instance.frame, instance.direction);
+                call.runs = runs;
             }
             BlitSpriteRoute(*renderer, route, call);
         }

@@ -106,6 +106,10 @@ std::int32_t DrawOffsetX(const SpriteInstance& instance) {
     if (anim == nullptr || instance.sprite == nullptr) {
         return 0;
     }
+    // Only kinds 4 and 5 mirror; every other kind is drawn by the hot spot.
+    if (instance.sprite->kind != 4 && instance.sprite->kind != 5) {
+        return anim->hotspot_x;
+    }
     const FrameRect placement = PlacementOf(*anim);
     const SpriteAnim* first = AnimAt(instance.sprite, 0);
     std::int32_t offset = placement.x;

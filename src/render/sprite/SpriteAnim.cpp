@@ -212,8 +212,23 @@ void SpriteAnim::Load(SpriteAnim& a, content::SpriteDocumentAnimation&& d, bool 
     Sources().push_back(std::move(source));
 }
 
+namespace {
+
+const RleRunIndex* RunsOfUnique(const SpriteAnim& a, std::size_t unique) {
+    return unique < a.frame_runs.size() && !a.frame_runs[unique].row_starts.empty() ? &a.frame_runs[unique] : nullptr;
+}
+
+}  // namespace
+
 const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame, std::int32_t direction) {
+    const RleRunIndex* runs = nullptr;
+    return GetFramePixelsAndRuns(a, frame, direction, runs);
+}
+
+const std::uint8_t* SpriteAnim::GetFramePixelsAndRuns(SpriteAnim& a, std::int32_t frame, std::int32_t direction,
+                                                      const RleRunIndex*& runs) {
     g_spriteAnim.BumpOnOneThread();
+    runs = nullptr;
     if (a.frames == 0 || a.directions == 0) {
         return nullptr;
     }
@@ -228,6 +243,7 @@ const std::uint8_t* SpriteAnim::GetFramePixels(SpriteAnim& a, std::int32_t frame
         }
     }
     const std::size_t u = a.frame_map[MapIndex(a, frame, direction)];
+    runs = RunsOfUnique(a, u);
     if (a.whole) {
         return a.pixels.data() + a.frame_offsets[u];
     }
@@ -260,8 +276,7 @@ const RleRunIndex* SpriteAnim::GetFrameRuns(const SpriteAnim& a, std::int32_t fr
     frame = std::clamp<std::int32_t>(frame, 0, a.frames - 1);
     direction = std::clamp<std::int32_t>(direction, 0, a.directions - 1);
     const std::size_t at = MapIndex(a, frame, direction);
-    const std::size_t u = at < a.frame_map.size() ? a.frame_map[at] : a.frame_runs.size();
-    return u < a.frame_runs.size() && !a.frame_runs[u].row_starts.empty() ? &a.frame_runs[u] : nullptr;
+    return RunsOfUnique(a, at < a.frame_map.size() ? a.frame_map[at] : a.frame_runs.size());
 }
 
 void SpriteAnim::DecodeAll(SpriteAnim& a) {

@@ -97,6 +97,11 @@ public:
     // while it has none (undecoded, a count-only plane, never indexed).
     static const RleRunIndex* GetFrameRuns(const SpriteAnim& animation, std::int32_t frame,
                                            std::int32_t direction);
+    // Both in one look-up: the pixels as GetFramePixels gives them (counted
+    // and decoded alike) and, in `runs`, their run index as GetFrameRuns
+    // would then give it (null with the pixels).
+    static const std::uint8_t* GetFramePixelsAndRuns(SpriteAnim& animation, std::int32_t frame,
+                                                     std::int32_t direction, const RleRunIndex*& runs);
     // The animation's source; a source index outside SpriteAnimSources is
     // fatal ("animation without converted frames").
     static const SpriteAnimSource& Source(const SpriteAnim& animation);

@@ -238,19 +238,6 @@ void SpriteInstance::BurnClipped(const object::ScreenRect& clip, object::WorldPo
     }
 }
 
-SpriteAnim* SpriteInstance::CurrentAnim() const {
-    if (animation < 0 || static_cast<std::size_t>(animation) >= sprite->anims.size()) {
-        return nullptr;
-    }
-    return sprite->anims[static_cast<std::size_t>(animation)].get();
-}
-
-const std::uint16_t* SpriteInstance::CurrentPalette() const {
-    if (palette < 0 || static_cast<std::size_t>(palette) >= sprite->palettes.size()) {
-        return nullptr;
-    }
-    return sprite->palettes[static_cast<std::size_t>(palette)].data();
-}
 
 float SpriteInstance::PlayAnimation(std::string_view wanted, float now, const object::WorldPoint* point) {
     return render::PlayAnimation(*this, wanted, now, point);

@@ -151,6 +151,21 @@ public:
     std::uint8_t actor_flag = 0;
 };
 
+// Both are read several times for every figure drawn, hence inline.
+inline SpriteAnim* SpriteInstance::CurrentAnim() const {
+    if (animation < 0 || static_cast<std::size_t>(animation) >= sprite->anims.size()) {
+        return nullptr;
+    }
+    return sprite->anims[static_cast<std::size_t>(animation)].get();
+}
+
+inline const std::uint16_t* SpriteInstance::CurrentPalette() const {
+    if (palette < 0 || static_cast<std::size_t>(palette) >= sprite->palettes.size()) {
+        return nullptr;
+    }
+    return sprite->palettes[static_cast<std::size_t>(palette)].data();
+}
+
 class SpriteBank : public object::SpriteBankServices {
 public:
     SpriteBank() = default;
