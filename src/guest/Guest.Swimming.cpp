@@ -74,17 +74,9 @@ bool StartBadGutsDefault(Guest& guest) { return guest.StartBadGuts(); }
 bool Guest::DecideSwimAction() {
     decide_swim_action_counter.Bump();
     object::Grid& grid = GridOf(counters::kDecideSwimAction);
-    const double s = Type().swim_distance;
     float x = pos.x;
     float y = pos.y;
-    const bool found = RepeatBounded(id, "the open sea draw", kDrawTryLimit, [&] {
-        const double r1 = foundation::GameRand();
-        const double r2 = foundation::GameRand();
-        x = std::clamp(static_cast<float>(pos.x + (2.0 * s * r1 / 32767.0 - s)), 10.0f, 4000.0f);
-        y = std::clamp(static_cast<float>(pos.y + (2.0 * s * r2 / 32767.0 - s)), 10.0f, 8000.0f);
-        return cells::OpenSea(grid.GetCellAtPoint(x, y).flags);
-    });
-    if (!found) {
+    if (!DrawPointAround(id, "the open sea draw", grid, Type().swim_distance, &cells::OpenSea, x, y)) {
         return false;
     }
     PostMove(moves::kSwimToPoint, Truncated(x), Truncated(y));

@@ -452,17 +452,10 @@ bool Guest::WindSurfStraight() {
 bool Guest::SetSurfacePoint() {
     set_surface_point_counter.Bump();
     object::Grid& grid = GridOf(counters::kSetSurfacePoint);
-    const double s = Type().swim_distance;
     float x = pos.x;
     float y = pos.y;
-    const bool found = RepeatBounded(id, "the surfacing point draw", kDrawTryLimit, [&] {
-        const double r1 = foundation::GameRand();
-        const double r2 = foundation::GameRand();
-        x = std::clamp(static_cast<float>(pos.x + (2.0 * s * r1 / 32767.0 - s)), 10.0f, 4000.0f);
-        y = std::clamp(static_cast<float>(pos.y + (2.0 * s * r2 / 32767.0 - s)), 10.0f, 8000.0f);
-        return (grid.GetCellAtPoint(x, y).flags & tf::kShallowWater) != 0;
-    });
-    if (found) {
+    const auto shallow = [](std::uint32_t flags) { return (flags & tf::kShallowWater) != 0; };
+    if (DrawPointAround(id, "the surfacing point draw", grid, Type().swim_distance, shallow, x, y)) {
         Teleport(x, y, pos.z);
     }
     return true;

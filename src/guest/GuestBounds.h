@@ -12,6 +12,10 @@
 
 #include <cstdint>
 
+namespace tdm::object {
+class Grid;
+}
+
 namespace tdm::guest {
 
 // Failed random draws a search makes before it gives up.
@@ -35,5 +39,13 @@ bool RepeatBounded(std::int32_t guest, const char* what, std::int32_t limit, Att
     LogGaveUp(guest, what, limit);
     return false;
 }
+
+// The swimmers' point draw: from (x, y) on entry, points up to `distance`
+// away on each axis (two game random numbers a try, clamped to 10-4000 and
+// 10-8000) until `accept` takes the flags of the grid cell under one, at most
+// kDrawTryLimit tries through RepeatBounded (logged as `what`). True with the
+// accepted point in (x, y); false with the last point drawn.
+bool DrawPointAround(std::int32_t guest, const char* what, object::Grid& grid, double distance,
+                     bool (*accept)(std::uint32_t flags), float& x, float& y);
 
 }  // namespace tdm::guest
