@@ -70,31 +70,6 @@ std::int32_t DirectionIndex(float dx, float dy, std::int32_t count) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(h, count - 1));
 }
 
-AnimationStep AnimationFrameStep(float start, float now, std::int32_t mode, float fps, std::int32_t previous,
-                                 std::int32_t frames) {
-    AnimationStep out;
-    out.start = std::min(start, now);
-    const std::int64_t elapsed =
-        DoubleToInt64OrZero((static_cast<double>(now) - static_cast<double>(out.start)) * static_cast<double>(fps));
-    out.frame = previous;
-    switch (mode) {
-        case 1:
-            out.frame = frames - elapsed <= 0 ? 0 : static_cast<std::int32_t>(frames - elapsed - 1);
-            break;
-        case 2:
-            out.frame = static_cast<std::int32_t>(std::min<std::int64_t>(elapsed, frames - 1));
-            break;
-        case 3:
-            out.finished = previous >= frames && previous >= 0;
-            break;
-        default:
-            out.frame = frames <= 0 ? 0 : static_cast<std::int32_t>(elapsed % frames);
-            out.wrapped = out.frame < previous;
-            break;
-    }
-    return out;
-}
-
 bool FirstMarkedRun(const std::uint8_t* stream, std::size_t size, std::int32_t width, std::int32_t rows,
                     std::int32_t& x, std::int32_t& y) {
     RunReader reader(stream, size);

@@ -11,8 +11,11 @@
 // Pure functions (the margins record is the caller's); any thread.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+
+#include "render/ViewProjection.h"
 
 namespace tdm::render {
 
@@ -28,12 +31,46 @@ struct AnimationStep {
     bool finished = false;  // mode 3: the previous frame ran past the end
     bool wrapped = false;   // loop mode: the frame went back to the start
 };
+
+// elapsed mod frames for frames > 0 (C++ remainder, negative for negative
+// elapsed). Elapsed counts from 0 to 2^32 - 1 take the 32-bit division, which
+// gives the same remainder in fewer cycles.
+inline std::int32_t LoopFrame(std::int64_t elapsed, std::int32_t frames) {
+    if (static_cast<std::uint64_t>(elapsed) <= 0xFFFFFFFFu) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(elapsed) % static_cast<std::uint32_t>(frames));
+    }
+    return static_cast<std::int32_t>(elapsed % frames);
+}
+
 // The frame at `now` of an animation started at `start` (held to now) with
 // `fps` frames per second and `frames` frames: mode 1 runs backwards and stops
 // at the first frame, mode 2 forwards and stops at the last, mode 3 only
-// reports that `previous` ran past the end, any other mode loops.
-AnimationStep AnimationFrameStep(float start, float now, std::int32_t mode, float fps, std::int32_t previous,
-                                 std::int32_t frames);
+// reports that `previous` ran past the end, any other mode loops. Inline:
+// every drawn figure steps its clock.
+inline AnimationStep AnimationFrameStep(float start, float now, std::int32_t mode, float fps, std::int32_t previous,
+                                        std::int32_t frames) {
+    AnimationStep out;
+    out.start = std::min(start, now);
+    const std::int64_t elapsed =
+        DoubleToInt64OrZero((static_cast<double>(now) - static_cast<double>(out.start)) * static_cast<double>(fps));
+    out.frame = previous;
+    switch (mode) {
+        case 1:
+            out.frame = frames - elapsed <= 0 ? 0 : static_cast<std::int32_t>(frames - elapsed - 1);
+            break;
+        case 2:
+            out.frame = static_cast<std::int32_t>(std::min<std::int64_t>(elapsed, frames - 1));
+            break;
+        case 3:
+            out.finished = previous >= frames && previous >= 0;
+            break;
+        default:
+            out.frame = frames <= 0 ? 0 : LoopFrame(elapsed, frames);
+            out.wrapped = out.frame < previous;
+            break;
+    }
+    return out;
+}
 
 // The first colour run of a colour frame (width x rows) that is followed by a
 // non-zero byte: true with x the row position after the run and y its row.

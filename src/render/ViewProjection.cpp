@@ -26,18 +26,6 @@ std::int64_t RowDepthTerm(std::int64_t r, std::int32_t depth_scale) {
 
 }  // namespace
 
-std::int64_t DoubleToInt64OrZero(double x) {
-    // 2^63 and -2^63 are exact doubles; NaN fails both tests.
-    if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
-        return static_cast<std::int64_t>(x);
-    }
-    return 0;
-}
-
-std::int64_t FloatToIntOrZero(float x) { return DoubleToInt64OrZero(static_cast<double>(x)); }
-
-std::int64_t HalfFloatToIntOrZero(float x) { return DoubleToInt64OrZero(static_cast<double>(x) * 0.5); }
-
 std::int32_t DoubleToInt32Saturating(double x) {
     if (x > -2147483649.0 && x < 2147483648.0) {
         return static_cast<std::int32_t>(x);

@@ -68,10 +68,17 @@ struct FrameRect {
 // --- Conversions ---
 
 // Truncation toward zero for -2^63 <= x < 2^63; 0 otherwise and for NaN.
-std::int64_t DoubleToInt64OrZero(double x);
+// Inline: every placed figure converts several times.
+inline std::int64_t DoubleToInt64OrZero(double x) {
+    // 2^63 and -2^63 are exact doubles; NaN fails both tests.
+    if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
+        return static_cast<std::int64_t>(x);
+    }
+    return 0;
+}
 // The same for a float, and for trunc(x * 0.5).
-std::int64_t FloatToIntOrZero(float x);
-std::int64_t HalfFloatToIntOrZero(float x);
+inline std::int64_t FloatToIntOrZero(float x) { return DoubleToInt64OrZero(static_cast<double>(x)); }
+inline std::int64_t HalfFloatToIntOrZero(float x) { return DoubleToInt64OrZero(static_cast<double>(x) * 0.5); }
 // Truncation for -2147483649 < x < 2147483648; INT32_MIN otherwise and for NaN.
 std::int32_t DoubleToInt32Saturating(double x);
 

@@ -263,6 +263,61 @@ TEST(SpriteMathsTest, AnimationStepsByMode) {
     }
 }
 
+TEST(SpriteMathsTest, LoopFrameIsTheRemainderOfAnyElapsedCount) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int32_t kMaxFrames = std::numeric_limits<std::int32_t>::max();
+    // Worked values around the 32-bit edge and the ends of the range.
+    const struct {
+        std::int64_t elapsed;
+        std::int32_t frames, frame;
+    } known[] = {
+        {0, 1, 0},           {0, 8, 0},          {7, 8, 7},          {8, 8, 0},
+        {4294967295, 7, 3},  {4294967296, 7, 4}, {4294967297, 8, 1}, {-1, 7, -1},
+        {-8, 8, 0},          {-9, 8, -1},        {kMin, 7, -1},      {kMax, 7, 0},
+        {kMax, kMaxFrames, 1}, {4294967295, kMaxFrames, 1},
+    };
+    for (const auto& c : known) {
+        EXPECT_EQ(LoopFrame(c.elapsed, c.frames), c.frame) << c.elapsed << " mod " << c.frames;
+    }
+    // A sweep across every edge against the 64-bit remainder.
+    const std::int64_t edges[] = {0, 1, 65535, 65536, 2147483647, 2147483648, 4294967295, 4294967296,
+                                  kMax / 2, kMax};
+    const std::int32_t frame_counts[] = {1, 2, 3, 7, 8, 64, 65537, kMaxFrames - 1, kMaxFrames};
+    for (const std::int64_t edge : edges) {
+        for (std::int64_t d = -3; d <= 3; ++d) {
+            if ((d > 0 && edge > kMax - d) || (d < 0 && edge < kMin - d)) {
+                continue;
+            }
+            for (const std::int64_t elapsed : {edge + d, -(edge + d)}) {
+                for (const std::int32_t frames : frame_counts) {
+                    EXPECT_EQ(LoopFrame(elapsed, frames), static_cast<std::int32_t>(elapsed % frames))
+                        << elapsed << " mod " << frames;
+                }
+            }
+        }
+    }
+}
+
+TEST(SpriteMathsTest, LoopingClockWrapsAtAnyTime) {
+    // Times from the start to far past 2^32 frames, forwards and (negative
+    // rate) backwards; the frame is the 64-bit remainder of the whole frames.
+    const float nows[] = {0.0f, 0.05f, 1.0f, 100.5f, 4.0e5f, 4.2949673e8f, 4.2949678e8f, 1.0e9f, 3.0e12f};
+    const float rates[] = {10.0f, 30.0f, -10.0f};
+    for (const float now : nows) {
+        for (const float fps : rates) {
+            for (const std::int32_t frames : {1, 7, 8, 3000}) {
+                const double whole = std::trunc((static_cast<double>(now) - 0.0) * static_cast<double>(fps));
+                const auto elapsed = static_cast<std::int64_t>(whole);
+                const AnimationStep step = AnimationFrameStep(0.0f, now, 0, fps, frames - 1, frames);
+                EXPECT_EQ(step.frame, static_cast<std::int32_t>(elapsed % frames))
+                    << now << " s at " << fps << " fps, " << frames << " frames";
+                EXPECT_EQ(step.wrapped, step.frame < frames - 1) << now << " s at " << fps << " fps";
+            }
+        }
+    }
+}
+
 TEST(SpriteMathsTest, FrameStreamsAreWalkedRunByRun) {
     // A 6 x 3 colour frame. Row 0: 2 transparent, 2 pixels, 2 transparent.
     // Row 1: 3 pixels, 3 transparent. Row 2: 1 transparent, an empty run, 5
