@@ -419,24 +419,13 @@ std::uint16_t Renderer::PackRgb(std::uint8_t red, std::uint8_t green, std::uint8
 
 bool Renderer::ClipAndMarkDirty(std::int32_t& x, std::int32_t& y, std::int32_t& left, std::int32_t& top,
                                 std::int32_t& right, std::int32_t& bottom) {
-    const bool mark = drawingWorld == 1 && redrawAll == 0 && recordDirty == 1;
     // A blit lying wholly inside the clip area at the normal scale is left as
-    // it is, as ClipBlit would leave it: the common case of the map's
-    // figures, taken without building the region.
-    const bool normal_scale = surfaceMode != 0 || (zoomLevel != foundation::kScaleHalf && zoomLevel != foundation::kScaleDouble);
-    if (normal_scale && left <= right && top <= bottom) {
-        const std::int64_t clip_x = static_cast<std::uint32_t>(clipRect.x);
-        const std::int64_t clip_y = static_cast<std::uint32_t>(clipRect.y);
-        const std::int64_t clip_right = clip_x + static_cast<std::uint32_t>(clipRect.width);
-        const std::int64_t clip_bottom = clip_y + static_cast<std::uint32_t>(clipRect.height);
-        const std::int64_t width = static_cast<std::int64_t>(right) - left;
-        const std::int64_t height = static_cast<std::int64_t>(bottom) - top;
-        if (x >= clip_x && y >= clip_y && x + width <= clip_right && y + height <= clip_bottom) {
-            if (mark) {
-                AddDirtyRect(dirtyRects, {x, y, x + (right - left), y + (bottom - top)});
-            }
-            return true;
+    // it is, as ClipBlit would leave it, taken without building the region.
+    if (BlitInsideClip(x, y, static_cast<std::int64_t>(right) - left, static_cast<std::int64_t>(bottom) - top)) {
+        if (MarksDirty()) {
+            MarkBlitDirty(x, y, right - left, bottom - top);
         }
+        return true;
     }
     foundation::ClipRegion region;
     region.x = static_cast<std::uint32_t>(clipRect.x);
@@ -447,10 +436,14 @@ bool Renderer::ClipAndMarkDirty(std::int32_t& x, std::int32_t& y, std::int32_t& 
     region.scale_mode = zoomLevel;
     foundation::ClipResult result;
     foundation::ClipBlit(result, region, x, y, left, top, right, bottom);
-    if (result.visible && mark) {
-        AddDirtyRect(dirtyRects, {x, y, x + (right - left), y + (bottom - top)});
+    if (result.visible && MarksDirty()) {
+        MarkBlitDirty(x, y, right - left, bottom - top);
     }
     return result.visible;
+}
+
+void Renderer::MarkBlitDirty(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    AddDirtyRect(dirtyRects, {x, y, x + width, y + height});
 }
 
 bool Renderer::PopDirtyRect(foundation::Rect& out) {

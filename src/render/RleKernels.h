@@ -139,7 +139,7 @@ KernelWidth UseKernelWidth(KernelWidth width);
 // index (IndexRleRuns): the draws that can use it read the runs from it, with
 // the same result.
 void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
-                    SpanRect rect, std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks,
+                    const SpanRect& rect, std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks,
                     DepthMode mode, bool half, std::uint16_t keyline, std::uint8_t* light,
                     std::int32_t light_pitch, const RleRunIndex* runs = nullptr);
 

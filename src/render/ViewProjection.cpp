@@ -80,7 +80,7 @@ std::int32_t WorldDepth(const HeightField& field, std::int32_t depth_offset, std
                               TerrainHeightAt(field, column32, static_cast<std::int32_t>(row)));
 }
 
-std::int32_t WorldDepthAtHeight(std::int32_t depth_offset, std::int32_t depth_scale, WorldPoint point,
+std::int32_t WorldDepthAtHeight(std::int32_t depth_offset, std::int32_t depth_scale, const WorldPoint& point,
                                 double height) {
     const std::int64_t row = HalfFloatToIntOrZero(point.y);
     if (row < 0 || row >= kMapRows) {
@@ -138,7 +138,7 @@ IntPair TileToWorld(const HeightField& field, std::uint32_t cell_size, std::uint
     return IntPair{xi, Wrap32(static_cast<std::int64_t>(yi) - DoubleToInt64OrZero(TerrainHeightAt(field, xi, yi)))};
 }
 
-IntPair WorldPointToPair(WorldPoint point) {
+IntPair WorldPointToPair(const WorldPoint& point) {
     return IntPair{Wrap32(FloatToIntOrZero(point.x)), Wrap32(HalfFloatToIntOrZero(point.y))};
 }
 

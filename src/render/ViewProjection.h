@@ -100,7 +100,7 @@ std::int32_t WorldDepth(const HeightField& field, std::int32_t depth_offset, std
                         WorldPoint point);
 // WorldDepth with the terrain height under the point already known (the
 // height TerrainHeightAt gives at the point's column and row).
-std::int32_t WorldDepthAtHeight(std::int32_t depth_offset, std::int32_t depth_scale, WorldPoint point,
+std::int32_t WorldDepthAtHeight(std::int32_t depth_offset, std::int32_t depth_scale, const WorldPoint& point,
                                 double height);
 // The depth of a map row standing at `height`: the high 16 bits of
 // depth_offset and, in the low 16 bits, 16 r + trunc(r * 2^-12 * depth_scale)
@@ -121,7 +121,7 @@ WorldPoint ScreenToWorldSearch(const HeightField& field, std::int32_t x, std::in
 // columns sit a quarter cell higher (the grid is staggered by column).
 IntPair TileToWorld(const HeightField& field, std::uint32_t cell_size, std::uint32_t column, std::uint32_t row);
 // (trunc(x), trunc(y * 0.5)).
-IntPair WorldPointToPair(WorldPoint point);
+IntPair WorldPointToPair(const WorldPoint& point);
 // (x - camera_x, row - height - camera_y).
 IntPair ScreenOffset(std::int32_t x, std::int32_t row, std::int32_t height, std::int32_t camera_x,
                      std::int32_t camera_y);

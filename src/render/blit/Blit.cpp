@@ -76,9 +76,14 @@ const BlitKernels* SetBlitKernels(const BlitKernels* kernels) {
 
 // ---------------------------------------------------------------- select
 
-void Blit::SelectBlit(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
-                      const SpanRect& rect, std::int32_t depth, std::int32_t row_parameter, DepthMode mode,
-                      bool half, const RleRunIndex* runs) {
+namespace {
+
+// SelectBlit's body, built in place in the select draw so that the block
+// reaches the kernel without being copied.
+[[gnu::always_inline]] inline void SelectDraw(std::uint32_t* frame32, const std::uint8_t* frame,
+                                              const std::uint16_t* palette, const SpanRect& rect,
+                                              std::int32_t depth, std::int32_t row_parameter, DepthMode mode,
+                                              bool half, const RleRunIndex* runs) {
     std::uint8_t* light = nullptr;
     std::int32_t light_pitch = 0;
     if (mode == DepthMode::kSelect) {
@@ -90,6 +95,14 @@ void Blit::SelectBlit(std::uint32_t* frame32, const std::uint8_t* frame, const s
     const game::PixelFormat& format = Format();
     g_kernels->depth32(frame32, frame, palette, rect, depth, row_parameter, MasksOf(format), mode, half,
                        format.white, light, light_pitch, runs);
+}
+
+}  // namespace
+
+void Blit::SelectBlit(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
+                      const SpanRect& rect, std::int32_t depth, std::int32_t row_parameter, DepthMode mode,
+                      bool half, const RleRunIndex* runs) {
+    SelectDraw(frame32, frame, palette, rect, depth, row_parameter, mode, half, runs);
 }
 
 void Blit::ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
@@ -106,7 +119,7 @@ void Blit::ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const 
     } else if (!half && keyline != 0) {
         mode = DepthMode::kKeyline;
     }
-    SelectBlit(frame32, frame, palette,
+    SelectDraw(frame32, frame, palette,
                Block(pitch, x, y, width, height, clip_left, clip_top, clip_right, clip_bottom), depth,
                row_parameter, mode, half, runs);
 }

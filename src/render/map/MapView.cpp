@@ -252,12 +252,12 @@ object::ScreenPoint MapView::WorldToScreen(object::WorldPoint point) const {
     return WorldToScreenWithHeight(point, height);
 }
 
-object::ScreenPoint MapView::WorldToScreenWithHeight(object::WorldPoint point, double& height) const {
+object::ScreenPoint MapView::WorldToScreenWithHeight(const object::WorldPoint& point, double& height) const {
     g_worldToScreen.BumpOnOneThread();
     return Project(point, height);
 }
 
-object::ScreenPoint MapView::Project(object::WorldPoint point, double& height) const {
+object::ScreenPoint MapView::Project(const object::WorldPoint& point, double& height) const {
     const IntPair at = WorldPointToPair(point);
     height = TerrainHeightAt(Terrain(), at.x, at.y);
     const IntPair screen =
@@ -284,7 +284,7 @@ std::int32_t MapView::GetDepth(object::WorldPoint point) const {
     return WorldDepth(Terrain(), camera.depth_offset, camera.depth_scale, point);
 }
 
-std::int32_t MapView::GetDepthAtHeight(object::WorldPoint point, double height) const {
+std::int32_t MapView::GetDepthAtHeight(const object::WorldPoint& point, double height) const {
     g_depth.BumpOnOneThread();
     return WorldDepthAtHeight(camera.depth_offset, camera.depth_scale, point, height);
 }

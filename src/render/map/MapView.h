@@ -109,7 +109,7 @@ public:
     // The screen pixel of a world point; the terrain height under it in
     // `height` when asked for.
     object::ScreenPoint WorldToScreen(object::WorldPoint point) const override;
-    object::ScreenPoint WorldToScreenWithHeight(object::WorldPoint point, double& height) const;
+    object::ScreenPoint WorldToScreenWithHeight(const object::WorldPoint& point, double& height) const;
     // The world point (x, y, 0) shown at a map pixel (a screen pixel plus
     // the camera origin).
     object::WorldPoint ScreenToWorldPoint(object::ScreenPoint map_pixel) const override;
@@ -123,7 +123,7 @@ public:
     std::int32_t GetDepth(object::WorldPoint point) const override;
     // GetDepth with the terrain height under the point already known
     // (WorldToScreenWithHeight's), so that a draw reads the terrain once.
-    std::int32_t GetDepthAtHeight(object::WorldPoint point, double height) const;
+    std::int32_t GetDepthAtHeight(const object::WorldPoint& point, double height) const;
     // The map pixel of a grid tile (the grid's cell size; 64 without a grid).
     IntPair TileToScreen(std::int32_t column, std::int32_t row) const;
     // The camera origin.
@@ -227,7 +227,7 @@ public:
 
 private:
     // WorldToScreenWithHeight without its counter.
-    object::ScreenPoint Project(object::WorldPoint point, double& height) const;
+    object::ScreenPoint Project(const object::WorldPoint& point, double& height) const;
     RendererSize SizeNow() const;
     void RequestFullRedraw() const;
 

@@ -64,7 +64,7 @@ SpriteBlitCall CallOf(const std::uint8_t* pixels, const std::uint16_t* palette, 
 }
 
 // The tile bias of kind 3 (the grid cell's height word), else 0.
-std::int32_t TileBiasAt(const SpriteInstance& instance, object::WorldPoint point) {
+std::int32_t TileBiasAt(const SpriteInstance& instance, const object::WorldPoint& point) {
     const object::Grid* grid = game::GameContext::Get().grid;
     if (instance.sprite == nullptr || instance.sprite->kind != kFigureKind || grid == nullptr) {
         return 0;
@@ -75,7 +75,7 @@ std::int32_t TileBiasAt(const SpriteInstance& instance, object::WorldPoint point
 // The frame placed at the world point as world draws place it; the terrain
 // height under the point in `terrain`.
 DrawParams PlaceAtWorld(const MapView& view, const SpriteInstance& instance, const SpriteAnim& anim,
-                        object::WorldPoint point, double& terrain) {
+                        const object::WorldPoint& point, double& terrain) {
     const object::ScreenPoint screen = view.WorldToScreenWithHeight(point, terrain);
     const std::int32_t x = screen.x + GetDrawOffsetX(instance);
     const std::int32_t y = screen.y + anim.hotspot_y;
@@ -84,7 +84,7 @@ DrawParams PlaceAtWorld(const MapView& view, const SpriteInstance& instance, con
 
 enum class Tone { kNone, kPlain, kFlag };
 
-bool DrawAtWorldWith(SpriteInstance& instance, object::WorldPoint point, float now, Tone tone, float s,
+bool DrawAtWorldWith(SpriteInstance& instance, const object::WorldPoint& point, float now, Tone tone, float s,
                      float t, std::int32_t flag) {
     if (tone != Tone::kNone && NeedsPaletteModifier(s, t)) {
         if (PaletteModifierTable* table = PaletteModifiers::Table()) {
@@ -247,15 +247,15 @@ void DrawAtScreenEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, st
                params.depth);
 }
 
-bool DrawAtWorld(SpriteInstance& instance, object::WorldPoint point, float now) {
+bool DrawAtWorld(SpriteInstance& instance, const object::WorldPoint& point, float now) {
     return DrawAtWorldWith(instance, point, now, Tone::kNone, 1.0f, 0.0f, 0);
 }
 
-bool DrawAtWorldEx(SpriteInstance& instance, object::WorldPoint point, float now, float s, float t) {
+bool DrawAtWorldEx(SpriteInstance& instance, const object::WorldPoint& point, float now, float s, float t) {
     return DrawAtWorldWith(instance, point, now, Tone::kPlain, s, t, 0);
 }
 
-bool DrawAtWorldExFlag(SpriteInstance& instance, object::WorldPoint point, float now, float s, float t,
+bool DrawAtWorldExFlag(SpriteInstance& instance, const object::WorldPoint& point, float now, float s, float t,
                        std::int32_t flag) {
     return DrawAtWorldWith(instance, point, now, Tone::kFlag, s, t, flag);
 }

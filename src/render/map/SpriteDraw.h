@@ -102,9 +102,9 @@ void DrawAtScreenEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, st
 // World-point draws: place and clip, always step with sound, draw when
 // visible; the result is the step's. The Ex forms use a palette-modifier
 // palette when (s, t) asks for one.
-bool DrawAtWorld(SpriteInstance& instance, object::WorldPoint point, float now);
-bool DrawAtWorldEx(SpriteInstance& instance, object::WorldPoint point, float now, float s, float t);
-bool DrawAtWorldExFlag(SpriteInstance& instance, object::WorldPoint point, float now, float s, float t,
+bool DrawAtWorld(SpriteInstance& instance, const object::WorldPoint& point, float now);
+bool DrawAtWorldEx(SpriteInstance& instance, const object::WorldPoint& point, float now, float s, float t);
+bool DrawAtWorldExFlag(SpriteInstance& instance, const object::WorldPoint& point, float now, float s, float t,
                        std::int32_t flag);
 
 // Makes the named animation current (ASCII case ignored; else

@@ -28,7 +28,7 @@ KernelCall& Record(const char* kernel, const void* destination, const void* sour
 }
 
 const BlitKernels kRecording = {
-    [](std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
+    [](std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, const SpanRect& rect,
        std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks, DepthMode mode, bool half,
        std::uint16_t keyline, std::uint8_t* light, std::int32_t light_pitch, const RleRunIndex* runs) {
         KernelCall& c = Record("BlitRleDepth32", world, frame);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/GameContext.h"
@@ -333,6 +334,65 @@ TEST_F(SpriteMotionTest, FootprintDepthsGiveTheSlopeAndAZeroExtentDrawsFlat) {
     EXPECT_EQ(DepthSlopeOf({100, 500}, 40), 10.0f);
     EXPECT_EQ(DepthSlopeOf({500, 100}, 40), -10.0f);
     EXPECT_EQ(DepthSlopeOf({100, 500}, 0), 0.0f);
+}
+
+// A frame is placed as the renderer's clip cuts it, in every mode and zoom
+// and on and around every edge of the clip area, and only what is let
+// through joins the dirty list, as the clip step records it.
+TEST(PlaceFrameTest, FramesArePlacedAndRecordedAsTheRendererClipsThem) {
+    struct Mode {
+        std::uint8_t surfaceMode;
+        std::int32_t zoom;
+        std::uint8_t drawingWorld;
+    };
+    const Mode modes[] = {{1, 1, 1}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 2, 1}, {0, 3, 1}};
+    int whole = 0;
+    int cut = 0;
+    for (const Mode& mode : modes) {
+        for (std::int32_t y = -8; y <= 60; y += 4) {
+            for (std::int32_t x = -8; x <= 60; x += 4) {
+                for (const auto& [width, height] : {std::pair{6, 5}, std::pair{0, 3}, std::pair{20, 1}}) {
+                    auto make = [&](Renderer& renderer) {
+                        renderer.clipRect = {4, 8, 40, 30};
+                        renderer.surfaceMode = mode.surfaceMode;
+                        renderer.zoomLevel = mode.zoom;
+                        renderer.drawingWorld = mode.drawingWorld;
+                        renderer.recordDirty = 1;
+                    };
+                    Renderer placed;
+                    make(placed);
+                    game::SetRenderer(&placed);
+                    const DrawParams params = PlaceFrame(x, y, width, height, 77);
+                    game::SetRenderer(nullptr);
+
+                    Renderer clipped;
+                    make(clipped);
+                    std::int32_t v[6] = {x, y, 0, 0, width, height};
+                    const bool visible = clipped.ClipAndMarkDirty(v[0], v[1], v[2], v[3], v[4], v[5]);
+                    const std::string where = "mode " + std::to_string(mode.surfaceMode) + "/" +
+                                              std::to_string(mode.zoom) + "/" + std::to_string(mode.drawingWorld) +
+                                              " at " + std::to_string(x) + "," + std::to_string(y) + " size " +
+                                              std::to_string(width) + "x" + std::to_string(height);
+                    ASSERT_EQ(params.visible, visible) << where;
+                    EXPECT_EQ(params.depth, 77) << where;
+                    EXPECT_EQ(placed.dirtyRects, clipped.dirtyRects) << where;
+                    if (!visible) {
+                        continue;
+                    }
+                    EXPECT_EQ((std::vector<std::int32_t>{params.x, params.y, params.src_x, params.src_y,
+                                                         params.vis_width, params.vis_height}),
+                              (std::vector<std::int32_t>{v[0], v[1], v[2], v[3], v[4] - v[2], v[5] - v[3]}))
+                        << where;
+                    ++(params.src_x == 0 && params.src_y == 0 && params.vis_width == width &&
+                               params.vis_height == height
+                           ? whole
+                           : cut);
+                }
+            }
+        }
+    }
+    EXPECT_GT(whole, 100);
+    EXPECT_GT(cut, 100);
 }
 
 }  // namespace
