@@ -485,8 +485,20 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideStep(std::uint32_t* out_a
     const __mmask32 drawn = _mm512_cmple_epu16_mask(g, ramp);
     const __m512i colour_out = _mm512_mask_mov_epi16(e, drawn, colour);
     const __m512i depth_out = _mm512_mask_mov_epi16(g, _kandn_mask32(translucent, drawn), ramp);
-    _mm512_mask_storeu_epi32(out_a, live_a, _mm512_unpacklo_epi16(colour_out, depth_out));
-    _mm512_mask_storeu_epi32(out_b, live_b, _mm512_unpackhi_epi16(colour_out, depth_out));
+    const __m512i entries_a = _mm512_unpacklo_epi16(colour_out, depth_out);
+    const __m512i entries_b = _mm512_unpackhi_epi16(colour_out, depth_out);
+    // Whole pieces are written without a mask, which the processor stores
+    // faster; the entries are the same.
+    if (live_a == 0xFFFF) {
+        _mm512_storeu_si512(out_a, entries_a);
+    } else {
+        _mm512_mask_storeu_epi32(out_a, live_a, entries_a);
+    }
+    if (live_b == 0xFFFF) {
+        _mm512_storeu_si512(out_b, entries_b);
+    } else {
+        _mm512_mask_storeu_epi32(out_b, live_b, entries_b);
+    }
 }
 
 TDM_WIDE_TARGET [[gnu::always_inline]] inline void WidePair(const WidePiece& a, const WidePiece& b,
@@ -543,16 +555,21 @@ struct WidePairs {
 };
 
 // The ramp's depths of both pieces of a pair in words 0 and 1 (see
-// DrawIndexedPairs).
-TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairDepths(const RlePiecePair& pair, __m128i start16,
-                                                                __m128i above16) {
+// DrawIndexedPairs): base + 16 r - 24 min(r, cap) for each piece's row r.
+TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairDepths(const RlePiecePair& pair, __m128i base16,
+                                                                __m128i cap16) {
     std::uint32_t rows_bits;
     std::memcpy(&rows_bits, pair.row, sizeof(rows_bits));
-    const __m128i rows = _mm_add_epi16(_mm_cvtsi32_si128(static_cast<int>(rows_bits)), _mm_set1_epi16(1));
-    const __m128i up = _mm_min_epu16(rows, above16);
-    const __m128i rise =
-        _mm_sub_epi16(_mm_slli_epi16(rows, 4), _mm_add_epi16(_mm_slli_epi16(up, 4), _mm_slli_epi16(up, 3)));
-    return _mm_add_epi16(start16, rise);
+    const __m128i rows = _mm_cvtsi32_si128(static_cast<int>(rows_bits));
+    const __m128i up = _mm_mullo_epi16(_mm_min_epu16(rows, cap16), _mm_set1_epi16(24));
+    return _mm_sub_epi16(_mm_add_epi16(base16, _mm_slli_epi16(rows, 4)), up);
+}
+// The same where the depth runs straight over the drawn rows: base + slope r.
+TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairDepthsStraight(const RlePiecePair& pair, __m128i base16,
+                                                                        __m128i slope16) {
+    std::uint32_t rows_bits;
+    std::memcpy(&rows_bits, pair.row, sizeof(rows_bits));
+    return _mm_add_epi16(base16, _mm_mullo_epi16(_mm_cvtsi32_si128(static_cast<int>(rows_bits)), slope16));
 }
 
 // The pairs of a frame's run index, for frames whose rows lie at least the
@@ -573,9 +590,18 @@ TDM_WIDE_TARGET void DrawIndexedPairs(std::uintptr_t top, std::ptrdiff_t pitch, 
     // pieces of a pair at once in 16-bit lanes, which wrap as the depth
     // does; r + 1 fits (rows are below 65535), and so the rows above, taken
     // at most 65535, give the same minimum.
+    //   With a rows above, 16 (r + 1) - 24 min(r + 1, a) is 16 r - 8 - 24
+    // min(r, a - 1) for a >= 1 and 16 r + 16 - 24 min(r, 0) for a = 0.
     const std::int64_t above = flat ? 0 : std::clamp<std::int64_t>(-row_offset, 0, 0xFFFF);
-    const __m128i start16 = _mm_set1_epi16(static_cast<std::int16_t>(start));
-    const __m128i above16 = _mm_set1_epi16(static_cast<std::int16_t>(above));
+    const std::int64_t cap = above > 0 ? above - 1 : 0;
+    const std::int64_t base = static_cast<std::int64_t>(start) + (above > 0 ? -8 : 16);
+    const __m128i base16 = _mm_set1_epi16(static_cast<std::int16_t>(static_cast<std::uint16_t>(base & 0xFFFF)));
+    const __m128i cap16 = _mm_set1_epi16(static_cast<std::int16_t>(static_cast<std::uint16_t>(cap)));
+    // With no row above the anchor the depth rises by 16 a row; with every
+    // drawn row above it (r <= cap), it falls by 8.
+    const bool falling = above > 0 && end_row - 1 <= cap;
+    const bool straight = above == 0 || falling;
+    const __m128i slope16 = _mm_set1_epi16(static_cast<std::int16_t>(falling ? -8 : 16));
 
     auto address_of = [&](const RlePiecePair& pair, int half) {
         return top + static_cast<std::uintptr_t>((static_cast<std::ptrdiff_t>(pair.row[half]) * pitch + pair.x[half]) *
@@ -600,30 +626,47 @@ TDM_WIDE_TARGET void DrawIndexedPairs(std::uintptr_t top, std::ptrdiff_t pitch, 
     constexpr std::size_t kAhead = 4;
     const RlePiecePair* const pairs = index.pairs.data();
     const std::size_t count = index.pairs.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + kAhead < count) {
-            const RlePiecePair& ahead = pairs[k + kAhead];
-            const std::uintptr_t a = address_of(ahead, 0);
-            const std::uintptr_t b = address_of(ahead, 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(a + 60), 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(b), 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(b + 60), 1);
+    auto draw = [&]<bool kStraight>() TDM_WIDE_TARGET {
+        // The places of the pieces of the next kAhead pairs, found once.
+        std::uintptr_t places[kAhead][2];
+        for (std::size_t k = 0; k < kAhead && k < count; ++k) {
+            places[k][0] = address_of(pairs[k], 0);
+            places[k][1] = address_of(pairs[k], 1);
         }
-        const RlePiecePair& pair = pairs[k];
-        const __mmask16 live_a = visible(pair, 0);
-        const __mmask16 live_b = visible(pair, 1);
-        if (!whole && (live_a | live_b) == 0) {
-            continue;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uintptr_t place_a = places[k % kAhead][0];
+            const std::uintptr_t place_b = places[k % kAhead][1];
+            if (k + kAhead < count) {
+                const RlePiecePair& ahead = pairs[k + kAhead];
+                const std::uintptr_t a = address_of(ahead, 0);
+                const std::uintptr_t b = address_of(ahead, 1);
+                __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
+                __builtin_prefetch(reinterpret_cast<const void*>(a + 60), 1);
+                __builtin_prefetch(reinterpret_cast<const void*>(b), 1);
+                __builtin_prefetch(reinterpret_cast<const void*>(b + 60), 1);
+                places[k % kAhead][0] = a;
+                places[k % kAhead][1] = b;
+            }
+            const RlePiecePair& pair = pairs[k];
+            const __mmask16 live_a = visible(pair, 0);
+            const __mmask16 live_b = visible(pair, 1);
+            if (!whole && (live_a | live_b) == 0) {
+                continue;
+            }
+            // A piece with nothing to draw takes the other's entries (an empty
+            // second piece of a pair has the first one's place).
+            std::uint32_t* const out_a = reinterpret_cast<std::uint32_t*>(whole || live_a != 0 ? place_a : place_b);
+            std::uint32_t* const out_b = reinterpret_cast<std::uint32_t*>(whole || live_b != 0 ? place_b : place_a);
+            WideStep(out_a, live_a, out_b, live_b,
+                     _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair.pixels))),
+                     pair.level1, pair.level2, pair.level3, pair.translucent,
+                     kStraight ? PairDepthsStraight(pair, base16, slope16) : PairDepths(pair, base16, cap16), terms);
         }
-        // A piece with nothing to draw takes the other's entries (an empty
-        // second piece of a pair has the first one's place).
-        std::uint32_t* const out_a = reinterpret_cast<std::uint32_t*>(address_of(pair, whole || live_a != 0 ? 0 : 1));
-        std::uint32_t* const out_b = reinterpret_cast<std::uint32_t*>(address_of(pair, whole || live_b != 0 ? 1 : 0));
-        WideStep(out_a, live_a, out_b, live_b,
-                 _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair.pixels))),
-                 pair.level1, pair.level2, pair.level3, pair.translucent,
-                 PairDepths(pair, start16, above16), terms);
+    };
+    if (straight) {
+        draw.template operator()<true>();
+    } else {
+        draw.template operator()<false>();
     }
 }
 
@@ -956,7 +999,7 @@ bool IndexRleRuns(const std::uint8_t* frame, std::size_t size, std::int32_t widt
 }
 
 void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
-                    SpanRect rect, std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks,
+                    const SpanRect& rect, std::int32_t depth_base, std::int32_t row_offset, std::uint32_t masks,
                     DepthMode mode, bool half, std::uint16_t keyline, std::uint8_t* light,
                     std::int32_t light_pitch, const RleRunIndex* runs) {
     Window w;

@@ -609,6 +609,57 @@ TEST(RleKernelsTest, IndexedDepthRampAgreesAtEveryRowOffsetAndBase) {
     EXPECT_GT(kept, 1000);
 }
 
+// Runs of sixteen pixels and more fill whole pieces, which the indexed draw
+// writes without a lane mask: a frame of long runs, two pieces to a row and
+// an odd piece left over, draws what the count walk draws, whole and cut, at
+// row offsets below, across and above the frame's rows.
+TEST(RleKernelsTest, IndexedDepthRampOfWholePiecesAgreesWithTheCountWalk) {
+    constexpr std::int32_t kW = 40;
+    constexpr std::int32_t kH = 12;
+    constexpr std::int32_t kPitch = 48;
+    std::vector<std::uint8_t> frame;
+    for (int row = 0; row < kH; ++row) {
+        const int run = row % 3 == 0 ? 16 : row % 3 == 1 ? 33 : 40;
+        frame.push_back(static_cast<std::uint8_t>(run));
+        for (int i = 0; i < run; ++i) {
+            frame.push_back(static_cast<std::uint8_t>(((row * 5 + i) & 0x3F) | (i % 7 == 2 ? 0x40 : 0) |
+                                                      (i % 5 == 1 ? 0x80 : 0)));
+        }
+        if (run < kW) {
+            frame.push_back(static_cast<std::uint8_t>(-(kW - run) & 0xFF));
+        }
+    }
+    RleRunIndex runs;
+    ASSERT_TRUE(IndexRleRuns(frame.data(), frame.size(), kW, kH, runs));
+    std::array<std::uint16_t, 256> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint16_t>(0x1083 * (i % 29) + 3 * i);
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(kPitch) * (kH + 2));
+    std::mt19937 rng(49);
+    for (std::uint32_t& entry : start) entry = rng() & 0x00FFFFFFu;
+    const SpanRect rects[] = {{kPitch, 3, 1, kW, kH, 0, 0, kW, kH}, {kPitch, 3, 1, kW, kH, 5, 2, 37, 9}};
+    for (const KernelWidth width : Widths()) {
+        for (const SpanRect& rect : rects) {
+            for (const std::int32_t offset : {-12, -13, -5, 0, 4}) {
+                std::vector<std::uint32_t> plain = start;
+                {
+                    const WidthPin pin(KernelWidth::kBaseline);
+                    BlitRleDepth32(plain.data(), frame.data(), palette.data(), rect, 0x120, offset, kBlendMasks565,
+                                   DepthMode::kOrdinary, false, 0, nullptr, 0);
+                }
+                std::vector<std::uint32_t> indexed = start;
+                {
+                    const WidthPin pin(width);
+                    BlitRleDepth32(indexed.data(), frame.data(), palette.data(), rect, 0x120, offset, kBlendMasks565,
+                                   DepthMode::kOrdinary, false, 0, nullptr, 0, &runs);
+                }
+                ASSERT_EQ(indexed, plain) << "width " << static_cast<int>(width) << " clip " << rect.clip_x0
+                                          << " offset " << offset;
+                EXPECT_NE(indexed, start);
+            }
+        }
+    }
+}
+
 TEST(RleKernelsTest, WidthIsPinnedOnlyWhereTheProcessorAllows) {
     const KernelWidth widest = WidestKernelWidth();
     const KernelWidth before = UseKernelWidth(KernelWidth::kBaseline);
