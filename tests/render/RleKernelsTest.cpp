@@ -188,6 +188,17 @@ std::vector<KernelWidth> Widths() {
     return out;
 }
 
+// An ordinary or flat full-size depth draw of `frame` over a copy of `world`:
+// by its count bytes (`runs` null) or through its run index, at `width`.
+std::vector<std::uint32_t> DepthDraw(std::vector<std::uint32_t> world, const std::vector<std::uint8_t>& frame,
+                                     const RleRunIndex* runs, KernelWidth width, const std::uint16_t* palette,
+                                     const SpanRect& rect, std::int32_t base, std::int32_t offset, DepthMode mode) {
+    const WidthPin pin(width);
+    BlitRleDepth32(world.data(), frame.data(), palette, rect, base, offset, kBlendMasks565, mode, false, 0, nullptr,
+                   0, runs);
+    return world;
+}
+
 TEST(RleKernelsTest, AgreesWithTheTranscription) {
     test::KernelCaseFile file;
     std::string error;
@@ -581,18 +592,10 @@ TEST(RleKernelsTest, IndexedDepthRampAgreesAtEveryRowOffsetAndBase) {
             for (const SpanRect& rect : rects) {
                 for (const std::int32_t offset : {-100000, -65536, -65535, -51, -50, -49, -20, -1, 0, 1, 30, 70000}) {
                     for (const std::int32_t base : {0, 8, 0x3000, 0x7FF8, 0xFFF8, 0x1FFF0}) {
-                        std::vector<std::uint32_t> plain = start;
-                        {
-                            const WidthPin pin(KernelWidth::kBaseline);
-                            BlitRleDepth32(plain.data(), frame.data(), palette.data(), rect, base, offset,
-                                           kBlendMasks565, mode, false, 0, nullptr, 0);
-                        }
-                        std::vector<std::uint32_t> indexed = start;
-                        {
-                            const WidthPin pin(width);
-                            BlitRleDepth32(indexed.data(), frame.data(), palette.data(), rect, base, offset,
-                                           kBlendMasks565, mode, false, 0, nullptr, 0, &runs);
-                        }
+                        const std::vector<std::uint32_t> plain = DepthDraw(
+                            start, frame, nullptr, KernelWidth::kBaseline, palette.data(), rect, base, offset, mode);
+                        const std::vector<std::uint32_t> indexed =
+                            DepthDraw(start, frame, &runs, width, palette.data(), rect, base, offset, mode);
                         ASSERT_EQ(indexed, plain) << "width " << static_cast<int>(width) << " mode "
                                                   << static_cast<int>(mode) << " clip " << rect.clip_x0
                                                   << " offset " << offset << " base " << base;
@@ -640,18 +643,11 @@ TEST(RleKernelsTest, IndexedDepthRampOfWholePiecesAgreesWithTheCountWalk) {
     for (const KernelWidth width : Widths()) {
         for (const SpanRect& rect : rects) {
             for (const std::int32_t offset : {-12, -13, -5, 0, 4}) {
-                std::vector<std::uint32_t> plain = start;
-                {
-                    const WidthPin pin(KernelWidth::kBaseline);
-                    BlitRleDepth32(plain.data(), frame.data(), palette.data(), rect, 0x120, offset, kBlendMasks565,
-                                   DepthMode::kOrdinary, false, 0, nullptr, 0);
-                }
-                std::vector<std::uint32_t> indexed = start;
-                {
-                    const WidthPin pin(width);
-                    BlitRleDepth32(indexed.data(), frame.data(), palette.data(), rect, 0x120, offset, kBlendMasks565,
-                                   DepthMode::kOrdinary, false, 0, nullptr, 0, &runs);
-                }
+                const std::vector<std::uint32_t> plain = DepthDraw(start, frame, nullptr, KernelWidth::kBaseline,
+                                                                   palette.data(), rect, 0x120, offset,
+                                                                   DepthMode::kOrdinary);
+                const std::vector<std::uint32_t> indexed = DepthDraw(start, frame, &runs, width, palette.data(), rect,
+                                                                     0x120, offset, DepthMode::kOrdinary);
                 ASSERT_EQ(indexed, plain) << "width " << static_cast<int>(width) << " clip " << rect.clip_x0
                                           << " offset " << offset;
                 EXPECT_NE(indexed, start);
