@@ -78,21 +78,20 @@ const BlitKernels* SetBlitKernels(const BlitKernels* kernels) {
 
 namespace {
 
-// SelectBlit's body, built in place in the select draw so that the block
-// reaches the kernel without being copied.
-[[gnu::always_inline]] inline void SelectDraw(std::uint32_t* frame32, const std::uint8_t* frame,
-                                              const std::uint16_t* palette, const SpanRect& rect,
-                                              std::int32_t depth, std::int32_t row_parameter, DepthMode mode,
-                                              bool half, const RleRunIndex* runs) {
+// SelectBlit's body, with the game context looked up once by the caller.
+[[gnu::always_inline]] inline void SelectDraw(const game::GameContext& context, std::uint32_t* frame32,
+                                              const std::uint8_t* frame, const std::uint16_t* palette,
+                                              const SpanRect& rect, std::int32_t depth, std::int32_t row_parameter,
+                                              DepthMode mode, bool half, const RleRunIndex* runs) {
     std::uint8_t* light = nullptr;
     std::int32_t light_pitch = 0;
     if (mode == DepthMode::kSelect) {
-        if (Renderer* renderer = game::GetRenderer(); renderer != nullptr && !renderer->lightBuffer.empty()) {
+        if (Renderer* renderer = context.renderer; renderer != nullptr && !renderer->lightBuffer.empty()) {
             light = renderer->lightBuffer.data();
             light_pitch = renderer->width;
         }
     }
-    const game::PixelFormat& format = Format();
+    const game::PixelFormat& format = context.pixelFormat;
     g_kernels->depth32(frame32, frame, palette, rect, depth, row_parameter, MasksOf(format), mode, half,
                        format.white, light, light_pitch, runs);
 }
@@ -102,7 +101,7 @@ namespace {
 void Blit::SelectBlit(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
                       const SpanRect& rect, std::int32_t depth, std::int32_t row_parameter, DepthMode mode,
                       bool half, const RleRunIndex* runs) {
-    SelectDraw(frame32, frame, palette, rect, depth, row_parameter, mode, half, runs);
+    SelectDraw(game::GameContext::Get(), frame32, frame, palette, rect, depth, row_parameter, mode, half, runs);
 }
 
 void Blit::ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
@@ -111,17 +110,25 @@ void Blit::ActorSelect(std::uint32_t* frame32, const std::uint8_t* frame, const 
                        std::int32_t clip_right, std::int32_t clip_bottom, std::int32_t depth,
                        std::int32_t row_parameter, std::uint8_t mark, std::uint8_t, std::uint8_t keyline,
                        const RleRunIndex* runs) {
+    ActorSelectBlock(frame32, frame, palette,
+                     Block(pitch, x, y, width, height, clip_left, clip_top, clip_right, clip_bottom), depth,
+                     row_parameter, mark, keyline, runs);
+}
+
+void Blit::ActorSelectBlock(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
+                            const SpanRect& block, std::int32_t depth, std::int32_t row_parameter,
+                            std::uint8_t mark, std::uint8_t keyline, const RleRunIndex* runs) {
     g_actorSelect.BumpOnOneThread();
-    const bool half = AtHalfSize();
+    const game::GameContext& context = game::GameContext::Get();
+    // The zoom level as GetZoomLevel reads it: 1 without a renderer.
+    const bool half = context.renderer != nullptr && context.renderer->zoomLevel == 2;
     DepthMode mode = DepthMode::kOrdinary;
     if (mark != 0) {
         mode = DepthMode::kSelect;
     } else if (!half && keyline != 0) {
         mode = DepthMode::kKeyline;
     }
-    SelectDraw(frame32, frame, palette,
-               Block(pitch, x, y, width, height, clip_left, clip_top, clip_right, clip_bottom), depth,
-               row_parameter, mode, half, runs);
+    SelectDraw(context, frame32, frame, palette, block, depth, row_parameter, mode, half, runs);
 }
 
 void Blit::DepthLitSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,

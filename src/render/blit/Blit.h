@@ -43,6 +43,11 @@ struct Blit {
                             std::int32_t clip_right, std::int32_t clip_bottom, std::int32_t depth,
                             std::int32_t row_parameter, std::uint8_t mark, std::uint8_t unread,
                             std::uint8_t keyline, const RleRunIndex* runs = nullptr);
+    // The same with the destination pitch and point, the frame's size and its
+    // visible part as one block.
+    static void ActorSelectBlock(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
+                                 const SpanRect& block, std::int32_t depth, std::int32_t row_parameter,
+                                 std::uint8_t mark, std::uint8_t keyline, const RleRunIndex* runs = nullptr);
     // The select mode, half size at zoom level 2.
     static void DepthLitSelect(std::uint32_t* frame32, const std::uint8_t* frame, const std::uint16_t* palette,
                                std::int32_t pitch, std::int32_t x, std::int32_t y, std::int32_t width,
