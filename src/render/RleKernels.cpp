@@ -425,8 +425,9 @@ void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::u
 // holds pixels 4L to 4L + 3 of the first piece in its low four words and
 // those of the second in its high four (the order the packing and
 // unpacking instructions keep). Lanes past a piece's length are neither
-// read nor written. The palette's first 64 colours sit in two registers; the
-// lookup takes a pixel byte's low six bits. The level's terms follow the
+// read nor written. The palette's first 64 colours sit in two registers, and
+// their quarters and halves (the blend's colour terms) in two more each; the
+// lookups take a pixel byte's low six bits. The level's terms follow the
 // blend: level 1 the colour's quarter and half plus the entry's quarter,
 // level 2 the two halves, level 3 the colour's quarter plus the entry's half
 // and quarter; the sums wrap at 16 bits.
@@ -436,6 +437,10 @@ struct WideTerms {
     __m512i h;             // the half mask in every word
     __m512i q;             // the quarter mask in every word
     __m512i spread;        // word 0 to the low four words of each 128-bit lane, word 1 to the high four
+    __m512i quarter_low;   // the quarters of colours 0-31
+    __m512i quarter_high;  // of colours 32-63
+    __m512i half_low;      // their halves
+    __m512i half_high;
 };
 
 struct WidePiece {
@@ -453,6 +458,10 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void FillWideTerms(WideTerms& t, c
     t.q = _mm512_set1_epi16(static_cast<std::int16_t>(masks >> 16));
     t.spread = _mm512_set_epi16(1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1,
                                 0, 0, 0, 0);
+    t.quarter_low = _mm512_srli_epi16(_mm512_and_si512(t.palette_low, t.q), 2);
+    t.quarter_high = _mm512_srli_epi16(_mm512_and_si512(t.palette_high, t.q), 2);
+    t.half_low = _mm512_srli_epi16(_mm512_and_si512(t.palette_low, t.h), 1);
+    t.half_high = _mm512_srli_epi16(_mm512_and_si512(t.palette_high, t.h), 1);
 }
 
 // One step: the entries of the two pieces (`live_a` and `live_b` their
@@ -471,8 +480,8 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideStep(std::uint32_t* out_a
     const __m512i e = _mm512_packus_epi32(_mm512_and_si512(ea, low_words), _mm512_and_si512(eb, low_words));
     const __m512i g = _mm512_packus_epi32(_mm512_srli_epi32(ea, 16), _mm512_srli_epi32(eb, 16));
     const __m512i c = _mm512_permutex2var_epi16(t.palette_low, bytes, t.palette_high);
-    const __m512i cq = _mm512_srli_epi16(_mm512_and_si512(c, t.q), 2);
-    const __m512i ch = _mm512_srli_epi16(_mm512_and_si512(c, t.h), 1);
+    const __m512i cq = _mm512_permutex2var_epi16(t.quarter_low, bytes, t.quarter_high);
+    const __m512i ch = _mm512_permutex2var_epi16(t.half_low, bytes, t.half_high);
     __m512i term = _mm512_mask_add_epi16(c, bit6, cq, ch);
     term = _mm512_mask_mov_epi16(term, bit7, ch);
     term = _mm512_mask_mov_epi16(term, both, cq);
