@@ -1,7 +1,6 @@
 // A guest in the water and a guest falling ill: swimming on to open sea,
 // drowning with the lifeguards alarmed and the death reported, and the
 // outbreak of food illness.
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "content/text/TextTable.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
-#include "foundation/GameRandom.h"
 #include "guest/Guest.h"
 #include "guest/GuestBounds.h"
 #include "guest/GuestHooks.h"
