@@ -1,4 +1,4 @@
-// The drawing and scene self-test drivers' own random sequence: a linear
+// The drawing, scene and blit self-test drivers' own random sequence: a linear
 // congruential generator (state x 1664525 + 1013904223, modulo 2^32) whose
 // values are bits 8-31 of each new state. A driver seeds its own sequence, so
 // a driven run repeats exactly and leaves the game's random numbers alone.

@@ -421,10 +421,7 @@ bool Renderer::ClipAndMarkDirty(std::int32_t& x, std::int32_t& y, std::int32_t& 
                                 std::int32_t& right, std::int32_t& bottom) {
     // A blit lying wholly inside the clip area at the normal scale is left as
     // it is, as ClipBlit would leave it, taken without building the region.
-    if (BlitInsideClip(x, y, static_cast<std::int64_t>(right) - left, static_cast<std::int64_t>(bottom) - top)) {
-        if (MarksDirty()) {
-            MarkBlitDirty(x, y, right - left, bottom - top);
-        }
+    if (LetThroughWhole(x, y, static_cast<std::int64_t>(right) - left, static_cast<std::int64_t>(bottom) - top)) {
         return true;
     }
     foundation::ClipRegion region;

@@ -143,18 +143,26 @@ public:
     // dirty list.
     bool ClipAndMarkDirty(std::int32_t& x, std::int32_t& y, std::int32_t& left, std::int32_t& top,
                           std::int32_t& right, std::int32_t& bottom);
-    // True when a blit of width x height (neither negative) at (x, y) lies
-    // wholly inside clipRect at the normal scale, where ClipAndMarkDirty
-    // leaves it as it is: the common case of the map's figures, which can
-    // then be placed without a round trip through memory.
-    bool BlitInsideClip(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) const {
+    // ClipAndMarkDirty's first step, for a blit of the whole width x height
+    // source to (x, y): true, with the blit recorded as ClipAndMarkDirty
+    // records it, when it lies wholly inside clipRect at the normal scale
+    // (clipping leaves it as it is); else false, with nothing recorded. The
+    // common case of the map's figures, which are then placed without a
+    // round trip through memory.
+    bool LetThroughWhole(std::int32_t x, std::int32_t y, std::int64_t width, std::int64_t height) {
         const bool normal_scale =
             surfaceMode != 0 || (zoomLevel != foundation::kScaleHalf && zoomLevel != foundation::kScaleDouble);
         const std::int64_t clip_x = static_cast<std::uint32_t>(clipRect.x);
         const std::int64_t clip_y = static_cast<std::uint32_t>(clipRect.y);
-        return normal_scale && width >= 0 && height >= 0 && x >= clip_x && y >= clip_y &&
-               x + width <= clip_x + static_cast<std::uint32_t>(clipRect.width) &&
-               y + height <= clip_y + static_cast<std::uint32_t>(clipRect.height);
+        if (!normal_scale || width < 0 || height < 0 || x < clip_x || y < clip_y ||
+            x + width > clip_x + static_cast<std::uint32_t>(clipRect.width) ||
+            y + height > clip_y + static_cast<std::uint32_t>(clipRect.height)) {
+            return false;
+        }
+        if (MarksDirty()) {
+            MarkBlitDirty(x, y, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+        }
+        return true;
     }
     // Whether ClipAndMarkDirty adds what it lets through to the dirty list.
     bool MarksDirty() const { return drawingWorld == 1 && redrawAll == 0 && recordDirty == 1; }

@@ -464,6 +464,16 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void FillWideTerms(WideTerms& t, c
     t.half_high = _mm512_srli_epi16(_mm512_and_si512(t.palette_high, t.h), 1);
 }
 
+// Writes the `live` entries of a piece. Whole pieces are written without a
+// mask, which the processor stores faster; the entries are the same.
+TDM_WIDE_TARGET [[gnu::always_inline]] inline void StorePiece(std::uint32_t* out, __mmask16 live, __m512i entries) {
+    if (live == 0xFFFF) {
+        _mm512_storeu_si512(out, entries);
+    } else {
+        _mm512_mask_storeu_epi32(out, live, entries);
+    }
+}
+
 // One step: the entries of the two pieces (`live_a` and `live_b` their
 // pixels), their pixel bytes in word lanes with the lanes of levels 1, 2, 3
 // and of any level as masks, `depths` the ramp's depth of the first piece in
@@ -494,20 +504,8 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideStep(std::uint32_t* out_a
     const __mmask32 drawn = _mm512_cmple_epu16_mask(g, ramp);
     const __m512i colour_out = _mm512_mask_mov_epi16(e, drawn, colour);
     const __m512i depth_out = _mm512_mask_mov_epi16(g, _kandn_mask32(translucent, drawn), ramp);
-    const __m512i entries_a = _mm512_unpacklo_epi16(colour_out, depth_out);
-    const __m512i entries_b = _mm512_unpackhi_epi16(colour_out, depth_out);
-    // Whole pieces are written without a mask, which the processor stores
-    // faster; the entries are the same.
-    if (live_a == 0xFFFF) {
-        _mm512_storeu_si512(out_a, entries_a);
-    } else {
-        _mm512_mask_storeu_epi32(out_a, live_a, entries_a);
-    }
-    if (live_b == 0xFFFF) {
-        _mm512_storeu_si512(out_b, entries_b);
-    } else {
-        _mm512_mask_storeu_epi32(out_b, live_b, entries_b);
-    }
+    StorePiece(out_a, live_a, _mm512_unpacklo_epi16(colour_out, depth_out));
+    StorePiece(out_b, live_b, _mm512_unpackhi_epi16(colour_out, depth_out));
 }
 
 TDM_WIDE_TARGET [[gnu::always_inline]] inline void WidePair(const WidePiece& a, const WidePiece& b,
@@ -563,22 +561,24 @@ struct WidePairs {
     }
 };
 
+// The rows of both pieces of a pair in words 0 and 1.
+TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairRows(const RlePiecePair& pair) {
+    std::uint32_t rows_bits;
+    std::memcpy(&rows_bits, pair.row, sizeof(rows_bits));
+    return _mm_cvtsi32_si128(static_cast<int>(rows_bits));
+}
 // The ramp's depths of both pieces of a pair in words 0 and 1 (see
 // DrawIndexedPairs): base + 16 r - 24 min(r, cap) for each piece's row r.
 TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairDepths(const RlePiecePair& pair, __m128i base16,
                                                                 __m128i cap16) {
-    std::uint32_t rows_bits;
-    std::memcpy(&rows_bits, pair.row, sizeof(rows_bits));
-    const __m128i rows = _mm_cvtsi32_si128(static_cast<int>(rows_bits));
+    const __m128i rows = PairRows(pair);
     const __m128i up = _mm_mullo_epi16(_mm_min_epu16(rows, cap16), _mm_set1_epi16(24));
     return _mm_sub_epi16(_mm_add_epi16(base16, _mm_slli_epi16(rows, 4)), up);
 }
 // The same where the depth runs straight over the drawn rows: base + slope r.
 TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairDepthsStraight(const RlePiecePair& pair, __m128i base16,
                                                                         __m128i slope16) {
-    std::uint32_t rows_bits;
-    std::memcpy(&rows_bits, pair.row, sizeof(rows_bits));
-    return _mm_add_epi16(base16, _mm_mullo_epi16(_mm_cvtsi32_si128(static_cast<int>(rows_bits)), slope16));
+    return _mm_add_epi16(base16, _mm_mullo_epi16(PairRows(pair), slope16));
 }
 
 // The pairs of a frame's run index, for frames whose rows lie at least the

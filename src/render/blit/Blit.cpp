@@ -35,7 +35,12 @@ std::uint32_t MasksOf(const game::PixelFormat& format) {
     return static_cast<std::uint32_t>(format.quarterMask) << 16 | format.halfMask;
 }
 
-bool AtHalfSize() { return GetZoomLevel() == 2; }
+// Zoom level 2 in the context's renderer (level 1, as GetZoomLevel reads it,
+// without one).
+bool AtHalfSize(const game::GameContext& context) {
+    return context.renderer != nullptr && context.renderer->zoomLevel == 2;
+}
+bool AtHalfSize() { return AtHalfSize(game::GameContext::Get()); }
 
 SpanRect Block(std::int32_t pitch, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                std::int32_t clip_left, std::int32_t clip_top, std::int32_t clip_right, std::int32_t clip_bottom) {
@@ -120,8 +125,7 @@ void Blit::ActorSelectBlock(std::uint32_t* frame32, const std::uint8_t* frame, c
                             std::uint8_t mark, std::uint8_t keyline, const RleRunIndex* runs) {
     g_actorSelect.BumpOnOneThread();
     const game::GameContext& context = game::GameContext::Get();
-    // The zoom level as GetZoomLevel reads it: 1 without a renderer.
-    const bool half = context.renderer != nullptr && context.renderer->zoomLevel == 2;
+    const bool half = AtHalfSize(context);
     DepthMode mode = DepthMode::kOrdinary;
     if (mark != 0) {
         mode = DepthMode::kSelect;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "context/GameContext.h"
+#include "foundation/DriverSequence.h"
 #include "render/Renderer.h"
 
 namespace tdm::render::detail {
@@ -17,19 +18,11 @@ namespace tdm::render::detail {
 inline constexpr std::array<std::int32_t, 7> kDepthBases = {0, 300, 9000, 32768, 47000, 65535, -200};
 inline constexpr std::array<std::int32_t, 7> kRowParameters = {0, -3, 2, -10, 5, -1, -25};
 
-// The drivers' linear congruential generator.
-class CaseRandom {
+// The drivers' sequence (the drawing drivers' generator) with the blit cases'
+// own draws.
+class CaseRandom : public foundation::DriverSequence {
 public:
-    explicit CaseRandom(std::uint32_t seed) : state_(seed) {}
-    // The next 24-bit draw.
-    std::uint32_t Next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return state_ >> 8;
-    }
-    // A draw in [0, n) for n > 0.
-    std::int32_t Below(std::int32_t n) { return static_cast<std::int32_t>(Next() % static_cast<std::uint32_t>(n)); }
-    // A draw in [low, high].
-    std::int32_t Between(std::int32_t low, std::int32_t high) { return low + Below(high - low + 1); }
+    using DriverSequence::DriverSequence;
     // A 32-bit value from two draws.
     std::uint32_t Word() { return Next() << 16 ^ Next(); }
 
@@ -39,9 +32,6 @@ public:
             entry = static_cast<T>(sizeof(T) == 4 ? Word() : Next());
         }
     }
-
-private:
-    std::uint32_t state_;
 };
 
 // One driver's running digest; every fold also goes to the test hook.

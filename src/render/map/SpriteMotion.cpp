@@ -164,10 +164,7 @@ DrawParams PlaceFrame(std::int32_t x, std::int32_t y, std::int32_t width, std::i
     if (renderer == nullptr) {
         return params;
     }
-    if (renderer->BlitInsideClip(x, y, width, height)) {
-        if (renderer->MarksDirty()) {
-            renderer->MarkBlitDirty(x, y, width, height);
-        }
+    if (renderer->LetThroughWhole(x, y, width, height)) {
         params.visible = true;
         return params;
     }
