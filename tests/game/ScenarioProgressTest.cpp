@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = TDM_PROGRESS_FIXTURE_DIR;
 
+// The bytes of a regular file; empty for a missing file or a directory.
+std::string FileBytes(const fs::path& path) { return fs::is_regular_file(path) ? test::ReadFileBytes(path) : ""; }
+
 ProgressTable ParseTable(const std::string& text) {
     ProgressTable table{};
     std::istringstream in(text);
@@ -96,7 +99,7 @@ TEST_F(ScenarioProgressTest, EveryCaseGivesTheTranscriptionsTables) {
         SCOPED_TRACE("line " + std::to_string(c.number) + ": " + c.game + " sandbox " + std::to_string(c.sandbox) +
                      " selection " + c.selection);
         const fs::path game = CopyGame(c.game);
-        const std::string original = test::ReadFileBytes(game / "progress.json");
+        const std::string original = FileBytes(game / "progress.json");
         ScenarioProgress progress(game);
         progress.SetSandbox(c.sandbox);
         EXPECT_EQ(progress.Sandbox(), c.sandbox);
@@ -112,14 +115,19 @@ TEST_F(ScenarioProgressTest, EveryCaseGivesTheTranscriptionsTables) {
         EXPECT_EQ(progress.CompleteScenario(), won);
         EXPECT_EQ(progress.Progress(), ParseTable(c.items.at("complete")));
         const std::string number = std::to_string(c.number);
-        EXPECT_EQ(test::ReadFileBytes(game / "progress.json"),
-                  won ? test::ReadFileBytes(kFixtures / "expected" / (number + ".complete.json")) : original);
+        // A directory in the file's place cannot be replaced (and stays).
+        const bool writable = !fs::is_directory(game / "progress.json");
+        if (writable) {
+            EXPECT_EQ(FileBytes(game / "progress.json"),
+                      won ? FileBytes(kFixtures / "expected" / (number + ".complete.json")) : original);
+        }
 
         progress.UnlockAllScenarios();
         EXPECT_EQ(progress.Progress(), ParseTable(c.items.at("unlock")));
-        if (!fs::is_directory(game / "progress.json")) {
-            EXPECT_EQ(test::ReadFileBytes(game / "progress.json"),
-                      test::ReadFileBytes(kFixtures / "expected" / (number + ".unlock.json")));
+        if (writable) {
+            EXPECT_EQ(FileBytes(game / "progress.json"), FileBytes(kFixtures / "expected" / (number + ".unlock.json")));
+        } else {
+            EXPECT_TRUE(fs::is_directory(game / "progress.json" / "inside"));
         }
         if (HasFailure()) {
             break;
