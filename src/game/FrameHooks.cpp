@@ -1,5 +1,7 @@
 #include "game/FrameHooks.h"
 
+#include <utility>
+
 #include "context/GameClock.h"
 #include "foundation/PlatformServices.h"
 #include "render/FrameHooks.h"
@@ -89,17 +91,9 @@ bool InstallGameClockHook(GameClockHook hook, GameClockHook* default_out) {
     return Install(g_clock_hook, hook, &DefaultClock, default_out);
 }
 
-GameFrameHook SetGameUpdateTarget(GameFrameHook update) {
-    const GameFrameHook previous = g_update_target;
-    g_update_target = update;
-    return previous;
-}
+GameFrameHook SetGameUpdateTarget(GameFrameHook update) { return std::exchange(g_update_target, update); }
 
-GameFrameHook SetGameDrawTarget(GameFrameHook draw) {
-    const GameFrameHook previous = g_draw_target;
-    g_draw_target = draw;
-    return previous;
-}
+GameFrameHook SetGameDrawTarget(GameFrameHook draw) { return std::exchange(g_draw_target, draw); }
 
 void RunGameUpdate(Game* game) { (g_update_hook != nullptr ? g_update_hook : &DefaultUpdate)(game); }
 

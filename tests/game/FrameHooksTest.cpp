@@ -12,6 +12,7 @@
 #include "foundation/PlatformServices.h"
 #include "render/FrameHooks.h"
 #include "render/FrameLimiter.h"
+#include "render/fakes/FakeFrameServices.h"
 #include "support/TestSupport.h"
 
 // Each slot can be filled once in a process, so each test below owns one slot.
@@ -98,17 +99,6 @@ TEST(FrameHooksTest, ClockHookSeesTheSteadyMillisecondsAndChains) {
     EXPECT_EQ(g_clock_ticks.size(), 2u);
 }
 
-class ManualClock : public render::LimiterClock {
-public:
-    std::uint64_t NowNs() override { return now; }
-    void DelayNs(std::uint64_t nanoseconds) override {
-        sleeps.push_back(nanoseconds);
-        now += nanoseconds;
-    }
-    std::uint64_t now = 1;
-    std::vector<std::uint64_t> sleeps;
-};
-
 // The renderer's frame limiter reaches the draw slot through the registered
 // render::DrawHookSlot: its pacing wraps the game core's draw, once.
 TEST(FrameHooksTest, FrameLimiterWrapsTheDrawThroughTheRegisteredSlot) {
@@ -119,7 +109,7 @@ TEST(FrameHooksTest, FrameLimiterWrapsTheDrawThroughTheRegisteredSlot) {
     const std::int32_t saved_fps = options.MaxFps;
     const GameFrameHook previous_target = SetGameDrawTarget(&CountTarget);
     render::DrawHookSlot* const previous_slot = render::GetDrawHookSlot();
-    static ManualClock clock;  // the limiter keeps it for the rest of the process
+    static render::fakes::FakeLimiterClock clock;  // the limiter keeps it for the rest of the process
     render::LimiterClock* const previous_clock = render::SetLimiterClock(&clock);
 
     int game = 0;
