@@ -144,32 +144,19 @@ std::u16string_view ScenarioProgress::ScenarioAt(std::int32_t index) const {
     return scenarios_[static_cast<std::size_t>(index)];
 }
 
-void ScenarioProgress::ResetProgress() {
-    const content::CampaignData campaign = LoadCampaign(PackRoot());
-    progress_.fill(kProgressLocked);
-    for (const std::int32_t index : campaign.initially_available) {
-        if (IsProgressIndex(index)) {
-            progress_[static_cast<std::size_t>(index)] = kProgressAvailable;
-        }
-    }
-    for (const std::int32_t index : campaign.always_available) {
-        if (IsProgressIndex(index)) {
-            progress_[static_cast<std::size_t>(index)] = kProgressAlwaysAvailable;
-        }
-    }
-    selected_scenario_ = 0;
-}
+void ScenarioProgress::ResetProgress() { ResetFrom(LoadCampaign(PackRoot())); }
 
 void ScenarioProgress::LoadProgress() {
-    ResetProgress();
+    const content::CampaignData campaign = LoadCampaign(PackRoot());
+    ResetFrom(campaign);
     if (const std::optional<std::string> text = foundation::ReadTextFile(FilePath(kProgressFile))) {
         if (!ParseProgressJson(*text, progress_)) {
-            ResetProgress();
+            ResetFrom(campaign);
         }
     } else {
-        ReadLegacyProgress();  // without it too, the reset table stands
+        ReadLegacyProgress(campaign);  // without it too, the reset table stands
     }
-    SelectAfterLoading();
+    SelectAfterLoading(static_cast<std::int32_t>(campaign.campaign_order.size()));
 }
 
 bool ScenarioProgress::SaveProgress() {
@@ -218,13 +205,28 @@ void ScenarioProgress::UnlockAllScenarios() {
     SaveProgress();
 }
 
+void ScenarioProgress::ResetFrom(const content::CampaignData& campaign) {
+    progress_.fill(kProgressLocked);
+    for (const std::int32_t index : campaign.initially_available) {
+        if (IsProgressIndex(index)) {
+            progress_[static_cast<std::size_t>(index)] = kProgressAvailable;
+        }
+    }
+    for (const std::int32_t index : campaign.always_available) {
+        if (IsProgressIndex(index)) {
+            progress_[static_cast<std::size_t>(index)] = kProgressAlwaysAvailable;
+        }
+    }
+    selected_scenario_ = 0;
+}
+
 std::filesystem::path ScenarioProgress::PackRoot() const { return game_directory_ / foundation::ActivePackRoot(); }
 
 std::filesystem::path ScenarioProgress::FilePath(std::string_view name) const { return game_directory_ / name; }
 
 // sp.bin, written by the original game under any case of its name; a file of
 // another size or with a value above 15 resets the table.
-void ScenarioProgress::ReadLegacyProgress() {
+void ScenarioProgress::ReadLegacyProgress(const content::CampaignData& campaign) {
     const std::filesystem::path directory = game_directory_.empty() ? std::filesystem::path(".") : game_directory_;
     const std::optional<std::filesystem::path> path = foundation::FindPathNoCase(directory, kLegacyProgressFile);
     const std::optional<std::vector<std::uint8_t>> bytes =
@@ -242,12 +244,11 @@ void ScenarioProgress::ReadLegacyProgress() {
     if (valid) {
         progress_ = values;
     } else {
-        ResetProgress();
+        ResetFrom(campaign);
     }
 }
 
-void ScenarioProgress::SelectAfterLoading() {
-    const std::int32_t count = CampaignScenarioCount(PackRoot());
+void ScenarioProgress::SelectAfterLoading(std::int32_t count) {
     if (sandbox_ == 1) {
         selected_scenario_ = 0;
         return;

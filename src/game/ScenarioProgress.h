@@ -124,8 +124,10 @@ public:
 private:
     std::filesystem::path PackRoot() const;
     std::filesystem::path FilePath(std::string_view name) const;
-    void ReadLegacyProgress();
-    void SelectAfterLoading();
+    // The initial table of `campaign` and the selection 0.
+    void ResetFrom(const content::CampaignData& campaign);
+    void ReadLegacyProgress(const content::CampaignData& campaign);
+    void SelectAfterLoading(std::int32_t campaign_count);
     bool HasFlag(std::int32_t index, std::int32_t flag) const;
 
     std::filesystem::path game_directory_;
