@@ -13,6 +13,7 @@
 #include "foundation/Counter.h"
 #include "foundation/DataPack.h"
 #include "foundation/Fatal.h"
+#include "foundation/StaticTables.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
 #include "object/MessageHandler.h"
@@ -173,7 +174,7 @@ void World::Build(ui::Cursor* cursor, ui::Input* input, std::string_view scenari
 
     loading = loading_game;
     startup = true;
-    clock.speed = kSpeedFactors[0];
+    clock.speed = foundation::GetSpeedTable()[0];
     clock.speed_level = 0;
 
     content::ScenarioData scenario;
