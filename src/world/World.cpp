@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "content/WorldParams.h"
-#include "content/tuning/GameParameters.h"
+#include "content/tuning/GameParameterLookup.h"
 #include "content/scenario/ScenarioDocument.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
@@ -69,10 +69,9 @@ void ClearFinanceValues(Finances& finances) {
 // The day length in game seconds; a missing or non-positive parameter makes
 // the clock unusable, which is the pack's fault.
 std::int32_t DayLengthSeconds() {
-    for (const content::GameParameterSlot* slot = game::GetGameParameters(); slot != nullptr; slot = slot->next) {
-        if (std::string_view(slot->name) == "iDAY_LENGTH_IN_SECONDS" && slot->integer >= 1) {
-            return slot->integer;
-        }
+    std::int32_t seconds = 0;
+    if (content::GetInt(game::GetGameParameters(), seconds, "iDAY_LENGTH_IN_SECONDS") && seconds >= 1) {
+        return seconds;
     }
     foundation::FatalError("Game parameter iDAY_LENGTH_IN_SECONDS is missing or below 1. Import the game data again");
 }
