@@ -206,7 +206,7 @@ void SetGameVariable(std::string_view name, const std::int32_t* value) {
     }
 }
 
-bool InstallGameCoreDrivers() {
+bool InstallGameSpeedDriver() {
     foundation::SetCounterDriver(kCounterGameCoreSpeed, &SpeedSelfTest);
     return true;
 }

@@ -33,6 +33,7 @@
 
 #include "context/GameClock.h"
 #include "game/FrameTimer.h"
+#include "game/GameCoreDrivers.h"
 #include "game/FrontEnd.h"
 #include "game/GameState.h"
 #include "game/ScenarioProgress.h"
@@ -280,8 +281,8 @@ void SetGameVariable(std::string_view name, const std::int32_t* value);
 bool GetEnvFlag(const char* name);
 // The value truncated to 64 bits; 0 unless strictly between -2^63 and 2^63.
 std::int64_t ToInt64OrZero(double value);
-// Start-up step: the speed self-test becomes the driver of "GameCoreSpeed"
-// (and the clock self-test that of "GameCoreClocks"); true.
-bool InstallGameCoreDrivers();
+// The speed self-test becomes the driver of "GameCoreSpeed" (part of the
+// start-up step InstallGameCoreDrivers, GameCoreDrivers.h); true.
+bool InstallGameSpeedDriver();
 
 }  // namespace tdm::game
