@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/fonts/GdiFont.h"
@@ -40,9 +41,8 @@ namespace {
 foundation::Counter g_constructCalls(kCounterGameCoreConstructCalls);
 foundation::Counter g_construct(kCounterGameCoreConstruct);
 
-// The directories the game writes into.
+// The snapshots' directory.
 constexpr const char* kPhotosDirectory = "photos";
-constexpr const char* kSaveGamesDirectory = "SaveGames";
 
 // The arguments of the first phase, kept for the second.
 struct PendingConstruction {
@@ -105,7 +105,7 @@ Owned<GameState> MakeState(std::int32_t index, FrontEnd& front) {
     return Own(state.release(), &DestroyState);
 }
 
-bool IsDirectory(const char* path) {
+bool IsDirectory(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
 }
@@ -233,7 +233,7 @@ void Game::Init(void*, SDL_Window* window, bool movie_started) {
     currentState = nextState = states[kStateIntro].get();
     renderer->surfaceMode = 0;
     foundation::EnsureDirectory(kPhotosDirectory);
-    foundation::EnsureDirectory(kSaveGamesDirectory);
+    foundation::EnsureDirectory(SaveGamesDirectory().string());
     GameContext::Get().gameReady = 1;
     currentState->Enter();
 }
@@ -303,7 +303,7 @@ void Game::SelfCheck(SDL_Window* window) {
         }
     }
     g_construct.Check(scenarios.SelectedScenario() == std::min(count - 1, last_won + 1), "scenario selection");
-    g_construct.Check(IsDirectory(kPhotosDirectory) && IsDirectory(kSaveGamesDirectory), "directories");
+    g_construct.Check(IsDirectory(kPhotosDirectory) && IsDirectory(SaveGamesDirectory()), "directories");
 }
 
 void Game::Shutdown() {
@@ -323,6 +323,13 @@ void Game::Shutdown() {
     input.reset();
     renderer.reset();
     spriteBank.reset();
+}
+
+std::filesystem::path SaveGamesDirectory() {
+    if (std::optional<std::filesystem::path> found = foundation::FindPathNoCase(".", kSaveGamesName)) {
+        return *found;
+    }
+    return kSaveGamesName;
 }
 
 Game* FinishGameConstruction() {

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -135,7 +136,7 @@ public:
     bool InitTexts(SDL_Window* window);
     // The second phase: renderer, debug font, input, cursor, clock, sprite
     // bank, sound, loop sounds, GUI, states, scenarios and progress, the
-    // directories "photos" and "SaveGames", gameReady, then the intro state
+    // directories "photos" and the save folder, gameReady, then the intro state
     // entered. A renderer without a display: ShowDirectXError.
     void Init(void* app_handle, SDL_Window* window, bool movie_started);
     // The construction checks on "GameCoreConstruct"; a failed one is counted
@@ -247,6 +248,12 @@ public:
     std::uint8_t audioSuspended = 0;
     std::uint8_t loadQueued = 0;  // the save layer's load request
 };
+
+// The save folder's name as this program creates it.
+inline constexpr const char* kSaveGamesName = "savegames";
+// The save folder of the game directory (the current directory): an existing
+// folder whose name differs from "savegames" only in case, else "savegames".
+std::filesystem::path SaveGamesDirectory();
 
 // ---- Process-wide forms.
 // The second phase and the self-check on the registered game core; returns it.

@@ -91,7 +91,7 @@ TEST_F(GameCoreTest, HeadlessCreationRegistersEveryServiceAndPassesItsChecks) {
     EXPECT_TRUE(game->CurrentState()->active);
     EXPECT_EQ(GetGameClock(), &game->clock);
     EXPECT_TRUE(std::filesystem::is_directory("photos"));
-    EXPECT_TRUE(std::filesystem::is_directory("SaveGames"));
+    EXPECT_TRUE(std::filesystem::is_directory("savegames"));
     EXPECT_EQ(game->Scenarios().ScenarioCount(), 24u);
     for (const std::string& line : log.lines()) {
         EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;
@@ -144,8 +144,28 @@ TEST_F(GameCoreTest, UnregisteredRendererFailsTheRendererCheck) {
     DestroyGame();
 }
 
+TEST_F(GameCoreTest, AnExistingSaveFolderIsUsedWhateverItsCase) {
+    std::filesystem::create_directory("SaveGames");
+    CreateGame(nullptr, nullptr);
+    EXPECT_FALSE(std::filesystem::exists("savegames"));
+    EXPECT_EQ(SaveGamesDirectory().filename(), "SaveGames");
+    EXPECT_EQ(foundation::FindCounter("GameCoreConstruct")->failures.load(), 0u);
+    DestroyGame();
+}
+
 TEST_F(GameCoreTest, VersionIsOnePointOne) { EXPECT_EQ(Game::Version(), 1.1f); }
 
+
+TEST_F(GameCoreTest, CreditsWithoutTheirMusicEndTheProgramWithFive) {
+    Game* game = CreateGame(nullptr, nullptr);
+    game->SetNextState(kStateGameWon);
+    EXPECT_EXIT(
+        {
+            tdm::test::LogToStandardError();
+            game->Update();
+        },
+        ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("night6.mp3: cannot open (Import the game data again)"));
+}
 
 TEST(GameCorePackDeathTest, ScreenWithoutLayoutEndsTheProgramWithFive) {
     test::GameDirectory directory("no-layout");

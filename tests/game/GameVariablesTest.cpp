@@ -19,6 +19,7 @@
 #include "render/Renderer.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
+#include "world/WorldServices.h"
 
 namespace tdm::game {
 namespace {
@@ -176,6 +177,35 @@ TEST_F(GameVariablesTest, PlayListModeReadsTheMusicPlayersModeAndWritesItsAction
     game_->SetVariable("PLAYLIST_MODE", 5);
     game_->SetVariable("PLAYLIST_MODE", 0);
     EXPECT_EQ(front_->calls, (std::vector<std::string>{"MusicAction 8", "MusicAction 9"}));
+}
+
+TEST_F(GameVariablesTest, TheWorldsViewQueuesItsCommandsAndReadsTheGameCore) {
+    world::WorldGameCore* core = world::GetWorldGameCore();
+    ASSERT_NE(core, nullptr);
+    const std::uint32_t pending = CommandQueue::Get().GetReport().pending_count;
+    core->PushCommand(21, 2);
+    core->PushCommand(22, 1);
+    EXPECT_EQ(CommandQueue::Get().GetReport().pending_count, pending + 2);
+    game_->settings->SeaEffects = 0;
+    EXPECT_EQ(core->GameVariable("GAME_SEA"), 0);
+    game_->settings->SeaEffects = 1;
+    EXPECT_EQ(core->GameVariable("GAME_SEA"), 1);
+    game_->clock.seconds = 12.5f;
+    game_->clock.delta = 0.25f;
+    EXPECT_EQ(core->GameClockSeconds(), 12.5f);
+    EXPECT_EQ(core->FrameDelta(), 0.25f);
+    EXPECT_FALSE(core->Sandbox());
+    game_->Scenarios().SetSandbox(1);
+    EXPECT_TRUE(core->Sandbox());
+    game_->Scenarios().SetSandbox(0);
+
+    std::unique_ptr<world::World> world = world::World::ProbeRecord();
+    world->clock.speed_level = 1;
+    world::World* const previous = SetWorld(world.get());
+    EXPECT_EQ(GetSpeedLevel(), 1);
+    SetWorld(previous);
+    EXPECT_EQ(GetSpeedLevel(), std::nullopt);
+    EXPECT_EQ(GetGameClock(), &game_->clock);
 }
 
 using GameVariablesDeathTest = GameVariablesTest;
