@@ -69,107 +69,72 @@ const Corpus& TheCorpus() {
     return corpus;
 }
 
-bool Ready(benchmark::State& state, const Corpus& corpus) {
+// Runs `step` over every item of the corpus's `items` per iteration.
+template <class Items, class Step>
+void OverCorpus(benchmark::State& state, Items Corpus::*items, Step step) {
+    const Corpus& corpus = TheCorpus();
     if (!corpus.error.empty()) {
         state.SkipWithError(corpus.error.c_str());
-        return false;
+        return;
     }
-    return true;
+    for (auto _ : state) {
+        for (const auto& item : corpus.*items) {
+            step(item);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>((corpus.*items).size()));
 }
 
 void BM_CommandParseAndFormat(benchmark::State& state) {
-    const Corpus& corpus = TheCorpus();
-    if (!Ready(state, corpus)) {
-        return;
-    }
     std::string text;
-    for (auto _ : state) {
-        for (const std::string& line : corpus.lines) {
-            auto command = tdm::game::ParseCommandText(line);
-            text.clear();
-            tdm::game::AppendCommandText(text, *command);
-            benchmark::DoNotOptimize(text.data());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(corpus.lines.size()));
+    OverCorpus(state, &Corpus::lines, [&](const std::string& line) {
+        const auto command = tdm::game::ParseCommandText(line);
+        text.clear();
+        tdm::game::AppendCommandText(text, *command);
+        benchmark::DoNotOptimize(text.data());
+    });
 }
 BENCHMARK(BM_CommandParseAndFormat)->Unit(benchmark::kMillisecond);
 
 void BM_JsonParseAndDump(benchmark::State& state) {
-    const Corpus& corpus = TheCorpus();
-    if (!Ready(state, corpus)) {
-        return;
-    }
-    for (auto _ : state) {
-        for (const std::string& text : corpus.json_texts) {
-            const nlohmann::json object = nlohmann::json::parse(text);
-            const std::string dumped = Dump(object);
-            benchmark::DoNotOptimize(dumped.data());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(corpus.json_texts.size()));
+    OverCorpus(state, &Corpus::json_texts, [](const std::string& text) {
+        const std::string dumped = Dump(nlohmann::json::parse(text));
+        benchmark::DoNotOptimize(dumped.data());
+    });
 }
 BENCHMARK(BM_JsonParseAndDump)->Unit(benchmark::kMillisecond);
 
 void BM_CommandParse(benchmark::State& state) {
-    const Corpus& corpus = TheCorpus();
-    if (!Ready(state, corpus)) {
-        return;
-    }
-    for (auto _ : state) {
-        for (const std::string& line : corpus.lines) {
-            auto command = tdm::game::ParseCommandText(line);
-            benchmark::DoNotOptimize(command);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(corpus.lines.size()));
+    OverCorpus(state, &Corpus::lines, [](const std::string& line) {
+        auto command = tdm::game::ParseCommandText(line);
+        benchmark::DoNotOptimize(command);
+    });
 }
 BENCHMARK(BM_CommandParse)->Unit(benchmark::kMillisecond);
 
 void BM_JsonParse(benchmark::State& state) {
-    const Corpus& corpus = TheCorpus();
-    if (!Ready(state, corpus)) {
-        return;
-    }
-    for (auto _ : state) {
-        for (const std::string& text : corpus.json_texts) {
-            auto object = nlohmann::json::parse(text);
-            benchmark::DoNotOptimize(object);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(corpus.json_texts.size()));
+    OverCorpus(state, &Corpus::json_texts, [](const std::string& text) {
+        auto object = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(object);
+    });
 }
 BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond);
 
 void BM_CommandFormat(benchmark::State& state) {
-    const Corpus& corpus = TheCorpus();
-    if (!Ready(state, corpus)) {
-        return;
-    }
     std::string text;
-    for (auto _ : state) {
-        for (const GameCommand& command : corpus.commands) {
-            text.clear();
-            tdm::game::AppendCommandText(text, command);
-            benchmark::DoNotOptimize(text.data());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(corpus.commands.size()));
+    OverCorpus(state, &Corpus::commands, [&](const GameCommand& command) {
+        text.clear();
+        tdm::game::AppendCommandText(text, command);
+        benchmark::DoNotOptimize(text.data());
+    });
 }
 BENCHMARK(BM_CommandFormat)->Unit(benchmark::kMillisecond);
 
 void BM_JsonDump(benchmark::State& state) {
-    const Corpus& corpus = TheCorpus();
-    if (!Ready(state, corpus)) {
-        return;
-    }
-    for (auto _ : state) {
-        for (const nlohmann::json& object : corpus.objects) {
-            const std::string dumped = Dump(object);
-            benchmark::DoNotOptimize(dumped.data());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(corpus.objects.size()));
+    OverCorpus(state, &Corpus::objects, [](const nlohmann::json& object) {
+        const std::string dumped = Dump(object);
+        benchmark::DoNotOptimize(dumped.data());
+    });
 }
 BENCHMARK(BM_JsonDump)->Unit(benchmark::kMillisecond);
 

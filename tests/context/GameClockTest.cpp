@@ -68,8 +68,8 @@ TEST(GameClockTest, AgreesBitForBitWithTheTranscription) {
     EXPECT_GT(backwards, 10000);
 }
 
-// A stall: the mark runs one second behind per sample, one sample a frame,
-// until it has caught up; a reset zeroes everything but fps.
+// A stall: the mark moves one second per frame until it has caught up; a
+// reset zeroes everything but fps.
 TEST(GameClockTest, AStallIsCaughtUpOneSampleAFrame) {
     GameClock clock;
     clock.Reset(1000);
@@ -82,15 +82,19 @@ TEST(GameClockTest, AStallIsCaughtUpOneSampleAFrame) {
     EXPECT_NEAR(clock.delta, 3.4f, 1e-6f);
     EXPECT_EQ(clock.fpsMarkSeconds, 2.0f);
     EXPECT_EQ(clock.fps, 1);
-    for (const float mark : {3.0f, 4.0f}) {
+    // 5000 x the widened float 0.001 lies a little above 5.0: the mark
+    // catches up to 5.0, and delta, taken against the rounded seconds, is a
+    // hair above 0.
+    for (const float mark : {3.0f, 4.0f, 5.0f}) {
         clock.Update(6000);
         EXPECT_EQ(clock.fpsMarkSeconds, mark);
         EXPECT_EQ(clock.fps, 1);
         EXPECT_EQ(clock.fpsMarkFrame, clock.frameCount);
-        EXPECT_EQ(clock.delta, 0.0f);
+        EXPECT_GT(clock.delta, 0.0f);
+        EXPECT_LT(clock.delta, 1e-6f);
     }
     clock.Update(6000);
-    EXPECT_EQ(clock.fpsMarkSeconds, 4.0f) << "5.0 is not more than a second past 4.0";
+    EXPECT_EQ(clock.fpsMarkSeconds, 5.0f) << "caught up";
     EXPECT_EQ(clock.fpsMarkFrame, clock.frameCount - 1);
 
     clock.drawKiloTicks = 7;

@@ -20,11 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The schema files the texts are compiled from, found beside this test's own
-// source in the tree.
-fs::path SchemaSourceDirectory() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "src" / "foundation" / "schemas";
-}
+// The schema files the texts are compiled from, in the source tree.
+fs::path SchemaSourceDirectory() { return fs::path(TDM_SCHEMA_SOURCE_DIR); }
 
 std::string IdOf(const char* text) {
     return nlohmann::json::parse(text).at("$id").get<std::string>();
