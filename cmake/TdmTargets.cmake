@@ -10,12 +10,13 @@ function(tdm_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# tdm_add_test(<subsystem> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
+# tdm_add_test(<subsystem> SOURCES <files...> DEPS <targets...> [LABELS <labels...>]
+#              [PROPERTIES <name> <value>...])
 # One GoogleTest binary per subsystem, each test registered with CTest; every
 # binary links the shared helpers of tests/support (tdm_test_support).
 # The label "unit" marks the tests that also run under the sanitizers in CI.
 function(tdm_add_test subsystem)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;PROPERTIES" ${ARGN})
   set(target tdm_${subsystem}_tests)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -25,6 +26,6 @@ function(tdm_add_test subsystem)
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}"
+    PROPERTIES LABELS "${ARG_LABELS}" ${ARG_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()

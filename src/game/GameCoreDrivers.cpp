@@ -6,6 +6,7 @@
 #include "context/GameClock.h"
 #include "foundation/Counter.h"
 #include "game/FrameTimer.h"
+#include "game/Game.h"
 
 namespace tdm::game {
 
@@ -66,7 +67,7 @@ void DriveClocks(std::int32_t repeat) {
 
 bool InstallGameCoreDrivers() {
     foundation::SetCounterDriver(kCounterGameCoreClocks, &DriveClocks);
-    return true;
+    return InstallGameSpeedDriver();
 }
 
 }  // namespace tdm::game

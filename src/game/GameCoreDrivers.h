@@ -4,7 +4,8 @@
 namespace tdm::game {
 
 // Start-up step: installs the clock self-test as the driver of the counter
-// "GameCoreClocks". Returns true.
+// "GameCoreClocks" and the speed self-test as that of "GameCoreSpeed"
+// (InstallGameSpeedDriver, Game.h). Returns true.
 //
 // The self-test runs its eight checks the requested number of times on a
 // fresh local clock and timer, each reported through Counter::Check on

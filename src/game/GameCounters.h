@@ -1,0 +1,12 @@
+// The labels of the game core's own instrumentation counters ("GameCoreCalls"
+// and "GameCoreClocks" are the clock's, context/GameClock.h).
+#pragma once
+
+namespace tdm::game {
+
+inline constexpr char kCounterGameCoreConstructCalls[] = "GameCoreConstructCalls";
+inline constexpr char kCounterGameCoreConstruct[] = "GameCoreConstruct";
+inline constexpr char kCounterGameCoreSpeed[] = "GameCoreSpeed";
+inline constexpr char kCounterGameStates[] = "GameStates.calls";
+
+}  // namespace tdm::game

@@ -1,0 +1,216 @@
+#include "game/LiveFrontEnd.h"
+
+#include <string>
+
+#include "content/gui/GuiContent.h"
+#include "content/gui/GuiLayouts.h"
+#include "foundation/DataPack.h"
+#include "foundation/Fatal.h"
+#include "foundation/GameDataPaths.h"
+#include "foundation/GameRandom.h"
+#include "foundation/Settings.h"
+#include "game/Game.h"
+#include "render/Renderer.h"
+
+namespace tdm::game {
+
+namespace {
+
+// The sound system's default 3D range.
+constexpr float kDefaultListenerRange = 750.0f;
+
+}  // namespace
+
+// ---- The states' environment.
+
+float LiveFrontEnd::FrameTime() { return game_.clock.delta; }
+
+bool LiveFrontEnd::LeftButtonPressed() { return false; }
+
+void LiveFrontEnd::ChangeResolution(std::int32_t width, std::int32_t height) {
+    game_.ChangeResolution(width, height);
+}
+
+const char* LiveFrontEnd::LayoutFile(const char* screen_id) {
+    const std::int32_t language = game_.settings ? game_.settings->LanguageInUse : 0;
+    return content::GetLayoutFile(screen_id, language);
+}
+
+void LiveFrontEnd::ShowScreen(const char*) {}
+
+void LiveFrontEnd::SetGuiMode(std::int32_t) {}
+
+void LiveFrontEnd::OpenDialog(const char*) {}
+
+void LiveFrontEnd::CloseAllDialogs() {}
+
+std::int32_t LiveFrontEnd::PlayLoop(const char*) { return -1; }
+
+void LiveFrontEnd::SetVolume(std::int32_t, float) {}
+
+void LiveFrontEnd::StopAllSounds() {}
+
+void LiveFrontEnd::PlayMusicFile(const char* file_name) {
+    const std::string path = foundation::MusicFilePathWithSuffix(foundation::ActivePackRoot(),
+                                                                 foundation::kBuiltInMusicDirectory, file_name);
+    std::string error;
+    if (!foundation::CheckGameFileOpens(path, error)) {
+        foundation::FatalError("%s", error.c_str());
+    }
+}
+
+void LiveFrontEnd::StopMusic() {}
+
+void LiveFrontEnd::RequestState(std::int32_t index) { game_.SetNextState(index); }
+
+std::int32_t LiveFrontEnd::Random() { return foundation::GameRand(); }
+
+void LiveFrontEnd::ReloadProgress() { game_.ReloadProgress(); }
+
+bool LiveFrontEnd::IsGameWon() { return game_.IsGameWon(); }
+
+void LiveFrontEnd::SetGameWon() { game_.SetGameWonFlag(); }
+
+void LiveFrontEnd::ClearGameWon() { game_.ClearGameWonFlag(); }
+
+std::span<const content::CreditRow> LiveFrontEnd::CreditRows() { return content::GetCreditRowsWithFallback(); }
+
+std::unique_ptr<TextWidget> LiveFrontEnd::AddText(const CreditText&) { return nullptr; }
+
+void LiveFrontEnd::DeleteTexts(std::vector<ShownText>& texts) { texts.clear(); }
+
+void LiveFrontEnd::DrawTexts(std::vector<ShownText>& texts) {
+    render::Renderer* renderer = game_.renderer.get();
+    if (renderer == nullptr) {
+        return;
+    }
+    // Straight onto the back buffer instead of the world buffer.
+    renderer->SetTarget(0);
+    renderer->surfaceMode = 1;
+    renderer->overlayMode = 1;
+    for (ShownText& text : texts) {
+        if (text.widget) {
+            text.widget->Refresh();
+            text.widget->Draw();
+        }
+    }
+    renderer->surfaceMode = 0;
+    renderer->overlayMode = 0;
+}
+
+// ---- The frame.
+
+void LiveFrontEnd::UpdateInput() {}
+
+void LiveFrontEnd::ClearMouseRecords() {}
+
+bool LiveFrontEnd::IsKeyHeld(std::int32_t) { return false; }
+
+bool LiveFrontEnd::WasKeyPressed(std::int32_t) { return false; }
+
+void LiveFrontEnd::SetInputScreenSize(std::int32_t, std::int32_t) {}
+
+void LiveFrontEnd::EnableGameCursor(bool) {}
+
+void LiveFrontEnd::UpdateCursor() {}
+
+void LiveFrontEnd::UpdateGui(float) {}
+
+void LiveFrontEnd::DrawGui() {}
+
+void LiveFrontEnd::DrawGuiOverlay() {}
+
+void LiveFrontEnd::OpenInGameOptions() {}
+
+void LiveFrontEnd::OpenPauseBox() {}
+
+void LiveFrontEnd::UpdateSound(float) {}
+
+void LiveFrontEnd::UpdateLoopSounds(float) {}
+
+void LiveFrontEnd::NoteAudioSuspended() {}
+
+void LiveFrontEnd::NoteAudioResumed() {}
+
+void LiveFrontEnd::SuspendAudio() {}
+
+void LiveFrontEnd::ResumeAudio() {}
+
+void LiveFrontEnd::ResetClip() {
+    if (render::Renderer* renderer = game_.renderer.get()) {
+        renderer->SetClipRect({0, 0, renderer->width, renderer->height});
+    }
+}
+
+void LiveFrontEnd::PresentWorld(bool day_night) {
+    if (render::Renderer* renderer = game_.renderer.get()) {
+        if (day_night) {
+            renderer->PresentDayNight();
+        } else {
+            renderer->PresentWorld();
+        }
+        renderer->FinishWorld();
+    }
+}
+
+void LiveFrontEnd::Present() {
+    if (render::Renderer* renderer = game_.renderer.get()) {
+        renderer->Present();
+    }
+}
+
+void LiveFrontEnd::AfterPresent() {
+    if (AfterPresentHook hook = GetAfterPresentHook()) {
+        hook(game_.renderer.get());
+    }
+}
+
+// ---- Game variables.
+
+std::int32_t LiveFrontEnd::SelectedObject() { return -1; }
+
+std::int32_t LiveFrontEnd::SelectedRowCount(const char*) { return 0; }
+
+std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char*) { return std::nullopt; }
+
+std::optional<std::int32_t> LiveFrontEnd::PlayListMode() { return std::nullopt; }
+
+void LiveFrontEnd::MusicAction(std::int32_t) {}
+
+// ---- The in-game state's calls.
+
+void LiveFrontEnd::ShowGameCursor(bool) {}
+
+void LiveFrontEnd::UpdateRadarView() {}
+
+void LiveFrontEnd::EnableButton(const char*) {}
+
+void LiveFrontEnd::DisableButton(const char*) {}
+
+void LiveFrontEnd::ShowProgressPanel() {}
+
+void LiveFrontEnd::HideProgressPanel() {}
+
+void LiveFrontEnd::ClearNewMessage() {}
+
+void LiveFrontEnd::FadeChannelTo(std::int32_t, float, float) {}
+
+void LiveFrontEnd::QueuePositional(const char*, SoundPoint, float, std::int32_t, std::int32_t) {}
+
+SoundPoint LiveFrontEnd::ListenerPosition() { return {}; }
+
+float LiveFrontEnd::ListenerRange() { return kDefaultListenerRange; }
+
+bool LiveFrontEnd::MusicNight() { return false; }
+
+void LiveFrontEnd::SetMusicNight(bool) {}
+
+void LiveFrontEnd::SetPlayAll(bool) {}
+
+void LiveFrontEnd::SetPlaylistSet(std::int32_t) {}
+
+void LiveFrontEnd::StartPlaylist() {}
+
+void LiveFrontEnd::StopPlaylist() {}
+
+}  // namespace tdm::game

@@ -1,0 +1,56 @@
+#include "game/GameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "content/gui/GuiContent.h"
+#include "content/gui/GuiLayouts.h"
+#include "foundation/LaunchOptions.h"
+#include "foundation/Log.h"
+#include "game/GameParameters.h"
+#include "render/sprite/SpriteBank.h"
+
+namespace tdm::game::test {
+
+namespace {
+
+// The head of the game-parameter table, the start-up code's.
+content::GameParameterSlot* g_parameters = nullptr;
+
+}  // namespace
+
+GameDirectory::GameDirectory(std::string_view variant) : scratch_("game"), headless_("TDM_HEADLESS") {
+    headless_.Set("1");
+    foundation::GetLaunchOptions().Headless = true;
+    const int status = tdm::test::RunProgram(
+        {TDM_PYTHON, TDM_GAME_PACK_SCRIPT, TDM_IMPORTED_PACK, scratch_.path().string(), std::string(variant)});
+    EXPECT_EQ(status, 0) << "game_pack.py " << variant;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_.path());
+    GameParameters::Load(&g_parameters);
+    content::GuiLayouts::Process().Load(scratch_.path());
+    content::GuiContent::Process().Load(scratch_.path());
+    render::SpriteBank::InitDirectory(scratch_.path());
+}
+
+GameDirectory::~GameDirectory() {
+    std::error_code error;
+    std::filesystem::current_path(previous_, error);
+}
+
+LogCapture::LogCapture() : lines_(std::make_shared<std::vector<std::string>>()) {
+    std::shared_ptr<std::vector<std::string>> lines = lines_;
+    foundation::SetLogRawHook([lines](const char* message) { lines->emplace_back(message); });
+}
+
+LogCapture::~LogCapture() { foundation::SetLogRawHook(nullptr); }
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const std::string& line : *lines_) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tdm::game::test
