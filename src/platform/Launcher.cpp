@@ -1,5 +1,6 @@
 #include "platform/Launcher.h"
 
+#include <csignal>
 #include <cstring>
 #include <optional>
 
@@ -20,7 +21,16 @@ HostOutcome StartHostProcess(const HostLaunch& launch) {
         child->Release();
         return outcome;
     }
+    // Like system(3): an interrupt from the terminal reaches the host too,
+    // which decides how to end; the launcher stays to pass its code on.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction saved_int {}, saved_quit {};
+    ::sigaction(SIGINT, &ignore, &saved_int);
+    ::sigaction(SIGQUIT, &ignore, &saved_quit);
     outcome.exit_code = child->Wait().ExitCode();
+    ::sigaction(SIGINT, &saved_int, nullptr);
+    ::sigaction(SIGQUIT, &saved_quit, nullptr);
     return outcome;
 }
 

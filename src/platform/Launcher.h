@@ -34,7 +34,10 @@ struct HostOutcome {
 // running alone.
 using HostStarter = std::function<HostOutcome(const HostLaunch& launch)>;
 
-// The real HostStarter: a child process (os/ChildProcess.h).
+// The real HostStarter: a child process (os/ChildProcess.h). While it waits,
+// SIGINT and SIGQUIT are ignored by the launcher (the host, started with
+// every signal at its default, gets them from the terminal as well), so the
+// launcher still reports how the host ended.
 HostOutcome StartHostProcess(const HostLaunch& launch);
 
 struct LauncherCalls {

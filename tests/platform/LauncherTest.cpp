@@ -184,6 +184,10 @@ TEST_F(LauncherTest, TheRealStarterRunsTheProgramAndReportsSignals) {
     EXPECT_EQ(exited.exit_code, 5);
     const HostOutcome killed = StartHostProcess({"/bin/sh", {"sh", "-c", "kill -KILL $$"}, {}, true});
     EXPECT_EQ(killed.exit_code, 137);
+    // An interrupt sent to the launcher while it waits leaves it waiting.
+    const HostOutcome interrupted =
+        StartHostProcess({"/bin/sh", {"sh", "-c", "kill -INT $PPID; sleep 0.05; exit 6"}, {}, true});
+    EXPECT_EQ(interrupted.exit_code, 6);
     const HostOutcome missing = StartHostProcess({"/bin/sh", {"sh"}, scratch.path() / "gone", true});
     EXPECT_EQ(missing.start_error, ENOENT);
 }
