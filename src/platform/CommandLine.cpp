@@ -1,5 +1,6 @@
 #include "platform/CommandLine.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <system_error>
 
@@ -45,14 +46,14 @@ constexpr ValueOption kValueOptions[] = {
     {"--max-fps", [](CommandLineOptions& o, std::string_view v) { o.max_fps = v; }},
 };
 
-template <typename Table>
-const auto* FindOption(const Table& table, std::string_view argument) {
-    for (const auto& option : table) {
+template <typename Option, std::size_t N>
+const Option* FindOption(const Option (&table)[N], std::string_view argument) {
+    for (const Option& option : table) {
         if (option.name == argument) {
             return &option;
         }
     }
-    return static_cast<decltype(&table[0])>(nullptr);
+    return nullptr;
 }
 
 }  // namespace
