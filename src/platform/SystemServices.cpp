@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "foundation/TextConversion.h"
+#include "platform/ProgramPath.h"
 
 namespace tdm::platform {
 
@@ -49,13 +50,6 @@ bool NameMatches(std::string_view file_name, std::string_view wanted) {
         return false;
     }
     return file_name.size() == wanted.size() || file_name[wanted.size()] == '.';
-}
-
-std::string OwnExecutablePath() {
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return path;
 }
 
 struct ModuleSearch {
@@ -100,7 +94,7 @@ bool IsModuleLoaded(std::u16string_view name) {
         return false;
     }
     // The program itself has no name in the loader's list.
-    if (NameMatches(BaseName(OwnExecutablePath()), wanted)) {
+    if (NameMatches(BaseName(OwnExecutablePath().string()), wanted)) {
         return true;
     }
     ModuleSearch search{wanted};

@@ -1,0 +1,14 @@
+#include "ProcessMain.h"
+
+#include "platform/ProcessEntry.h"
+
+namespace tdm::program {
+
+int ProcessMain(int argc, char** argv, const ProgramEntries& entries) {
+    platform::ProcessCalls calls;
+    calls.host.open_log_and_start = entries.open_log_and_start;
+    calls.host.platform_main = entries.platform_main;
+    return platform::RunProcessMain(argc, argv, calls);
+}
+
+}  // namespace tdm::program
