@@ -57,9 +57,17 @@ void DriveSerialThoughts(std::int32_t count) {
     }
 }
 
-// The harness's driver, installed at start-up (after the counter above).
-const bool fixture_installed =
-    foundation::SetCounterDriver("objects.building-serial-thought-fixture", &DriveSerialThoughts);
+}  // namespace
+
+bool Building::RegisterSerialThoughtFixture() {
+    return foundation::SetCounterDriver("objects.building-serial-thought-fixture", &DriveSerialThoughts);
+}
+
+namespace {
+
+// The harness's driver, installed at static initialisation (after the
+// counter above) and again by the start-up step.
+const bool fixture_installed = Building::RegisterSerialThoughtFixture();
 
 }  // namespace
 

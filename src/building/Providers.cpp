@@ -514,6 +514,10 @@ bool Providers::Install() {
     world::WorldPartFactories factories = world::GetWorldPartFactories();
     factories.providers = &MakeProviders;
     world::SetWorldPartFactories(factories);
+    return RegisterTestDrives();
+}
+
+bool Providers::RegisterTestDrives() {
     foundation::SetCounterDriver("objects.providers-rebuild", &DriveRebuild);
     foundation::SetCounterDriver("objects.providers-is-slot-usable", &DriveSlotUsable);
     foundation::SetCounterDriver("objects.building-get-slot-price", &DriveSlotPrice);

@@ -51,13 +51,6 @@ bool NameMatches(std::string_view file_name, std::string_view wanted) {
     return file_name.size() == wanted.size() || file_name[wanted.size()] == '.';
 }
 
-std::string OwnExecutablePath() {
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return path;
-}
-
 struct ModuleSearch {
     std::string_view wanted;
     bool found = false;
@@ -73,6 +66,21 @@ int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
 }
 
 }  // namespace
+
+std::string OwnExecutablePath() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (length <= 0) {
+            return {};
+        }
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 bool IsReadableMemory(const void* address, std::size_t length) {
     if (address == nullptr) {

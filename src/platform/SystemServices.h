@@ -1,15 +1,20 @@
-// Small operating-system services the game and its test harness ask for:
-// whether memory can be read, whether a shared library is loaded, and a close
-// request for the game window.
+// Small operating-system services the game and its test harness ask for: the
+// program's own path, whether memory can be read, whether a shared library is
+// loaded, and a close request for the game window.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tdm::platform {
 
 // The title of the game window, by which CloseGameWindow finds it.
 inline constexpr const char* kGameWindowTitle = "Lidoria";
+
+// The full path of the running program (/proc/self/exe), however long;
+// empty when it cannot be read. Any thread.
+std::string OwnExecutablePath();
 
 // True when [address, address + length) lies inside one readable mapping of
 // this process (one line of /proc/self/maps); false for null, for a mapping

@@ -131,10 +131,15 @@ void DriveRandomWalkPoint(std::int32_t repeat) {
 
 }  // namespace
 
-bool World::InstallTestDrivers() {
+bool World::InstallPostTestDrivers() {
     foundation::SetCounterDriver(counters::kPostMessageToBuildings, &DriveBuildings);
     foundation::SetCounterDriver(counters::kPostMessageToClassAlt, &DriveClassAlt);
     foundation::SetCounterDriver(counters::kPostMessageToHumans, &DriveHumans);
+    return true;
+}
+
+bool World::InstallTestDrivers() {
+    InstallPostTestDrivers();
     foundation::SetCounterDriver(counters::kCallScriptFunction, &DriveScriptFunctions);
     return InstallTickTestDrivers();
 }

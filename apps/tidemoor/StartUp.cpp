@@ -1,0 +1,37 @@
+// The standalone host's start-up.
+#include "tidemoor/StartUp.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/InitSequence.h"
+#include "foundation/Log.h"
+#include "foundation/TextConversion.h"
+#include "platform/DebuggerEcho.h"
+#include "platform/LogSink.h"
+#include "platform/SystemServices.h"
+#include "tidemoor/InitRows.h"
+
+namespace tdm::program {
+
+std::string StartBanner() { return std::string("==== Tidemoor started (built ") + __DATE__ + " " + __TIME__ + ") ===="; }
+
+std::u16string ModuleFilePath() { return foundation::Utf8ToWide(platform::OwnExecutablePath()); }
+
+std::string ToUtf8(std::u16string_view text) { return foundation::WideToUtf8(text); }
+
+std::int32_t OpenLogAndStart(std::u16string_view game_directory) {
+    platform::InstallLogSink();
+    const std::string directory = ToUtf8(game_directory);
+    foundation::OpenLogFile(std::filesystem::path(directory + "tidemoor.log"));
+    std::atexit(&foundation::LogProcessExit);
+    foundation::LogPrint("%s", StartBanner().c_str());
+    foundation::SetLogLineHook(&platform::DebuggerEcho);
+    foundation::LogPrint("pid %lu, game directory %s, host %s", static_cast<unsigned long>(::getpid()),
+                         directory.c_str(), ToUtf8(ModuleFilePath()).c_str());
+    return RunInitSequence(foundation::MakeInitDirectory(std::u16string(game_directory)));
+}
+
+}  // namespace tdm::program
