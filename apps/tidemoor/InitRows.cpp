@@ -6,10 +6,8 @@
 
 #include "tidemoor/DisplayList.h"
 #include "tidemoor/PlatformMain.h"
-#include "building/Building.h"
 #include "building/PerformerClasses.h"
-#include "building/Providers.h"
-#include "building/Table.h"
+#include "building/StartupDrivers.h"
 #include "content/WorldParams.h"
 #include "content/fonts/BitmapFont.h"
 #include "content/gui/GuiContent.h"
@@ -36,6 +34,7 @@
 #include "render/sprite/SpriteBank.h"
 #include "weather/Weather.h"
 #include "world/World.h"
+#include "world/WorldPostDrivers.h"
 #include "world/managers/CleaningManager.h"
 #include "world/managers/EventManager.h"
 #include "world/managers/FeedbackManager.h"
@@ -124,15 +123,15 @@ bool RegisterPerformerFixtureRow(const InitDirectory&) {
     building::RegisterPerformerLifecycleFixture();
     return true;
 }
-bool InstallTableDrawHookRow(const InitDirectory&) { return building::Furniture::InstallDrawHook(); }
+bool InstallTableDrawHookRow(const InitDirectory&) { return building::InstallTableDrawDrive(); }
 bool InstallDailyStatsDriverRow(const InitDirectory&) { return world::World::InstallDailyStatsTestDriver(); }
-bool InstallPostDriversRow(const InitDirectory&) { return world::World::InstallPostTestDrivers(); }
+bool InstallPostDriversRow(const InitDirectory&) { return world::InstallPostTestDrivers(); }
 bool InstallWeatherDriversRow(const InitDirectory&) {
     weather::Weather::InstallTestDrivers();
     return true;
 }
 bool RegisterSerialThoughtFixtureRow(const InitDirectory&) {
-    return building::Building::RegisterSerialThoughtFixture();
+    return building::RegisterSerialThoughtFixture();
 }
 bool RegisterGuestScriptFunctionsRow(const InitDirectory&) { return guest::Guest::RegisterScriptFunctions(); }
 bool LoadObjectScriptVocabularyRow(const InitDirectory& directory) {
@@ -144,7 +143,7 @@ bool LoadWorldScriptVocabularyRow(const InitDirectory& directory) {
 bool LoadFeedbackVocabularyRow(const InitDirectory& directory) {
     return world::FeedbackManager::LoadVocabulary(directory.path);
 }
-bool RegisterProviderDrivesRow(const InitDirectory&) { return building::Providers::RegisterTestDrives(); }
+bool RegisterProviderDrivesRow(const InitDirectory&) { return building::RegisterProviderTestDrives(); }
 bool InstallEventManagerDriversRow(const InitDirectory&) { return world::EventManager::InstallTestDrivers(); }
 bool InstallFerryManagerDriversRow(const InitDirectory&) { return world::FerryManager::InstallTestDrivers(); }
 bool InstallRepairManagerDriversRow(const InitDirectory&) { return world::RepairManager::InstallTestDrivers(); }

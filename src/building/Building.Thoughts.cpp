@@ -5,6 +5,7 @@
 #include <string>
 
 #include "building/Building.h"
+#include "building/StartupDrivers.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "object/Manager.h"
@@ -59,7 +60,7 @@ void DriveSerialThoughts(std::int32_t count) {
 
 }  // namespace
 
-bool Building::RegisterSerialThoughtFixture() {
+bool RegisterSerialThoughtFixture() {
     return foundation::SetCounterDriver("objects.building-serial-thought-fixture", &DriveSerialThoughts);
 }
 
@@ -67,7 +68,7 @@ namespace {
 
 // The harness's driver, installed at static initialisation (after the
 // counter above) and again by the start-up step.
-const bool fixture_installed = Building::RegisterSerialThoughtFixture();
+const bool fixture_installed = RegisterSerialThoughtFixture();
 
 }  // namespace
 

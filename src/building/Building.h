@@ -247,10 +247,6 @@ struct Building : object::Prop {
     void RemoveThoughtsOf(std::int32_t thinker);
     // The thinker of the thought at a position; 0 outside the thoughts.
     std::int32_t GetThoughtObjectId(std::int32_t index) const;
-    // Installs the driver of "objects.building-serial-thought-fixture", which
-    // fills every building with numbered thoughts (a start-up step); true
-    // when the counter exists.
-    static bool RegisterSerialThoughtFixture();
 
     // --- The save document's records of the show slots, thoughts and queue ---
     // Writes the members "events" (only with show slots), "thoughts" (front

@@ -120,10 +120,6 @@ public:
     // Installs the world part factory of the providers and the drivers of
     // their counters; true.
     static bool Install();
-    // Installs only the drivers of "objects.providers-rebuild",
-    // "objects.providers-is-slot-usable" and "objects.building-get-slot-price"
-    // (a start-up step); true.
-    static bool RegisterTestDrives();
 
 private:
     // The buildings of a list's entries, looked up by id again only when the

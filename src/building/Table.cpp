@@ -13,6 +13,7 @@
 
 #include "building/Building.h"
 #include "building/BuildingWorld_internal.h"
+#include "building/StartupDrivers.h"
 #include "building/TableServices.h"
 #include "building/Table_internal.h"
 #include "content/WorldParams.h"
@@ -448,7 +449,7 @@ void DriveTableDraws(std::int32_t repeat) {
 
 }  // namespace
 
-bool Furniture::InstallDrawHook() { return foundation::SetCounterDriver("objects.table-draw.calls", &DriveTableDraws); }
+bool InstallTableDrawDrive() { return foundation::SetCounterDriver("objects.table-draw.calls", &DriveTableDraws); }
 
 Furniture* AsFurniture(object::Base* object) {
     return object != nullptr && object->type == kTableClass ? dynamic_cast<Furniture*>(object) : nullptr;

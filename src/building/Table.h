@@ -84,10 +84,6 @@ struct Furniture : object::Prop {
     // The table sprite, then (unless it is a serve table) the serving
     // waiter, the chairs, the served plates and the seated guests.
     bool Draw() override;
-    // Installs the self-test drive of "objects.table-draw.calls", which draws
-    // every table of the object manager a given number of times (a start-up
-    // step); true.
-    static bool InstallDrawHook();
 
     // A definition offset turned by the rotation about the table (for the
     // fishing trip's table: the building's position plus the trip's fixed

@@ -12,6 +12,7 @@
 #include "world/World.h"
 #include "world/WorldCounters.h"
 #include "world/WorldParts.h"
+#include "world/WorldPostDrivers.h"
 
 namespace tdm::world {
 
@@ -131,7 +132,7 @@ void DriveRandomWalkPoint(std::int32_t repeat) {
 
 }  // namespace
 
-bool World::InstallPostTestDrivers() {
+bool InstallPostTestDrivers() {
     foundation::SetCounterDriver(counters::kPostMessageToBuildings, &DriveBuildings);
     foundation::SetCounterDriver(counters::kPostMessageToClassAlt, &DriveClassAlt);
     foundation::SetCounterDriver(counters::kPostMessageToHumans, &DriveHumans);

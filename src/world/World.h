@@ -234,9 +234,8 @@ public:
     // Reads the pending save into this world, built with the loading flag.
     void Load();
 
-    // Start-up steps: the drivers of the posts, of the posts and the script
-    // functions, and the probes of the hour and the random walkable point; true.
-    static bool InstallPostTestDrivers();
+    // Start-up steps: the drivers of the posts and the script functions, and
+    // the probes of the hour and the random walkable point; true.
     static bool InstallTestDrivers();
     static bool RegisterProbeTests();
     // A record whose construction never ran: no parts, every member zero.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end checks of the real Tidemoor standalone host.
 
-Usage: host_e2e.py GROUP --program EXE --golden DIR --work DIR
+Usage: host_e2e.py GROUP --program EXE --golden DIR --work DIR [--pack DIR]
 
 GROUP is one of:
   lock       with the instance lock of the game directory held by another
@@ -11,6 +11,14 @@ GROUP is one of:
              exits 5
   long-path  a program whose path is longer than 260 characters logs its
              whole path in the "pid %lu, game directory %s, host %s" line
+  headless   on the imported pack, a headless host without a runner logs
+             "platform-main: C++ WinMain in headless mode (no window)" and
+             exits 5
+  window     (on an X display, under xvfb-run) on the imported pack the host
+             opens "Lidoria" and presents frames; a second host logs the lock
+             line and exits 0, a headless one exits 5; SIGTERM to the first
+             host's logged pid ends it with "platform-main: WinMain returned
+             0", "process exit" and exit code 0
 
 WORK is emptied and refilled on every run. Exits 0 when every check passed,
 1 after printing the failed ones.
@@ -20,8 +28,10 @@ import argparse
 import fcntl
 import os
 import shutil
+import signal
 import subprocess
 import sys
+import time
 
 FAILURES = []
 
@@ -59,18 +69,26 @@ def make_game_directory(args, name):
     return game
 
 
-def host_environment(args, extra):
+def make_imported_game_directory(args, name):
+    """A game directory whose pack is a copy of the imported fixture pack."""
+    game = os.path.join(args.work, name)
+    shutil.copytree(args.pack, os.path.join(game, "packs", "base"))
+    return game
+
+
+def host_environment(args, extra, display=False):
     env = {key: value for key, value in os.environ.items() if not key.startswith("TDM_")}
     env["TMPDIR"] = os.path.join(args.work, "tmp")
-    env["TDM_MAXFPS"] = "0"
-    env["SDL_VIDEO_DRIVER"] = "offscreen"
+    if not display:
+        env["TDM_MAXFPS"] = "0"
+        env["SDL_VIDEO_DRIVER"] = "offscreen"
     env.update(extra)
     return env
 
 
-def run_host(args, program, game, extra=None, timeout=60):
+def run_host(args, program, game, extra=None, timeout=60, display=False):
     return subprocess.run([program, "--standalone-host", "--game-dir", game], cwd=game,
-                          env=host_environment(args, extra or {}), capture_output=True, text=True,
+                          env=host_environment(args, extra or {}, display), capture_output=True, text=True,
                           timeout=timeout)
 
 
@@ -127,17 +145,89 @@ def group_long_path(args):
           "the process line names the whole %d-character path: %r" % (len(program), lines))
 
 
+def group_headless(args):
+    os.makedirs(os.path.join(args.work, "tmp"))
+    game = make_imported_game_directory(args, "game")
+    host = run_host(args, args.program, game, {"TDM_HEADLESS": "a.replay"}, timeout=120)
+    check(host.returncode == 5, "a headless host without a runner exits 5, not %d (%s)"
+          % (host.returncode, host.stderr.strip()[-500:]))
+    messages = log_messages(game)
+    check("init done" in messages, "the headless start-up succeeds")
+    check("platform-main: C++ WinMain in headless mode (no window)" in messages,
+          "the headless branch logs its line")
+    failed = [m for m in messages if "FAILED" in m]
+    check(not failed, "no FAILED line: %r" % failed)
+    check("platform-main: WinMain returned 5" in messages, "WinMain returns the runner's 5")
+    check(messages[-1] == "process exit", "the log ends with the exit list's line")
+
+
+def wait_for(predicate, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.2)
+    return predicate()
+
+
+def group_window(args):
+    os.makedirs(os.path.join(args.work, "tmp"))
+    game = make_imported_game_directory(args, "game")
+    log = os.path.join(game, "tidemoor.log")
+    first = subprocess.Popen([args.program, "--standalone-host", "--game-dir", game], cwd=game,
+                             env=host_environment(args, {}, display=True), stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    try:
+        def presenting():
+            return os.path.exists(log) and any(m.startswith("sdl presenter: texture 800x600")
+                                               for m in log_messages(game))
+        check(wait_for(presenting, 120), "the first host presents a frame: %r" % log_messages(game)[-5:]
+              if os.path.exists(log) else "no log")
+        messages = log_messages(game)
+        check("sdl window: SDL created the game window (800x600 client, class 'Lidoria')" in messages,
+              "the host opens the Lidoria window")
+        check(any(m.startswith("platform-main: entering the message loop") for m in messages),
+              "the host enters the frame loop")
+        pids = [m.split(",", 1)[0][4:] for m in messages if m.startswith("pid ")]
+        check(pids == [str(first.pid)], "the log names the host's pid: %r" % pids)
+
+        second = run_host(args, args.program, game, display=True)
+        check(second.returncode == 0, "a second windowed host exits 0, not %d" % second.returncode)
+        check("platform-main: WinMain quits (another instance holds the lock)" in log_messages(game),
+              "the second host logs the lock line")
+        headless = run_host(args, args.program, game, {"TDM_HEADLESS": "a.replay"}, display=True)
+        check(headless.returncode == 5, "a second headless host exits 5, not %d" % headless.returncode)
+        check("tdm-sim: FAILED another instance holds the lock\n" in headless.stdout,
+              "the headless host prints the lock line")
+        check(first.poll() is None, "the first host still runs")
+
+        os.kill(int(pids[0]) if pids else first.pid, signal.SIGTERM)
+        out, err = first.communicate(timeout=60)
+        check(first.returncode == 0, "SIGTERM ends the host with 0, not %s (%s)" % (first.returncode, err[-500:]))
+        tail = log_messages(game)
+        returned = [i for i, m in enumerate(tail) if m == "platform-main: WinMain returned 0"]
+        ended = tail[returned[-1]:] if returned else []
+        check(ended and ended[-1] == "process exit", "WinMain returned 0, then the process exit line: %r"
+              % tail[-6:])
+    finally:
+        if first.poll() is None:
+            first.kill()
+            first.wait()
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("group", choices=["lock", "long-path"])
+    parser.add_argument("group", choices=["lock", "long-path", "headless", "window"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--golden", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--pack")
     args = parser.parse_args()
     args.work = os.path.abspath(args.work)
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    {"lock": group_lock, "long-path": group_long_path}[args.group](args)
+    {"lock": group_lock, "long-path": group_long_path, "headless": group_headless,
+     "window": group_window}[args.group](args)
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))
         return 1
