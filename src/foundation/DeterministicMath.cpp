@@ -63,24 +63,29 @@ double P(double z) { return z * (kPS0 + z * (kPS1 + z * (kPS2 + z * (kPS3 + z * 
 
 double Q(double z) { return 1.0 + z * (kQS1 + z * (kQS2 + z * (kQS3 + z * kQS4))); }
 
-// Entry m holds the 23 mantissa bits of the float square root of the float
-// built from m: bit 15 of m is the exponent's parity (set: [1, 2), clear:
-// [2, 4)), bits 0-14 the top 15 mantissa bits.
-std::array<std::uint32_t, 65536> BuildSqrtTable() {
-    std::array<std::uint32_t, 65536> table{};
+std::array<std::uint32_t, kSqrtMantissaCount> BuildSqrtTable() {
+    std::array<std::uint32_t, kSqrtMantissaCount> table{};
     for (std::uint32_t i = 0; i < 32768; ++i) {
-        const float odd = std::bit_cast<float>((i | 0x3F8000u) << 8);
-        const float even = std::bit_cast<float>((i | 0x400000u) << 8);
-        table[i + 32768] = std::bit_cast<std::uint32_t>(static_cast<float>(std::sqrt(static_cast<double>(odd)))) & 0x7FFFFFu;
+        const float even = std::bit_cast<float>(0x40000000u + i * 256u);
+        const float odd = std::bit_cast<float>(0x3F800000u + i * 256u);
         table[i] = std::bit_cast<std::uint32_t>(static_cast<float>(std::sqrt(static_cast<double>(even)))) & 0x7FFFFFu;
+        table[i + 32768] = std::bit_cast<std::uint32_t>(static_cast<float>(std::sqrt(static_cast<double>(odd)))) & 0x7FFFFFu;
     }
     return table;
 }
 
 }  // namespace
 
+const std::array<std::uint32_t, kSqrtMantissaCount>& SqrtMantissaTable() {
+    static const std::array<std::uint32_t, kSqrtMantissaCount> table = BuildSqrtTable();
+    return table;
+}
+
+// The table's index is bits 8-23 of the argument: bit 23, the exponent's
+// parity (set: [1, 2), clear: [2, 4)), chooses the half, bits 8-22 (the top 15
+// mantissa bits) the entry.
 float FastSqrt(float x) {
-    static const std::array<std::uint32_t, 65536> table = BuildSqrtTable();
+    const std::array<std::uint32_t, kSqrtMantissaCount>& table = SqrtMantissaTable();
     const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
     if (b == 0) {
         return 0.0f;

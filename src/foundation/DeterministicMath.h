@@ -14,6 +14,8 @@
 // table is built on first use under a thread-safe one-time initialisation.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tdm::foundation {
@@ -24,6 +26,14 @@ namespace tdm::foundation {
 // may differ from the exact root in the last bits (the float just above 1.0
 // gives exactly 1.0). Only non-negative arguments are meaningful.
 float FastSqrt(float x);
+
+// The table behind FastSqrt: entry i (0 to 32767) holds the 23 mantissa bits
+// of the float nearest to the square root (taken in double) of the float with
+// the bit pattern 0x40000000 + i x 256, the values 2 x (1 + i/32768); entry
+// 32768 + i the same for 0x3F800000 + i x 256, the values 1 + i/32768. Built
+// on first use; the start-up tables build it before anything else runs.
+inline constexpr std::size_t kSqrtMantissaCount = 65536;
+const std::array<std::uint32_t, kSqrtMantissaCount>& SqrtMantissaTable();
 
 // 1 / v from the bit pattern 0x7F000000 - bits(v) refined by one Newton step
 // in double precision, rounded to float. Meaningful for positive finite v.
@@ -52,6 +62,15 @@ int ReduceHalfPi(double x, double y[2]);
 // the angles run a little short of i/32 degree.
 inline constexpr int kSineTableSize = 11520;
 void FillSineTable(float table[kSineTableSize]);
+
+// Truncation toward zero for -2^63 <= x < 2^63; 0 otherwise and for NaN.
+inline std::int64_t DoubleToInt64OrZero(double x) {
+    // 2^63 and -2^63 are exact doubles; NaN fails both tests.
+    if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
+        return static_cast<std::int64_t>(x);
+    }
+    return 0;
+}
 
 // A float pair: a vector or a point in the plane.
 struct Vector2f {

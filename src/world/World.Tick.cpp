@@ -1,6 +1,7 @@
 // The world tick: the clock, the managers and objects in their fixed order,
 // the day cycle, the delayed messages, the deletions, the camera and the
 // hotkeys; and the missing-staff check with its driver.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "foundation/Log.h"
+#include "foundation/StaticTables.h"
 #include "object/Base.h"
 #include "object/Manager.h"
 #include "object/MessageHandler.h"
@@ -174,9 +176,9 @@ void World::SetGameSpeedLevel(std::int32_t level) {
 
 float World::GetSpeedFactorOfLevel(std::int32_t level) {
     // Levels outside the table (callers check the range) run at level 0's factor.
-    return level >= 0 && level < static_cast<std::int32_t>(kSpeedFactors.size())
-               ? kSpeedFactors[static_cast<std::size_t>(level)]
-               : kSpeedFactors[0];
+    const std::array<float, 3>& factors = foundation::GetSpeedTable();
+    return level >= 0 && level < static_cast<std::int32_t>(factors.size()) ? factors[static_cast<std::size_t>(level)]
+                                                                           : factors[0];
 }
 
 void World::UpdateObjects() {

@@ -7,12 +7,13 @@
 #include <utility>
 
 #include "content/WorldParams.h"
-#include "content/tuning/GameParameters.h"
+#include "content/tuning/GameParameterLookup.h"
 #include "content/scenario/ScenarioDocument.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/DataPack.h"
 #include "foundation/Fatal.h"
+#include "foundation/StaticTables.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
 #include "object/MessageHandler.h"
@@ -68,10 +69,9 @@ void ClearFinanceValues(Finances& finances) {
 // The day length in game seconds; a missing or non-positive parameter makes
 // the clock unusable, which is the pack's fault.
 std::int32_t DayLengthSeconds() {
-    for (const content::GameParameterSlot* slot = game::GetGameParameters(); slot != nullptr; slot = slot->next) {
-        if (std::string_view(slot->name) == "iDAY_LENGTH_IN_SECONDS" && slot->integer >= 1) {
-            return slot->integer;
-        }
+    std::int32_t seconds = 0;
+    if (content::GetInt(game::GetGameParameters(), seconds, "iDAY_LENGTH_IN_SECONDS") && seconds >= 1) {
+        return seconds;
     }
     foundation::FatalError("Game parameter iDAY_LENGTH_IN_SECONDS is missing or below 1. Import the game data again");
 }
@@ -173,7 +173,7 @@ void World::Build(ui::Cursor* cursor, ui::Input* input, std::string_view scenari
 
     loading = loading_game;
     startup = true;
-    clock.speed = kSpeedFactors[0];
+    clock.speed = foundation::GetSpeedTable()[0];
     clock.speed_level = 0;
 
     content::ScenarioData scenario;

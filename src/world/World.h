@@ -111,8 +111,6 @@ inline constexpr std::size_t kCircuitPointLimit = 40;
 inline constexpr std::size_t kHistoryDays = 128;
 inline constexpr std::int32_t kLitterLimit = 500;
 inline constexpr float kStartingCash = 25000.0f;
-// The clock speed factors of the speed levels 0, 1 and 2.
-inline constexpr std::array<float, 3> kSpeedFactors = {1.0f, 2.0f, 8.0f};
 
 // The player record (part 1).
 struct Player {

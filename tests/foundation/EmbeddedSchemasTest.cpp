@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,11 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The schema files the texts are compiled from, found beside this test's own
-// source in the tree.
-fs::path SchemaSourceDirectory() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "src" / "foundation" / "schemas";
-}
+// The schema files the texts are compiled from, in the source tree.
+fs::path SchemaSourceDirectory() { return fs::path(TDM_SCHEMA_SOURCE_DIR); }
 
 std::string IdOf(const char* text) {
     return nlohmann::json::parse(text).at("$id").get<std::string>();
@@ -166,6 +164,64 @@ TEST(EmbeddedSchemasTest, WholeSetAndCatalogSetAddAndResolve) {
         ASSERT_TRUE(catalog.Add(nlohmann::json::parse(text), error)) << error;
     }
     EXPECT_EQ(catalog.UnresolvedReferences(), std::vector<std::string>());
+}
+
+// The shared definitions each kind refers to, and no others: a pair, a key or
+// a path is checked by the one definition of "tdm.common".
+TEST(EmbeddedSchemasTest, KindsReferToTheirSharedDefinitions) {
+    const std::map<std::string, std::string> uses = {
+        {"tdm.beer", "key"},
+        {"tdm.building", "key key_list size2 vec2 vec2i"},
+        {"tdm.campaign", "key key_list path"},
+        {"tdm.catalog_index", "key_list"},
+        {"tdm.commodity", "key"},
+        {"tdm.commodity_family", "key"},
+        {"tdm.credits", ""},
+        {"tdm.desire", "key key_list"},
+        {"tdm.desire_slot", "key"},
+        {"tdm.event", "key vec2"},
+        {"tdm.fine", "key"},
+        {"tdm.font", "key path rect"},
+        {"tdm.game_parameters", "key"},
+        {"tdm.guest_set", "byte gender key range text_key"},
+        {"tdm.gui_layouts", "key path"},
+        {"tdm.image", "path vec2i"},
+        {"tdm.map", "byte path size2"},
+        {"tdm.map_props", "key"},
+        {"tdm.object_browser", ""},
+        {"tdm.opening_hours", "key"},
+        {"tdm.pack", "pack_id path sha256 tier"},
+        {"tdm.palette_modifiers", "path"},
+        {"tdm.scenario", "key key_list path text_key vec2i"},
+        {"tdm.scenery", "key size2 terrain"},
+        {"tdm.sound_script", "key"},
+        {"tdm.sprite", "key path size2 vec2i"},
+        {"tdm.staff", "gender key vec2i"},
+        {"tdm.table", "direction key key_list size2 vec2 vec2i"},
+        {"tdm.text", ""},
+        {"tdm.vehicle", "key key_list size2 vec2"},
+        {"tdm.water_anim", "path size2"},
+        {"tdm.weather_parameters", ""},
+    };
+    const std::string prefix = "tdm.common#/$defs/";
+    std::size_t checked = 0;
+    for (const char* text : EmbeddedSchemaTexts) {
+        const auto use = uses.find(IdOf(text));
+        if (use == uses.end()) {
+            continue;
+        }
+        std::set<std::string> found;
+        const std::string_view view(text);
+        for (std::size_t at = view.find(prefix); at != std::string_view::npos; at = view.find(prefix, at + 1)) {
+            const std::size_t begin = at + prefix.size();
+            found.insert(std::string(view.substr(begin, view.find('"', begin) - begin)));
+        }
+        std::istringstream words(use->second);
+        const std::set<std::string> expected{std::istream_iterator<std::string>(words), {}};
+        EXPECT_EQ(found, expected) << use->first;
+        ++checked;
+    }
+    EXPECT_EQ(checked, uses.size());
 }
 
 // Messages at the top level of a document kind.
