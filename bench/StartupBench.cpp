@@ -19,7 +19,6 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/TextConversion.h"
-#include "tidemoor/GameCore.h"
 #include "tidemoor/StartUp.h"
 
 namespace {
@@ -43,10 +42,7 @@ void BM_OpenLogAndStart(benchmark::State& state) {
     ::setenv("TDM_HEADLESS", "bench.replay", 1);
     const std::u16string directory = tdm::foundation::Utf8ToWide(kGame.string() + "/");
     for (auto _ : state) {
-        RunInChild(state, [&directory] {
-            tdm::program::RegisterGameDrawHookSlot();
-            return tdm::program::OpenLogAndStart(directory);
-        });
+        RunInChild(state, [&directory] { return tdm::program::OpenLogAndStart(directory); });
     }
 }
 BENCHMARK(BM_OpenLogAndStart)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,9 @@
 
 struct SDL_Window;
 
+namespace tdm::content {
+struct GameParameterSlot;
+}
 namespace tdm::game {
 class Game;
 }
@@ -16,14 +19,10 @@ class Game;
 namespace tdm::program {
 
 // The heap cell that holds the game-parameter table while the game runs.
-struct GameParametersHolder;
-struct GameParametersHolderDeleter {
-    void operator()(GameParametersHolder* holder) const;
+struct GameParametersHolder {
+    content::GameParameterSlot* head = nullptr;
 };
-using GameParametersHandle = std::unique_ptr<GameParametersHolder, GameParametersHolderDeleter>;
-
-// The legacy name under which the game parameters are asked for.
-inline constexpr const char* kGameParametersName = "data/script/gameparameters.pis";
+using GameParametersHandle = std::unique_ptr<GameParametersHolder>;
 
 // Builds the static tables (handing them the exit list and the water image's
 // create and destroy) and runs the static-init check. The platform main's

@@ -15,6 +15,7 @@
 #include "content/scenario/MapDocuments.h"
 #include "content/text/TextTable.h"
 #include "foundation/DataPack.h"
+#include "game/GameCoreDrivers.h"
 #include "foundation/InstanceLock.h"
 #include "foundation/LaunchConfig.h"
 #include "foundation/LaunchOptions.h"
@@ -150,6 +151,7 @@ bool InstallRepairManagerDriversRow(const InitDirectory&) { return world::Repair
 bool InstallCleaningManagerDriversRow(const InitDirectory&) { return world::CleaningManager::InstallTestDrivers(); }
 bool InstallFeedbackManagerDriversRow(const InitDirectory&) { return world::FeedbackManager::InstallTestDrivers(); }
 bool InstallWorldDriversRow(const InitDirectory&) { return world::World::InstallTestDrivers(); }
+bool InstallGameCoreDriversRow(const InitDirectory&) { return game::InstallGameCoreDrivers(); }
 bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::PaletteModifiers::InstallDriver(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
 
@@ -199,7 +201,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"CleaningManager::InstallTestDrivers", kGate, &InstallCleaningManagerDriversRow},
     {"FeedbackManager::InstallTestDrivers", kGate, &InstallFeedbackManagerDriversRow},
     {"World::InstallTestDrivers", kGate, &InstallWorldDriversRow},
-    {"InstallGameCoreDrivers", kGate, &AwaitsOwner},
+    {"InstallGameCoreDrivers", kGate, &InstallGameCoreDriversRow},
     {"InstallGuiModeDrivers", kGate, &AwaitsOwner},
     {"InstallGuiSortDriver", kGate, &AwaitsOwner},
     {"SaveSlots::RegisterDrivers", kGate, &AwaitsOwner},

@@ -2,7 +2,7 @@
 // run by foundation's RunInitSteps.
 //
 // Rows whose owner is not part of the program yet (the GUI, audio, save
-// slots, the game core's drivers, the test harness, the headless runner) are
+// slots, the test harness, the headless runner) are
 // named rows that do nothing and pass; each owner fills its row when it
 // lands.
 #pragma once

@@ -11,10 +11,25 @@
 #include "foundation/TextConversion.h"
 #include "platform/DebuggerEcho.h"
 #include "platform/LogSink.h"
+#include "platform/SdlMessageBox.h"
+#include "platform/SdlWindow.h"
 #include "platform/SystemServices.h"
+#include "tidemoor/GameCore.h"
 #include "tidemoor/InitRows.h"
 
 namespace tdm::program {
+
+namespace {
+
+// Message boxes belong to the game window when there is one.
+SDL_Window* BoxOwner(void* window) { return platform::IfGameWindow(static_cast<SDL_Window*>(window)); }
+
+}  // namespace
+
+void RegisterProgramServices() {
+    RegisterGameDrawHookSlot();
+    platform::InstallSdlMessageBoxes(&BoxOwner);
+}
 
 std::string StartBanner() { return std::string("==== Tidemoor started (built ") + __DATE__ + " " + __TIME__ + ") ===="; }
 
@@ -23,6 +38,7 @@ std::u16string ModuleFilePath() { return foundation::Utf8ToWide(platform::OwnExe
 std::string ToUtf8(std::u16string_view text) { return foundation::WideToUtf8(text); }
 
 std::int32_t OpenLogAndStart(std::u16string_view game_directory) {
+    RegisterProgramServices();
     platform::InstallLogSink();
     const std::string directory = ToUtf8(game_directory);
     foundation::OpenLogFile(std::filesystem::path(directory + "tidemoor.log"));

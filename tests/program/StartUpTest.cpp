@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,9 +21,9 @@
 #include "foundation/Counter.h"
 #include "foundation/TextConversion.h"
 #include "platform/DebuggerEcho.h"
-#include "render/FrameHooks.h"
-#include "render/fakes/FakeFrameServices.h"
+#include "foundation/InstanceLock.h"
 #include "tidemoor/InitRows.h"
+#include "tidemoor/PlatformMain.h"
 
 namespace tdm::program {
 namespace {
@@ -120,8 +122,6 @@ protected:
                 for (const auto& [name, value] : variables) {
                     ::setenv(name, value, 1);
                 }
-                static render::fakes::FakeDrawHookSlot slot;
-                render::SetDrawHookSlot(&slot);
                 platform::SetDebuggerEchoSink([echo](const char* line) {
                     std::ofstream(echo, std::ios::app | std::ios::binary) << line;
                 });
@@ -202,6 +202,39 @@ TEST_F(StartUpTest, AHeadlessRunEchoesNoLineToTheDebuggerAfterItsConfiguration) 
         << echoed.back();
     EXPECT_TRUE(Holds(LogMessages(), "init done"));
     EXPECT_TRUE(Holds(LogMessages(), "config: headless mode (replay), MaxFps=0 PlayMovie=0"));
+}
+
+// Another process holds the instance lock: the platform main builds and
+// checks the static tables, WinMain quits at once, and the two reports give
+// one entry, one WinMain and one static-table build.
+TEST_F(StartUpTest, APlatformMainWithTheLockHeldElsewhereQuitsAndReportsOneRun) {
+    const std::string directory = game_.string() + "/";
+    const std::filesystem::path lock_path = std::filesystem::temp_directory_path() /
+                                            foundation::InstanceLockFileName(foundation::Utf8ToWide(directory));
+    const int holder = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EXIT(
+        {
+            ::setenv("TDM_MAXFPS", "0", 1);
+            if (OpenLogAndStart(foundation::Utf8ToWide(directory)) != 0) {
+                std::exit(2);
+            }
+            const std::int32_t result = PlatformMain();
+            for (const char* label : {"PlatformMainCalls", "StaticInit"}) {
+                foundation::FindCounter(label)->driver(1);
+            }
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::close(holder);
+    std::filesystem::remove(lock_path);
+    const std::vector<std::string> messages = LogMessages();
+    EXPECT_TRUE(Holds(messages, "platform-main: WinMain quits (another instance holds the lock)"));
+    EXPECT_TRUE(Holds(messages, "platform-main: WinMain returned 0"));
+    EXPECT_TRUE(Holds(messages, "autotest: platform-main cpp-entry=1 cpp-winmain=1"));
+    EXPECT_TRUE(Holds(messages, "autotest: static-init cpp-init=1 snapshot=1 hash="));
+    EXPECT_FALSE(Holds(messages, "sdl window:")) << "no window is made";
 }
 
 TEST(ModuleFilePathTest, IsTheProgramsOwnPath) {
