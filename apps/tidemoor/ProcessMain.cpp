@@ -1,4 +1,4 @@
-#include "ProcessMain.h"
+#include "tidemoor/ProcessMain.h"
 
 #include "platform/ProcessEntry.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "building/Building.h"
+#include "building/StartupDrivers.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "object/Manager.h"
@@ -57,9 +58,17 @@ void DriveSerialThoughts(std::int32_t count) {
     }
 }
 
-// The harness's driver, installed at start-up (after the counter above).
-const bool fixture_installed =
-    foundation::SetCounterDriver("objects.building-serial-thought-fixture", &DriveSerialThoughts);
+}  // namespace
+
+bool RegisterSerialThoughtFixture() {
+    return foundation::SetCounterDriver("objects.building-serial-thought-fixture", &DriveSerialThoughts);
+}
+
+namespace {
+
+// The harness's driver, installed at static initialisation (after the
+// counter above) and again by the start-up step.
+const bool fixture_installed = RegisterSerialThoughtFixture();
 
 }  // namespace
 

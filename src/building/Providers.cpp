@@ -11,6 +11,7 @@
 
 #include "building/Building.h"
 #include "building/BuildingWorld_internal.h"
+#include "building/StartupDrivers.h"
 #include "content/WorldParams.h"
 #include "content/text/TextTable.h"
 #include "context/GameContext.h"
@@ -514,6 +515,10 @@ bool Providers::Install() {
     world::WorldPartFactories factories = world::GetWorldPartFactories();
     factories.providers = &MakeProviders;
     world::SetWorldPartFactories(factories);
+    return RegisterProviderTestDrives();
+}
+
+bool RegisterProviderTestDrives() {
     foundation::SetCounterDriver("objects.providers-rebuild", &DriveRebuild);
     foundation::SetCounterDriver("objects.providers-is-slot-usable", &DriveSlotUsable);
     foundation::SetCounterDriver("objects.building-get-slot-price", &DriveSlotPrice);

@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "building/Building.h"
 #include "building/BuildingWorld_internal.h"
+#include "building/StartupDrivers.h"
 #include "building/TableServices.h"
 #include "building/Table_internal.h"
 #include "content/WorldParams.h"
+#include "context/GameContext.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Counter.h"
 #include "foundation/Fatal.h"
@@ -41,6 +44,7 @@ Counter set_variable_counter("objects.table-set-variable");
 Counter get_value_counter("objects.table-get-value");
 Counter set_value_counter("objects.table-set-value");
 Counter draw_counter("objects.table-draw");
+Counter draw_drive_counter("objects.table-draw.calls");
 
 constexpr std::uint8_t kWaiterClass = 19;
 constexpr std::int32_t kTableCreated = 80;
@@ -426,6 +430,26 @@ bool Furniture::Draw() {
     }
     return true;
 }
+
+namespace {
+
+// Draws every table of the object manager `repeat` times (at least once).
+void DriveTableDraws(std::int32_t repeat) {
+    const object::Manager* objects = game::GetObjectManager();
+    if (objects == nullptr) {
+        return;
+    }
+    const std::vector<object::Base*> tables = objects->GetObjectsOfType(kTableClass);
+    for (std::int32_t i = 0; i < std::max(repeat, 1); ++i) {
+        for (object::Base* table : tables) {
+            AsFurniture(table)->Draw();
+        }
+    }
+}
+
+}  // namespace
+
+bool InstallTableDrawDrive() { return foundation::SetCounterDriver("objects.table-draw.calls", &DriveTableDraws); }
 
 Furniture* AsFurniture(object::Base* object) {
     return object != nullptr && object->type == kTableClass ? dynamic_cast<Furniture*>(object) : nullptr;

@@ -9,6 +9,7 @@
 
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
+#include "platform/WindowEventPump.h"
 
 namespace tdm::platform {
 
@@ -46,6 +47,8 @@ bool PresenterFail(const char* what) {
     return false;
 }
 
+}  // namespace
+
 bool EnsurePresenter() {
     WindowLayer& layer = Layer();
     if (layer.status.presenterReady != 0) {
@@ -73,6 +76,15 @@ bool EnsurePresenter() {
                          SDL_MINOR_VERSION, SDL_MICRO_VERSION, name != nullptr ? name : "");
     return true;
 }
+
+bool PresenterFailed() { return Layer().failed; }
+
+SDL_Window* GameWindow() {
+    const WindowLayer& layer = Layer();
+    return layer.up ? layer.window : nullptr;
+}
+
+namespace {
 
 bool EnsurePresenterTexture(SDL_PixelFormat format, std::int32_t width, std::int32_t height) {
     WindowLayer& layer = Layer();
@@ -156,7 +168,11 @@ bool EnsureVideo() {
     if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0) {
         return true;
     }
-    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
+        return false;
+    }
+    SDL_SetEventFilter(&EventFilter, nullptr);
+    return true;
 }
 
 SDL_Window* CreateGameWindow(std::int32_t width, std::int32_t height, const char* title) {

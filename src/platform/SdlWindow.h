@@ -35,7 +35,8 @@ struct PresenterStatus {
     std::int32_t textureHeight = 0;
 };
 
-// Starts SDL's video subsystem when it is not running; false when it cannot.
+// Starts SDL's video subsystem when it is not running, installing the window
+// event pump's filter (WindowEventPump.h) the first time; false when it cannot.
 bool EnsureVideo();
 
 // Creates the game window with a client area of width x height, hidden and
@@ -44,6 +45,9 @@ bool EnsureVideo();
 SDL_Window* CreateGameWindow(std::int32_t width, std::int32_t height, const char* title);
 // Releases the presenter and destroys the game window; nothing without one.
 void DestroyGameWindow();
+
+// The game window while the window layer is up, else null.
+SDL_Window* GameWindow();
 
 // `window` when the window layer is up and it is the game window, else null.
 SDL_Window* IfGameWindow(SDL_Window* window);
@@ -65,6 +69,12 @@ bool UploadFrame16(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::i
 // and at least 1, offsets halved in integers.
 SDL_FRect FitPresentRect(std::int32_t width, std::int32_t height, std::int32_t output_width,
                          std::int32_t output_height);
+
+// Makes the presenter ready (SDL renderer on the game window) when it is not;
+// false, marking the presenter failed, when it cannot.
+bool EnsurePresenter();
+// Whether the presenter failed (it stays failed).
+bool PresenterFailed();
 
 // Destroys the texture and the SDL renderer (a failed presenter stays failed).
 void ReleasePresenter();

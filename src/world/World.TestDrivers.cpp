@@ -12,6 +12,7 @@
 #include "world/World.h"
 #include "world/WorldCounters.h"
 #include "world/WorldParts.h"
+#include "world/WorldPostDrivers.h"
 
 namespace tdm::world {
 
@@ -131,10 +132,15 @@ void DriveRandomWalkPoint(std::int32_t repeat) {
 
 }  // namespace
 
-bool World::InstallTestDrivers() {
+bool InstallPostTestDrivers() {
     foundation::SetCounterDriver(counters::kPostMessageToBuildings, &DriveBuildings);
     foundation::SetCounterDriver(counters::kPostMessageToClassAlt, &DriveClassAlt);
     foundation::SetCounterDriver(counters::kPostMessageToHumans, &DriveHumans);
+    return true;
+}
+
+bool World::InstallTestDrivers() {
+    InstallPostTestDrivers();
     foundation::SetCounterDriver(counters::kCallScriptFunction, &DriveScriptFunctions);
     return InstallTickTestDrivers();
 }
