@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TDM_BUILD_DIR:-build/release}
 importer=$build/apps/tdm-convert/tdm-convert
+game=$build/apps/tidemoor/Tidemoor
 work=$build/run
 if [ ! -x "$importer" ]; then
   echo "run.sh: $importer is missing; build the release preset first (make run does)" >&2
@@ -84,4 +85,24 @@ echo "== The CD root gives the same pack (diff -r), and no spool is left"
 show diff -r "$work/game/packs/base" "$work/pack-cd"
 ls -d "$work"/*.spool "$work"/game/packs/*.spool 2>/dev/null || echo "(no spool directory)"
 echo
+echo "== The game program on the imported pack: the launcher restarts itself as the standalone host, which opens"
+echo "   tidemoor.log, runs its start-up over the pack and checks it in the log (--no-entry: no window)"
+show "$game" --game-dir "$work/game" --no-settings --no-entry
+sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /' "$work/game/tidemoor.log"
+echo
+if command -v xvfb-run >/dev/null; then
+  echo "== The game window on a virtual display: three seconds of frames (front-end screens without widgets yet), then"
+  echo "   SIGTERM to the host ends the frame loop"
+  rm -f "$work/game/tidemoor.log"
+  xvfb-run -a "$game" --game-dir "$work/game" --no-settings > "$work/window.txt" 2>&1 &
+  runner=$!
+  sleep 3
+  host=$(sed -n 's/.*\] pid \([0-9]*\), game directory.*/\1/p' "$work/game/tidemoor.log" | head -n 1)
+  [ -n "$host" ] && kill -TERM "$host"
+  wait "$runner" || true
+  sed 's/^/   /' "$work/window.txt"
+  grep -E 'sdl window|platform-main|sdl presenter|frame limiter|process exit' "$work/game/tidemoor.log" |
+    sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /'
+  echo
+fi
 echo "The pack is in $work/game/packs/base; save and save-info answer \"not available yet\"."

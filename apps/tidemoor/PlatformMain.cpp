@@ -2,6 +2,7 @@
 #include "tidemoor/PlatformMain.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "context/GameContext.h"
@@ -14,6 +15,7 @@
 #include "platform/SdlWindow.h"
 #include "platform/WindowEventPump.h"
 #include "render/Renderer.h"
+#include "render/SdlFramePresenter.h"
 #include "tidemoor/Headless.h"
 
 namespace tdm::program {
@@ -30,6 +32,8 @@ struct PlatformState {
     std::uint32_t winMains = 0;
     game::Game* game = nullptr;  // not owned; set when loop A has finished
     GameParametersHandle parameters;
+    // Hands the renderer's frames to the game window while the window exists.
+    std::unique_ptr<render::SdlFramePresenter> presenter;
     std::optional<std::int32_t> scriptExitCode;
 };
 
@@ -77,6 +81,7 @@ std::int32_t WinMain(std::int32_t show_command) {
     if (window == nullptr) {
         foundation::FatalError("WinMain - error creating window");
     }
+    state.presenter = std::make_unique<render::SdlFramePresenter>();
     platform::ApplyShowCommand(show_command);
     state.game = nullptr;
     CreateGameCore(window);
@@ -93,6 +98,7 @@ std::int32_t WinMain(std::int32_t show_command) {
 void PlatformShutdown() {
     PlatformState& state = State();
     DeleteGameParameters(std::move(state.parameters));
+    state.presenter.reset();
     platform::DestroyGameWindow();
     foundation::ReleaseInstanceLock();
     state.game = nullptr;

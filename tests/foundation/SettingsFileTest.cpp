@@ -13,9 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The default text, typed in by hand; the test source sits in tests/foundation.
+// The default text, typed in by hand (tests/golden/tidemoor.ini).
 std::string GoldenDefaultText() {
-    return test::ReadFileBytes(fs::path(__FILE__).parent_path().parent_path() / "golden" / "tidemoor.ini");
+    return test::ReadFileBytes(fs::path(TDM_SETTINGS_GOLDEN));
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
