@@ -97,9 +97,4 @@ void UnsuspendGame() {
 
 bool GetEnvFlag(const char* name) { return foundation::GetEnvUtf8(name).has_value(); }
 
-std::int64_t ToInt64OrZero(double value) {
-    constexpr double kLimit = 9223372036854775808.0;  // 2^63
-    return value > -kLimit && value < kLimit ? static_cast<std::int64_t>(value) : 0;
-}
-
 }  // namespace tdm::game

@@ -286,8 +286,6 @@ void FormatGameVariable(std::string_view name, char16_t* buffer);
 void SetGameVariable(std::string_view name, const std::int32_t* value);
 // Whether the environment variable is set (even empty).
 bool GetEnvFlag(const char* name);
-// The value truncated to 64 bits; 0 unless strictly between -2^63 and 2^63.
-std::int64_t ToInt64OrZero(double value);
 // The speed self-test becomes the driver of "GameCoreSpeed" (part of the
 // start-up step InstallGameCoreDrivers, GameCoreDrivers.h); true.
 bool InstallGameSpeedDriver();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/DeterministicMath.h"
 #include "object/Grid.h"
 #include "object/GridGeometry.h"
 #include "object/WorldPoint.h"
@@ -69,13 +70,7 @@ struct FrameRect {
 
 // Truncation toward zero for -2^63 <= x < 2^63; 0 otherwise and for NaN.
 // Inline: every placed figure converts several times.
-inline std::int64_t DoubleToInt64OrZero(double x) {
-    // 2^63 and -2^63 are exact doubles; NaN fails both tests.
-    if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) {
-        return static_cast<std::int64_t>(x);
-    }
-    return 0;
-}
+using foundation::DoubleToInt64OrZero;
 // The same for a float, and for trunc(x * 0.5).
 inline std::int64_t FloatToIntOrZero(float x) { return DoubleToInt64OrZero(static_cast<double>(x)); }
 inline std::int64_t HalfFloatToIntOrZero(float x) { return DoubleToInt64OrZero(static_cast<double>(x) * 0.5); }
