@@ -1,0 +1,403 @@
+#include "save/SaveForms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "content/MapCellState.h"
+
+namespace tdm::save {
+
+namespace {
+
+constexpr std::string_view kSaveSchemaId = "tdm.save";
+constexpr std::string_view kLocalDefinitionPrefix = "#/$defs/";
+
+// Deeper schema or value nesting than any save document has: completion
+// stops there instead of recursing without bound on a hostile document.
+constexpr int kMaxDefaultsDepth = 128;
+
+// Calls `action` on every JSON object that `path` reaches from `node` (see
+// NamedValueGroup); a missing member, or a value that is not an object (after
+// "[]": not an array), reaches nothing.
+template <class Json, class Action>
+void ForEachNodeAtPath(Json& node, std::string_view path, const Action& action) {
+    if (!node.is_object()) {
+        return;
+    }
+    if (path.empty()) {
+        action(node);
+        return;
+    }
+    const std::size_t end = std::min(path.find('.'), path.find("[]"));
+    const std::string name(path.substr(0, end));
+    std::string_view rest = end == std::string_view::npos ? std::string_view() : path.substr(end);
+    const auto member = node.find(name);
+    if (member == node.end()) {
+        return;
+    }
+    if (rest.starts_with("[]")) {
+        rest.remove_prefix(2);
+        if (rest.starts_with('.')) {
+            rest.remove_prefix(1);
+        }
+        if (member->is_array()) {
+            for (Json& element : *member) {
+                ForEachNodeAtPath(element, rest, action);
+            }
+        }
+        return;
+    }
+    if (rest.starts_with('.')) {
+        rest.remove_prefix(1);
+    }
+    ForEachNodeAtPath(*member, rest, action);
+}
+
+template <class Json>
+Json ColumnFillValue(ColumnFill fill) {
+    switch (fill) {
+    case ColumnFill::Zero:
+        return 0;
+    case ColumnFill::FloatZero:
+        return 0.0;
+    case ColumnFill::MinusOne:
+        return -1;
+    case ColumnFill::EmptyText:
+        return "";
+    }
+    return nullptr;
+}
+
+// Whether the value's compact JSON text equals the fill's: the integer 0 is
+// no 0.0 fill, and neither are -0.0 or a non-finite float (written as null).
+bool IsColumnFill(const nlohmann::ordered_json& value, ColumnFill fill) {
+    switch (fill) {
+    case ColumnFill::Zero:
+        return (value.is_number_integer() || value.is_number_unsigned()) && value.get<std::int64_t>() == 0;
+    case ColumnFill::FloatZero:
+        return value.is_number_float() && value.get<double>() == 0.0 && !std::signbit(value.get<double>());
+    case ColumnFill::MinusOne:
+        return value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() == -1;
+    case ColumnFill::EmptyText:
+        return value.is_string() && value.get_ref<const std::string&>().empty();
+    }
+    return false;
+}
+
+// --- load direction --------------------------------------------------------
+
+void NamedGroupToArray(nlohmann::json& node, const NamedValueGroup& group) {
+    const std::string member_name(group.member);
+    const auto member = node.find(member_name);
+    if (member != node.end() && !member->is_object()) {
+        return;
+    }
+    nlohmann::json values = nlohmann::json::array();
+    values.get_ref<nlohmann::json::array_t&>().reserve(group.names.size());
+    for (const std::string_view name : group.names) {
+        const auto value = member != node.end() ? member->find(std::string(name)) : member;
+        if (member != node.end() && value != member->end()) {
+            values.push_back(std::move(*value));
+        } else {
+            values.push_back(0.0);
+        }
+    }
+    node[member_name] = std::move(values);
+}
+
+void ExpandFixedArray(nlohmann::json& node, const FixedArrayField& field) {
+    nlohmann::json taken = nlohmann::json::array();
+    const auto member = node.find(std::string(field.member));
+    if (member != node.end()) {
+        taken = std::move(*member);
+        node.erase(member);
+    }
+    const std::size_t available = taken.is_array() ? taken.size() : 0;
+    const bool plain = field.IsPlain();
+    for (const FixedArrayColumn& column : field.columns) {
+        const nlohmann::json fill = ColumnFillValue<nlohmann::json>(column.fill);
+        nlohmann::json values = nlohmann::json::array();
+        nlohmann::json::array_t& list = values.get_ref<nlohmann::json::array_t&>();
+        list.reserve(field.length);
+        for (std::size_t i = 0; i < field.length; ++i) {
+            if (i >= available) {
+                list.push_back(fill);
+            } else if (plain) {
+                list.push_back(std::move(taken[i]));
+            } else {
+                const nlohmann::json& entry = taken[i];
+                const auto value = entry.is_object() ? entry.find(std::string(column.element_key)) : entry.end();
+                list.push_back(entry.is_object() && value != entry.end() ? *value : fill);
+            }
+        }
+        node[std::string(column.flat_member)] = std::move(values);
+    }
+}
+
+void UnpackCellState(nlohmann::json& document) {
+    const auto map = document.find("map");
+    if (map == document.end() || !map->is_object()) {
+        return;
+    }
+    const auto cell_state = map->find("cell_state");
+    if (cell_state == map->end() || !cell_state->is_object()) {
+        return;
+    }
+    nlohmann::json flags;
+    try {
+        flags = content::CellStateToFlags(*cell_state);
+    } catch (const nlohmann::json::exception&) {
+        return;  // a run that is not [count, value]
+    } catch (const std::runtime_error&) {
+        return;  // runs beyond the cell bound
+    }
+    map->erase(cell_state);
+    (*map)["flags"] = std::move(flags);
+}
+
+// --- save direction --------------------------------------------------------
+
+void ArrayToNamedGroup(nlohmann::ordered_json& node, const NamedValueGroup& group) {
+    const auto member = node.find(std::string(group.member));
+    if (member == node.end() || !member->is_array()) {
+        return;
+    }
+    nlohmann::ordered_json named = nlohmann::ordered_json::object();
+    const std::size_t count = std::min(group.names.size(), member->size());
+    for (std::size_t i = 0; i < count; ++i) {
+        named[std::string(group.names[i])] = std::move((*member)[i]);
+    }
+    *member = std::move(named);
+}
+
+void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) {
+    std::vector<nlohmann::ordered_json> columns(field.columns.size(), nlohmann::ordered_json::array());
+    bool any_array = false;
+    std::size_t longest = 0;
+    for (std::size_t c = 0; c < field.columns.size(); ++c) {
+        const auto member = node.find(std::string(field.columns[c].flat_member));
+        if (member == node.end()) {
+            continue;
+        }
+        if (member->is_array()) {
+            columns[c] = std::move(*member);
+            any_array = true;
+            longest = std::max(longest, columns[c].size());
+        }
+        node.erase(member);
+    }
+    if (!any_array) {
+        return;
+    }
+    const bool plain = field.IsPlain();
+    // Entries past every column's end are all fill, so they are never kept.
+    const std::size_t considered = std::min(field.length, longest);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < considered; ++k) {
+        nlohmann::ordered_json entry = plain ? nlohmann::ordered_json() : nlohmann::ordered_json::object();
+        bool all_fill = true;
+        for (std::size_t c = 0; c < field.columns.size(); ++c) {
+            if (columns[c].size() <= k) {
+                continue;
+            }
+            nlohmann::ordered_json& value = columns[c][k];
+            all_fill = all_fill && IsColumnFill(value, field.columns[c].fill);
+            if (plain) {
+                entry = std::move(value);
+            } else {
+                entry[std::string(field.columns[c].element_key)] = std::move(value);
+            }
+        }
+        list.push_back(std::move(entry));
+        if (!all_fill) {
+            kept = k + 1;
+        }
+    }
+    list.get_ref<nlohmann::ordered_json::array_t&>().resize(kept);
+    node.erase(std::string(field.member));
+    node[std::string(field.member)] = std::move(list);
+}
+
+void PackCellState(nlohmann::ordered_json& document) {
+    const auto map = document.find("map");
+    if (map == document.end() || !map->is_object()) {
+        return;
+    }
+    const auto flags = map->find("flags");
+    if (flags == map->end() || !flags->is_array()) {
+        return;
+    }
+    nlohmann::ordered_json cell_state;
+    try {
+        cell_state = content::FlagsToCellState(nlohmann::json(*flags));
+    } catch (const nlohmann::json::exception&) {
+        return;  // a word that is not a number
+    }
+    map->erase(flags);
+    (*map)["cell_state"] = std::move(cell_state);
+}
+
+// --- schema defaults -------------------------------------------------------
+
+// The definition a "#/$defs/<name>" reference names, one step only; any other
+// schema as it is. A reference to a missing definition gives null (nothing).
+const nlohmann::json* ResolveLocalRef(const nlohmann::json* schema, const nlohmann::json& root) {
+    if (schema == nullptr || !schema->is_object()) {
+        return schema;
+    }
+    const auto ref = schema->find("$ref");
+    if (ref == schema->end() || !ref->is_string()) {
+        return schema;
+    }
+    const std::string& text = ref->get_ref<const std::string&>();
+    if (!text.starts_with(kLocalDefinitionPrefix) || text.size() <= kLocalDefinitionPrefix.size()) {
+        return schema;
+    }
+    const auto defs = root.find("$defs");
+    if (defs == root.end() || !defs->is_object()) {
+        return nullptr;
+    }
+    const auto definition = defs->find(text.substr(kLocalDefinitionPrefix.size()));
+    return definition != defs->end() ? &*definition : nullptr;
+}
+
+void ApplyDefaults(nlohmann::json& value, const nlohmann::json* schema, const nlohmann::json& root, int depth);
+
+void ApplyPropertyDefaults(nlohmann::json& object, const nlohmann::json* schema, const nlohmann::json& root,
+                           int depth) {
+    if (schema == nullptr || !schema->is_object() || depth > kMaxDefaultsDepth) {
+        return;
+    }
+    const auto properties = schema->find("properties");
+    if (properties == schema->end() || !properties->is_object()) {
+        return;
+    }
+    for (const auto& [name, property] : properties->items()) {
+        auto member = object.find(name);
+        if (member == object.end()) {
+            if (!property.is_object()) {
+                continue;
+            }
+            const auto default_value = property.find("default");
+            if (default_value == property.end()) {
+                continue;
+            }
+            member = object.emplace(name, *default_value).first;
+        }
+        ApplyDefaults(*member, &property, root, depth + 1);
+    }
+}
+
+void ApplyDefaults(nlohmann::json& value, const nlohmann::json* schema, const nlohmann::json& root, int depth) {
+    const nlohmann::json* resolved = ResolveLocalRef(schema, root);
+    if (resolved == nullptr || !resolved->is_object()) {
+        return;
+    }
+    if (value.is_object()) {
+        ApplyPropertyDefaults(value, resolved, root, depth);
+    } else if (value.is_array()) {
+        const auto items = resolved->find("items");
+        if (items != resolved->end() && depth <= kMaxDefaultsDepth) {
+            for (nlohmann::json& element : value) {
+                ApplyDefaults(element, &*items, root, depth + 1);
+            }
+        }
+    }
+}
+
+// Every kind but buildings keeps its facing in the sprite.
+void DefaultSpriteDirection(nlohmann::json& object) {
+    if (object.contains("dir")) {
+        return;
+    }
+    nlohmann::json& sprite = object["sprite"];
+    if (sprite.is_null()) {
+        sprite = nlohmann::json::object();
+    }
+    if (sprite.is_object() && !sprite.contains("dir")) {
+        sprite["dir"] = 0;
+    }
+}
+
+// A building's queue and events left without an owner (-1) belong to it.
+void DefaultBuildingOwners(nlohmann::json& object) {
+    const auto kind = object.find("kind");
+    const auto building = object.find("building");
+    const auto id = object.find("id");
+    if (kind == object.end() || *kind != "building" || building == object.end() || !building->is_object() ||
+        id == object.end()) {
+        return;
+    }
+    for (const char* part : {"queue", "events"}) {
+        const auto record = building->find(part);
+        if (record == building->end() || !record->is_object()) {
+            continue;
+        }
+        const auto owner = record->find("owner");
+        if (owner != record->end() && owner->is_number() && *owner == -1) {
+            *owner = *id;
+        }
+    }
+}
+
+}  // namespace
+
+void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& registry) {
+    const nlohmann::json* schema = registry.Find(kSaveSchemaId);
+    if (schema == nullptr || !document.is_object()) {
+        return;
+    }
+    const nlohmann::json* object_definition = nullptr;
+    const auto defs = schema->find("$defs");
+    if (defs != schema->end() && defs->is_object()) {
+        const auto definition = defs->find("object");
+        object_definition = definition != defs->end() ? &*definition : nullptr;
+    }
+    const auto objects = document.find("objects");
+    if (objects == document.end() || !objects->is_array()) {
+        return;
+    }
+    for (nlohmann::json& object : *objects) {
+        if (!object.is_object() || !object.contains("kind")) {
+            continue;
+        }
+        const std::vector<std::string> records = RecordsOfKind(object);
+        if (records.empty()) {
+            continue;  // a kind or class of the wrong type
+        }
+        for (const std::string& record : records) {
+            if (!object.contains(record)) {
+                object[record] = nlohmann::json::object();
+            }
+        }
+        ApplyPropertyDefaults(object, object_definition, *schema, 0);
+        DefaultSpriteDirection(object);
+        DefaultBuildingOwners(object);
+    }
+}
+
+void UnpackMapCellState(nlohmann::json& document) {
+    for (const NamedValueGroup& group : NamedValueGroups()) {
+        ForEachNodeAtPath(document, group.path, [&](nlohmann::json& node) { NamedGroupToArray(node, group); });
+    }
+    for (const FixedArrayField& field : FixedArrayFields()) {
+        ForEachNodeAtPath(document, field.path, [&](nlohmann::json& node) { ExpandFixedArray(node, field); });
+    }
+    UnpackCellState(document);
+}
+
+void PackMapCellState(nlohmann::ordered_json& document) {
+    for (const NamedValueGroup& group : NamedValueGroups()) {
+        ForEachNodeAtPath(document, group.path,
+                          [&](nlohmann::ordered_json& node) { ArrayToNamedGroup(node, group); });
+    }
+    for (const FixedArrayField& field : FixedArrayFields()) {
+        ForEachNodeAtPath(document, field.path, [&](nlohmann::ordered_json& node) { PackFixedArray(node, field); });
+    }
+    PackCellState(document);
+}
+
+}  // namespace tdm::save
