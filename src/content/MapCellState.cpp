@@ -42,24 +42,43 @@ constexpr bool LayersTileTheWord() {
 }
 static_assert(LayersTileTheWord(), "the layer masks must not overlap and must cover the word");
 
-// The cell runs of one layer over the list of flag words.
+using RunList = nlohmann::ordered_json::array_t;
+
+// One [count, value] run, built without the initializer-list path (which
+// first tests whether the list spells an object).
+nlohmann::ordered_json Run(std::uint64_t length, std::uint32_t value) {
+    RunList run;
+    run.reserve(2);
+    run.emplace_back(length);
+    run.emplace_back(value);
+    return nlohmann::ordered_json(std::move(run));
+}
+
+// The cell runs of one layer over the list of flag words. A first pass counts
+// the runs, so the list is allocated once: a 128 x 128 map has thousands.
 nlohmann::ordered_json RunsOfLayer(const std::vector<std::uint32_t>& words, const CellStateLayer& layer) {
-    nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+    const std::uint32_t shift = static_cast<std::uint32_t>(std::countr_zero(layer.mask));
+    std::size_t count = words.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        count += ((words[i] ^ words[i - 1]) & layer.mask) != 0 ? 1 : 0;
+    }
+    RunList runs;
+    runs.reserve(count);
     std::uint32_t current = 0;
     std::uint64_t length = 0;
     for (const std::uint32_t word : words) {
-        const std::uint32_t value = ExtractCellLayer(word, layer);
+        const std::uint32_t value = (word & layer.mask) >> shift;
         if (length != 0 && value != current) {
-            runs.push_back({length, current});
+            runs.push_back(Run(length, current));
             length = 0;
         }
         current = value;
         ++length;
     }
     if (length != 0) {
-        runs.push_back({length, current});
+        runs.push_back(Run(length, current));
     }
-    return runs;
+    return nlohmann::ordered_json(std::move(runs));
 }
 
 std::string CoverageError(const CellStateLayer& layer) {
@@ -167,11 +186,12 @@ nlohmann::json CellStateToFlags(const nlohmann::json& cell_state) {
             position += count;
         }
     }
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::json::array_t list;
+    list.reserve(words.size());
     for (const std::uint32_t word : words) {
-        list.push_back(word);
+        list.emplace_back(word);
     }
-    return list;
+    return nlohmann::json(std::move(list));
 }
 
 std::uint32_t CellFlagsFromJson(const nlohmann::json& cell) {

@@ -31,7 +31,7 @@ void ForEachNodeAtPath(Json& node, std::string_view path, const Action& action) 
         return;
     }
     const std::size_t end = std::min(path.find('.'), path.find("[]"));
-    const std::string name(path.substr(0, end));
+    const std::string_view name = path.substr(0, end);
     std::string_view rest = end == std::string_view::npos ? std::string_view() : path.substr(end);
     const auto member = node.find(name);
     if (member == node.end()) {
@@ -89,48 +89,70 @@ bool IsColumnFill(const nlohmann::ordered_json& value, ColumnFill fill) {
 // --- load direction --------------------------------------------------------
 
 void NamedGroupToArray(nlohmann::json& node, const NamedValueGroup& group) {
-    const std::string member_name(group.member);
-    const auto member = node.find(member_name);
+    auto member = node.find(group.member);
     if (member != node.end() && !member->is_object()) {
         return;
     }
     nlohmann::json values = nlohmann::json::array();
-    values.get_ref<nlohmann::json::array_t&>().reserve(group.names.size());
+    nlohmann::json::array_t& list = values.get_ref<nlohmann::json::array_t&>();
+    list.reserve(group.names.size());
     for (const std::string_view name : group.names) {
-        const auto value = member != node.end() ? member->find(std::string(name)) : member;
-        if (member != node.end() && value != member->end()) {
-            values.push_back(std::move(*value));
+        if (member == node.end()) {
+            list.emplace_back(0.0);
+            continue;
+        }
+        const auto value = member->find(name);
+        if (value != member->end()) {
+            list.push_back(std::move(*value));
         } else {
-            values.push_back(0.0);
+            list.emplace_back(0.0);
         }
     }
-    node[member_name] = std::move(values);
+    if (member == node.end()) {
+        member = node.emplace(std::string(group.member), nullptr).first;
+    }
+    *member = std::move(values);
+}
+
+// A plain row's member is its own column: an array is cut or padded to the
+// row's length in place.
+void ExpandPlainArray(nlohmann::json& node, const FixedArrayField& field) {
+    const nlohmann::json fill = ColumnFillValue<nlohmann::json>(field.columns[0].fill);
+    auto member = node.find(field.member);
+    if (member == node.end()) {
+        member = node.emplace(std::string(field.member), nullptr).first;
+    }
+    if (!member->is_array()) {
+        *member = nlohmann::json::array();
+    }
+    member->get_ref<nlohmann::json::array_t&>().resize(field.length, fill);
 }
 
 void ExpandFixedArray(nlohmann::json& node, const FixedArrayField& field) {
+    if (field.IsPlain()) {
+        ExpandPlainArray(node, field);
+        return;
+    }
     nlohmann::json taken = nlohmann::json::array();
-    const auto member = node.find(std::string(field.member));
+    const auto member = node.find(field.member);
     if (member != node.end()) {
         taken = std::move(*member);
         node.erase(member);
     }
     const std::size_t available = taken.is_array() ? taken.size() : 0;
-    const bool plain = field.IsPlain();
     for (const FixedArrayColumn& column : field.columns) {
         const nlohmann::json fill = ColumnFillValue<nlohmann::json>(column.fill);
         nlohmann::json values = nlohmann::json::array();
         nlohmann::json::array_t& list = values.get_ref<nlohmann::json::array_t&>();
         list.reserve(field.length);
         for (std::size_t i = 0; i < field.length; ++i) {
-            if (i >= available) {
-                list.push_back(fill);
-            } else if (plain) {
-                list.push_back(std::move(taken[i]));
-            } else {
+            const nlohmann::json* value = &fill;
+            if (i < available && taken[i].is_object()) {
                 const nlohmann::json& entry = taken[i];
-                const auto value = entry.is_object() ? entry.find(std::string(column.element_key)) : entry.end();
-                list.push_back(entry.is_object() && value != entry.end() ? *value : fill);
+                const auto found = entry.find(column.element_key);
+                value = found != entry.end() ? &*found : &fill;
             }
+            list.push_back(*value);
         }
         node[std::string(column.flat_member)] = std::move(values);
     }
@@ -160,24 +182,62 @@ void UnpackCellState(nlohmann::json& document) {
 // --- save direction --------------------------------------------------------
 
 void ArrayToNamedGroup(nlohmann::ordered_json& node, const NamedValueGroup& group) {
-    const auto member = node.find(std::string(group.member));
+    const auto member = node.find(group.member);
     if (member == node.end() || !member->is_array()) {
         return;
     }
     nlohmann::ordered_json named = nlohmann::ordered_json::object();
     const std::size_t count = std::min(group.names.size(), member->size());
+    // The names are distinct, so they are appended without the map's
+    // search for an existing key.
+    nlohmann::ordered_json::object_t& members = named.get_ref<nlohmann::ordered_json::object_t&>();
+    members.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        named[std::string(group.names[i])] = std::move((*member)[i]);
+        members.emplace_back(std::string(group.names[i]), std::move((*member)[i]));
     }
     *member = std::move(named);
 }
 
+// Moves a member to the end of its object, as a freshly written one stands.
+void MoveToEnd(nlohmann::ordered_json& node, std::string_view name, nlohmann::ordered_json value) {
+    const auto old = node.find(name);
+    if (old != node.end()) {
+        node.erase(old);
+    }
+    node.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(std::string(name), std::move(value));
+}
+
+// A plain row's entries are the values themselves: the array is cut after
+// its last value that is not the fill.
+void PackPlainArray(nlohmann::ordered_json& node, const FixedArrayField& field) {
+    const auto member = node.find(field.member);
+    if (member == node.end()) {
+        return;
+    }
+    if (!member->is_array()) {
+        node.erase(member);
+        return;
+    }
+    nlohmann::ordered_json values = std::move(*member);
+    nlohmann::ordered_json::array_t& list = values.get_ref<nlohmann::ordered_json::array_t&>();
+    std::size_t kept = std::min(field.length, list.size());
+    while (kept > 0 && IsColumnFill(list[kept - 1], field.columns[0].fill)) {
+        --kept;
+    }
+    list.resize(kept);
+    MoveToEnd(node, field.member, std::move(values));
+}
+
 void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) {
+    if (field.IsPlain()) {
+        PackPlainArray(node, field);
+        return;
+    }
     std::vector<nlohmann::ordered_json> columns(field.columns.size(), nlohmann::ordered_json::array());
     bool any_array = false;
     std::size_t longest = 0;
     for (std::size_t c = 0; c < field.columns.size(); ++c) {
-        const auto member = node.find(std::string(field.columns[c].flat_member));
+        const auto member = node.find(field.columns[c].flat_member);
         if (member == node.end()) {
             continue;
         }
@@ -191,13 +251,16 @@ void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) 
     if (!any_array) {
         return;
     }
-    const bool plain = field.IsPlain();
     // Entries past every column's end are all fill, so they are never kept.
     const std::size_t considered = std::min(field.length, longest);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    nlohmann::ordered_json::array_t& entries = list.get_ref<nlohmann::ordered_json::array_t&>();
+    entries.reserve(considered);
     std::size_t kept = 0;
     for (std::size_t k = 0; k < considered; ++k) {
-        nlohmann::ordered_json entry = plain ? nlohmann::ordered_json() : nlohmann::ordered_json::object();
+        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+        nlohmann::ordered_json::object_t& members = entry.get_ref<nlohmann::ordered_json::object_t&>();
+        members.reserve(field.columns.size());
         bool all_fill = true;
         for (std::size_t c = 0; c < field.columns.size(); ++c) {
             if (columns[c].size() <= k) {
@@ -205,20 +268,16 @@ void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) 
             }
             nlohmann::ordered_json& value = columns[c][k];
             all_fill = all_fill && IsColumnFill(value, field.columns[c].fill);
-            if (plain) {
-                entry = std::move(value);
-            } else {
-                entry[std::string(field.columns[c].element_key)] = std::move(value);
-            }
+            // The element keys of a row are distinct: appended without a search.
+            members.emplace_back(std::string(field.columns[c].element_key), std::move(value));
         }
-        list.push_back(std::move(entry));
+        entries.push_back(std::move(entry));
         if (!all_fill) {
             kept = k + 1;
         }
     }
-    list.get_ref<nlohmann::ordered_json::array_t&>().resize(kept);
-    node.erase(std::string(field.member));
-    node[std::string(field.member)] = std::move(list);
+    entries.resize(kept);
+    MoveToEnd(node, field.member, std::move(list));
 }
 
 void PackCellState(nlohmann::ordered_json& document) {
