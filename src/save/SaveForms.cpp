@@ -88,30 +88,49 @@ bool IsColumnFill(const nlohmann::ordered_json& value, ColumnFill fill) {
 
 // --- load direction --------------------------------------------------------
 
+// A group's names in byte order with their array positions, so that the
+// sorted members of a plain JSON object are matched in one walk.
+using SortedNames = std::vector<std::pair<std::string_view, std::size_t>>;
+
+const SortedNames& SortedNamesOf(const NamedValueGroup& group) {
+    static const std::vector<SortedNames> tables = [] {
+        std::vector<SortedNames> sorted;
+        for (const NamedValueGroup& row : NamedValueGroups()) {
+            SortedNames names;
+            for (std::size_t i = 0; i < row.names.size(); ++i) {
+                names.emplace_back(row.names[i], i);
+            }
+            std::sort(names.begin(), names.end());
+            sorted.push_back(std::move(names));
+        }
+        return sorted;
+    }();
+    return tables[static_cast<std::size_t>(&group - NamedValueGroups().data())];
+}
+
 void NamedGroupToArray(nlohmann::json& node, const NamedValueGroup& group) {
     auto member = node.find(group.member);
     if (member != node.end() && !member->is_object()) {
         return;
     }
-    nlohmann::json values = nlohmann::json::array();
-    nlohmann::json::array_t& list = values.get_ref<nlohmann::json::array_t&>();
-    list.reserve(group.names.size());
-    for (const std::string_view name : group.names) {
-        if (member == node.end()) {
-            list.emplace_back(0.0);
-            continue;
-        }
-        const auto value = member->find(name);
-        if (value != member->end()) {
-            list.push_back(std::move(*value));
-        } else {
-            list.emplace_back(0.0);
-        }
-    }
+    nlohmann::json::array_t values(group.names.size(), nlohmann::json(0.0));
     if (member == node.end()) {
-        member = node.emplace(std::string(group.member), nullptr).first;
+        node.emplace(std::string(group.member), std::move(values));
+        return;
     }
-    *member = std::move(values);
+    // Both sequences are in byte order: one step through the object's
+    // members serves every name.
+    nlohmann::json::object_t& object = member->get_ref<nlohmann::json::object_t&>();
+    auto value = object.begin();
+    for (const auto& [name, index] : SortedNamesOf(group)) {
+        while (value != object.end() && std::string_view(value->first) < name) {
+            ++value;
+        }
+        if (value != object.end() && value->first == name) {
+            values[index] = std::move(value->second);
+        }
+    }
+    *member = nlohmann::json(std::move(values));
 }
 
 // A plain row's member is its own column: an array is cut or padded to the
