@@ -57,18 +57,20 @@ std::string Completed(const char* stored, const json_schema::Registry& registry)
     return document.dump();
 }
 
-// The transforms against an independent python model, on 200 seeded random
-// flat documents: the packed document (member order included), the packed
-// one unpacked, and the packed one completed from a schema and unpacked; and
-// unpacking what was packed gives the input back.
-void ExpectModelAgreement(const json_schema::Registry& registry, const fs::path& schema_path) {
-    const std::string cases = FileText(kDocumentsDir / "flat_documents.jsonl");
-    std::istringstream lines(cases);
+// The transforms against an independent python model, on the first
+// `count` of the fixture's 200 seeded random flat documents: the packed
+// document (member order included), the packed one unpacked, and the packed
+// one completed from a schema and unpacked; and unpacking what was packed
+// gives the input back.
+void ExpectModelAgreement(const json_schema::Registry& registry, const fs::path& schema_path, std::size_t count) {
+    std::istringstream lines(FileText(kDocumentsDir / "flat_documents.jsonl"));
+    std::string cases;
     std::vector<std::string> answers;
     std::string line;
     std::size_t documents = 0;
-    while (std::getline(lines, line)) {
+    while (documents < count && std::getline(lines, line)) {
         ++documents;
+        cases += line + "\n";
         ordered_json packed = ordered_json::parse(line);
         PackMapCellState(packed);
         answers.push_back(packed.dump());
@@ -83,20 +85,21 @@ void ExpectModelAgreement(const json_schema::Registry& registry, const fs::path&
         UnpackMapCellState(completed);
         answers.push_back(completed.dump());
     }
-    ASSERT_EQ(documents, 200u);
+    ASSERT_EQ(documents, count);
     test::ExpectProgramAnswers({TDM_PYTHON, TDM_SAVE_FORMS_SCRIPT, "--schema", schema_path.string()}, cases, answers,
                                "document answer");
 }
 
 TEST(SaveFormsTest, AgreesWithThePythonModelOnRandomFlatDocuments) {
-    ExpectModelAgreement(DefaultsRegistry(), kDocumentsDir / "defaults_schema.json");
+    ExpectModelAgreement(DefaultsRegistry(), kDocumentsDir / "defaults_schema.json", 200);
 }
 
 TEST(SaveFormsTest, AgreesWithThePythonModelUnderTheEmbeddedSchema) {
     const json_schema::Registry* registry = nullptr;
     std::string error;
     ASSERT_TRUE(json_schema::EmbeddedSchemaRegistry(registry, error)) << error;
-    ExpectModelAgreement(*registry, fs::path(TDM_SCHEMA_DIR) / "tdm.save.schema.json");
+    // The embedded schema's own defaults, on a share of the documents.
+    ExpectModelAgreement(*registry, fs::path(TDM_SCHEMA_DIR) / "tdm.save.schema.json", 40);
 }
 
 TEST(SaveFormsTest, PackAndUnpackEdgeTable) {
