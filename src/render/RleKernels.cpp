@@ -416,7 +416,9 @@ void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::u
 // g++ 12's AVX-512 headers start some results from a self-initialised
 // "undefined" register, which -Wmaybe-uninitialized reports once inlined.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The wide draw works on pairs of pieces: a piece is up to sixteen entries
 // of one colour run (a longer run gives several), and two pieces, usually
