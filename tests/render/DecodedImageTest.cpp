@@ -355,10 +355,11 @@ TEST(DecodedImage, StoredSampleCountsAnImageCannotHoldAreRefusedAndLoadFileSaysS
         EXPECT_FALSE(DecodeTiff(file.data(), file.size(), image)) << samples;
         load("samples" + std::to_string(samples) + ".tif", file);
     }
-    // Without the tag the game's decode stands (bits 0, no pixels), but no
-    // image holds that: loading it is the same logged failure.
-    const Bytes untagged = Tiff(Bytes(2, 7), {{256, 3, 1, 2}, {257, 3, 1, 1}, {258, 3, 1, 8}, {259, 3, 1, 1},
-                                              {273, 4, 1, 8}, {279, 4, 1, 2}});
+    // Without the tag (and without a compression) the game's decode stands
+    // (bits 0, no pixels), but no image holds that: loading it is the same
+    // logged failure.
+    const Bytes untagged = Tiff(Bytes(2, 7), {{256, 3, 1, 2}, {257, 3, 1, 1}, {258, 3, 1, 8}, {273, 4, 1, 8},
+                                              {279, 4, 1, 2}});
     DecodedImage image;
     ASSERT_TRUE(DecodeTiff(untagged.data(), untagged.size(), image));
     EXPECT_EQ(image.bits, 0);
@@ -373,7 +374,7 @@ TEST(DecodedImage, StoredSampleCountsAnImageCannotHoldAreRefusedAndLoadFileSaysS
 
 TEST(DecodedImage, ImagesWithoutPixelsDecodeWithoutCopyingIntoAnEmptyBuffer) {
     // Width 0: no pixel buffer, so a copy of 0 bytes must not be made into it.
-    const Bytes tga = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, /*width*/ 0, 0, /*height*/ 3, 0, 8, 0};
+    const Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, /*width*/ 0, 0, /*height*/ 3, 0, 8, 0};
     const Bytes tiff = Tiff({}, {{256, 3, 1, 0}, {257, 3, 1, 1}, {258, 3, 1, 8}, {259, 3, 1, 1}, {273, 4, 1, 8},
                                  {277, 3, 1, 1}, {279, 4, 1, 0}});
     DecodedImage image;
