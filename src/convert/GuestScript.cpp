@@ -179,6 +179,10 @@ bool SetGuestField(GuestScriptType& type, std::string_view field, const GuestScr
 }
 
 bool CheckGuestTypes(const std::vector<GuestScriptType>& types, std::string& error) {
+    if (types.empty()) {
+        error = "no guest types (no GUEST_<key> token)";
+        return false;
+    }
     if (types.size() > kMaxScriptGuestTypes) {
         error = "more than 20 guest types";
         return false;

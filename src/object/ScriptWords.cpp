@@ -1,5 +1,7 @@
 #include "object/ScriptWords.h"
 
+#include <algorithm>
+
 namespace tdm::object {
 
 bool IsScriptBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
@@ -38,6 +40,11 @@ std::size_t NextScriptWord(std::string_view text, std::string& word) {
     }
     word.assign(text.substr(start, at - start));
     return at;
+}
+
+std::size_t ScriptLineAt(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
 }
 
 }  // namespace tdm::object

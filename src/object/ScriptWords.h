@@ -29,4 +29,14 @@ std::size_t SkipScriptComments(std::string_view text);
 // start of `text`. At the end of the text the word is empty.
 std::size_t NextScriptWord(std::string_view text, std::string& word);
 
+// The deepest nesting of If and Switch blocks either compiler accepts. The
+// game's own scripts nest a handful of levels; the compilers and the command
+// runners walk blocks by recursion, so a limit well below what the stack
+// holds (under the sanitizers too) keeps a hostile script a parse error.
+inline constexpr int kMaxScriptBlockDepth = 200;
+
+// The 1-based line of `text` that the character at `offset` lies on (the
+// line after the last, for an offset at or past the end).
+std::size_t ScriptLineAt(std::string_view text, std::size_t offset);
+
 }  // namespace tdm::object

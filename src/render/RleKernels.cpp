@@ -416,7 +416,9 @@ void DepthRampFull(std::uint32_t* world, const std::uint8_t* frame, const std::u
 // g++ 12's AVX-512 headers start some results from a self-initialised
 // "undefined" register, which -Wmaybe-uninitialized reports once inlined.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The wide draw works on pairs of pieces: a piece is up to sixteen entries
 // of one colour run (a longer run gives several), and two pieces, usually
@@ -450,7 +452,7 @@ struct WidePiece {
     std::uint32_t depth;  // the ramp's depth (the entry's high word)
 };
 
-TDM_WIDE_TARGET [[gnu::always_inline]] inline void FillWideTerms(WideTerms& t, const std::uint16_t* palette,
+[[gnu::always_inline]] TDM_WIDE_TARGET inline void FillWideTerms(WideTerms& t, const std::uint16_t* palette,
                                                                  std::uint32_t masks) {
     t.palette_low = _mm512_loadu_si512(palette);
     t.palette_high = _mm512_loadu_si512(palette + 32);
@@ -466,7 +468,7 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void FillWideTerms(WideTerms& t, c
 
 // Writes the `live` entries of a piece. Whole pieces are written without a
 // mask, which the processor stores faster; the entries are the same.
-TDM_WIDE_TARGET [[gnu::always_inline]] inline void StorePiece(std::uint32_t* out, __mmask16 live, __m512i entries) {
+[[gnu::always_inline]] TDM_WIDE_TARGET inline void StorePiece(std::uint32_t* out, __mmask16 live, __m512i entries) {
     if (live == 0xFFFF) {
         _mm512_storeu_si512(out, entries);
     } else {
@@ -479,7 +481,7 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void StorePiece(std::uint32_t* out
 // and of any level as masks, `depths` the ramp's depth of the first piece in
 // its word 0 and of the second in its word 1. Lanes not drawn are written
 // back as they were.
-TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideStep(std::uint32_t* out_a, __mmask16 live_a,
+[[gnu::always_inline]] TDM_WIDE_TARGET inline void WideStep(std::uint32_t* out_a, __mmask16 live_a,
                                                             std::uint32_t* out_b, __mmask16 live_b, __m512i bytes,
                                                             __mmask32 bit6, __mmask32 bit7, __mmask32 both,
                                                             __mmask32 translucent, __m128i depths,
@@ -508,7 +510,7 @@ TDM_WIDE_TARGET [[gnu::always_inline]] inline void WideStep(std::uint32_t* out_a
     StorePiece(out_b, live_b, _mm512_unpackhi_epi16(colour_out, depth_out));
 }
 
-TDM_WIDE_TARGET [[gnu::always_inline]] inline void WidePair(const WidePiece& a, const WidePiece& b,
+[[gnu::always_inline]] TDM_WIDE_TARGET inline void WidePair(const WidePiece& a, const WidePiece& b,
                                                             const WideTerms& t) {
     const auto live_a = static_cast<__mmask16>(_bzhi_u32(0xFFFFu, static_cast<unsigned>(a.n)));
     const auto live_b = static_cast<__mmask16>(_bzhi_u32(0xFFFFu, static_cast<unsigned>(b.n)));
@@ -534,7 +536,7 @@ struct WidePairs {
     std::int32_t count = 0;
     WidePiece pieces[kBatch + 1];
 
-    TDM_WIDE_TARGET [[gnu::always_inline]] inline void Add(std::uint32_t* out, const std::uint8_t* in,
+    [[gnu::always_inline]] TDM_WIDE_TARGET inline void Add(std::uint32_t* out, const std::uint8_t* in,
                                                            std::int32_t n, std::uint32_t depth) {
         for (; n > 0; n -= 16, out += 16, in += 16) {
             pieces[count++] = WidePiece{out, in, std::min(n, 16), depth};
@@ -543,7 +545,7 @@ struct WidePairs {
             }
         }
     }
-    TDM_WIDE_TARGET [[gnu::always_inline]] inline void Finish() {
+    [[gnu::always_inline]] TDM_WIDE_TARGET inline void Finish() {
         if ((count & 1) != 0) {
             pieces[count] = WidePiece{pieces[count - 1].out, pieces[count - 1].in, 0, 0};
             ++count;
@@ -562,21 +564,21 @@ struct WidePairs {
 };
 
 // The rows of both pieces of a pair in words 0 and 1.
-TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairRows(const RlePiecePair& pair) {
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m128i PairRows(const RlePiecePair& pair) {
     std::uint32_t rows_bits;
     std::memcpy(&rows_bits, pair.row, sizeof(rows_bits));
     return _mm_cvtsi32_si128(static_cast<int>(rows_bits));
 }
 // The ramp's depths of both pieces of a pair in words 0 and 1 (see
 // DrawIndexedPairs): base + 16 r - 24 min(r, cap) for each piece's row r.
-TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairDepths(const RlePiecePair& pair, __m128i base16,
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m128i PairDepths(const RlePiecePair& pair, __m128i base16,
                                                                 __m128i cap16) {
     const __m128i rows = PairRows(pair);
     const __m128i up = _mm_mullo_epi16(_mm_min_epu16(rows, cap16), _mm_set1_epi16(24));
     return _mm_sub_epi16(_mm_add_epi16(base16, _mm_slli_epi16(rows, 4)), up);
 }
 // The same where the depth runs straight over the drawn rows: base + slope r.
-TDM_WIDE_TARGET [[gnu::always_inline]] inline __m128i PairDepthsStraight(const RlePiecePair& pair, __m128i base16,
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m128i PairDepthsStraight(const RlePiecePair& pair, __m128i base16,
                                                                         __m128i slope16) {
     return _mm_add_epi16(base16, _mm_mullo_epi16(PairRows(pair), slope16));
 }

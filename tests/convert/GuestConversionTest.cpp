@@ -149,6 +149,7 @@ TEST(GuestScriptReading, EveryMessage) {
         {"21 guest types", guests + "\"T0_HAT\"", "byte " + std::to_string(guests.size()) +
                                                       ": field HAT has no value"},
         {"21 guest types after the whole script", guests, "more than 20 guest types"},
+        {"no guest type", "\"SURNAME\" \"Li\"", "no guest types (no GUEST_<key> token)"},
         {"no gender", WithGuest("\"GUEST_B\" \"B_MONEY\" \"1\""), "guest B has no GENDER"},
         {"key not a content key", "\"GUEST_A-B\" \"A-B_GENDER\" \"F\"", "guest key A-B is not a content key"},
         {"empty key", "\"GUEST_\" \"_GENDER\" \"F\"", "guest key  is not a content key"},
@@ -300,7 +301,7 @@ TEST_F(GuestSteps, FailuresStopTheStepAndKeepEarlierSets) {
     const std::vector<Case> cases = {
         {"a missing script", 4, std::nullopt, "", 4, "missing installation Data/Script/guests05.lde"},
         {"odd quotes", 2, "\"GUEST_A\" \"", "", 2, "guests03.lde: byte 10: odd number of quotes"},
-        {"no guest type", 0, "\"SURNAME\" \"Li\"", "", 0, "tdm.guest_set schema:"},
+        {"no guest type", 0, "\"SURNAME\" \"Li\"", "", 0, "guests01.lde: no guest types (no GUEST_<key> token)"},
         {"a NAME of the code page", 13, "\"GUEST_A\" \"A_GENDER\" \"M\" \"A_SPRITE\" \"a\" \"A_NAME\" \"Ren\xE9\"", "",
          13, "[json.exception.type_error.316] incomplete UTF-8 string; last byte: 0xE9"},
         {"a failing write", 0, std::nullopt, "guests/campaign_02.json", 1, "mem:guests/campaign_02.json: cannot write"},

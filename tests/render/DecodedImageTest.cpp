@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "render/ImageMagick.h"
+#include "foundation/Log.h"
 #include "render/PictureLayouts.h"
+#include "render/image/Image.h"
 #include "support/TestSupport.h"
 
 namespace tdm::render {
@@ -328,6 +331,59 @@ TEST(DecodedImage, LoadEngineImageTakesEightBitPngsWithoutGrayAlpha) {
     std::string error;
     EXPECT_FALSE(LoadEngineImage(scratch.path() / "missing.png", image, error));
     EXPECT_EQ(error, "cannot open " + (scratch.path() / "missing.png").string());
+}
+
+TEST(DecodedImage, StoredSampleCountsAnImageCannotHoldAreRefusedAndLoadFileSaysSo) {
+    // A 2 x 1 uncompressed strip of 8-bit samples, `samples` of them a pixel.
+    const auto tiff = [](std::uint32_t samples) {
+        return Tiff(Bytes(2 * std::max<std::uint32_t>(samples, 1), 7),
+                    {{256, 3, 1, 2}, {257, 3, 1, 1}, {258, 3, 1, 8}, {259, 3, 1, 1}, {273, 4, 1, 8},
+                     {277, 3, 1, samples}, {279, 4, 1, 2 * std::max<std::uint32_t>(samples, 1)}});
+    };
+    test::ScratchDirectory scratch("tiff-samples");
+    std::vector<std::string> log;
+    foundation::SetLogRawHook([&log](const char* message) { log.emplace_back(message); });
+    const auto load = [&](const std::string& name, const Bytes& file) {
+        const std::string path = (scratch.path() / name).string();
+        test::WriteFileBytes(path, std::string(file.begin(), file.end()));
+        EXPECT_EQ(Image::LoadFile(path), nullptr) << name;
+        EXPECT_EQ(log.empty() ? "" : log.back(), "image: cannot load " + path);
+    };
+    for (const std::uint32_t samples : {0u, 5u, 255u}) {
+        const Bytes file = tiff(samples);
+        DecodedImage image;
+        EXPECT_FALSE(DecodeTiff(file.data(), file.size(), image)) << samples;
+        load("samples" + std::to_string(samples) + ".tif", file);
+    }
+    // Without the tag (and without a compression) the game's decode stands
+    // (bits 0, no pixels), but no image holds that: loading it is the same
+    // logged failure.
+    const Bytes untagged = Tiff(Bytes(2, 7), {{256, 3, 1, 2}, {257, 3, 1, 1}, {258, 3, 1, 8}, {273, 4, 1, 8},
+                                              {279, 4, 1, 2}});
+    DecodedImage image;
+    ASSERT_TRUE(DecodeTiff(untagged.data(), untagged.size(), image));
+    EXPECT_EQ(image.bits, 0);
+    load("untagged.tif", untagged);
+    foundation::SetLogRawHook(nullptr);
+    for (const std::uint32_t samples : {1u, 3u}) {
+        const Bytes file = tiff(samples);
+        EXPECT_TRUE(DecodeTiff(file.data(), file.size(), image)) << samples;
+        EXPECT_EQ(image.bits, static_cast<std::int32_t>(8 * samples));
+    }
+}
+
+TEST(DecodedImage, ImagesWithoutPixelsDecodeWithoutCopyingIntoAnEmptyBuffer) {
+    // Width 0: no pixel buffer, so a copy of 0 bytes must not be made into it.
+    const Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, /*width*/ 0, 0, /*height*/ 3, 0, 8, 0};
+    const Bytes tiff = Tiff({}, {{256, 3, 1, 0}, {257, 3, 1, 1}, {258, 3, 1, 8}, {259, 3, 1, 1}, {273, 4, 1, 8},
+                                 {277, 3, 1, 1}, {279, 4, 1, 0}});
+    DecodedImage image;
+    ASSERT_TRUE(DecodeTga(tga.data(), tga.size(), image));
+    EXPECT_EQ(image.height, 3);
+    EXPECT_TRUE(image.pixels.empty());
+    ASSERT_TRUE(DecodeTiff(tiff.data(), tiff.size(), image));
+    EXPECT_EQ(image.width, 0);
+    EXPECT_TRUE(image.pixels.empty());
 }
 
 TEST(DecodedImage, InitRefusesNegativeSizesAndPixelsPast256MiB) {

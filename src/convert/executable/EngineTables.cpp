@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <map>
 
 namespace tdm::convert {
 
@@ -106,6 +108,72 @@ bool SplitRun(const std::vector<EngineRecord>& run, EngineTables& found) {
     return true;
 }
 
+// A stretch of addresses [begin, end) to scan, in the section whose first
+// byte is at `origin`.
+struct ScanStretch {
+    std::uint64_t begin;
+    std::uint64_t end;
+    std::uint64_t origin;
+};
+
+// What to scan: the stored bytes of every section, each address where the
+// section that serves it stores it, and each stored byte of the file only
+// once (at its lowest address). A well-formed image's sections neither
+// overlap nor share stored bytes, so this is every section's stored bytes
+// whole; a damaged one with thousands of sections over the same bytes costs
+// no more than its size.
+std::vector<ScanStretch> ScanStretches(const PeImage& image) {
+    std::vector<ScanStretch> stretches;
+    std::map<std::uint64_t, std::uint64_t> scanned;  // file offsets [first, second), merged
+    const auto add = [&](std::uint64_t offset, std::uint64_t end, const PeSection& section) {
+        const std::uint64_t base = std::uint64_t{image.image_base()} + section.virtual_address;
+        const std::uint64_t origin = base;
+        const std::uint64_t from = base + (offset - section.raw_offset);
+        const std::uint64_t to = std::min(base + (end - section.raw_offset), kAddressLimit);
+        if (from < to) {
+            stretches.push_back({from, to, origin});
+        }
+    };
+    for (const PeImage::ServedRange& range : image.served_ranges()) {
+        const PeSection& section = image.sections()[range.section];
+        const std::uint64_t stored_end = std::uint64_t{section.virtual_address} + section.raw_size;
+        if (range.begin >= stored_end) {
+            continue;
+        }
+        std::uint64_t offset = section.raw_offset + (range.begin - section.virtual_address);
+        const std::uint64_t end = section.raw_offset + (std::min(range.end, stored_end) - section.virtual_address);
+        // The parts of [offset, end) not scanned yet.
+        auto next = scanned.upper_bound(offset);
+        if (next != scanned.begin() && std::prev(next)->second > offset) {
+            --next;
+        }
+        for (; offset < end && next != scanned.end() && next->first < end; ++next) {
+            if (next->first > offset) {
+                add(offset, next->first, section);
+            }
+            offset = std::max(offset, next->second);
+        }
+        if (offset < end) {
+            add(offset, end, section);
+        }
+        // Merge [first, end) of this range into the scanned set.
+        const std::uint64_t first = section.raw_offset + (range.begin - section.virtual_address);
+        std::uint64_t lo = first;
+        std::uint64_t hi = end;
+        auto at = scanned.upper_bound(lo);
+        if (at != scanned.begin() && std::prev(at)->second >= lo) {
+            --at;
+        }
+        while (at != scanned.end() && at->first <= hi) {
+            lo = std::min(lo, at->first);
+            hi = std::max(hi, at->second);
+            at = scanned.erase(at);
+        }
+        scanned.emplace(lo, hi);
+    }
+    return stretches;
+}
+
 bool Fail(EngineTables& tables, std::string& error, std::string message) {
     tables.states.clear();
     tables.messages.clear();
@@ -146,15 +214,14 @@ bool FindEngineTables(const PeImage& image, EngineTables& tables, std::string& e
     tables.states.clear();
     tables.messages.clear();
     bool found = false;
-    for (const PeSection& section : image.sections()) {
-        const std::uint64_t begin = std::uint64_t{section.virtual_address} + image.image_base();
-        const std::uint64_t end = std::min(begin + section.raw_size, kAddressLimit);
-        std::array<RunWindow, 2> windows = {RunWindow(image, end), RunWindow(image, end)};
-        std::uint64_t start = begin;
-        while (start + kRecordSize <= end) {
+    for (const ScanStretch& stretch : ScanStretches(image)) {
+        std::array<RunWindow, 2> windows = {RunWindow(image, stretch.end), RunWindow(image, stretch.end)};
+        // Record starts keep the 4-byte phase of their section's first byte.
+        std::uint64_t start = stretch.begin + (kAlignment - (stretch.begin - stretch.origin) % kAlignment) % kAlignment;
+        while (start + kRecordSize <= stretch.end) {
             std::uint64_t records = 0;
             std::uint64_t named = 0;
-            windows[((start - begin) / kAlignment) % 2].At(start, records, named);
+            windows[((start - stretch.origin) / kAlignment) % 2].At(start, records, named);
             if (named < kMinimumNamedInRun) {
                 start += kAlignment;
                 continue;

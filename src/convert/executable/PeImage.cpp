@@ -1,6 +1,8 @@
 #include "convert/executable/PeImage.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 namespace tdm::convert {
 
@@ -40,6 +42,51 @@ bool Fail(std::string& error, std::string message) {
     return false;
 }
 
+std::uint64_t Extent(const PeSection& section) { return std::max(section.virtual_size, section.raw_size); }
+
+// Which section serves each address: a sweep over the sections' range ends
+// with the covering sections in a set ordered by table index, whose first
+// member is the server. O(n log n) in the number of sections.
+std::vector<PeImage::ServedRange> ServedRanges(const std::vector<PeSection>& sections) {
+    struct Edge {
+        std::uint64_t at;
+        bool opens;
+        std::size_t section;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(sections.size() * 2);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (Extent(sections[i]) != 0) {
+            edges.push_back({sections[i].virtual_address, true, i});
+            edges.push_back({std::uint64_t{sections[i].virtual_address} + Extent(sections[i]), false, i});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
+    std::vector<PeImage::ServedRange> served;
+    std::set<std::size_t> covering;
+    std::uint64_t last = 0;  // the previous edge: the stretch [last, at) is served by covering's first
+    for (std::size_t e = 0; e < edges.size();) {
+        const std::uint64_t at = edges[e].at;
+        if (!covering.empty()) {
+            const std::size_t server = *covering.begin();
+            if (!served.empty() && served.back().end == last && served.back().section == server) {
+                served.back().end = at;
+            } else {
+                served.push_back({last, at, server});
+            }
+        }
+        for (; e < edges.size() && edges[e].at == at; ++e) {
+            if (edges[e].opens) {
+                covering.insert(edges[e].section);
+            } else {
+                covering.erase(edges[e].section);
+            }
+        }
+        last = at;
+    }
+    return served;
+}
+
 }  // namespace
 
 std::optional<PeImage> ParsePeImage(std::vector<std::uint8_t> bytes, std::string& error) {
@@ -75,6 +122,7 @@ std::optional<PeImage> ParsePeImage(std::vector<std::uint8_t> bytes, std::string
             }
             image.sections_.push_back(std::move(section));
         }
+        image.served_ = ServedRanges(image.sections_);
         return true;
     }();
     if (!parsed) {
@@ -88,13 +136,12 @@ const PeSection* PeImage::SectionOf(std::uint32_t address) const {
         return nullptr;
     }
     const std::uint64_t rva = address - image_base_;
-    for (const PeSection& section : sections_) {
-        const std::uint64_t extent = std::max(section.virtual_size, section.raw_size);
-        if (section.virtual_address <= rva && rva - section.virtual_address < extent) {
-            return &section;
-        }
+    const auto after = std::upper_bound(served_.begin(), served_.end(), rva,
+                                        [](std::uint64_t at, const ServedRange& range) { return at < range.begin; });
+    if (after == served_.begin() || rva >= std::prev(after)->end) {
+        return nullptr;
     }
-    return nullptr;
+    return &sections_[std::prev(after)->section];
 }
 
 std::optional<std::uint32_t> PeImage::FileOffsetOf(std::uint32_t address) const {

@@ -10,9 +10,13 @@
 // points into the image's own bytes. All multi-byte fields are little-endian.
 //
 // A PeImage owns the file's bytes; views stay valid while it lives. The
-// lookups are const and may be called from any thread.
+// lookups are const and may be called from any thread. Section ranges may
+// overlap in a damaged or hostile file; the parse sorts out once which
+// section serves each address (the first in table order), so a lookup costs
+// a binary search however many sections there are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -59,6 +63,17 @@ public:
     // otherwise. An empty string is a valid result.
     std::optional<std::string_view> CStringAt(std::uint32_t address, std::uint32_t max_length) const;
 
+    // A stretch of relative virtual addresses [begin, end) served by one
+    // section, the first in table order whose range covers it.
+    struct ServedRange {
+        std::uint64_t begin = 0;
+        std::uint64_t end = 0;
+        std::size_t section = 0;  // index into sections()
+    };
+
+    // The served ranges in address order; they do not overlap.
+    const std::vector<ServedRange>& served_ranges() const { return served_; }
+
     std::uint32_t image_base() const { return image_base_; }
     const std::vector<PeSection>& sections() const { return sections_; }
     std::span<const std::uint8_t> bytes() const { return bytes_; }
@@ -69,6 +84,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::uint32_t image_base_ = 0;
     std::vector<PeSection> sections_;
+    std::vector<ServedRange> served_;
 };
 
 // Parses the whole file, which the image takes over. On failure returns none,

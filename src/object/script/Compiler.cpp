@@ -239,6 +239,16 @@ private:
         slot = operand;
     }
 
+    // Blocks are compiled, freed and run by recursion: a hostile nesting
+    // depth is refused here, while the stack still holds.
+    void EnterBlock(const char* block) {
+        if (depth_ >= object::kMaxScriptBlockDepth) {
+            ThrowObjectScriptParseError(std::string(block) + " nested too deeply at line " +
+                                        std::to_string(object::ScriptLineAt(text_, position_)));
+        }
+        ++depth_;
+    }
+
     void CompileList() {
         for (;;) {
             const std::string word = ReadWord();
@@ -419,7 +429,9 @@ private:
         const bool previous_innermost = innermost_is_if_;
         open_if_ = condition;
         innermost_is_if_ = true;
+        EnterBlock("If");
         CompileList();
+        --depth_;
         innermost_is_if_ = previous_innermost;
         open_if_ = previous_if;
     }
@@ -434,7 +446,9 @@ private:
         const bool previous_innermost = innermost_is_if_;
         open_switch_ = choice;
         innermost_is_if_ = false;
+        EnterBlock("Switch");
         CompileList();
+        --depth_;
         innermost_is_if_ = previous_innermost;
         open_switch_ = previous_switch;
     }
@@ -468,6 +482,7 @@ private:
     IfCommand* open_if_ = nullptr;
     SwitchCommand* open_switch_ = nullptr;
     bool innermost_is_if_ = false;
+    int depth_ = 0;  // open If and Switch blocks
     ObjectScriptCommand* pending_ = nullptr;  // built but not yet appended; freed on an error
 };
 

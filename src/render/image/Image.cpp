@@ -135,7 +135,12 @@ std::unique_ptr<Image> Image::LoadWith(ImageDecoder decoder, std::string_view pa
     if (const std::optional<std::filesystem::path> file = FindDiskFile(path)) {
         if (const std::optional<std::vector<std::uint8_t>> bytes = foundation::ReadBinaryFile(*file)) {
             DecodedImage decoded;
-            if (decoder(bytes->data(), bytes->size(), decoded)) {
+            // The game's decode of a TIFF without samples per pixel has bits
+            // 0, which no image holds: such a file cannot be loaded either.
+            const auto holdable = [&decoded] {
+                return decoded.bits == 8 || decoded.bits == 16 || decoded.bits == 24 || decoded.bits == 32;
+            };
+            if (decoder(bytes->data(), bytes->size(), decoded) && holdable()) {
                 return FromDecoded(decoded);
             }
         }

@@ -14,6 +14,9 @@ std::uint32_t U16(const std::uint8_t* p) { return p[0] | (static_cast<std::uint3
 void CopyRows(const std::uint8_t* source, DecodedImage& image) {
     const std::size_t bytesPerPixel = static_cast<std::size_t>(image.bits) / 8;
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bytesPerPixel;
+    if (rowBytes == 0) {
+        return;  // an empty image has no pixel buffer to copy into
+    }
     for (std::int32_t i = 0; i < image.height; ++i) {
         const std::uint8_t* from = source + static_cast<std::size_t>(i) * rowBytes;
         std::uint8_t* to = image.pixels.data() + static_cast<std::size_t>(image.height - 1 - i) * rowBytes;

@@ -28,6 +28,7 @@ struct TiffTags {
     std::uint32_t stripCount = 0;       // count field of 273
     std::uint32_t stripOffsets = 0;     // 273
     std::uint16_t samplesPerPixel = 0;  // 277
+    bool samplesPerPixelStored = false;
     std::uint32_t rowsPerStrip = 0;     // 278
     std::uint32_t stripByteCounts = 0;  // 279
     std::uint32_t colorMap = 0;         // 320
@@ -61,7 +62,10 @@ bool ReadTiffDirectory(const std::uint8_t* bytes, std::size_t size, std::uint64_
                 tags.stripOffsets = value;
                 tags.stripCount = U32(entry + 4);
                 break;
-            case 277: tags.samplesPerPixel = static_cast<std::uint16_t>(value); break;
+            case 277:
+                tags.samplesPerPixel = static_cast<std::uint16_t>(value);
+                tags.samplesPerPixelStored = true;
+                break;
             case 278: tags.rowsPerStrip = value; break;
             case 279: tags.stripByteCounts = value; break;
             case 320: tags.colorMap = value; break;
@@ -107,6 +111,9 @@ bool ReadTiffStrips(const std::uint8_t* bytes, std::size_t size, const TiffTags&
         const std::uint64_t count = tags.stripByteCountArray[i];
         if (!Inside(offset, count, size) || !Inside(position, count, image.pixels.size())) {
             return false;
+        }
+        if (count == 0) {
+            continue;  // an empty image has no pixel buffer to copy into
         }
         std::memcpy(image.pixels.data() + position, bytes + offset, static_cast<std::size_t>(count));
         position += count;
@@ -284,6 +291,12 @@ bool DecodeTiff(const std::uint8_t* bytes, std::size_t size, DecodedImage& out) 
         }
     }
     if (tags.width > 0x7FFFFFFFu || tags.length > 0x7FFFFFFFu) {
+        return false;
+    }
+    // One to four samples give the 8, 16, 24 and 32 bits an image can hold;
+    // a stored count outside them is a damaged file. Without the tag the
+    // game's decode has bits 0 and no pixels, which is kept.
+    if (tags.samplesPerPixelStored && (tags.samplesPerPixel < 1 || tags.samplesPerPixel > 4)) {
         return false;
     }
     DecodedImage image;

@@ -374,10 +374,18 @@ void WorldScriptParser::ParseIf() {
         payload->right = ResolveOperand(words.size() > 2 ? words[2] : std::string_view());
     }
     AddCommand(kOpIf, payload);
+    // Blocks are parsed and run by recursion: a hostile nesting depth is
+    // refused here, while the stack still holds.
+    if (if_depth_ >= object::kMaxScriptBlockDepth) {
+        ThrowWorldScriptParseError("If nested too deeply at line " +
+                                   std::to_string(object::ScriptLineAt(text_, position_)));
+    }
+    ++if_depth_;
     IfPayload* const outer = open_if_;
     open_if_ = payload;
     ParseCommandList(program_.list_kind);
     open_if_ = outer;
+    --if_depth_;
 }
 
 bool WorldScriptParser::ParseCommandKeyword(const std::string& token) {

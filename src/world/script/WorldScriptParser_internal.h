@@ -111,6 +111,7 @@ private:
     std::size_t position_ = 0;
     bool done_ = false;
     IfPayload* open_if_ = nullptr;
+    int if_depth_ = 0;  // open If blocks
     std::vector<void*> blocks_;
     std::vector<std::pair<WorldScriptCommand**, WorldScriptCommand*>> undo_;
     // The last link of each list appended to, keyed by the list's head, so

@@ -157,6 +157,26 @@ TEST(FindEngineTablesTest, ABadNameEndsTheRun) {
     EXPECT_EQ(Find(builder, tables), "");
 }
 
+TEST(FindEngineTablesTest, SectionsOverTheSameStoredBytesAreSearchedOnce) {
+    // 4,000 sections over one 200 KB stretch that holds the tables once: at
+    // one address, or each at its own address. Either way the stored bytes
+    // are read once, so the pair is found once, at its lowest address.
+    TableImageBuilder builder;
+    builder.Zeros(200 * 1024);
+    builder.Table("STATE_", 135);
+    builder.Table("MSG_", 108);
+    for (const std::uint32_t stride : {0u, 0x40000u}) {
+        std::string error;
+        const std::optional<PeImage> image = ParsePeImage(builder.BuildWithCopiesOfData(4000, stride), error);
+        ASSERT_TRUE(image.has_value()) << error;
+        ASSERT_EQ(image->sections().size(), 4000u);
+        EngineTables tables;
+        ASSERT_TRUE(FindEngineTables(*image, tables, error)) << stride << ": " << error;
+        EXPECT_EQ(Ids(tables.states), Range(0, 135));
+        EXPECT_EQ(Ids(tables.messages), Range(0, 108));
+    }
+}
+
 TEST(ReadEngineRecordTest, ChecksNumberAndName) {
     TableImageBuilder builder;
     builder.Record(65535, "MAX");

@@ -137,6 +137,32 @@ TEST(PeImageTest, TranslatesOnlyStoredBytes) {
     EXPECT_TRUE(image->BytesAt(kBase + 0x2010, 1).empty());
 }
 
+TEST(PeImageTest, TheFirstSectionInTableOrderServesOverlappingRanges) {
+    // .wide comes first and covers .inner, which lies inside it; .under
+    // starts below .wide and ends inside it; .far stands alone.
+    std::vector<std::uint8_t> bytes = BuildPeImage(kBase, {{".wide", 0x2000, 0x1000, Bytes("w")},
+                                                           {".inner", 0x2800, 0x100, Bytes("i")},
+                                                           {".under", 0x1800, 0x1000, Bytes("u")},
+                                                           {".far", 0x9000, 0x10, Bytes("f")}});
+    std::string error;
+    const std::optional<PeImage> image = ParsePeImage(std::move(bytes), error);
+    ASSERT_TRUE(image.has_value()) << error;
+    const struct {
+        std::uint32_t rva;
+        const char* section;  // null: none
+    } cases[] = {
+        {0x17FF, nullptr}, {0x1800, ".under"}, {0x1FFF, ".under"}, {0x2000, ".wide"}, {0x2800, ".wide"},
+        {0x2FFF, ".wide"}, {0x3000, nullptr},  {0x8FFF, nullptr},  {0x9000, ".far"},  {0x900F, ".far"},
+        {0x9010, nullptr},
+    };
+    for (const auto& c : cases) {
+        const PeSection* section = image->SectionOf(kBase + c.rva);
+        EXPECT_EQ(section == nullptr ? std::string("none") : section->name,
+                  c.section == nullptr ? std::string("none") : std::string(c.section))
+            << std::hex << c.rva;
+    }
+}
+
 TEST(PeImageTest, CStringsEndInsideTheLimitAndTheStoredBytes) {
     std::string error;
     const std::optional<PeImage> image = ParsePeImage(

@@ -74,4 +74,20 @@ std::vector<std::uint8_t> TableImageBuilder::Build() const {
                                      {".data", kRecordBase - kImageBase, 0, records_}});
 }
 
+std::vector<std::uint8_t> TableImageBuilder::BuildWithCopiesOfData(std::size_t copies, std::uint32_t stride) const {
+    std::vector<TestSection> sections = {{".rdata", kNameBase - kImageBase, 0, names_},
+                                         {".data", kRecordBase - kImageBase, 0, records_}};
+    for (std::size_t i = 2; i < copies; ++i) {
+        sections.push_back({".copy", 0, 0, {}});
+    }
+    std::vector<std::uint8_t> bytes = BuildPeImage(kImageBase, sections);
+    const std::size_t data_entry = kSectionTableOffset + 40;
+    for (std::size_t i = 2; i < copies; ++i) {
+        const std::size_t entry = kSectionTableOffset + 40 * i;
+        std::copy_n(bytes.begin() + data_entry + 8, 16, bytes.begin() + entry + 8);  // sizes, address, offset
+        PutU32(bytes, entry + 12, static_cast<std::uint32_t>(kRecordBase - kImageBase + stride * (i - 1)));
+    }
+    return bytes;
+}
+
 }  // namespace tdm::test

@@ -51,6 +51,11 @@ public:
 
     std::vector<std::uint8_t> Build() const;
 
+    // The image with `copies` sections in all, the extra ones storing the
+    // same bytes as ".data": at its address when `stride` is 0, else each
+    // `stride` bytes above the one before.
+    std::vector<std::uint8_t> BuildWithCopiesOfData(std::size_t copies, std::uint32_t stride) const;
+
 private:
     std::vector<std::uint8_t> names_;
     std::vector<std::uint8_t> records_;

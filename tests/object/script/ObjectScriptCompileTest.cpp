@@ -234,6 +234,15 @@ TEST(ObjectScriptCompiler, StateAndHandlerLimits) {
     EXPECT_EQ(CompileError(FixtureBody(dir / "handlers31.obs")), "too many message handlers in one state");
 }
 
+TEST(ObjectScriptCompiler, BlocksNestedPastTheLimitAreAParseErrorNamingTheLine) {
+    const std::filesystem::path dir = FixtureDir() / "nested";
+    EXPECT_EQ(CompileError(FixtureBody(dir / "if200.obs")), "");
+    EXPECT_EQ(CompileError(FixtureBody(dir / "switch200.obs")), "");
+    // Two lines open the entry list; each If takes one line, each Switch two.
+    EXPECT_EQ(CompileError(FixtureBody(dir / "if201.obs")), "If nested too deeply at line 203");
+    EXPECT_EQ(CompileError(FixtureBody(dir / "switch201.obs")), "Switch nested too deeply at line 403");
+}
+
 TEST(ObjectScriptCompiler, WordsCommentsAndTheEndOfTheBody) {
     EXPECT_EQ(Compile(" / only a comment\n\t/ another\r\n  ")->state_count, 0u);
     EXPECT_EQ(Compile("")->state_count, 0u);

@@ -389,6 +389,12 @@ TEST(ObjectScriptRuntimeDeathTest, LoadFailuresEndTheProgram) {
     fatal.ExpectFatal(
         [] {
             auto program = testing::NewProgram();
+            ObjectScript::Load(*program, "Data/Script/Object/Nested.lgc");
+        },
+        "If nested too deeply at line 203 (Data/Script/Object/Nested.lgc)");
+    fatal.ExpectFatal(
+        [] {
+            auto program = testing::NewProgram();
             ObjectScript::Load(*program, "Data/Script/Object/Missing.lgc");
         },
         (testing::FixturePack() / "scripts/object/missing.obs").string() +

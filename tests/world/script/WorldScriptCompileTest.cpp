@@ -65,6 +65,12 @@ TEST(WorldScriptCompileErrors, EachFixtureBodyRaisesItsMessage) {
     }
 }
 
+TEST(WorldScriptCompileErrors, IfBlocksNestedPastTheLimitAreAParseErrorNamingTheLine) {
+    EXPECT_EQ(CompileError(FixtureText("nested/ifs200.wsc")), "");
+    // Two lines open the entry list; each If takes one line.
+    EXPECT_EQ(CompileError(FixtureText("nested/ifs201.wsc")), "If nested too deeply at line 203");
+}
+
 TEST(WorldScriptCompileErrors, ACommandForAListThatDoesNotExistIsRefused) {
     // The grammar never selects another list; a program left in that state does.
     CountingAllocator allocator;

@@ -235,6 +235,8 @@ TEST_F(WorldScriptLoadTest, FailedLoadsEndTheProgramNamingTheScript) {
          "unrecognized function in the world script: Dance (Data/Scenario/Scenario2/Scenario2.lgc)"},
         {"good", "Data/Scenario/Scenario3/Scenario3.lgc",
          "the world script has no state STATE_WORLD_STARTUP (Data/Scenario/Scenario3/Scenario3.lgc)"},
+        {"good", "Data/Scenario/Scenario7/Scenario7.lgc",
+         "If nested too deeply at line 203 (Data/Scenario/Scenario7/Scenario7.lgc)"},
         {"good", "Data/Scenario/Scenario5/Scenario5.lgc",
          missing + ": cannot open (Import the game data again) (Data/Scenario/Scenario5/Scenario5.lgc)"},
     };
