@@ -298,32 +298,35 @@ bool ReadFurnitureBody(RecordSource& source, RecordGroup& object, std::uint8_t) 
 }
 
 using BodyReader = bool (*)(RecordSource&, RecordGroup&, std::uint8_t);
+// The fewest records an object of the class has, type and name included:
+// the room its group reserves, so that reading one grows it rarely.
 struct ObjectClass {
     std::string_view name;
     BodyReader read;
+    std::uint16_t fewest_records;
 };
 constexpr std::array<ObjectClass, kLastObjectClass + 1> kObjectClasses = {{
-    {"", nullptr},
-    {"Scenery", ReadSceneryBody},
-    {"BuildingObject", ReadBuildingBody},
-    {"GuestObject", ReadGuestBody},
-    {"Vehicle", ReadVehicleBody},
-    {"Furniture", ReadFurnitureBody},
-    {"ServiceStaffObject", ReadStaffBody},
-    {"LifeguardObject", ReadStaffBody},
-    {"MechanicObject", ReadStaffBody},
-    {"RepObject", ReadStaffBody},
-    {"BuilderObject", ReadStaffBody},
-    {"CleanerObject", ReadStaffBody},
-    {"SecurityGuardObject", ReadStaffBody},
-    {"Shark", ReadSharkBody},
-    {"Cabaret", ReadPerformerBody},
-    {"Singer", ReadPerformerBody},
-    {"WeightLifter", ReadPerformerBody},
-    {"Catwalk", ReadPerformerBody},
-    {"WetTShirt", ReadPerformerBody},
-    {"SnootyStaffObject", ReadStaffBody},
-    {"Aerobic", ReadPerformerBody},
+    {"", nullptr, 0},
+    {"Scenery", ReadSceneryBody, 58},
+    {"BuildingObject", ReadBuildingBody, 136},
+    {"GuestObject", ReadGuestBody, 152},
+    {"Vehicle", ReadVehicleBody, 308},
+    {"Furniture", ReadFurnitureBody, 46},
+    {"ServiceStaffObject", ReadStaffBody, 100},
+    {"LifeguardObject", ReadStaffBody, 128},
+    {"MechanicObject", ReadStaffBody, 118},
+    {"RepObject", ReadStaffBody, 127},
+    {"BuilderObject", ReadStaffBody, 120},
+    {"CleanerObject", ReadStaffBody, 121},
+    {"SecurityGuardObject", ReadStaffBody, 131},
+    {"Shark", ReadSharkBody, 80},
+    {"Cabaret", ReadPerformerBody, 74},
+    {"Singer", ReadPerformerBody, 78},
+    {"WeightLifter", ReadPerformerBody, 78},
+    {"Catwalk", ReadPerformerBody, 77},
+    {"WetTShirt", ReadPerformerBody, 78},
+    {"SnootyStaffObject", ReadStaffBody, 100},
+    {"Aerobic", ReadPerformerBody, 77},
 }};
 
 bool ReadObject(RecordSource& source, const ObjectGroupKind& kind, std::vector<RecordGroup>& objects) {
@@ -347,6 +350,7 @@ bool ReadObject(RecordSource& source, const ObjectGroupKind& kind, std::vector<R
         }
     }
     object.name = std::string(kObjectClasses[read_as].name);
+    object.records.reserve(kObjectClasses[read_as].fewest_records);
     if (!ReadObjectBody(source, object, read_as)) {
         return false;
     }
@@ -380,6 +384,8 @@ bool ReadOldSaveObjects(RecordSource& source, const RecordGroup& object_manager,
     if (!valid || total * kSmallestObjectBytes > source.Remaining()) {
         return source.Describe(object_manager.offset, object_manager, "counts", "object counts exceed the input");
     }
+    // Bounded by the input's size above.
+    objects.reserve(objects.size() + total);
     for (std::size_t g = 0; g < std::size(kObjectGroups); ++g) {
         for (std::int64_t i = 0; i < counts[g]; ++i) {
             if (!ReadObject(source, kObjectGroups[g], objects)) {
