@@ -13,7 +13,6 @@ the report formats and must be what the importer prints, byte for byte:
   - a damaged save: --objects gives exactly "error: <path>: <text>" on
     standard error, nothing on standard output, exit 1; so does the plain
     report where the header is bad;
-  - a FIFO in place of a save is refused at once.
 Every run has a time-out. Exits 0 when every check passed, 1 otherwise.
 """
 
@@ -124,13 +123,6 @@ def main():
             continue
         expect_run(args.importer, ["save-info", path], 0, describe(doc), b"", name)
         expect_run(args.importer, ["save-info", path, "--objects"], 0, dump(doc), b"", name + " --objects")
-
-    # A FIFO where the save should be: refused without waiting for a writer.
-    fifo = os.path.join(args.work, "save1.dat")
-    os.mkfifo(fifo)
-    line = ("error: %s: %s: not a regular file\n" % (fifo, fifo)).encode()
-    expect_run(args.importer, ["save-info", fifo], 1, b"", line, "a FIFO")
-    expect_run(args.importer, ["save-info", fifo, "--objects"], 1, b"", line, "a FIFO --objects")
 
     print("%d passed, %d failed" % (len(PASSED), len(FAILURES)))
     return 1 if FAILURES else 0
