@@ -62,8 +62,8 @@ constexpr std::array<CommandRow, 25> kCommands = {{
     {"pack", 3, kAnyCount, 0, {}, PackCommand},
     {"import", 3, kAnyCount, 0, {}, Import},
     {"save", 4, kAnyCount, 0, {}, UnavailableSaveCommand},
-    {"save-info", 2, 2, 0, {}, UnavailableCommand},
-    {"save-info", 3, 3, 2, "--objects", UnavailableCommand},
+    {"save-info", 2, 2, 0, {}, SaveInfoCommand},
+    {"save-info", 3, 3, 2, "--objects", SaveInfoCommand},
 }};
 
 bool Matches(const CommandRow& row, CommandWords words) {

@@ -27,6 +27,11 @@ int FootprintsCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // files already in the pack directory (which must exist).
 int PackCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
+// save-info <old save> [--objects]: prints the save's header and the number
+// of its records of each type, or with --objects its sections, objects and
+// consistency checks. "error: <path>: <message>" when it cannot be read.
+int SaveInfoCommand(CommandWords words, std::ostream& out, std::ostream& err);
+
 // Stand-ins for the commands that are recognised but not built yet. Each
 // first checks its command line as the finished command will (a malformed one
 // prints the usage and gives 2), then prints "error: <command> is not
@@ -34,7 +39,5 @@ int PackCommand(CommandWords words, std::ostream& out, std::ostream& err);
 //
 // save: three words after the command, or five with "--schemas" fourth.
 int UnavailableSaveCommand(CommandWords words, std::ostream& out, std::ostream& err);
-// Commands whose whole shape the dispatcher checks (save-info).
-int UnavailableCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
 }  // namespace tdm::convert

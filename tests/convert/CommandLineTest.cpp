@@ -120,8 +120,9 @@ TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
         {{"cabinet", "extract", "h", "g", "o"}, 1, "error: cannot read ./h\n"},
         {{"save", "s", "p", "o"}, 1, "error: save is not available yet\n"},
         {{"save", "s", "p", "o", "--schemas", "d"}, 1, "error: save is not available yet\n"},
-        {{"save-info", "s"}, 1, "error: save-info is not available yet\n"},
-        {{"save-info", "s", "--objects"}, 1, "error: save-info is not available yet\n"},
+        // save-info runs: its error line names the save, then the read's own message.
+        {{"save-info", "s"}, 1, "error: s: cannot read s\n"},
+        {{"save-info", "s", "--objects"}, 1, "error: s: cannot read s\n"},
     };
     for (const DispatchCase& c : cases) {
         std::ostringstream out;

@@ -10,8 +10,8 @@ GROUP is one of:
                  folder, refuses a FIFO at a target, and replaces its own
                  files when run twice
   special-files  a FIFO, a socket and /dev/zero in place of the cabinet
-                 volume holding the sprite header, data1.hdr, Lidoria.exe and
-                 a pack file: exit 1 with
+                 volume holding the sprite header, data1.hdr, Lidoria.exe, a
+                 pack file and an old save: exit 1 with
                  "not a regular file", never a wait
   large-files    5 GiB sparse headers and executables are refused at a small
                  peak memory; pack hashes a 5 GiB sparse pack file in pieces
@@ -277,6 +277,15 @@ def group_special_files(args):
               and result.err == "error: video/intro.mpg: not a regular file\n",
               "%s as a pack file: pack exits 1, not a regular file (%r)" % (kind, result))
         check(not os.path.exists(os.path.join(pack, "pack.json")), "%s as a pack file: no pack.json" % kind)
+
+        # An old save: the read's message names the path after the command's.
+        save = os.path.join(base, "save1.dat")
+        replace_with_special(save, kind, keep)
+        for words in (["save-info", save], ["save-info", save, "--objects"]):
+            result = run(args, words)
+            check(not result.timed_out and result.code == 1 and result.out == ""
+                  and result.err == "error: %s: %s: not a regular file\n" % (save, save),
+                  "%s as an old save: %s exits 1, not a regular file (%r)" % (kind, " ".join(words[2:]), result))
     for server in keep:
         server.close()
 
@@ -319,6 +328,14 @@ def group_large_files(args):
         check(result.code == 1 and result.err == "error: %s: larger than 256 MiB\n" % exe
               and result.peak_kib < PEAK_LIMIT_KIB,
               "5 GiB sparse executable: %s exits 1, larger than 256 MiB, under 64 MiB (%r)" % (words[0], result))
+
+    # An old save is read whole only up to 64 MiB.
+    save = os.path.join(args.work, "large-save", "save1.dat")
+    sparse(save, size)
+    result = run(args, ["save-info", save])
+    check(result.code == 1 and result.err == "error: %s: %s: larger than 67108864 bytes\n" % (save, save)
+          and result.peak_kib < PEAK_LIMIT_KIB,
+          "5 GiB sparse old save: save-info exits 1, larger than 67108864 bytes, under 64 MiB (%r)" % (result,))
 
     # A pack file of 5 GiB is hashed in pieces: the same digest as an
     # independent SHA-256 (Python's hashlib, which computes what sha256sum

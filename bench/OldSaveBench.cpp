@@ -1,0 +1,55 @@
+// Parsing the largest fixture save (500 buildings, 1,500 guests, 3,000 other
+// objects) beside one fread of the same file into a fresh vector, the floor
+// any reader of the file pays. The target: the parse under 40 times the read.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "save/oldsave/OldSaveFile.h"
+#include "save/oldsave/OldSaveParse.h"
+
+namespace {
+
+const std::string kCrowd = std::string(TDM_OLD_SAVES_DIR) + "/saves/crowd.dat";
+
+void BM_ReadCrowdWithFread(benchmark::State& state) {
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(kCrowd.c_str(), "rb");
+        if (file == nullptr) {
+            state.SkipWithError("no crowd.dat");
+            return;
+        }
+        std::fseek(file, 0, SEEK_END);
+        const long size = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        benchmark::DoNotOptimize(read);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_ReadCrowdWithFread)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseCrowd(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!tdm::convert::ReadFileBytes(kCrowd, tdm::convert::kOldSaveByteLimit, bytes, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        tdm::convert::OldSave save;
+        if (!tdm::convert::ParseOldSave(bytes, save, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(save.objects.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ParseCrowd)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
