@@ -137,7 +137,7 @@ import sys
 rows = []
 for line in open(sys.argv[1]):
     parts = line.split(maxsplit=3)
-    if len(parts) == 4:
+    if len(parts) == 4 and not parts[3].startswith("TryCompile"):  # CMake's own compiler checks
         user, system, wall, out = parts
         rows.append((float(user) + float(system), float(wall), out.strip()))
 def show(title, chosen):
