@@ -29,7 +29,7 @@ std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 TEST(GameClockTest, AgreesBitForBitWithTheTranscription) {
     std::ifstream in(TDM_GAME_CLOCK_TABLE);
     ASSERT_TRUE(in) << TDM_GAME_CLOCK_TABLE;
-    const std::size_t sequences = test::ScaledCount(10000, 1000);
+    const std::size_t sequences = ::tdm::test::ScaledCount(10000, 1000);
     GameClock clock;
     std::string line;
     std::size_t resets = 0, updates = 0, samples = 0, backwards = 0;

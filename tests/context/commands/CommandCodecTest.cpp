@@ -18,7 +18,6 @@
 #include "context/commands/CommandText.h"
 #include "context/commands/CommandValues.h"
 #include "foundation/NumberText.h"
-#include "support/TestScale.h"
 
 namespace tdm::game {
 namespace {
@@ -93,9 +92,6 @@ TEST(CommandCodecTest, RandomCommandsWriteAndReadAsTheTranscriptionDoes) {
     std::string error;
     ASSERT_TRUE(test::ReadFixtureCommands(kFixtureDir + "/random.txt", commands, error)) << error;
     ASSERT_EQ(commands.size(), 20000u);
-    // TDM_TEST_SCALE takes the first share of them; two thousand still hold every kind.
-    commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(test::ScaledCount(commands.size(), 2000)),
-                   commands.end());
     std::vector<bool> kinds_seen(kCommandKindCount);
     for (const test::FixtureCommand& entry : commands) {
         SCOPED_TRACE(entry.text);
