@@ -1,5 +1,5 @@
 # The two commands of the README, and a few conveniences around the presets.
-.PHONY: run test build debug asan bench clean
+.PHONY: run test build debug asan bench clean ci-times
 
 # Builds only the programs the demonstration runs (no tests, no benchmarks)
 # and shows the main job as far as it exists.
@@ -25,6 +25,11 @@ asan:
 bench:
 	@bash scripts/build.sh release
 	@for b in build/release/bench/tdm_bench*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# Runs the CI steps on a fresh clone with an empty ccache and prints what
+# each costs (scripts/ci-times.sh; CI_TIMES_ARGS="--cores 2" for a small machine).
+ci-times:
+	@bash scripts/ci-times.sh $(CI_TIMES_ARGS)
 
 clean:
 	rm -rf build

@@ -14,6 +14,8 @@ TRIXIE_SOURCES=/etc/apt/sources.list.d/tidemoor-trixie-src.sources
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache python3 dpkg-dev
+  # The linker the build takes when it is installed (cmake/TdmBuildSpeed.cmake).
+  mold
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libstb-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev

@@ -19,6 +19,7 @@
 #include "foundation/GameRandom.h"
 #include "object/FatalExpectations.h"
 #include "object/fakes/FakeSprites.h"
+#include "support/TestScale.h"
 #include "support/TestSupport.h"
 
 namespace tdm::building {
@@ -134,7 +135,10 @@ TEST(SharkTest, PatrolPointsMatchTheTranscriptionInBothCornerOrders) {
     std::uniform_int_distribution<std::int32_t> narrow(-3, 3);
     std::ostringstream cases;
     std::vector<std::string> answers;
-    for (int i = 0; i < 1000; ++i) {
+    // TDM_TEST_SCALE takes a share of the thousand; a hundred still holds ten
+    // of each narrow kind and both corner orders of every rectangle.
+    const std::size_t rectangles = test::ScaledCount(1000, 100);
+    for (std::size_t i = 0; i < rectangles; ++i) {
         const std::uint32_t seed = static_cast<std::uint32_t>(random());
         std::array<std::int32_t, 4> rect{coordinate(random), coordinate(random), 0, 0};
         // Every tenth rectangle is at most three units across in x or y.

@@ -16,6 +16,7 @@
 #include "fakes/FakeGameCoreServices.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/StaticTables.h"
+#include "support/TestScale.h"
 
 namespace tdm::game {
 namespace {
@@ -23,18 +24,23 @@ namespace {
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // Every reset and update of the Python transcription's random sequences,
-// on one clock carried from sequence to sequence, bit for bit.
+// on one clock carried from sequence to sequence, bit for bit. TDM_TEST_SCALE
+// takes the first share of the ten thousand sequences (at least a thousand).
 TEST(GameClockTest, AgreesBitForBitWithTheTranscription) {
     std::ifstream in(TDM_GAME_CLOCK_TABLE);
     ASSERT_TRUE(in) << TDM_GAME_CLOCK_TABLE;
+    const std::size_t sequences = ::tdm::test::ScaledCount(10000, 1000);
     GameClock clock;
     std::string line;
-    int resets = 0, updates = 0, samples = 0, backwards = 0;
+    std::size_t resets = 0, updates = 0, samples = 0, backwards = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string operation;
         fields >> operation;
         if (operation == "reset") {
+            if (resets == sequences) {
+                break;
+            }
             std::uint32_t start = 0;
             fields >> start;
             const std::int32_t fps = clock.fps;
@@ -61,11 +67,12 @@ TEST(GameClockTest, AgreesBitForBitWithTheTranscription) {
         backwards += clock.delta < 0.0f ? 1 : 0;
         ++updates;
     }
-    EXPECT_EQ(resets, 10000);
-    // The sequences reach every branch many times over.
-    EXPECT_GT(updates, 150000);
-    EXPECT_GT(samples, 10000);
-    EXPECT_GT(backwards, 10000);
+    EXPECT_EQ(resets, sequences);
+    // The sequences reach every branch many times over: per sequence more
+    // than fifteen updates, one fps sample and one step backwards.
+    EXPECT_GT(updates, 15 * sequences);
+    EXPECT_GT(samples, sequences);
+    EXPECT_GT(backwards, sequences);
 }
 
 // A stall: the mark moves one second per frame until it has caught up; a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "staff/ConstructionManager.h"
+#include "support/TestScale.h"
 #include "support/TestSupport.h"
 
 namespace tdm::staff {
@@ -367,7 +368,9 @@ TEST(ConstructionAssignmentTest, RandomRostersAgreeWithThePlainReading) {
     Transcript transcript;
     Lcg lcg{20261216u};
     std::uint32_t moved = 0;
-    for (std::int32_t i = 0; i < 1000; ++i) {
+    // TDM_TEST_SCALE takes a share of the thousand rosters, never fewer than a hundred.
+    const std::size_t rosters = test::ScaledCount(1000, 100);
+    for (std::size_t i = 0; i < rosters; ++i) {
         Scene assign;
         RandomScene(lcg, assign);
         transcript.Assign(assign);
@@ -380,8 +383,9 @@ TEST(ConstructionAssignmentTest, RandomRostersAgreeWithThePlainReading) {
                                        : 99;
         transcript.Find(find, staff, static_cast<std::int32_t>(lcg.Below(4)));
     }
-    // The rosters exercise the engine rather than its early ends.
-    EXPECT_GT(moved, 300u);
+    // The rosters exercise the engine rather than its early ends: more than
+    // three in ten move a builder.
+    EXPECT_GT(std::size_t{moved} * 10, rosters * 3);
     transcript.Check();
 }
 
