@@ -1,5 +1,5 @@
 # The two commands of the README, and a few conveniences around the presets.
-.PHONY: run test build debug asan bench clean ci-times
+.PHONY: run test build debug asan clang bench clean ci-times
 
 # Builds only the programs the demonstration runs (no tests, no benchmarks)
 # and shows the main job as far as it exists.
@@ -8,10 +8,13 @@ run:
 	@bash scripts/run.sh
 
 # Installs what is needed, builds, and passes every test: the release build's
-# tests, then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# tests, then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+# last the libraries and programs are compiled once with clang, so the tree keeps
+# building with both compilers.
 test:
 	@bash scripts/build.sh release test
 	@bash scripts/build.sh asan test
+	@bash scripts/build.sh clang
 
 build:
 	@bash scripts/build.sh release
@@ -21,6 +24,9 @@ debug:
 
 asan:
 	@bash scripts/build.sh asan test
+
+clang:
+	@bash scripts/build.sh clang
 
 bench:
 	@bash scripts/build.sh release

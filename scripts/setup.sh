@@ -14,6 +14,8 @@ TRIXIE_SOURCES=/etc/apt/sources.list.d/tidemoor-trixie-src.sources
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache python3 dpkg-dev
+  # The second compiler the tree is kept building with.
+  clang-14
   # The linker the build takes when it is installed (cmake/TdmBuildSpeed.cmake).
   mold
   libgtest-dev libgmock-dev libbenchmark-dev
