@@ -11,7 +11,8 @@ text    each case: "font box_width box_height align x y start_x width units"
         "x,y,units" (x aligned) joined by ";", then " lines=N widest=W
         ellipsized=units width=T".
 rects   each case: "screen_width screen_height parent_left parent_top
-        parent_right parent_bottom|text" (the text with "\\s" for spaces).
+        parent_right parent_bottom|text" (carriage returns and line feeds written
+        as "\\r" and "\\n").
         Answer: "left top right bottom", or "outside" when the reader stops.
 slides  each case: "kind duration offset relative_left left screen_width
         dt dt ...". Answer: after each step "left/sliding", then "closed" or
@@ -232,7 +233,7 @@ def read_rect(text, screen_w, screen_h, parent):
 def answer_rect(line):
     head, text = line.split("|", 1)
     w, h, pl, pt, pr, pb = map(int, head.split())
-    rect = read_rect(text.replace("\\s", " "), w, h, (pl, pt, pr, pb))
+    rect = read_rect(text.replace("\\r", "\r").replace("\\n", "\n"), w, h, (pl, pt, pr, pb))
     return "outside" if rect is None else "%d %d %d %d" % rect
 
 

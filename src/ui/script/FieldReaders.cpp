@@ -114,6 +114,14 @@ float ReadNumber(GuiScriptState& state) {
 }
 
 foundation::Rect ReadRect(GuiScriptState& state, const GuiWidget* parent) {
+    foundation::Rect rect;
+    if (!TryReadRect(state, parent, rect)) {
+        foundation::FatalInvariant("ui.script-read-bounds", kOutside);
+    }
+    return rect;
+}
+
+bool TryReadRect(GuiScriptState& state, const GuiWidget* parent, foundation::Rect& out) {
     gScript.Bump();
     SkipWhitespace(state);
     bool right = false, bottom = false, stretch = false, centre = false, middle = false;
@@ -140,7 +148,7 @@ foundation::Rect ReadRect(GuiScriptState& state, const GuiWidget* parent) {
         }
         std::uint32_t value = 0;
         if (!ReadDigits(state, value)) {
-            foundation::FatalInvariant("ui.script-read-bounds", kOutside);
+            return false;
         }
         side[k] = static_cast<std::int32_t>(value);
         if (state.Peek() == ',') {
@@ -176,11 +184,12 @@ foundation::Rect ReadRect(GuiScriptState& state, const GuiWidget* parent) {
         if (p.right - p.left != 0 && p.bottom - p.top != 0) {
             r = {r.left + p.left, r.top + p.top, r.right + p.left, r.bottom + p.top};
             if (r.right > p.right || r.bottom > p.bottom) {
-                foundation::FatalInvariant("ui.script-read-bounds", kOutside);
+                return false;
             }
         }
     }
-    return r;
+    out = r;
+    return true;
 }
 
 void ReadTooltipAfterComma(GuiScriptState& state, GuiWidget& widget) {

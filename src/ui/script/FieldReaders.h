@@ -44,6 +44,8 @@ float ReadNumber(GuiScriptState& state);
 // kept inside it. An unterminated integer or a rectangle past its parent is
 // the invariant "ui.script-read-bounds".
 foundation::Rect ReadRect(GuiScriptState& state, const GuiWidget* parent);
+// ReadRect's reading without the stop: false where ReadRect stops the program.
+[[nodiscard]] bool TryReadRect(GuiScriptState& state, const GuiWidget* parent, foundation::Rect& out);
 
 // The three tooltip forms; each sets the widget's tooltip key when it reads one.
 void ReadTooltipAfterComma(GuiScriptState& state, GuiWidget& widget);

@@ -154,13 +154,6 @@ void ParseScript(GuiScriptState& state, std::string_view text) {
         }
     }
     state.defines.clear();
-}
-
-void ParseLayoutText(GuiScriptState& state, std::string_view text) {
-    // The manager's copy is one byte longer than the text: a "." rather than a terminator.
-    std::string copy(text);
-    copy += '.';
-    ParseScript(state, copy);
     state.text = {};
 }
 

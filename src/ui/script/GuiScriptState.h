@@ -56,11 +56,11 @@ struct GuiScriptState {
 };
 
 // Resets every field but `manager` (and takes the screen size from it),
-// parses the text and drops the define list. The GUI manager passes its copy
-// of the layout text with one "." appended (ParseLayoutText does that).
+// parses the text and drops the define list; the text is not kept. The
+// reader never looks past the text's length: the end reads as a zero byte
+// (the game's manager handed over a copy one "." longer for the same reason).
+// A null manager is a broken invariant.
 void ParseScript(GuiScriptState& state, std::string_view text);
-// ParseScript of `text` + ".".
-void ParseLayoutText(GuiScriptState& state, std::string_view text);
 
 // The parent stack and attaching (counter ui.gui-script-state).
 void PushParent(GuiScriptState& state, GuiWidget* widget);
