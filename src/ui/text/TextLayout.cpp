@@ -50,6 +50,28 @@ bool FindTarget(render::Renderer& renderer, Target& target) {
     return true;
 }
 
+// Writes one glyph row: in normal mode cells with bit 0 take the colour, in
+// two-tone mode bit 1 gives black and else bit 0 white; other cells keep the
+// target. Branch-free, so the loop vectorises; in world-buffer entries only
+// the colour half is written.
+template <typename Pixel>
+__attribute__((optimize("tree-vectorize"))) void WriteGlyphRow(Pixel* target, const std::uint8_t* cells, std::int32_t count, std::uint16_t colour,
+                   bool two_tone) {
+    if (two_tone) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::uint32_t cell = cells[i];
+            const std::uint32_t mask = (cell & 3u) != 0 ? 0xFFFFu : 0u;
+            const std::uint32_t value = (cell & 2u) != 0 ? 0u : 0xFFFFu;
+            target[i] = static_cast<Pixel>((target[i] & ~mask) | (value & mask));
+        }
+        return;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t mask = (0u - (cells[i] & 1u)) & 0xFFFFu;
+        target[i] = static_cast<Pixel>((target[i] & ~mask) | (colour & mask));
+    }
+}
+
 }  // namespace
 
 // The callbacks of one wrap walk: a line that ends (its start and length; false
@@ -253,9 +275,11 @@ void TextLayout::DrawLine(std::int32_t x, std::int32_t y, std::u16string_view te
 
 void TextLayout::DrawWrapped(std::int32_t x, std::int32_t y, std::u16string_view text) {
     foundation::NotifyTextDrawOuter(this, x, y, text);
+    // The lines are drawn inside the nested draw, so the observer is not told
+    // of them again; they are converted already.
     const foundation::NestedTextDrawScope nested;
     for (const Line& line : WrapLines(x, y, text)) {
-        DrawLine(line.x, line.y, line.text);
+        DrawConverted(line.x, line.y, line.text);
     }
 }
 
@@ -305,31 +329,14 @@ void TextLayout::DrawConverted(std::int32_t x, std::int32_t y, std::u16string_vi
             top = lo_y;
         }
         bottom = std::min(bottom, hi_y);
-        for (std::int32_t row = bottom - 1; row >= top; --row) {
+        const std::int32_t count = right - left;
+        for (std::int32_t row = bottom - 1; row >= top && count > 0; --row) {
             const std::uint8_t* cells = atlas + static_cast<std::ptrdiff_t>(ay + row - top) * atlas_pitch + ax;
-            const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(row) * target.pitch;
-            for (std::int32_t column = left; column < right; ++column) {
-                const std::uint8_t cell = cells[column - left];
-                std::uint16_t pixel = 0;
-                if (two_tone_) {
-                    if ((cell & 2) != 0) {
-                        pixel = 0;
-                    } else if ((cell & 1) != 0) {
-                        pixel = 0xFFFF;
-                    } else {
-                        continue;
-                    }
-                } else if ((cell & 1) != 0) {
-                    pixel = colour;
-                } else {
-                    continue;
-                }
-                if (target.pixels != nullptr) {
-                    target.pixels[base + column] = pixel;
-                } else {
-                    std::uint32_t& entry = target.entries[base + column];
-                    entry = (entry & 0xFFFF0000u) | pixel;
-                }
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * target.pitch + left;
+            if (target.pixels != nullptr) {
+                WriteGlyphRow(target.pixels + at, cells, count, colour, two_tone_);
+            } else {
+                WriteGlyphRow(target.entries + at, cells, count, colour, two_tone_);
             }
         }
     }
