@@ -22,13 +22,6 @@ nlohmann::json BadScripts() {
 
 std::filesystem::path GuiGame() { return std::filesystem::path(TDM_GUI_PACK) / "game"; }
 
-ScopedCurrentDirectory::ScopedCurrentDirectory(const std::filesystem::path& directory)
-    : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(directory);
-}
-
-ScopedCurrentDirectory::~ScopedCurrentDirectory() { std::filesystem::current_path(saved_); }
-
 ScreenWorld::ScreenWorld() : ScreenWorld(0, 0) {}
 
 ScreenWorld::ScreenWorld(std::int32_t width, std::int32_t height) {

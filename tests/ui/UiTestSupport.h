@@ -13,6 +13,7 @@
 
 #include "content/text/TextTable.h"
 #include "object/Base.h"
+#include "render/RenderTestSupport.h"
 #include "render/Renderer.h"
 #include "render/sprite/SpriteBank.h"
 #include "ui/fakes/FakeGuiHost.h"
@@ -22,17 +23,7 @@ namespace tdm::ui::test {
 // <gui pack>/game.
 std::filesystem::path GuiGame();
 
-// Makes a directory current until destroyed.
-class ScopedCurrentDirectory {
-public:
-    explicit ScopedCurrentDirectory(const std::filesystem::path& directory);
-    ~ScopedCurrentDirectory();
-    ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
-    ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
-
-private:
-    std::filesystem::path saved_;
-};
+using render::test::ScopedCurrentDirectory;
 
 // The GUI pack's game directory current, its sprite bank loaded and
 // registered, its English texts current and the fake host registered; with
