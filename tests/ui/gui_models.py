@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Independent python3 copies of the GUI's text layout, rectangle reader and
-dialog slide step, answering cases the C++ tests write.
+"""Independent python3 copies of the GUI's text layout, rectangle reader,
+dialog slide step and input state, answering cases the C++ tests write.
 
-Usage: gui_models.py text|rects|slides CASES ANSWERS
+Usage: gui_models.py text|rects|slides|input CASES ANSWERS
 
 text    each case: "font box_width box_height align x y start_x width units"
         (units: the text's UTF-16 units in hexadecimal, "-" for none). The
@@ -17,6 +17,11 @@ rects   each case: "screen_width screen_height parent_left parent_top
 slides  each case: "kind duration offset relative_left left screen_width
         dt dt ...". Answer: after each step "left/sliding", then "closed" or
         "open".
+input   each case: "width height strict|step;step;..." with the steps
+        "p valid x y count offset:data ..." (a mouse poll), "r" (a reset),
+        "d1 ok", "d1 fail" (a drag start whose backend start succeeds or not)
+        and "d0" (a drag end). Answer: after each step "left right dx dy
+        wheel x y dragging" joined by ";".
 """
 
 import os
@@ -279,12 +284,116 @@ def answer_slide(line):
     return " ".join(out) + (" closed" if closed else " open")
 
 
+class InputModel:
+    """The input state's mouse part over a scripted backend that is always
+    active and has the focus."""
+
+    def __init__(self, width, height, strict):
+        self.width, self.height, self.strict = width, height, strict
+        self.left = self.right = self.dx = self.dy = self.wheel = self.x = self.y = 0
+        self.dragging = False
+        self.drag = [False, 0, 0]
+        self.left_release = self.right_release = False
+
+    def apply(self, x, y, records):
+        self.dx, self.dy = x - self.x, y - self.y
+        self.x, self.y = x, y
+        if self.strict:
+            if self.x < 0 or self.y < 0 or self.x > self.width or self.y > self.height:
+                self.x = self.y = -300
+        else:
+            self.x = min(max(self.x, 0), max(self.width - 1, 0))
+            self.y = min(max(self.y, 0), max(self.height - 1, 0))
+        for side in ("left", "right"):
+            value, release = getattr(self, side), getattr(self, side + "_release")
+            if value == 1:
+                value = 2
+            if release:
+                value, release = 0, False
+            setattr(self, side, value)
+            setattr(self, side + "_release", release)
+        if self.dragging:
+            self.dx = self.dy = 0
+        if self.x == -300 or self.y == -300:
+            return
+        for offset, data in records:
+            if offset == 0 and self.dragging:
+                self.dx += data
+            elif offset == 4 and self.dragging:
+                self.dy += data
+            elif offset == 8:
+                self.wheel += data
+            elif offset in (12, 13):
+                side = "left" if offset == 12 else "right"
+                value = getattr(self, side)
+                if data & 0x80:
+                    if value == 0:
+                        setattr(self, side, 1)
+                elif value == 1:
+                    setattr(self, side + "_release", True)
+                else:
+                    setattr(self, side, 0)
+
+    def poll(self, valid, x, y, count, records):
+        count = min(max(count, 0), 60)
+        self.wheel = 0
+        if valid:
+            if self.drag[0]:
+                x, y = self.drag[1], self.drag[2]
+            self.apply(x, y, records[:count])
+
+    def reset(self):
+        self.drag[0] = False
+        self.dragging = False
+        self.x = self.y = -300
+        self.left = self.right = self.dx = self.dy = self.wheel = 0
+        self.left_release = self.right_release = False
+
+    def set_drag(self, on, starts):
+        if on == self.drag[0]:
+            return
+        self.dx = self.dy = 0
+        if not on:
+            self.drag[0] = False
+            self.dragging = False
+            return
+        self.drag = [True, self.x, self.y]
+        self.dragging = True
+        if not starts:
+            self.reset()
+
+    def state(self):
+        return "%d %d %d %d %d %d %d %d" % (self.left, self.right, self.dx, self.dy, self.wheel, self.x, self.y,
+                                            1 if self.dragging else 0)
+
+
+def answer_input(line):
+    head, steps = line.split("|", 1)
+    width, height, strict = map(int, head.split())
+    model = InputModel(width, height, strict == 1)
+    out = []
+    for step in steps.split(";"):
+        fields = step.split()
+        if fields[0] == "p":
+            records = [tuple(int(v) for v in f.split(":")) for f in fields[5:]]
+            model.poll(fields[1] == "1", int(fields[2]), int(fields[3]), int(fields[4]), records)
+        elif fields[0] == "r":
+            model.reset()
+        elif fields[0] == "d1":
+            model.set_drag(True, fields[1] == "ok")
+        else:
+            model.set_drag(False, True)
+        out.append(model.state())
+    return ";".join(out)
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     mode, cases, answers = sys.argv[1:]
     layouts = {font.name: Layout(font) for font in gui_pack.GUI_FONTS}
-    answer = {"text": lambda line: answer_text(layouts, line), "rects": answer_rect, "slides": answer_slide}[mode]
+    answer = {"text": lambda line: answer_text(layouts, line), "rects": answer_rect, "slides": answer_slide,
+              "input": answer_input}[mode]
     with open(cases, encoding="utf-8") as source, open(answers, "w", encoding="utf-8") as out:
         for line in source:
             out.write(answer(line.rstrip("\n")) + "\n")
