@@ -84,11 +84,75 @@ struct TextLayout::Walk {
 TextLayout::TextLayout(const content::BitmapFont* font, const content::TextTable* texts)
     : font_(font), texts_(texts) {
     gCounter.Bump();
+    IndexGlyphCells();
     if (const render::Renderer* renderer = game::GetRenderer()) {
         box_left_ = renderer->clipRect.x;
         box_top_ = renderer->clipRect.y;
         box_width_ = renderer->clipRect.width;
         box_height_ = renderer->clipRect.height;
+    }
+}
+
+// A glyph drawn whole (inside the clip and the buffer, the common case) writes
+// only its listed cells; glyphs too large for the offsets are drawn row by row.
+void TextLayout::IndexGlyphCells() {
+    if (font_ == nullptr || font_->atlas.pixelBytes.empty()) {
+        return;
+    }
+    glyph_cells_.resize(content::kFontGlyphCount);
+    const std::uint8_t* atlas = font_->atlas.pixelBytes.data();
+    for (std::size_t code = 0; code < content::kFontGlyphCount; ++code) {
+        const content::GlyphRect& g = font_->glyphs[code];
+        GlyphCells& cells = glyph_cells_[code];
+        const std::int32_t width = g.right - g.left;
+        const std::int32_t height = g.bottom - g.top;
+        const auto take = [&](auto wanted) {
+            for (std::int32_t dy = 0; dy < height; ++dy) {
+                for (std::int32_t dx = 0; dx < width; ++dx) {
+                    const std::uint8_t cell =
+                        atlas[static_cast<std::size_t>(g.top + dy) * font_->atlas.width + g.left + dx];
+                    if (wanted(cell)) {
+                        cells_.push_back(static_cast<std::uint16_t>(dy * 256 + dx));
+                    }
+                }
+            }
+        };
+        const bool small = width > 0 && height > 0 && width <= 256 && height <= 256;
+        cells.lit = static_cast<std::uint32_t>(cells_.size());
+        if (small) {
+            take([](std::uint8_t c) { return (c & 1) != 0; });
+        }
+        cells.black = static_cast<std::uint32_t>(cells_.size());
+        if (small) {
+            take([](std::uint8_t c) { return (c & 2) != 0; });
+        }
+        cells.white = static_cast<std::uint32_t>(cells_.size());
+        if (small) {
+            take([](std::uint8_t c) { return (c & 3) == 1; });
+        }
+        cells.end = static_cast<std::uint32_t>(cells_.size());
+        cells.indexed = small;
+    }
+}
+
+template <typename Pixel>
+void TextLayout::WriteGlyph(Pixel* origin, std::int32_t pitch, const GlyphCells& cells, std::uint16_t colour) const {
+    const auto write = [&](std::uint32_t from, std::uint32_t to, std::uint16_t value) {
+        for (std::uint32_t i = from; i < to; ++i) {
+            const std::uint16_t at = cells_[i];
+            Pixel& pixel = origin[static_cast<std::ptrdiff_t>(at >> 8) * pitch + (at & 0xFF)];
+            if constexpr (sizeof(Pixel) == 4) {
+                pixel = (pixel & 0xFFFF0000u) | value;
+            } else {
+                pixel = value;
+            }
+        }
+    };
+    if (two_tone_) {
+        write(cells.black, cells.white, 0);
+        write(cells.white, cells.end, 0xFFFF);
+    } else {
+        write(cells.lit, cells.black, colour);
     }
 }
 
@@ -319,6 +383,18 @@ void TextLayout::DrawConverted(std::int32_t x, std::int32_t y, std::u16string_vi
         const std::int32_t lo_y = std::max(clip_top, 0);
         const std::int32_t hi_x = std::min(clip_right, target.width);
         const std::int32_t hi_y = std::min(clip_bottom, target.height);
+        if (!glyph_cells_.empty() && left >= lo_x && top >= lo_y && right <= hi_x && bottom <= hi_y) {
+            const GlyphCells& cells = glyph_cells_[c & 0xFF];
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top) * target.pitch + left;
+            if (cells.indexed) {
+                if (target.pixels != nullptr) {
+                    WriteGlyph(target.pixels + at, target.pitch, cells, colour);
+                } else {
+                    WriteGlyph(target.entries + at, target.pitch, cells, colour);
+                }
+                continue;
+            }
+        }
         if (left < lo_x) {
             ax += lo_x - left;
             left = lo_x;

@@ -95,6 +95,16 @@ public:
 
 private:
     struct Walk;
+    // The cells of one glyph that a draw writes, as offsets dy x 256 + dx in
+    // cells_: those with bit 0 (normal mode), with bit 1 (black in two-tone
+    // mode) and with bit 0 but not bit 1 (white in two-tone mode).
+    struct GlyphCells {
+        std::uint32_t lit = 0, black = 0, white = 0, end = 0;
+        bool indexed = false;  // false: too large for the offsets, drawn row by row
+    };
+    void IndexGlyphCells();
+    template <typename Pixel>
+    void WriteGlyph(Pixel* origin, std::int32_t pitch, const GlyphCells& cells, std::uint16_t colour) const;
     // The text in code-page units, up to its first zero unit.
     std::u16string Convert(std::u16string_view text) const;
     std::int32_t Advance(char16_t c, char16_t next) const;
@@ -113,6 +123,8 @@ private:
     std::int32_t alignment_ = 0;
     const content::BitmapFont* font_ = nullptr;
     const content::TextTable* texts_ = nullptr;
+    std::vector<std::uint16_t> cells_;
+    std::vector<GlyphCells> glyph_cells_;
 };
 
 }  // namespace tdm::ui
