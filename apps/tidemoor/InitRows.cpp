@@ -33,6 +33,7 @@
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
+#include "ui/input/InputBackend.h"
 #include "weather/Weather.h"
 #include "world/World.h"
 #include "world/WorldPostDrivers.h"
@@ -57,6 +58,9 @@ constexpr InitStepKind kGate = InitStepKind::Gate;
 // A row whose owner has not landed: passes without doing anything until the
 // owner's issue fills it.
 bool AwaitsOwner(const InitDirectory&) { return true; }
+
+// The input backend of the run: none in a headless run, else the windowed one.
+bool SelectInput(const InitDirectory&) { return ui::SelectInputBackend(); }
 
 bool InstallInvariantHooksRow(const InitDirectory&) {
     platform::InstallInvariantHooks();
@@ -165,7 +169,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"InitInstanceLockPath", kPlain, &InitInstanceLockPathRow},
     {"InstallPlatformMainReport", kGate, &InstallPlatformMainReportRow},
     {"InstallHiddenMode", kGate, &InstallHiddenModeRow},
-    {"SelectInputBackend", kGate, &AwaitsOwner},
+    {"SelectInputBackend", kGate, &SelectInput},
     {"InitDisplayResolutions", kGate, &InitDisplayResolutionsRow},
     {"InstallBitmapFontDriver", kGate, &InstallBitmapFontDriverRow},
     {"InstallFrameLimiter", kGate, &InstallFrameLimiterRow},

@@ -50,7 +50,7 @@ def group_gui_layouts(args, installation, root):
     for name, (script, codepage) in sources.items():
         text = installation.GUI_SCRIPTS[script].encode("latin-1").decode(codepage)
         check(files.get("gui/" + name) == b"#tdm-gui 1\n" + text.encode("utf-8"), "%s differs" % name)
-    check(files.get("gui/game_won.gui", b"")[11:17] == b"A\r\n\xe2\x82\xac", "the euro sign of game_won.gui")
+    check(files.get("gui/game_won.gui", b"")[11:16] == b"//\xe2\x82\xac", "the euro sign of game_won.gui")
     document = json.loads(files.get("gui/layouts.json", b"{}").decode("utf-8"))
     check_schema(args, document, "tdm.gui_layouts", "gui/layouts.json")
     check(list(document.get("layouts", {})) == ["in_game", "intro", "main_menu", "reset_menu", "game_won"],

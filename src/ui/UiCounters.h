@@ -1,0 +1,28 @@
+// Labels of the instrumentation counters of the GUI's widgets, text layout
+// and script reader.
+#pragma once
+
+namespace tdm::ui {
+
+inline constexpr char kCounterGuiWidgets[] = "ui.gui-widgets";
+inline constexpr char kCounterGuiWidgetTree[] = "ui.gui-widget-tree";
+inline constexpr char kCounterGuiTooltips[] = "ui.gui-tooltips";
+inline constexpr char kCounterGuiLeaves[] = "ui.gui-leaves";
+inline constexpr char kCounterGuiText[] = "ui.gui-text";
+inline constexpr char kCounterGuiTga[] = "ui.gui-tga";
+inline constexpr char kCounterGuiBar[] = "ui.gui-bar";
+inline constexpr char kCounterGuiImage[] = "ui.gui-image";
+inline constexpr char kCounterGuiContainers[] = "ui.gui-containers";
+inline constexpr char kCounterGuiDialogBackgroundDrawn[] = "GuiDialogBackgroundDrawn";
+inline constexpr char kCounterGuiDialogSlideStep[] = "GuiDialogSlideStep";
+// GuiMainItemVariant0 .. GuiMainItemVariant7, by frame type.
+inline constexpr const char* kCounterGuiMainItemVariants[8] = {
+    "GuiMainItemVariant0", "GuiMainItemVariant1", "GuiMainItemVariant2", "GuiMainItemVariant3",
+    "GuiMainItemVariant4", "GuiMainItemVariant5", "GuiMainItemVariant6", "GuiMainItemVariant7"};
+inline constexpr char kCounterGuiScript[] = "ui.gui-script";
+inline constexpr char kCounterGuiScriptParse[] = "ui.gui-script-parse";
+inline constexpr char kCounterGuiScriptState[] = "ui.gui-script-state";
+inline constexpr char kCounterGuiScriptLeaves[] = "ui.gui-script-leaves";
+inline constexpr char kCounterTextLayout[] = "ui.text-layout";
+
+}  // namespace tdm::ui

@@ -1,0 +1,284 @@
+#include "ui/script/Keywords.h"
+
+#include <memory>
+#include <string>
+
+#include "content/fonts/BitmapFont.h"
+#include "content/text/TextTable.h"
+#include "foundation/Counter.h"
+#include "foundation/Fatal.h"
+#include "foundation/FatalInvariant.h"
+#include "ui/GuiHost.h"
+#include "ui/UiCounters.h"
+#include "ui/containers/GuiDefine.h"
+#include "ui/containers/GuiDialog.h"
+#include "ui/containers/GuiMainItem.h"
+#include "ui/script/FieldReaders.h"
+#include "ui/text/FontSlots.h"
+#include "ui/text/TextLayout.h"
+#include "ui/widgets/GuiBar.h"
+#include "ui/widgets/GuiImage.h"
+#include "ui/widgets/GuiText.h"
+#include "ui/widgets/GuiTga.h"
+
+namespace tdm::ui {
+namespace {
+
+foundation::Counter gLeaves(kCounterGuiScriptLeaves);
+
+constexpr std::size_t kMaxCommandWord = 32;
+
+// Text(rectP, key, font, colour, flags)
+bool ParseText(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string key = ReadToken(s);
+    const std::int32_t font = ReadInteger(s, true);
+    const std::int32_t colour = ReadInteger(s, true);
+    const std::int32_t flags = ReadInteger(s, true);
+    Attach(s, std::make_unique<GuiText>(rect, key.c_str(), font, static_cast<std::uint32_t>(colour),
+                                        static_cast<std::uint32_t>(flags)),
+           false);
+    return true;
+}
+
+// TGA(rectP, image name)
+bool ParseTga(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string name = ReadToken(s);
+    Attach(s, std::make_unique<GuiTga>(rect, name), false);
+    return true;
+}
+
+// Image(rectP, sprite[, tooltip])
+bool ParseImage(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string sprite = ReadToken(s);
+    GuiWidget* image = Attach(s, std::make_unique<GuiImage>(rect, sprite), false);
+    ReadTooltipAfterComma(s, *image);
+    return true;
+}
+
+// Icon(rectP, sprite, frame)
+bool ParseIcon(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string sprite = ReadToken(s);
+    const std::int32_t frame = ReadInteger(s, true);
+    auto image = std::make_unique<GuiImage>(rect, sprite);
+    image->SetFrame(frame);
+    Attach(s, std::move(image), false);
+    return true;
+}
+
+// Bar(rectP, low, high, variable, colour mode)
+bool ParseBar(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const float low = ReadNumber(s);
+    const float high = ReadNumber(s);
+    const std::string variable = ReadToken(s);
+    const std::int32_t mode = ReadInteger(s, true);
+    Attach(s, std::make_unique<GuiBar>(rect, low, high, variable, mode), false);
+    return true;
+}
+
+// Font(name): only with "(" right after the word. The slots end at ten: an
+// eleventh font stops the program rather than writing past them.
+bool ParseFont(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (s.Peek() != '(') {
+        return true;
+    }
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    if (s.fontCount >= FontSlots::kCount) {
+        foundation::FatalError("GUI_Parse - Too many fonts at file offset - %u", s.pos);
+    }
+    const std::string name = ReadToken(s);
+    std::unique_ptr<content::BitmapFont> font = content::BitmapFont::Construct(name);
+    auto layout = std::make_unique<TextLayout>(font.get(), content::TextTable::Get());
+    s.manager->InstallFont(s.fontCount, std::move(font), std::move(layout));
+    ++s.fontCount;
+    return true;
+}
+
+// TickerText(rectP): the rectangle, then one character (the closing parenthesis).
+bool ParseTickerText(GuiScriptState& s) {
+    if (!ReadOpenParen(s)) {
+        foundation::FatalInvariant("ui.script-parse-command", "TickerText without its parenthesis (a script error)");
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    SkipWhitespace(s);
+    if (!s.AtEnd()) {
+        ++s.pos;
+    }
+    s.manager->SetTickerRect(rect);
+    return true;
+}
+
+bool ParseStartDebug(GuiScriptState& s) {
+    s.stopped = true;
+    return true;
+}
+
+// DialogItem name (rectN, background, id, movable) {
+bool ParseDialogItem(GuiScriptState& s) {
+    gLeaves.Bump();
+    const std::uint32_t start = s.pos;
+    SkipWhitespace(s);
+    const std::string name = ReadToken(s);
+    SkipWhitespace(s);
+    if (s.Peek() != '(') {
+        s.pos = start;
+        return false;
+    }
+    ++s.pos;
+    SkipWhitespace(s);
+    const foundation::Rect rect = ReadRect(s, nullptr);
+    const std::string background = ReadToken(s);
+    const std::int32_t id = ReadInteger(s, true);
+    const std::int32_t movable = ReadInteger(s, true);
+    ++s.dialogCount;
+    GuiWidget* dialog = Attach(s, std::make_unique<GuiDialog>(name, rect, background, id, movable != 0), true);
+    if (!ReadOpenBrace(s)) {
+        foundation::FatalError("GUIManager::process_dialog_box - Script Error \r\nNo open brace found at file offset - %u",
+                               s.pos);
+    }
+    PushParent(s, dialog);
+    return true;
+}
+
+// MainItem { ... } on screens of 800 pixels and wider, MainItem640 on 640
+// pixels; otherwise the block is skipped.
+bool ParseMainPanel(GuiScriptState& s, bool active) {
+    gLeaves.Bump();
+    if (!active) {
+        SkipWhitespace(s);
+        if (s.Peek() == '{') {
+            ++s.pos;
+            SkipBlock(s);
+        }
+        return true;
+    }
+    auto panel = std::make_unique<GuiMainItem>(0, 0, 0, 0, 0);
+    GuiMainItem* held = panel.get();
+    s.manager->SetMainPanel(std::move(panel));
+    if (!ReadOpenBrace(s)) {
+        foundation::FatalError("GUIManager::process_main - Script Error \r\nNo open brace found at file offset - %u",
+                               s.pos);
+    }
+    PushParent(s, held);
+    return true;
+}
+
+bool ParseMainItem(GuiScriptState& s) { return ParseMainPanel(s, s.screenWidth >= 800); }
+bool ParseMainItem640(GuiScriptState& s) { return ParseMainPanel(s, s.screenWidth == 640); }
+
+// Define name { ... }
+bool ParseDefine(GuiScriptState& s) {
+    gLeaves.Bump();
+    SkipWhitespace(s);
+    const std::string name = ReadToken(s);
+    if (!ReadOpenBrace(s)) {
+        foundation::FatalError("GUIManager::process_define - Script Error \r\nNo open bracket found at file offset - %u",
+                               s.pos);
+    }
+    auto define = std::make_unique<GuiDefine>(name);
+    GuiDefine* held = define.get();
+    Attach(s, std::move(define), false);
+    PushParent(s, held);
+    s.defines.push_back(held);
+    return true;
+}
+
+// A column needs an open table; the tables and their columns land with their
+// classes, so until then no table can be open and the command is refused.
+bool ParseColumn(GuiScriptState&) { return false; }
+
+const std::array<Keyword, 25> kKeywords = {{
+    {"CheckBox", nullptr, "GUI script CheckBox"},
+    {"DialogItem", ParseDialogItem, "ui.script-parse-dialog-item"},
+    {"MainItem", ParseMainItem, "GUI script MainItem"},
+    {"MainItem640", ParseMainItem640, "GUI script MainItem640"},
+    {"TabWindow", nullptr, "GUI script TabWindow"},
+    {"Table", nullptr, "GUI script Table"},
+    {"Define", ParseDefine, "GUI script Define"},
+    {"Button", nullptr, "GUI script Button"},
+    {"Slider", nullptr, "GUI script Slider"},
+    {"Text", ParseText, "GUI script Text"},
+    {"Variable", nullptr, "GUI script Variable"},
+    {"ComboBox", nullptr, "GUI script ComboBox"},
+    {"VariableImage", nullptr, "GUI script VariableImage"},
+    {"Image", ParseImage, "GUI script Image"},
+    {"Font", ParseFont, "GUI script Font"},
+    {"TGA", ParseTga, "GUI script Tga"},
+    {"TickerText", ParseTickerText, nullptr},
+    {"ImageList", nullptr, "GUI script ImageList"},
+    {"Icon", ParseIcon, "GUI script Icon"},
+    {"Bar", ParseBar, "GUI script Bar"},
+    {"NumberAdjust", nullptr, "GUI script NumberAdjust"},
+    {"RadioGroup", nullptr, "GUI script RadioGroup"},
+    {"RadioButton", nullptr, "GUI script RadioButton"},
+    {"ListBox", nullptr, "GUI script ListBox"},
+    {"StartDebug", ParseStartDebug, nullptr},
+}};
+
+}  // namespace
+
+const std::array<Keyword, 25>& KeywordTable() { return kKeywords; }
+
+const Keyword* FindKeyword(std::string_view word) {
+    for (const Keyword& keyword : kKeywords) {
+        if (keyword.word == word) {
+            return &keyword;
+        }
+    }
+    return nullptr;
+}
+
+void ReadBracketCommand(GuiScriptState& s) {
+    ++s.pos;
+    SkipWhitespace(s);
+    std::string word;
+    while (!s.AtEnd() && word.size() < kMaxCommandWord) {
+        const char c = s.Peek();
+        if (c == ' ' || c == '(' || c == '\r' || c == '\n') {
+            break;
+        }
+        word += c;
+        ++s.pos;
+    }
+    const std::string_view command = std::string_view(word).substr(0, 3);
+    if (command == "TAB" && s.tab != nullptr) {
+        foundation::FatalError("GUI_Parse - Only one tab can be defined at a time, file offset - %u", s.pos);
+    }
+    if (command == "COL") {
+        if (!ParseColumn(s)) {
+            foundation::FatalInvariant("GUI script Column", "an argument list the parser does not handle");
+        }
+        return;
+    }
+    // The tabs land with their class; until then "<TAB" reads as any other command.
+    foundation::FatalError("GUI_Parse - Invalid command at file offset - %u", s.pos);
+}
+
+}  // namespace tdm::ui

@@ -1,0 +1,101 @@
+#include "ui/UiTestSupport.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "content/gui/GuiLayouts.h"
+#include "convert/graphics/PngEncoder.h"
+#include "render/sprite/SpriteAnim.h"
+#include "support/TestSupport.h"
+
+namespace tdm::ui::test {
+namespace {
+
+nlohmann::json BadScripts() {
+    std::ifstream in(std::filesystem::path(TDM_GUI_PACK) / "bad.json");
+    return nlohmann::json::parse(in);
+}
+
+}  // namespace
+
+std::filesystem::path GuiGame() { return std::filesystem::path(TDM_GUI_PACK) / "game"; }
+
+ScreenWorld::ScreenWorld() : ScreenWorld(0, 0) {}
+
+ScreenWorld::ScreenWorld(std::int32_t width, std::int32_t height) {
+    // The renderer first: the bank builds its palettes in the renderer's pixel format.
+    if (width > 0) {
+        renderer = std::make_unique<render::Renderer>();
+        renderer->Construct(nullptr, width, height, 1);
+        host.screen_width = renderer->width;
+        host.screen_height = renderer->height;
+    }
+    render::SpriteAnim::InitDirectory(GuiGame());
+    render::SpriteBank::InitDirectory(GuiGame());
+    bank.LoadFromDirectory(false);
+    render::SpriteBank::Register(&bank);
+    texts = content::TextTable::Construct("en", GuiGame() / "packs" / "base");
+}
+
+ScreenWorld::~ScreenWorld() {
+    renderer.reset();
+    render::SpriteBank::Register(nullptr);
+}
+
+std::string ScreenWorld::LayoutText(const std::string& file) {
+    const content::LayoutFile entry{file, file.ends_with("_pl.gui")};
+    std::string text;
+    std::string error;
+    if (!content::ReadConvertedLayout(GuiGame() / "packs" / "base", entry, text, error)) {
+        ADD_FAILURE() << error;
+    }
+    return text;
+}
+
+bool ScreenWorld::WritePicture(const std::filesystem::path& path) const {
+    const std::int32_t w = renderer->width;
+    const std::int32_t h = renderer->height;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(w) * h * 3);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) {
+        const std::uint16_t pixel = static_cast<std::uint16_t>(renderer->worldBuffer[i] & 0xFFFF);
+        const std::uint8_t r = static_cast<std::uint8_t>((pixel >> 11) & 0x1F);
+        const std::uint8_t g = static_cast<std::uint8_t>((pixel >> 5) & 0x3F);
+        const std::uint8_t b = static_cast<std::uint8_t>(pixel & 0x1F);
+        rgb.push_back(static_cast<std::uint8_t>((r << 3) | (r >> 2)));
+        rgb.push_back(static_cast<std::uint8_t>((g << 2) | (g >> 4)));
+        rgb.push_back(static_cast<std::uint8_t>((b << 3) | (b >> 2)));
+    }
+    const std::vector<std::uint8_t> png = convert::EncodePng(w, h, 3, rgb);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return !png.empty() && static_cast<bool>(out);
+}
+
+void VariableObject::GetVariableText(const char* name, char16_t* out) {
+    asked.emplace_back(name);
+    std::copy(value.begin(), value.end(), out);
+    out[value.size()] = 0;
+}
+
+std::string BadScript(const std::string& name) {
+    return tdm::test::ReadFileBytes(std::filesystem::path(TDM_GUI_PACK) / "bad" / (name + ".gui"));
+}
+
+std::vector<std::string> BadScriptNames() {
+    const nlohmann::json scripts = BadScripts();
+    std::vector<std::string> names;
+    for (auto entry = scripts.begin(); entry != scripts.end(); ++entry) {
+        names.push_back(entry.key());
+    }
+    return names;
+}
+
+std::pair<std::string, std::string> BadScriptExpectation(const std::string& name) {
+    const nlohmann::json entry = BadScripts().at(name);
+    return {entry.at(0).get<std::string>(), entry.at(1).get<std::string>()};
+}
+
+}  // namespace tdm::ui::test

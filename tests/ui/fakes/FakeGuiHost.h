@@ -1,0 +1,107 @@
+#pragma once
+
+// The GUI manager as the widgets and the script reader see it, for tests: a
+// frame clock the test sets, the tooltip box with its owner and grace time,
+// a record of the dialog calls, the ten font slots (registered as the
+// canvas's text layouts), the main panel and the ticker rectangle. It
+// registers itself as the GUI host while it exists.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/canvas/Canvas.h"
+#include "ui/GuiHost.h"
+#include "ui/containers/GuiMainItem.h"
+#include "ui/text/FontSlots.h"
+#include "ui/text/TextLayout.h"
+
+namespace tdm::ui::fakes {
+
+class FakeGuiHost final : public GuiHost {
+public:
+    FakeGuiHost() : previous_host_(SetGuiHost(this)), previous_layouts_(gui_canvas::SetTextLayouts(&fonts)) {}
+    ~FakeGuiHost() override {
+        gui_canvas::SetTextLayouts(previous_layouts_);
+        SetGuiHost(previous_host_);
+    }
+    FakeGuiHost(const FakeGuiHost&) = delete;
+    FakeGuiHost& operator=(const FakeGuiHost&) = delete;
+
+    // One frame of the manager's clock: the frame time, and the grace time
+    // lowered by it (not below 0).
+    void Frame(float dt) {
+        frame_time = dt;
+        grace = std::max(0.0f, grace - dt);
+    }
+
+    object::Base* CurrentOwner() override { return owner; }
+    float FrameTime() override { return frame_time; }
+    std::int32_t ScreenWidth() override { return screen_width; }
+    std::int32_t ScreenHeight() override { return screen_height; }
+
+    void ShowTooltip(GuiWidget* widget, std::int32_t x, std::int32_t y, std::string_view key) override {
+        tooltip_owner = widget;
+        tooltip_key = std::string(key);
+        if (!tooltip_shown) {
+            tooltip_shown = true;
+            tooltip_x = x;
+            tooltip_y = y;
+            ++tooltip_shows;
+        }
+    }
+    void HideTooltip(GuiWidget* widget) override {
+        if (widget == nullptr || widget != tooltip_owner) {
+            return;
+        }
+        tooltip_shown = false;
+        tooltip_owner = nullptr;
+        grace = 2.5f;
+    }
+    float TooltipDelay() override { return grace > 0.0f ? 0.05f : 1.5f; }
+
+    void InvalidateDialog(std::string_view name) override { invalidated.emplace_back(name); }
+    void RememberDialogPosition(const foundation::Rect& rect, std::int32_t dialog_id) override {
+        positions.push_back({dialog_id, rect.left, rect.top});
+    }
+    void CloseDialog(std::string_view name) override { closed.emplace_back(name); }
+
+    void InstallFont(std::int32_t slot, std::unique_ptr<content::BitmapFont> font,
+                     std::unique_ptr<TextLayout> layout) override {
+        fonts.Install(slot, std::move(font), std::move(layout));
+        ++fonts_installed;
+    }
+    void SetMainPanel(std::unique_ptr<GuiMainItem> panel) override { main_panel = std::move(panel); }
+    void SetTickerRect(const foundation::Rect& rect) override { ticker = rect; }
+
+    struct Position {
+        std::int32_t id, left, top;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+
+    object::Base* owner = nullptr;
+    float frame_time = 0.0f;
+    float grace = 0.0f;
+    std::int32_t screen_width = 800;
+    std::int32_t screen_height = 600;
+    GuiWidget* tooltip_owner = nullptr;
+    bool tooltip_shown = false;
+    std::string tooltip_key;
+    std::int32_t tooltip_x = 0;
+    std::int32_t tooltip_y = 0;
+    int tooltip_shows = 0;
+    std::vector<std::string> invalidated;
+    std::vector<Position> positions;
+    std::vector<std::string> closed;
+    FontSlots fonts;
+    int fonts_installed = 0;
+    std::unique_ptr<GuiMainItem> main_panel;
+    foundation::Rect ticker;
+
+private:
+    GuiHost* previous_host_;
+    gui_canvas::TextLayouts* previous_layouts_;
+};
+
+}  // namespace tdm::ui::fakes
