@@ -1,0 +1,109 @@
+// What the layer plays, read back from SDL's disk driver (S16LE stereo, no
+// delay) and compared with sox's rendering of the same sample at the same
+// gain: a one-shot at level 127 and at 63 comes out within 1 LSB a sample,
+// then its voice goes inactive and Update frees the channel.
+//
+// SDL opens its disk device at S16LE stereo 44100 Hz and never below a
+// stream's rate, whatever the format hints ask; the sample has that rate, so
+// nothing is resampled.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <SDL3/SDL.h>
+
+#include "audio/AudioTestSupport.h"
+#include "audio/SoundSystem.h"
+
+namespace tdm::audio {
+namespace {
+
+std::vector<std::int16_t> ReadRaw(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Plays tone_stereo once at the effects volume and returns the output file's samples.
+std::vector<std::int16_t> PlayToDisk(const std::filesystem::path& output, float effects) {
+    test::ScopedSdlEnv file("SDL_AUDIO_DISK_OUTPUT_FILE");
+    test::ScopedSdlEnv timescale("SDL_AUDIO_DISK_TIMESCALE");
+    file.Set(output.string());
+    timescale.Set("0");
+    test::AudioEnvironment environment("disk");
+    std::filesystem::remove(output);
+
+    SoundSystem sound;
+    sound.Construct(true);
+    EXPECT_TRUE(sound.Enabled());
+    sound.SetEffectsVolume(effects);
+    const std::int32_t c = sound.PlaySample("tone_stereo", 1, 0.0f);
+    EXPECT_EQ(c, 0);
+    bool inactive = false;
+    for (int i = 0; i < 500 && !inactive; ++i) {
+        inactive = sound.GetChannelStatus(c).active == 0;
+        if (!inactive) {
+            SDL_Delay(10);
+        }
+    }
+    EXPECT_TRUE(inactive);
+    EXPECT_NE(sound.Channel(c), nullptr);
+    sound.Update(0.0f);
+    EXPECT_EQ(sound.Channel(c), nullptr);
+    sound.Shutdown();
+    return ReadRaw(output);
+}
+
+// sox's rendering of the sample at a volume factor, as raw S16LE stereo at 44100 Hz.
+std::vector<std::int16_t> SoxRendering(const std::filesystem::path& output, const std::string& factor) {
+    const int status = tdm::test::RunProgram({TDM_SOX, "-D", "-v", factor,
+                                              (test::FixturePackSounds() / "tone_stereo.wav").string(), "-t", "raw",
+                                              "-e", "signed-integer", "-b", "16", "-c", "2", "-r", "44100",
+                                              output.string()});
+    EXPECT_EQ(status, 0);
+    return ReadRaw(output);
+}
+
+void ExpectWithinOneLsb(const std::vector<std::int16_t>& played, const std::vector<std::int16_t>& expected) {
+    ASSERT_FALSE(expected.empty());
+    std::size_t start = 0;
+    while (start < played.size() && played[start] == 0) {
+        ++start;
+    }
+    ASSERT_GE(played.size() - start, expected.size()) << "the sample is not all in the output";
+    EXPECT_EQ(start % 2, 0u) << "the first sample is a left one";
+    int worst = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        worst = std::max(worst, std::abs(played[start + i] - expected[i]));
+    }
+    EXPECT_LE(worst, 1);
+    // Silence after the one-shot.
+    for (std::size_t i = start + expected.size(); i < played.size(); ++i) {
+        ASSERT_EQ(played[i], 0) << "at " << i;
+    }
+}
+
+class DiskOutputTest : public ::testing::Test {
+protected:
+    std::filesystem::path Output(const char* name) const {
+        return std::filesystem::path(TDM_SAMPLE_FIXTURE_DIR) / name;
+    }
+};
+
+TEST_F(DiskOutputTest, AOneShotAtLevel127IsTheSampleItself) {
+    const std::vector<std::int16_t> played = PlayToDisk(Output("disk-127.raw"), 1.0f);
+    ExpectWithinOneLsb(played, SoxRendering(Output("sox-127.raw"), "1"));
+}
+
+TEST_F(DiskOutputTest, AOneShotAtLevel63IsScaledBy63Over127) {
+    // Effects volume 0.5 gives level 63.
+    const std::vector<std::int16_t> played = PlayToDisk(Output("disk-63.raw"), 0.5f);
+    ExpectWithinOneLsb(played, SoxRendering(Output("sox-63.raw"), std::to_string(63.0 / 127.0)));
+}
+
+}  // namespace
+}  // namespace tdm::audio
