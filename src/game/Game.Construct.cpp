@@ -226,6 +226,7 @@ void Game::Init(void*, SDL_Window* window, bool movie_started) {
     bank->modifiers = std::make_unique<render::PaletteModifierTable>();
     render::PaletteModifiers::Load(bank->modifiers.get());
     spriteBank = Own(bank.release(), &Free<render::SpriteBank>);
+    InitSound();
 
     BuildStates();
     scenarios.BuildScenarioList();
