@@ -19,16 +19,10 @@
 #include <memory>
 #include <optional>
 
+#include "audio/SpatialGains.h"
 #include "audio/WavDecode.h"
 
 namespace tdm::audio {
-
-// The stereo gains of a positional voice and the distance they were made for.
-struct SpatialGains {
-    float left = 1.0f;
-    float right = 1.0f;
-    float distance = 0.0f;
-};
 
 // What a voice reports; a closed voice reports all zero but gains 1.0.
 struct SampleVoiceStatus {

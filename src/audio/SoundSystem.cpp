@@ -29,6 +29,19 @@ SampleVoice& Voice(std::int32_t channel) { return Voices()[static_cast<std::size
 
 bool g_samplesMuted = false;
 
+// The source of a positional channel (index channel - 16), with the
+// distances copied from the sound system when the channel started.
+struct SoundSource3D {
+    SoundPosition position;
+    float reference = 0.0f;
+    float maximum = 0.0f;
+};
+std::array<SoundSource3D, kSampleChannelCount - kPlainChannelCount> g_sources;
+
+SoundSource3D& Source(std::int32_t channel) { return g_sources[static_cast<std::size_t>(channel - kPlainChannelCount)]; }
+
+bool IsSpatial(std::int32_t channel) { return channel >= kPlainChannelCount && channel < kSampleChannelCount; }
+
 bool InRange(std::int32_t channel) { return static_cast<std::uint32_t>(channel) < kSampleChannelCount; }
 
 }  // namespace
@@ -161,6 +174,72 @@ std::int32_t SoundSystem::PlayOnPlainChannel(const char* name, std::int32_t leve
     }
     channels_[static_cast<std::size_t>(channel)] = std::move(record);
     return channel;
+}
+
+std::int32_t SoundSystem::PlaySample3D(const char* name, const SoundPosition* position, std::uint8_t flags,
+                                       std::int32_t owner) {
+    return PlayOnSpatialChannel(name, effectsLevel_, position, flags, owner);
+}
+
+std::int32_t SoundSystem::PlaySample3DAtVolume(const char* name, float volume, const SoundPosition* position,
+                                               std::uint8_t flags, std::int32_t owner) {
+    return PlayOnSpatialChannel(name, VolumeLevel(volume * effectsVolume_), position, flags, owner);
+}
+
+std::int32_t SoundSystem::PlayOnSpatialChannel(const char* name, std::int32_t level, const SoundPosition* position,
+                                               std::uint8_t flags, std::int32_t owner) {
+    if (enabled_ == 0) {
+        return -1;
+    }
+    std::int32_t channel = kPlainChannelCount;
+    while (channel < kSampleChannelCount && channels_[static_cast<std::size_t>(channel)]) {
+        ++channel;
+    }
+    if (channel == kSampleChannelCount) {
+        return -1;
+    }
+    if (position == nullptr) {
+        return channel;
+    }
+    std::string key = SampleKey(name);
+    std::uint32_t size = 0;
+    const std::uint8_t* data = bank_ ? bank_->Acquire(key, size) : nullptr;
+    if (data == nullptr) {
+        return channel;
+    }
+    Source(channel) = SoundSource3D{*position, referenceDistance_, maximumDistance_};
+    const SpatialGains gains = SpatializeChannel(channel);
+    DecodedWav pcm;
+    if (!DecodeWav(data, size, pcm) ||
+        !Voice(channel).Open(std::move(pcm), (flags & kPlayLoop) != 0, level, g_samplesMuted, gains)) {
+        bank_->Release(key);
+        foundation::LogPrint("samples: cannot play 3D %s: %s", key.c_str(), SampleVoice::LastError());
+        return channel;
+    }
+    auto record = std::make_unique<SampleChannel>();
+    record->name = std::move(key);
+    record->data = data;
+    record->size = size;
+    record->owner = owner;
+    channels_[static_cast<std::size_t>(channel)] = std::move(record);
+    return channel;
+}
+
+void SoundSystem::SetListener(const SoundPosition& position) {
+    listener_ = position;
+    for (std::int32_t channel = kPlainChannelCount; channel < kSampleChannelCount; ++channel) {
+        if (channels_[static_cast<std::size_t>(channel)]) {
+            Voice(channel).SetSpatialGains(SpatializeChannel(channel));
+        }
+    }
+}
+
+SpatialGains SoundSystem::SpatializeChannel(std::int32_t channel) const {
+    if (!IsSpatial(channel)) {
+        return {};
+    }
+    const SoundSource3D& source = Source(channel);
+    return ComputeSpatialGains(source.position, listener_, source.reference, source.maximum);
 }
 
 void SoundSystem::SetChannelVolume(std::int32_t channel, float volume) {

@@ -4,7 +4,8 @@
 // Callers (the GUI, the world's objects, the weather, the loop sounds) play
 // a sample by its name without extension and get a channel number back, with
 // which they later change its volume, fade it, restart it or stop it.
-// Channels 0-15 are plain channels; 16-23 are kept for positional sounds. A
+// Channels 0-15 are plain channels; 16-23 play positional sounds whose
+// stereo gains follow a listener that the map view sets. A
 // busy channel holds a SampleChannel record and plays on its SampleVoice; a
 // free channel holds no record. The game core calls Update once per frame,
 // which runs the fades and frees the channels whose voices have gone quiet.
@@ -12,7 +13,7 @@
 // Levels: a volume 0..1 becomes a level 0..127 by VolumeLevel; the voice
 // plays at gain level / 127, or 0 while the samples are muted.
 //
-// The 24 voices and the mute flag are process-wide: only one SoundSystem
+// The 24 voices, the mute flag and the positional sources are process-wide: only one SoundSystem
 // plays at a time. A SoundSystem is inert until Construct, which registers
 // it in the game context and builds its bank; FreeSamples undoes that.
 // Shutdown (the game core's teardown) stops everything first. Main thread
@@ -26,6 +27,7 @@
 
 #include "audio/SampleBank.h"
 #include "audio/SampleVoice.h"
+#include "audio/SpatialGains.h"
 
 namespace tdm::audio {
 
@@ -97,6 +99,25 @@ public:
     // The same at VolumeLevel(volume x effects volume), relative volume `volume`.
     std::int32_t PlaySampleAtVolume(const char* name, float volume, std::uint8_t flags, float fade_in);
 
+    // Positional plays on the lowest free channel of 16..23 at the effects
+    // level, respectively at VolumeLevel(volume x effects volume), heard from
+    // the listener (SpatialGains.h); the source keeps its position. `owner`
+    // (an object id, or -1) lets the caller count its sounds. -1 when sound
+    // is off or all eight are busy; a null position or a sample the bank
+    // cannot give returns the free channel without playing; one that cannot
+    // be decoded or opened does the same after logging
+    // "samples: cannot play 3D ...". No fade-in.
+    std::int32_t PlaySample3D(const char* name, const SoundPosition* position, std::uint8_t flags,
+                              std::int32_t owner);
+    std::int32_t PlaySample3DAtVolume(const char* name, float volume, const SoundPosition* position,
+                                      std::uint8_t flags, std::int32_t owner);
+    // Stores the listener, sound on or not, and hands every playing
+    // positional channel its new gains.
+    void SetListener(const SoundPosition& position);
+    [[nodiscard]] const SoundPosition& Listener() const { return listener_; }
+    // The gains of a positional channel (16..23) from its source and the listener.
+    [[nodiscard]] SpatialGains SpatializeChannel(std::int32_t channel) const;
+
     // These ignore a channel outside 0..23 and a free one. A running fade is
     // not cancelled by SetChannelVolume.
     void SetChannelVolume(std::int32_t channel, float volume);
@@ -146,13 +167,15 @@ public:
 private:
     std::int32_t PlayOnPlainChannel(const char* name, std::int32_t level, std::uint8_t flags, float fade_in,
                                     float relative_volume);
+    std::int32_t PlayOnSpatialChannel(const char* name, std::int32_t level, const SoundPosition* position,
+                                      std::uint8_t flags, std::int32_t owner);
 
     std::uint8_t enabled_ = 0;
     std::uint8_t provider_ = 0;  // reported by the test commands; playing never depends on it
     std::array<std::unique_ptr<SampleChannel>, kSampleChannelCount> channels_;
     std::int32_t effectsLevel_ = 0;
     float effectsVolume_ = 0.0f;
-    std::array<float, 3> listener_{};
+    SoundPosition listener_;
     float referenceDistance_ = 0.0f;
     float maximumDistance_ = 0.0f;
     std::unique_ptr<SampleBank> bank_;

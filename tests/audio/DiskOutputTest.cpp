@@ -8,6 +8,7 @@
 // nothing is resampled.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "audio/AudioTestSupport.h"
 #include "audio/SoundSystem.h"
+#include "audio/SpatialGains.h"
 
 namespace tdm::audio {
 namespace {
@@ -28,8 +30,10 @@ std::vector<std::int16_t> ReadRaw(const std::filesystem::path& path) {
     return samples;
 }
 
-// Plays tone_stereo once at the effects volume and returns the output file's samples.
-std::vector<std::int16_t> PlayToDisk(const std::filesystem::path& output, float effects) {
+// Plays once through `play` on a layer at the effects volume and returns the
+// output file's samples once the channel has played out and been freed.
+template <class Play>
+std::vector<std::int16_t> PlayToDisk(const std::filesystem::path& output, float effects, Play play) {
     test::ScopedSdlEnv file("SDL_AUDIO_DISK_OUTPUT_FILE");
     test::ScopedSdlEnv timescale("SDL_AUDIO_DISK_TIMESCALE");
     file.Set(output.string());
@@ -41,8 +45,8 @@ std::vector<std::int16_t> PlayToDisk(const std::filesystem::path& output, float 
     sound.Construct(true);
     EXPECT_TRUE(sound.Enabled());
     sound.SetEffectsVolume(effects);
-    const std::int32_t c = sound.PlaySample("tone_stereo", 1, 0.0f);
-    EXPECT_EQ(c, 0);
+    const std::int32_t c = play(sound);
+    EXPECT_GE(c, 0);
     bool inactive = false;
     for (int i = 0; i < 500 && !inactive; ++i) {
         inactive = sound.GetChannelStatus(c).active == 0;
@@ -58,10 +62,15 @@ std::vector<std::int16_t> PlayToDisk(const std::filesystem::path& output, float 
     return ReadRaw(output);
 }
 
-// sox's rendering of the sample at a volume factor, as raw S16LE stereo at 44100 Hz.
-std::vector<std::int16_t> SoxRendering(const std::filesystem::path& output, const std::string& factor) {
+std::vector<std::int16_t> PlayToneToDisk(const std::filesystem::path& output, float effects) {
+    return PlayToDisk(output, effects, [](SoundSystem& sound) { return sound.PlaySample("tone_stereo", 1, 0.0f); });
+}
+
+// sox's rendering of a sample at a volume factor, as raw S16LE stereo at 44100 Hz.
+std::vector<std::int16_t> SoxRendering(const std::filesystem::path& output, const std::string& factor,
+                                       const char* sample = "tone_stereo.wav") {
     const int status = tdm::test::RunProgram({TDM_SOX, "-D", "-v", factor,
-                                              (test::FixturePackSounds() / "tone_stereo.wav").string(), "-t", "raw",
+                                              (test::FixturePackSounds() / sample).string(), "-t", "raw",
                                               "-e", "signed-integer", "-b", "16", "-c", "2", "-r", "44100",
                                               output.string()});
     EXPECT_EQ(status, 0);
@@ -95,14 +104,73 @@ protected:
 };
 
 TEST_F(DiskOutputTest, AOneShotAtLevel127IsTheSampleItself) {
-    const std::vector<std::int16_t> played = PlayToDisk(Output("disk-127.raw"), 1.0f);
+    const std::vector<std::int16_t> played = PlayToneToDisk(Output("disk-127.raw"), 1.0f);
     ExpectWithinOneLsb(played, SoxRendering(Output("sox-127.raw"), "1"));
 }
 
 TEST_F(DiskOutputTest, AOneShotAtLevel63IsScaledBy63Over127) {
     // Effects volume 0.5 gives level 63.
-    const std::vector<std::int16_t> played = PlayToDisk(Output("disk-63.raw"), 0.5f);
+    const std::vector<std::int16_t> played = PlayToneToDisk(Output("disk-63.raw"), 0.5f);
     ExpectWithinOneLsb(played, SoxRendering(Output("sox-63.raw"), std::to_string(63.0 / 127.0)));
+}
+
+// The mono sweep as a positional sound heard from (1000, 2000, 0) at `source`;
+// the output's left and right samples.
+std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> PlaySweepAt(const std::filesystem::path& output,
+                                                                            SoundPosition source) {
+    const std::vector<std::int16_t> played = PlayToDisk(output, 1.0f, [&](SoundSystem& sound) {
+        sound.SetListener({1000.0f, 2000.0f, 0.0f});
+        return sound.PlaySample3D("sweep_mono", &source, 1, -1);
+    });
+    std::size_t start = 0;
+    while (start < played.size() && played[start] == 0 && played[start + 1] == 0) {
+        start += 2;
+    }
+    std::vector<std::int16_t> left;
+    std::vector<std::int16_t> right;
+    for (std::size_t i = start; i + 1 < played.size() && left.size() < 8820; i += 2) {
+        left.push_back(played[i]);
+        right.push_back(played[i + 1]);
+    }
+    return {left, right};
+}
+
+double Rms(const std::vector<std::int16_t>& samples) {
+    double sum = 0.0;
+    for (std::int16_t s : samples) {
+        sum += static_cast<double>(s) * s;
+    }
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+TEST_F(DiskOutputTest, ASweepToTheRightPlaysOnTheRightOnly) {
+    const auto [left, right] = PlaySweepAt(Output("disk-right.raw"), {1100.0f, 2000.0f, 0.0f});
+    // sox's stereo rendering of the mono sweep holds the sweep on both sides.
+    const std::vector<std::int16_t> sweep = SoxRendering(Output("sox-sweep.raw"), "1", "sweep_mono.wav");
+    ASSERT_EQ(right.size(), sweep.size() / 2);
+    int worst = 0;
+    for (std::size_t i = 0; i < right.size(); ++i) {
+        EXPECT_EQ(left[i], 0) << i;
+        worst = std::max(worst, std::abs(right[i] - sweep[2 * i]));
+    }
+    EXPECT_LE(worst, 1);
+}
+
+TEST_F(DiskOutputTest, ASweepStraightAheadAt500PlaysAtHalfOnBothSides) {
+    const auto [left, right] = PlaySweepAt(Output("disk-ahead.raw"), {1000.0f, 2500.0f, 0.0f});
+    const std::vector<std::int16_t> half = SoxRendering(Output("sox-sweep-half.raw"), "0.5", "sweep_mono.wav");
+    ASSERT_EQ(left.size(), half.size() / 2);
+    std::vector<std::int16_t> half_left;
+    for (std::size_t i = 0; i < half.size(); i += 2) {
+        half_left.push_back(half[i]);
+    }
+    EXPECT_NEAR(Rms(left), Rms(half_left), 0.01 * Rms(half_left));
+    EXPECT_NEAR(Rms(right), Rms(half_left), 0.01 * Rms(half_left));
+    int worst = 0;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        worst = std::max({worst, std::abs(left[i] - half_left[i]), std::abs(right[i] - half_left[i])});
+    }
+    EXPECT_LE(worst, 1);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ protected:
 
 TEST_F(SampleBankTest, KeysAreFileNamesWithWavExtensionInAnyCaseTheOverlayWinning) {
     SampleBank bank;
-    // Five of the pack (not the folder, not the text), the overlay's two, one of them replacing the pack's.
-    EXPECT_EQ(bank.EntryCount(), 6);
+    // Six of the pack (not the folder, not the text), the overlay's two, one of them replacing the pack's.
+    EXPECT_EQ(bank.EntryCount(), 7);
     EXPECT_EQ(bank.CachedBytes(), 0u);
     struct Case {
         const char* key;
@@ -83,7 +83,7 @@ TEST_F(SampleBankTest, ChannelsShareOneImageUntilItIdlesPastFiveSeconds) {
     EXPECT_EQ(bank.CachedBytes(), first_size);
     bank.Update(0.001f);
     EXPECT_EQ(bank.CachedBytes(), 0u);
-    EXPECT_EQ(bank.EntryCount(), 6);
+    EXPECT_EQ(bank.EntryCount(), 7);
 
     // A dropped image is read again; a new release restarts the idle time.
     std::uint32_t again_size = 0;
@@ -104,7 +104,7 @@ TEST_F(SampleBankTest, UnknownKeysAndUnreadableFilesGiveNothingAndTakeNoReferenc
     std::filesystem::remove_all(scratch.path() / "mod");
     InitSampleBackend(scratch.path());
     SampleBank bank;  // no overlay folder: normal
-    EXPECT_EQ(bank.EntryCount(), 5);
+    EXPECT_EQ(bank.EntryCount(), 6);
     std::uint32_t size = 99;
     EXPECT_EQ(bank.Acquire("nothing.wav", size), nullptr);
     EXPECT_EQ(size, 0u);

@@ -62,7 +62,7 @@ TEST_F(SoundSystemTest, ConstructionRegistersAndSetsTheDefaults) {
     EXPECT_EQ(sound_.ReferenceDistance(), 250.0f);
     EXPECT_EQ(sound_.MaximumDistance(), 750.0f);
     ASSERT_NE(sound_.Bank(), nullptr);
-    EXPECT_EQ(sound_.Bank()->EntryCount(), 6);
+    EXPECT_EQ(sound_.Bank()->EntryCount(), 7);
     EXPECT_TRUE(sound_.HasSample("WAVES_LOOP"));
     EXPECT_FALSE(sound_.HasSample("readme"));
     // The audio probe gives the subsystem back.
