@@ -97,6 +97,11 @@ SoundSystem& SoundSystem::Construct(bool enable) {
         slot.reset();
     }
     listener_ = {};
+    reservedHandle_ = nullptr;
+    reservedValue_ = 0;
+    reservedLink_ = nullptr;
+    musicHandle_ = nullptr;
+    musicVolume_ = 0.0f;
     effectsLevel_ = 0;
     effectsVolume_ = 0.0f;
     referenceDistance_ = kReferenceDistance;
@@ -123,8 +128,87 @@ void SoundSystem::FreeSamples() {
 
 void SoundSystem::Shutdown() {
     Close();
+    ResetMusic();
     FreeSamples();
+    if (foundation::GetEnvUtf8("TDM_SCRIPT")) {
+        const int open = MusicStream::Get().Status().open ? 1 : 0;
+        const int audio = SDL_WasInit(SDL_INIT_AUDIO) != 0 ? 1 : 0;
+        foundation::LogPrint("autotest: %s music-cleanup open=%d audio-init=%d",
+                             open == 0 && audio == 0 ? "PASS" : "FAILED", open, audio);
+    }
 }
+
+bool SoundSystem::PlayMusic(const char* path) {
+    if (enabled_ == 0) {
+        return false;
+    }
+    MusicStream& music = MusicStream::Get();
+    music.Close();
+    musicHandle_ = nullptr;
+    if (!music.Open(path, musicVolume_)) {
+        foundation::LogPrint("music: cannot play %s", path != nullptr ? path : "(null)");
+        return false;
+    }
+    musicHandle_ = music.Handle();
+    return true;
+}
+
+void SoundSystem::StopMusic() {
+    if (enabled_ != 0 && musicHandle_ != nullptr) {
+        MusicStream::Get().Close();
+        musicHandle_ = nullptr;
+    }
+}
+
+void SoundSystem::ResetMusic() {
+    MusicStream::Get().Close();
+    musicHandle_ = nullptr;
+}
+
+void SoundSystem::PauseMusic() {
+    if (enabled_ != 0 && musicHandle_ != nullptr) {
+        MusicStream::Get().Pause();
+    }
+}
+
+void SoundSystem::ResumeMusic() {
+    if (enabled_ != 0 && musicHandle_ != nullptr) {
+        MusicStream::Get().Resume();
+    }
+}
+
+bool SoundSystem::SeekMusic(double seconds) { return MusicStream::Get().Seek(seconds); }
+
+void SoundSystem::SetMusicVolume(float volume) {
+    musicVolume_ = !(volume > 0.0f) ? 0.0f : volume > 1.0f ? 1.0f : volume;
+    if (enabled_ != 0 && musicHandle_ != nullptr) {
+        MusicStream::Get().SetVolume(musicVolume_);
+    }
+}
+
+void SoundSystem::MuteAll() {
+    SetSamplesMuted(true);
+    if (enabled_ != 0) {
+        MusicStream::Get().SetMuted(true);
+    }
+}
+
+void SoundSystem::UnmuteAll() {
+    SetSamplesMuted(false);
+    if (enabled_ != 0) {
+        MusicStream::Get().SetMuted(false);
+    }
+}
+
+bool SoundSystem::IsMusicPlaying() const {
+    return enabled_ != 0 && musicHandle_ != nullptr && MusicStream::Get().Status().active;
+}
+
+bool SoundSystem::IsMusicPaused() const {
+    return enabled_ != 0 && musicHandle_ != nullptr && MusicStream::Get().Status().paused;
+}
+
+MusicStatus SoundSystem::GetMusicStatus() const { return MusicStream::Get().Status(); }
 
 std::int32_t SoundSystem::PlaySample(const char* name, std::uint8_t flags, float fade_in) {
     return PlayOnPlainChannel(name, effectsLevel_, flags, fade_in, effectsVolume_);

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/MusicStream.h"
 #include "audio/SampleBank.h"
 #include "audio/SampleVoice.h"
 #include "audio/SpatialGains.h"
@@ -87,7 +88,8 @@ public:
     // Deletes the channel records without closing their voices (callers
     // close them first), destroys the bank and withdraws the registrations.
     void FreeSamples();
-    // Close, then FreeSamples.
+    // Close, ResetMusic, then FreeSamples; under TDM_SCRIPT logs
+    // "autotest: PASS|FAILED music-cleanup open=%d audio-init=%d".
     void Shutdown();
 
     // Plays on the lowest free plain channel at the effects level, recording
@@ -117,6 +119,27 @@ public:
     [[nodiscard]] const SoundPosition& Listener() const { return listener_; }
     // The gains of a positional channel (16..23) from its source and the listener.
     [[nodiscard]] SpatialGains SpatializeChannel(std::int32_t channel) const;
+
+    // ---- Music (MusicStream.h).
+    // When sound is on: the present music stops and the file starts at the
+    // music volume; false with "music: cannot play <path>" when it cannot.
+    bool PlayMusic(const char* path);
+    // When sound is on and music was started: closes it.
+    void StopMusic();
+    // Closes the music whether sound is on or not.
+    void ResetMusic();
+    void PauseMusic();
+    void ResumeMusic();
+    bool SeekMusic(double seconds);
+    // Stores clamp(volume, 0, 1) (NaN gives 0); applied to playing music when sound is on.
+    void SetMusicVolume(float volume);
+    [[nodiscard]] float GetMusicVolume() const { return musicVolume_; }
+    // Mutes, respectively unmutes, the samples and (when sound is on) the music.
+    void MuteAll();
+    void UnmuteAll();
+    [[nodiscard]] bool IsMusicPlaying() const;
+    [[nodiscard]] bool IsMusicPaused() const;
+    [[nodiscard]] MusicStatus GetMusicStatus() const;
 
     // These ignore a channel outside 0..23 and a free one. A running fade is
     // not cancelled by SetChannelVolume.
@@ -165,6 +188,8 @@ public:
     [[nodiscard]] float MaximumDistance() const { return maximumDistance_; }
 
 private:
+    friend struct SampleContracts;
+
     std::int32_t PlayOnPlainChannel(const char* name, std::int32_t level, std::uint8_t flags, float fade_in,
                                     float relative_volume);
     std::int32_t PlayOnSpatialChannel(const char* name, std::int32_t level, const SoundPosition* position,
@@ -172,9 +197,16 @@ private:
 
     std::uint8_t enabled_ = 0;
     std::uint8_t provider_ = 0;  // reported by the test commands; playing never depends on it
+    // Kept clear by construction and checked by the lifecycle contract;
+    // nothing else uses them.
+    void* reservedHandle_ = nullptr;
+    std::int64_t reservedValue_ = 0;
+    SDL_AudioStream* musicHandle_ = nullptr;  // the stream of the track PlayMusic started
+    float musicVolume_ = 0.0f;
     std::array<std::unique_ptr<SampleChannel>, kSampleChannelCount> channels_;
     std::int32_t effectsLevel_ = 0;
     float effectsVolume_ = 0.0f;
+    void* reservedLink_ = nullptr;
     SoundPosition listener_;
     float referenceDistance_ = 0.0f;
     float maximumDistance_ = 0.0f;

@@ -1,6 +1,6 @@
 // The game core's sound system: created in the second construction phase
 // with the game parameter bSOUND_ENABLED (off in headless runs), given the
-// settings' effects volume, and shut down by its destroy function.
+// settings' music and effects volumes, and shut down by its destroy function.
 #include <memory>
 
 #include "audio/SoundSystem.h"
@@ -30,6 +30,7 @@ void Game::InitSound() {
     auto built = std::make_unique<audio::SoundSystem>();
     built->Construct(wanted);
     sound = Own(built.release(), &DestroySound);
+    sound->SetMusicVolume(settings->MusicVolume);
     sound->SetEffectsVolume(settings->EffectsVolume);
 }
 

@@ -176,7 +176,7 @@ public:
     GameState* NextState() const { return nextState; }
 
     // ---- The sound system (Game.Sound.cpp): created by Init with the
-    // sound parameter and the settings' effects volume.
+    // sound parameter and the settings' music and effects volumes.
     void InitSound();
 
     // ---- Screen, audio, flags (Game.Screen.cpp).

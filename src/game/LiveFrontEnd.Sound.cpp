@@ -1,4 +1,4 @@
-// The live front end's calls of the sample layer: each goes to the game
+// The live front end's calls of the sample layer and the music: each goes to the game
 // core's sound system and is skipped (or answers no channel) without one.
 #include "audio/AudioSuspension.h"
 #include "audio/SoundSystem.h"
@@ -26,6 +26,32 @@ void LiveFrontEnd::StopAllSounds() {
 void LiveFrontEnd::UpdateSound(float delta) {
     if (game_.sound) {
         game_.sound->Update(delta);
+    }
+}
+
+void LiveFrontEnd::PlayMusicPath(const std::string& path) {
+    if (game_.sound) {
+        game_.sound->PlayMusic(path.c_str());
+    }
+}
+
+void LiveFrontEnd::StopMusic() {
+    if (game_.sound) {
+        game_.sound->StopMusic();
+    }
+}
+
+void LiveFrontEnd::SuspendAudio() {
+    if (game_.sound) {
+        game_.sound->PauseMusic();
+        game_.sound->MuteAll();
+    }
+}
+
+void LiveFrontEnd::ResumeAudio() {
+    if (game_.sound) {
+        game_.sound->ResumeMusic();
+        game_.sound->UnmuteAll();
     }
 }
 

@@ -51,9 +51,8 @@ void LiveFrontEnd::PlayMusicFile(const char* file_name) {
     if (!foundation::CheckGameFileOpens(path, error)) {
         foundation::FatalError("%s", error.c_str());
     }
+    PlayMusicPath(path);
 }
-
-void LiveFrontEnd::StopMusic() {}
 
 void LiveFrontEnd::RequestState(std::int32_t index) { game_.SetNextState(index); }
 
@@ -119,10 +118,6 @@ void LiveFrontEnd::OpenInGameOptions() {}
 void LiveFrontEnd::OpenPauseBox() {}
 
 void LiveFrontEnd::UpdateLoopSounds(float) {}
-
-void LiveFrontEnd::SuspendAudio() {}
-
-void LiveFrontEnd::ResumeAudio() {}
 
 void LiveFrontEnd::ResetClip() {
     if (render::Renderer* renderer = game_.renderer.get()) {
