@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/SoundSystem.h"
+#include "object/script/ScriptServices.h"
 #include "weather/WeatherServices.h"
 #include "world/WorldServices.h"
 
@@ -56,14 +57,30 @@ public:
     }
 };
 
+// The object scripts' positional samples; the script's tag is the owner.
+class ScriptSoundAdapter final : public object::ScriptSoundServices {
+public:
+    std::int32_t PlaySample3D(const char* name, float x, float y, float z, std::uint32_t flags,
+                              std::int32_t tag) override {
+        SoundSystem* sound = SoundSystem::Get();
+        if (sound == nullptr) {
+            return -1;
+        }
+        const SoundPosition at{x, y, z};
+        return sound->PlaySample3D(name, &at, static_cast<std::uint8_t>(flags), tag);
+    }
+};
+
 WorldSoundAdapter g_worldSound;
 WeatherSoundAdapter g_weatherSound;
+ScriptSoundAdapter g_scriptSound;
 
 }  // namespace
 
 void RegisterSimulationSounds() {
     world::SetWorldSound(&g_worldSound);
     weather::SetWeatherSound(&g_weatherSound);
+    object::SetScriptSoundServices(&g_scriptSound);
 }
 
 void ClearSimulationSounds() {
@@ -72,6 +89,9 @@ void ClearSimulationSounds() {
     }
     if (weather::GetWeatherSound() == &g_weatherSound) {
         weather::SetWeatherSound(nullptr);
+    }
+    if (object::GetScriptSoundServices() == &g_scriptSound) {
+        object::SetScriptSoundServices(nullptr);
     }
 }
 

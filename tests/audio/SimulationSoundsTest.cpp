@@ -5,6 +5,7 @@
 #include "audio/AudioSuspension.h"
 #include "audio/AudioTestSupport.h"
 #include "audio/SoundSystem.h"
+#include "object/script/ScriptServices.h"
 #include "weather/WeatherServices.h"
 #include "world/WorldServices.h"
 
@@ -49,9 +50,16 @@ TEST_F(SimulationSoundsTest, ConstructionFillsBothSlotsAndFreeingClearsThem) {
     EXPECT_EQ(sound_.Channel(rain), nullptr);
     weather_sound->Halt(99);  // ignored
 
+    // The object scripts' positional samples carry their tag as the owner.
+    object::ScriptSoundServices* script_sound = object::GetScriptSoundServices();
+    ASSERT_NE(script_sound, nullptr);
+    EXPECT_EQ(script_sound->PlaySample3D("arrested001", 10.0f, 20.0f, 0.0f, 2, 42), 16);
+    EXPECT_EQ(sound_.CountChannelsOfOwner(42), 1);
+
     sound_.FreeSamples();
     EXPECT_EQ(world::GetWorldSound(), nullptr);
     EXPECT_EQ(weather::GetWeatherSound(), nullptr);
+    EXPECT_EQ(object::GetScriptSoundServices(), nullptr);
 }
 
 TEST_F(SimulationSoundsTest, TheWeatherGetsNoChannelForASampleThatDidNotPlay) {
