@@ -62,6 +62,8 @@ std::int32_t State(const SoundSystem& sound, std::int32_t channel) {
 
 }  // namespace
 
+void SetSoundEnabledForTests(SoundSystem& sound, bool enabled) { SampleContracts::SetEnabled(sound, enabled ? 1 : 0); }
+
 void RunSamplesContract(SoundSystem& sound) {
     const char* const k = "samples-contract";
     sound.MuteAll();

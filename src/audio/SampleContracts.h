@@ -19,5 +19,7 @@ void RunSampleQueriesContract(SoundSystem& sound);
 // system (and the simulation's sound slots) are put back.
 void RunSoundLifecycleContract();
 void RunSpatialContract(SoundSystem& sound);
+// Turns sound on or off for the test commands, leaving everything else.
+void SetSoundEnabledForTests(SoundSystem& sound, bool enabled);
 
 }  // namespace tdm::audio
