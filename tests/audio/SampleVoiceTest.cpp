@@ -32,6 +32,17 @@ bool WaitInactive(const SampleVoice& voice) {
     return false;
 }
 
+// Waits (bounded) until the device has pulled more than the first `frames`.
+bool WaitFedPast(const SampleVoice& voice, std::uint64_t frames) {
+    for (int i = 0; i < 400; ++i) {
+        if (voice.GetStatus().framesSubmitted > frames) {
+            return true;
+        }
+        SDL_Delay(10);
+    }
+    return false;
+}
+
 double SumOfSquares(const std::vector<std::int16_t>& samples, std::size_t count) {
     double sum = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -79,11 +90,11 @@ TEST_F(SampleVoiceTest, AShortOneShotGoesInactiveOnceItsDataHasPlayedALoopStaysA
     EXPECT_EQ(ended.open, 1);
     EXPECT_EQ(ended.failed, 0);
     EXPECT_NEAR(ended.seconds, 1102.0 / 22050.0, 1e-9);
-    SDL_Delay(300);
+    // 0.2 s of source, fed round again.
+    EXPECT_TRUE(WaitFedPast(loop, 2205));
     const SampleVoiceStatus looping = loop.GetStatus();
     EXPECT_EQ(looping.active, 1);
     EXPECT_EQ(looping.loop, 1);
-    EXPECT_GT(looping.framesSubmitted, 2205u);  // 0.2 s of source, fed round again
     once.Close();
     EXPECT_EQ(once.GetStatus().open, 0);
 }
@@ -94,8 +105,7 @@ TEST_F(SampleVoiceTest, StartRewindsMetersAndQueuesTheFirstHundredMilliseconds) 
     const double energy = SumOfSquares(pcm.samples, first);
     SampleVoice voice;
     ASSERT_TRUE(voice.Open(pcm, true, 100, false, std::nullopt));
-    SDL_Delay(300);
-    EXPECT_GT(voice.GetStatus().framesSubmitted, 2205u);
+    EXPECT_TRUE(WaitFedPast(voice, 2205));
     voice.Start();
     const SampleVoiceStatus status = voice.GetStatus();
     EXPECT_EQ(status.framesSubmitted, 2205u);

@@ -241,8 +241,11 @@ TEST_F(SoundSystemTest, LookupsAndChannelArgumentsOutsideTheRange) {
 TEST_F(SoundSystemTest, RestartRewindsAndFinishedOneShotsAreFreedByUpdate) {
     ConstructOn();
     const std::int32_t loop = sound_.PlaySample("waves_loop", kPlayLoop, 0.0f);
-    SDL_Delay(200);
+    for (int i = 0; i < 400 && sound_.GetChannelStatus(loop).framesSubmitted <= 2205; ++i) {
+        SDL_Delay(10);
+    }
     const std::uint64_t before = sound_.GetChannelStatus(loop).framesSubmitted;
+    ASSERT_GT(before, 2205u);
     sound_.RestartChannel(loop);
     EXPECT_LT(sound_.GetChannelStatus(loop).framesSubmitted, before);
     const std::int32_t once = sound_.PlaySample("short_mono", 1, 0.0f);
