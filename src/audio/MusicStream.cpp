@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include "audio/SoundSystem.h"
+#include "audio/StreamLock.h"
 #include "foundation/Log.h"
 
 namespace tdm::audio {
@@ -18,16 +19,6 @@ void SDLCALL FeedMusic(void* user_data, SDL_AudioStream* stream, int additional,
     static_cast<MusicStream*>(user_data)->Feed(stream, additional);
 }
 
-class StreamLock {
-public:
-    explicit StreamLock(SDL_AudioStream* stream) : stream_(stream) { SDL_LockAudioStream(stream_); }
-    ~StreamLock() { SDL_UnlockAudioStream(stream_); }
-    StreamLock(const StreamLock&) = delete;
-    StreamLock& operator=(const StreamLock&) = delete;
-
-private:
-    SDL_AudioStream* stream_;
-};
 
 }  // namespace
 

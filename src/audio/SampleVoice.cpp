@@ -8,6 +8,7 @@
 #include <SDL3/SDL.h>
 
 #include "audio/SampleVoice_internal.h"
+#include "audio/StreamLock.h"
 #include "foundation/Log.h"
 
 namespace tdm::audio {
@@ -126,17 +127,6 @@ void SDLCALL FeedStream(void* user_data, SDL_AudioStream* stream, int additional
     static_cast<SampleVoice::State*>(user_data)->Feed(stream, additional);
 }
 
-// Holds a stream's SDL lock for a scope.
-class StreamLock {
-public:
-    explicit StreamLock(SDL_AudioStream* stream) : stream_(stream) { SDL_LockAudioStream(stream_); }
-    ~StreamLock() { SDL_UnlockAudioStream(stream_); }
-    StreamLock(const StreamLock&) = delete;
-    StreamLock& operator=(const StreamLock&) = delete;
-
-private:
-    SDL_AudioStream* stream_;
-};
 
 }  // namespace
 
