@@ -173,5 +173,48 @@ TEST_F(DiskOutputTest, ASweepStraightAheadAt500PlaysAtHalfOnBothSides) {
     EXPECT_LE(worst, 1);
 }
 
+TEST_F(DiskOutputTest, MovingTheListenerMovesAPlayingSweepToTheOtherSide) {
+    const std::filesystem::path output = Output("disk-moved.raw");
+    {
+        test::ScopedSdlEnv file("SDL_AUDIO_DISK_OUTPUT_FILE");
+        test::ScopedSdlEnv timescale("SDL_AUDIO_DISK_TIMESCALE");
+        file.Set(output.string());
+        timescale.Set("0");
+        test::AudioEnvironment environment("disk");
+        SoundSystem sound;
+        sound.Construct(true);
+        sound.SetEffectsVolume(1.0f);
+        sound.SetListener({1000.0f, 2000.0f, 0.0f});
+        const SoundPosition source{1100.0f, 2000.0f, 0.0f};
+        const std::int32_t c = sound.PlaySample3D("sweep_mono", &source, kPlayLoop, -1);
+        ASSERT_EQ(c, 16);
+        SDL_Delay(50);
+        // The listener goes 100 to the right of the source: the sweep is now on the left.
+        sound.SetListener({1200.0f, 2000.0f, 0.0f});
+        EXPECT_EQ(sound.GetChannelStatus(c).leftGain, 1.0f);
+        EXPECT_EQ(sound.GetChannelStatus(c).rightGain, 0.0f);
+        SDL_Delay(50);
+        sound.Shutdown();
+    }
+    const std::vector<std::int16_t> played = ReadRaw(output);
+    std::size_t right_only = 0;
+    std::size_t left_only = 0;
+    std::size_t first_left = played.size();
+    std::size_t last_right = 0;
+    for (std::size_t i = 0; i + 1 < played.size(); i += 2) {
+        ASSERT_FALSE(played[i] != 0 && played[i + 1] != 0) << "frame " << i / 2 << " on both sides";
+        if (played[i + 1] != 0) {
+            ++right_only;
+            last_right = i;
+        } else if (played[i] != 0) {
+            ++left_only;
+            first_left = std::min(first_left, i);
+        }
+    }
+    EXPECT_GT(right_only, 0u);
+    EXPECT_GT(left_only, 0u);
+    EXPECT_LT(last_right, first_left);
+}
+
 }  // namespace
 }  // namespace tdm::audio
