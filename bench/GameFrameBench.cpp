@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "audio/SampleBank.h"
 #include "content/gui/GuiContent.h"
 #include "content/gui/GuiLayouts.h"
 #include "foundation/LaunchOptions.h"
@@ -40,6 +41,7 @@ Game& BenchGame() {
         tdm::content::GuiLayouts::Process().Load(directory);
         tdm::content::GuiContent::Process().Load(directory);
         tdm::render::SpriteBank::InitDirectory(directory);
+        tdm::audio::InitSampleBackend(directory);
         return tdm::game::CreateGame(nullptr, nullptr);
     }();
     return *game;

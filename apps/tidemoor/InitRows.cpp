@@ -6,6 +6,7 @@
 
 #include "tidemoor/DisplayList.h"
 #include "tidemoor/PlatformMain.h"
+#include "audio/SampleBank.h"
 #include "building/PerformerClasses.h"
 #include "building/StartupDrivers.h"
 #include "content/WorldParams.h"
@@ -114,6 +115,10 @@ bool InitGridDataRootRow(const InitDirectory& directory) {
     return true;
 }
 
+bool InitSampleBackendRow(const InitDirectory& directory) {
+    audio::InitSampleBackend(directory.path);
+    return true;
+}
 bool InitIslandImageDirRow(const InitDirectory& directory) { return render::InitIslandImageDir(directory.path); }
 bool RegisterProbeTestsRow(const InitDirectory&) { return world::World::RegisterProbeTests(); }
 bool InitSpriteAnimDirectoryRow(const InitDirectory& directory) {
@@ -179,7 +184,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"InstallTextFindKeyDriver", kGate, &InstallTextFindKeyDriverRow},
     {"InstallImageDrivers", kGate, &InstallImageDriversRow},
     {"Blit::InstallVerificationDrivers", kGate, &InstallBlitDriversRow},
-    {"InitSampleBackend", kPlain, &AwaitsOwner},
+    {"InitSampleBackend", kPlain, &InitSampleBackendRow},
     {"InitGridDataRoot", kPlain, &InitGridDataRootRow},
     {"InstallGuiManagerDrivers", kGate, &AwaitsOwner},
     {"InitIslandImageDir", kGate, &InitIslandImageDirRow},

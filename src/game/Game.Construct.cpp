@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/SoundSystem.h"
 #include "content/fonts/GdiFont.h"
 #include "content/scenario/CampaignDocument.h"
 #include "content/text/Language.h"
@@ -226,6 +227,7 @@ void Game::Init(void*, SDL_Window* window, bool movie_started) {
     bank->modifiers = std::make_unique<render::PaletteModifierTable>();
     render::PaletteModifiers::Load(bank->modifiers.get());
     spriteBank = Own(bank.release(), &Free<render::SpriteBank>);
+    InitSound();
 
     BuildStates();
     scenarios.BuildScenarioList();
@@ -287,6 +289,8 @@ void Game::SelfCheck(SDL_Window* window) {
     g_construct.Check(debugFont != nullptr, "debug font");
     g_construct.Check(GetGameClock() == &clock && clock.seconds == 0.0f, "clock");
     g_construct.Check(spriteBank && GetSpriteBank() == spriteBank.get(), "sprite bank");
+    g_construct.Check(sound && GetSoundSystem() == sound.get() && sound->GetMusicVolume() == settings->MusicVolume,
+                      "sound");
     g_construct.Check(screenRebuildRequested == 0 && loadSlot == -1 && loadInfoActive == 0 &&
                           scenarios.Sandbox() == 0 && loadInfoSlot == nullptr && audioSuspended == 0 &&
                           saveSlots.empty(),

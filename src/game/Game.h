@@ -175,6 +175,10 @@ public:
     GameState* CurrentState() const { return currentState; }
     GameState* NextState() const { return nextState; }
 
+    // ---- The sound system (Game.Sound.cpp): created by Init with the
+    // sound parameter and the settings' music and effects volumes.
+    void InitSound();
+
     // ---- Screen, audio, flags (Game.Screen.cpp).
     // Same size: nothing. Otherwise the renderer takes the new size (a
     // failure ends the program through ShowDirectXError), then the input,

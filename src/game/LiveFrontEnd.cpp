@@ -44,12 +44,6 @@ void LiveFrontEnd::OpenDialog(const char*) {}
 
 void LiveFrontEnd::CloseAllDialogs() {}
 
-std::int32_t LiveFrontEnd::PlayLoop(const char*) { return -1; }
-
-void LiveFrontEnd::SetVolume(std::int32_t, float) {}
-
-void LiveFrontEnd::StopAllSounds() {}
-
 void LiveFrontEnd::PlayMusicFile(const char* file_name) {
     const std::string path = foundation::MusicFilePathWithSuffix(foundation::ActivePackRoot(),
                                                                  foundation::kBuiltInMusicDirectory, file_name);
@@ -57,9 +51,8 @@ void LiveFrontEnd::PlayMusicFile(const char* file_name) {
     if (!foundation::CheckGameFileOpens(path, error)) {
         foundation::FatalError("%s", error.c_str());
     }
+    PlayMusicPath(path);
 }
-
-void LiveFrontEnd::StopMusic() {}
 
 void LiveFrontEnd::RequestState(std::int32_t index) { game_.SetNextState(index); }
 
@@ -124,17 +117,7 @@ void LiveFrontEnd::OpenInGameOptions() {}
 
 void LiveFrontEnd::OpenPauseBox() {}
 
-void LiveFrontEnd::UpdateSound(float) {}
-
 void LiveFrontEnd::UpdateLoopSounds(float) {}
-
-void LiveFrontEnd::NoteAudioSuspended() {}
-
-void LiveFrontEnd::NoteAudioResumed() {}
-
-void LiveFrontEnd::SuspendAudio() {}
-
-void LiveFrontEnd::ResumeAudio() {}
 
 void LiveFrontEnd::ResetClip() {
     if (render::Renderer* renderer = game_.renderer.get()) {
@@ -192,8 +175,6 @@ void LiveFrontEnd::ShowProgressPanel() {}
 void LiveFrontEnd::HideProgressPanel() {}
 
 void LiveFrontEnd::ClearNewMessage() {}
-
-void LiveFrontEnd::FadeChannelTo(std::int32_t, float, float) {}
 
 void LiveFrontEnd::QueuePositional(const char*, SoundPoint, float, std::int32_t, std::int32_t) {}
 

@@ -11,6 +11,8 @@
 // player, no text widget. Main thread only.
 #pragma once
 
+#include <string>
+
 #include "game/FrontEnd.h"
 
 namespace tdm::game {
@@ -95,6 +97,9 @@ public:
     void StopPlaylist() override;
 
 private:
+    // Starts the music file on the sound system, when there is one.
+    void PlayMusicPath(const std::string& path);
+
     Game& game_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/SampleBank.h"
 #include "content/gui/GuiContent.h"
 #include "content/gui/GuiLayouts.h"
 #include "foundation/LaunchOptions.h"
@@ -30,6 +31,7 @@ GameDirectory::GameDirectory(std::string_view variant) : scratch_("game"), headl
     content::GuiLayouts::Process().Load(scratch_.path());
     content::GuiContent::Process().Load(scratch_.path());
     render::SpriteBank::InitDirectory(scratch_.path());
+    audio::InitSampleBackend(scratch_.path());
 }
 
 GameDirectory::~GameDirectory() {
