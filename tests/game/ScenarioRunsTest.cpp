@@ -1,0 +1,152 @@
+// Every campaign and sandbox scenario of the imported fixture pack entered
+// through the state table on the live front end and played for 300 frames of
+// 1/30 s, headless: no FAILED line in the log, a world in every frame, the
+// game's tables whole after each run; and the golden run of scenario s1 from
+// seed 1 over three game days.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/scenario/CampaignDocument.h"
+#include "foundation/Counter.h"
+#include "foundation/DataPack.h"
+#include "foundation/GameRandom.h"
+#include "game/Game.h"
+#include "game/GameTables.h"
+#include "game/GameTestSupport.h"
+#include "game/TestClock.h"
+#include "game/WorldTestState.h"
+#include "object/Grid.h"
+#include "object/Manager.h"
+#include "support/TestSupport.h"
+#include "world/World.h"
+#include "world/script/WorldScript.h"
+#include "world/support/WorldDump.h"
+
+namespace tdm::game {
+namespace {
+
+class LiveGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::InstallTestClock();
+        game_ = CreateGame(nullptr, nullptr);
+        game_->clock.Reset(0);
+        test::GetTestClock() = {0, nullptr};
+    }
+    void TearDown() override {
+        test::GetTestClock() = {};
+        DestroyGame();
+    }
+
+    // One update and draw on the fixed 1/30 s clock.
+    void Frame() {
+        ++frame_;
+        test::GetTestClock().now_ms = static_cast<std::uint32_t>(frame_ * 1000 / 30);
+        game_->Update();
+        game_->Draw();
+    }
+
+    test::GameDirectory directory_;
+    Game* game_ = nullptr;
+    std::uint64_t frame_ = 0;
+};
+
+bool HasFailedLine(const test::LogCapture& log, std::string& line) {
+    for (const std::string& text : log.lines()) {
+        if (text.find("FAILED") != std::string::npos) {
+            line = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(LiveGameTest, EveryScenarioPlaysThreeHundredFramesHeadless) {
+    content::CampaignData campaign;
+    std::string error;
+    ASSERT_TRUE(content::ReadCampaign(foundation::ActivePackRoot(), campaign, error)) << error;
+    ASSERT_FALSE(campaign.campaign_order.empty());
+    std::int32_t played = 0;
+    for (const bool sandbox : {false, true}) {
+        const std::vector<std::string>& list = sandbox ? campaign.sandbox_order : campaign.campaign_order;
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            SCOPED_TRACE(list[index]);
+            test::LogCapture log;
+            game_->Scenarios().SetSelectedScenario(static_cast<std::int32_t>(index));
+            game_->Scenarios().SetSandbox(sandbox ? 1 : 0);
+            RequestGameState(kStateInGame);
+            for (std::int32_t n = 0; n < 300; ++n) {
+                Frame();
+                ASSERT_NE(GetWorld(), nullptr) << "frame " << n;
+            }
+            EXPECT_GT(GetWorld()->clock.game_time, 0.0f);
+            RequestGameState(kStateMainMenu);
+            Frame();
+            EXPECT_EQ(GetWorld(), nullptr);
+            std::string failed;
+            EXPECT_FALSE(HasFailedLine(log, failed)) << failed;
+            const std::vector<std::string> missing = MissingGameTableSlots();
+            EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+            ++played;
+        }
+    }
+    EXPECT_EQ(played, static_cast<std::int32_t>(campaign.campaign_order.size() + campaign.sandbox_order.size()));
+}
+
+std::vector<std::uint32_t> CellFlags(const object::Grid& grid) {
+    std::vector<std::uint32_t> cells;
+    for (std::uint32_t column = 0; column < grid.width(); ++column) {
+        for (std::uint32_t row = 0; row < grid.height(); ++row) {
+            cells.push_back(grid.CellAt(column, row).flags);
+        }
+    }
+    return cells;
+}
+
+TEST_F(LiveGameTest, ScenarioOneFromSeedOnePlaysThreeDaysAsTheGoldenFileSays) {
+    foundation::GameSrand(1);
+    game_->Scenarios().SetSelectedScenario(0);
+    RequestGameState(kStateMainMenu);
+    Frame();
+    RequestGameState(kStateLoadGame);
+    while (GetWorld() == nullptr && frame_ < 1000) {
+        Frame();
+    }
+    ASSERT_NE(GetWorld(), nullptr);
+    const std::vector<std::uint32_t> pristine = CellFlags(*GetWorld()->grid());
+    const foundation::Counter* arrivals = foundation::FindCounter("WorldTestState.arrivals");
+    ASSERT_NE(arrivals, nullptr);
+    std::uint64_t seen = arrivals->calls.load();
+    std::ostringstream out;
+    const std::int32_t first_day = GetWorld()->clock.game_day;
+    std::int32_t day = first_day;
+    while (day < first_day + 3) {
+        Frame();
+        const world::World& world = *GetWorld();
+        if (arrivals->calls.load() != seen) {
+            seen = arrivals->calls.load();
+            out << "arrival day " << world.clock.game_day << " hour " << world::testing::Real(world.clock.day_time)
+                << " guests " << world.guests << " objects " << world.objects()->guests().size() << " "
+                << world.objects()->others().size() << "\n";
+        }
+        if (world.clock.game_day != day) {
+            out << "== end of day " << day << " (frame " << frame_ << ")\n"
+                << world::testing::DumpWorld(world, pristine, {});
+            day = world.clock.game_day;
+        }
+    }
+    const std::filesystem::path golden = std::filesystem::path(TDM_GOLDEN_DIR) / "game_s1_three_days.txt";
+    if (const char* update = std::getenv("TDM_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+        tdm::test::WriteFileBytes(golden, out.str());
+    }
+    EXPECT_EQ(out.str(), tdm::test::ReadFileBytes(golden));
+}
+
+}  // namespace
+}  // namespace tdm::game
