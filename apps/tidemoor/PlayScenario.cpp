@@ -1,6 +1,7 @@
 #include "tidemoor/PlayScenario.h"
 
-#include <cmath>
+#include <algorithm>
+#include <utility>
 
 #include "context/GameClock.h"
 #include "context/GameContext.h"
@@ -21,7 +22,7 @@ namespace {
 std::uint64_t g_frame = 0;
 game::GameClockHook g_clock_default = nullptr;
 
-void FixedClockStep(GameClock& clock, std::uint32_t) {
+void FixedClockStep(game::GameClock& clock, std::uint32_t) {
     g_clock_default(clock, static_cast<std::uint32_t>(g_frame * 1000 / 30));
 }
 

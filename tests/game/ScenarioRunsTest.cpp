@@ -2,7 +2,9 @@
 // through the state table on the live front end and played for 300 frames of
 // 1/30 s, headless: no FAILED line in the log, a world in every frame, the
 // game's tables whole after each run; and the golden run of scenario s1 from
-// seed 1 over three game days.
+// seed 1 over three game days at the fastest game speed, entered through the
+// main menu and the load-game state: the arrivals and a world dump at the end
+// of every day.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -119,6 +121,9 @@ TEST_F(LiveGameTest, ScenarioOneFromSeedOnePlaysThreeDaysAsTheGoldenFileSays) {
         Frame();
     }
     ASSERT_NE(GetWorld(), nullptr);
+    // The fastest game speed (the world's level 2, eight game seconds a
+    // second), which keeps the three days to some 6,000 frames.
+    GetWorld()->SetGameSpeedLevel(2);
     const std::vector<std::uint32_t> pristine = CellFlags(*GetWorld()->grid());
     const foundation::Counter* arrivals = foundation::FindCounter("WorldTestState.arrivals");
     ASSERT_NE(arrivals, nullptr);
