@@ -129,10 +129,10 @@ Game::Game(Key)
 
 Game::~Game() {
     // The in-game state leaves its world through the renderer and the
-    // settings: the states go while every other member still exists.
-    currentState = nextState = nullptr;
-    for (Owned<GameState>& state : states) {
-        state.reset();
+    // scenarios, which go before the states in reverse member order: a game
+    // still in play is left while every member exists.
+    if (auto* in_game = dynamic_cast<WorldTestState*>(State(kStateInGame)); in_game != nullptr && in_game->active) {
+        in_game->Exit();
     }
     Unregister(*this, services_.get());
 }
