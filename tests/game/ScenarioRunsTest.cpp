@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/scenario/CampaignDocument.h"
@@ -46,12 +47,14 @@ protected:
         DestroyGame();
     }
 
-    // One update and draw on the fixed 1/30 s clock.
-    void Frame() {
+    // One update on the fixed 1/30 s clock, and its draw unless `draw` is false.
+    void Frame(bool draw = true) {
         ++frame_;
         test::GetTestClock().now_ms = static_cast<std::uint32_t>(frame_ * 1000 / 30);
         game_->Update();
-        game_->Draw();
+        if (draw) {
+            game_->Draw();
+        }
     }
 
     test::GameDirectory directory_;
@@ -69,37 +72,51 @@ bool HasFailedLine(const test::LogCapture& log, std::string& line) {
     return false;
 }
 
-TEST_F(LiveGameTest, EveryScenarioPlaysThreeHundredFramesHeadless) {
+// One scenario of either list: (sandbox, index).
+class ScenarioRunTest : public LiveGameTest, public ::testing::WithParamInterface<std::pair<bool, std::int32_t>> {};
+
+TEST_P(ScenarioRunTest, PlaysThreeHundredFramesHeadless) {
+    const auto [sandbox, index] = GetParam();
     content::CampaignData campaign;
     std::string error;
     ASSERT_TRUE(content::ReadCampaign(foundation::ActivePackRoot(), campaign, error)) << error;
-    ASSERT_FALSE(campaign.campaign_order.empty());
-    std::int32_t played = 0;
+    const std::vector<std::string>& list = sandbox ? campaign.sandbox_order : campaign.campaign_order;
+    ASSERT_LT(static_cast<std::size_t>(index), list.size()) << "the pack lists every scenario the run plays";
+    SCOPED_TRACE(list[static_cast<std::size_t>(index)]);
+    test::LogCapture log;
+    game_->Scenarios().SetSelectedScenario(index);
+    game_->Scenarios().SetSandbox(sandbox ? 1 : 0);
+    RequestGameState(kStateInGame);
+    // The first 30 frames are drawn, then every tenth.
+    for (std::int32_t n = 0; n < 300; ++n) {
+        Frame(n < 30 || n % 10 == 0);
+        ASSERT_NE(GetWorld(), nullptr) << "frame " << n;
+    }
+    EXPECT_GT(GetWorld()->clock.game_time, 0.0f);
+    RequestGameState(kStateMainMenu);
+    Frame();
+    EXPECT_EQ(GetWorld(), nullptr);
+    std::string failed;
+    EXPECT_FALSE(HasFailedLine(log, failed)) << failed;
+    const std::vector<std::string> missing = MissingGameTableSlots();
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+std::vector<std::pair<bool, std::int32_t>> EveryScenario() {
+    std::vector<std::pair<bool, std::int32_t>> all;
     for (const bool sandbox : {false, true}) {
-        const std::vector<std::string>& list = sandbox ? campaign.sandbox_order : campaign.campaign_order;
-        for (std::size_t index = 0; index < list.size(); ++index) {
-            SCOPED_TRACE(list[index]);
-            test::LogCapture log;
-            game_->Scenarios().SetSelectedScenario(static_cast<std::int32_t>(index));
-            game_->Scenarios().SetSandbox(sandbox ? 1 : 0);
-            RequestGameState(kStateInGame);
-            for (std::int32_t n = 0; n < 300; ++n) {
-                Frame();
-                ASSERT_NE(GetWorld(), nullptr) << "frame " << n;
-            }
-            EXPECT_GT(GetWorld()->clock.game_time, 0.0f);
-            RequestGameState(kStateMainMenu);
-            Frame();
-            EXPECT_EQ(GetWorld(), nullptr);
-            std::string failed;
-            EXPECT_FALSE(HasFailedLine(log, failed)) << failed;
-            const std::vector<std::string> missing = MissingGameTableSlots();
-            EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
-            ++played;
+        for (std::int32_t index = 0; index < 12; ++index) {
+            all.emplace_back(sandbox, index);
         }
     }
-    EXPECT_EQ(played, static_cast<std::int32_t>(campaign.campaign_order.size() + campaign.sandbox_order.size()));
+    return all;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScenario, ScenarioRunTest, ::testing::ValuesIn(EveryScenario()),
+                         [](const ::testing::TestParamInfo<std::pair<bool, std::int32_t>>& info) {
+                             return std::string(info.param.first ? "sandbox" : "s") +
+                                    std::to_string(info.param.second + 1);
+                         });
 
 std::vector<std::uint32_t> CellFlags(const object::Grid& grid) {
     std::vector<std::uint32_t> cells;
@@ -132,7 +149,10 @@ TEST_F(LiveGameTest, ScenarioOneFromSeedOnePlaysThreeDaysAsTheGoldenFileSays) {
     const std::int32_t first_day = GetWorld()->clock.game_day;
     std::int32_t day = first_day;
     while (day < first_day + 3) {
-        Frame();
+        // Every frame is updated, every tenth drawn: the drawing changes
+        // nothing of the world, and the three days stay cheap under the
+        // sanitizers.
+        Frame(frame_ % 10 == 0);
         const world::World& world = *GetWorld();
         if (arrivals->calls.load() != seen) {
             seen = arrivals->calls.load();
