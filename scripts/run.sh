@@ -105,4 +105,13 @@ if command -v xvfb-run >/dev/null; then
     sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /'
   echo
 fi
+player=$build/apps/tidemoor/tdm-play
+if [ -x "$player" ]; then
+  echo "== A scenario played: tdm-play starts the program over the pack without a window, enters campaign scenario 1"
+  echo "   through the in-game state and plays 5,400 frames of 1/30 s (three minutes; a game day lasts ten), the"
+  echo "   world ticked and drawn every frame; one line per game hour"
+  show "$player" "$work/game" 0 5400
+  grep -E 'FAILED|FatalError' "$work/game/tidemoor.log" | sed 's/^/   /' || echo "   (no FAILED line in tidemoor.log)"
+  echo
+fi
 echo "The pack is in $work/game/packs/base; save and save-info answer \"not available yet\"."

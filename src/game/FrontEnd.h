@@ -50,6 +50,14 @@ struct ShownText {
     std::unique_ptr<TextWidget> widget;
 };
 
+// The crowd loop's settings: the sound script's "crowd" object, or these
+// defaults without one.
+struct CrowdSettings {
+    float max_volume = 0.75f;
+    float max_number = 50.0f;
+    float fade_time = 0.2f;
+};
+
 // A point of the sound system's 3D space.
 struct SoundPoint {
     float x = 0.0f;
@@ -173,6 +181,7 @@ public:
     // The sound system's 3D listener and range (750 by default).
     virtual SoundPoint ListenerPosition() = 0;
     virtual float ListenerRange() = 0;
+    virtual CrowdSettings Crowd() = 0;
     // The music player's night flag, play-all flag, play-list set (0 sun,
     // 1 moon, 2 all) and play list.
     virtual bool MusicNight() = 0;

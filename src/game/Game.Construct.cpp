@@ -30,6 +30,7 @@
 #include "game/GameCounters.h"
 #include "game/GameServices.h"
 #include "game/LiveFrontEnd.h"
+#include "game/WorldTestState.h"
 #include "render/Renderer.h"
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteBank.h"
@@ -76,8 +77,9 @@ void DestroyTexts(content::TextTable* table) { content::TextTable::Destroy(table
 
 void DestroyState(GameState* state) { Free(state); }
 
-// The state of an index on the front end.
-Owned<GameState> MakeState(std::int32_t index, FrontEnd& front) {
+// The state of an index on the game core's front end.
+Owned<GameState> MakeState(std::int32_t index, Game& game) {
+    FrontEnd& front = game.Front();
     std::unique_ptr<GameState> state;
     switch (index) {
         case kStateMainMenu:
@@ -99,8 +101,7 @@ Owned<GameState> MakeState(std::int32_t index, FrontEnd& front) {
             state = std::make_unique<GameWonState>(front);
             break;
         default:
-            // The in-game state plays no world yet: a plain state of its name.
-            state = std::make_unique<GameState>(kStateKinds[kStateInGame].name);
+            state = std::make_unique<WorldTestState>(front, game);
             break;
     }
     return Own(state.release(), &DestroyState);
@@ -127,7 +128,15 @@ void Unregister(Game& game, GameServices* services) {
 Game::Game(Key)
     : frontEnd_(std::make_unique<LiveFrontEnd>(*this)), services_(std::make_unique<GameServices>(*this)) {}
 
-Game::~Game() { Unregister(*this, services_.get()); }
+Game::~Game() {
+    // The in-game state leaves its world through the renderer and the
+    // scenarios, which go before the states in reverse member order: a game
+    // still in play is left while every member exists.
+    if (auto* in_game = dynamic_cast<WorldTestState*>(State(kStateInGame)); in_game != nullptr && in_game->active) {
+        in_game->Exit();
+    }
+    Unregister(*this, services_.get());
+}
 
 Game* Game::Create(void* app_handle, SDL_Window* window) {
     g_constructCalls.Bump();
@@ -242,7 +251,7 @@ void Game::Init(void*, SDL_Window* window, bool movie_started) {
 
 void Game::BuildStates() {
     for (std::int32_t index = 0; index < kStateCount; ++index) {
-        ReplaceState(index, MakeState(index, *frontEnd_));
+        ReplaceState(index, MakeState(index, *this));
     }
 }
 

@@ -1,6 +1,7 @@
 // The state table as the game core's requests see it.
 #include "context/GameContext.h"
 #include "game/Game.h"
+#include "game/WorldTestState.h"
 
 namespace tdm::game {
 
@@ -24,9 +25,12 @@ void Game::SetNextState(std::int32_t index) {
         return;
     }
     nextState = states[static_cast<std::size_t>(index)].get();
-    // The in-game state's load flag belongs to the played world, which the
-    // in-game state of this build does not hold: a request for index 0
-    // always starts a new game.
+    // A requested switch to the in-game state always builds a new game.
+    if (index == kStateInGame) {
+        if (auto* in_game = dynamic_cast<WorldTestState*>(nextState)) {
+            in_game->load_flag = 0;
+        }
+    }
 }
 
 void RequestGameState(std::int32_t index) {

@@ -8,5 +8,7 @@ inline constexpr char kCounterGameCoreConstructCalls[] = "GameCoreConstructCalls
 inline constexpr char kCounterGameCoreConstruct[] = "GameCoreConstruct";
 inline constexpr char kCounterGameCoreSpeed[] = "GameCoreSpeed";
 inline constexpr char kCounterGameStates[] = "GameStates.calls";
+inline constexpr char kCounterWorldTestStateCalls[] = "WorldTestState.calls";
+inline constexpr char kCounterWorldTestStateArrivals[] = "WorldTestState.arrivals";
 
 }  // namespace tdm::game

@@ -182,6 +182,8 @@ SoundPoint LiveFrontEnd::ListenerPosition() { return {}; }
 
 float LiveFrontEnd::ListenerRange() { return kDefaultListenerRange; }
 
+CrowdSettings LiveFrontEnd::Crowd() { return {}; }
+
 bool LiveFrontEnd::MusicNight() { return false; }
 
 void LiveFrontEnd::SetMusicNight(bool) {}

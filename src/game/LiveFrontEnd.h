@@ -89,6 +89,7 @@ public:
                          std::int32_t owner) override;
     SoundPoint ListenerPosition() override;
     float ListenerRange() override;
+    CrowdSettings Crowd() override;
     bool MusicNight() override;
     void SetMusicNight(bool night) override;
     void SetPlayAll(bool play_all) override;

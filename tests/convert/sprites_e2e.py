@@ -136,10 +136,13 @@ def main(argv):
     with open(os.path.join(root, "Data", "pathtiles.lde"), "wb") as handle:
         handle.write(sprite_archive.path_tiles("0 0 0 0 0 0 0 0 4\n"))
     code, out, err = run(args, ["sprites", root, pack])
-    check((code, out, err) == (0, "1 sprites, 0 animations, 0 unique frames, 1 files written\n", ""),
+    tilesets = sorted("sprites/%s.json" % sprite.name.lower() for sprite in sprite_archive.sprites()
+                      if sprite.name.lower().startswith("pathtile_"))
+    check((code, out, err) == (0, "%d sprites, 0 animations, 0 unique frames, %d files written\n"
+                               % (len(tilesets), len(tilesets)), ""),
           "path tiles: %d %r %r" % (code, out, err))
     newer = sorted(name for name in files if os.stat(os.path.join(pack, name)).st_mtime > 1000000000)
-    check(newer == ["sprites/conversion.stamp", "sprites/pathtile_grass.json"], "rewritten: %s" % newer)
+    check(newer == sorted(["sprites/conversion.stamp"] + tilesets), "rewritten: %s" % newer)
     with open(os.path.join(pack, "sprites", "pathtile_grass.json"), encoding="utf-8") as handle:
         check(json.load(handle)["autotile"]["masks"][0] == 4, "the new table is not in pathtile_grass.json")
     with open(os.path.join(pack, "sprites", "conversion.stamp"), encoding="ascii") as handle:

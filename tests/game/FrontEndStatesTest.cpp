@@ -65,6 +65,8 @@ std::vector<content::CreditRow> FakeRows(std::int32_t count) {
     return rows;
 }
 
+void FreePlainState(GameState* state) { std::unique_ptr<GameState> owned(state); }
+
 class FrontEndStatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,6 +108,9 @@ protected:
         game_->ClearGameWonFlag();
         game_->currentState = game_->nextState = game_->State(kStateIntro);
         game_->SetFrontEnd(std::move(front));
+        // The in-game state plays a world of its own (PlayedWorldTest); here
+        // a plain state of its name stands in for it, as the transcription has it.
+        game_->ReplaceState(kStateInGame, Own(new GameState(kStateKinds[kStateInGame].name), &FreePlainState));
         game_->clock.Reset(0);
         recorder.recording = true;
         game_->CurrentState()->Enter();

@@ -8,7 +8,13 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "game/GameParameters.h"
+#include "content/scenario/MapDocuments.h"
+#include "object/script/ObjectScript.h"
+#include "render/IslandImages.h"
+#include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
+#include "world/managers/FeedbackManager.h"
+#include "world/script/WorldScript.h"
 
 namespace tdm::game::test {
 
@@ -32,6 +38,13 @@ GameDirectory::GameDirectory(std::string_view variant) : scratch_("game"), headl
     content::GuiContent::Process().Load(scratch_.path());
     render::SpriteBank::InitDirectory(scratch_.path());
     audio::InitSampleBackend(scratch_.path());
+    // What the world of a scenario reads through the start-up's rows.
+    content::SetPackRootDirectory(scratch_.path());
+    render::InitIslandImageDir(scratch_.path());
+    render::SpriteAnim::InitDirectory(scratch_.path());
+    script_program::ObjectScript::LoadVocabulary(scratch_.path());
+    world::WorldScript::LoadVocabulary(scratch_.path());
+    world::FeedbackManager::LoadVocabulary(scratch_.path());
 }
 
 GameDirectory::~GameDirectory() {

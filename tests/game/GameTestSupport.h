@@ -2,7 +2,8 @@
 // test, holding a copy of the pack changed by one variant of
 // tests/fixtures/game_pack.py, made the current directory for the test, with
 // what the start-up steps load before the game core (game parameters, GUI
-// layouts and content, the sprite directory) loaded from it. Runs are
+// layouts and content, the sprite, animation, island-image and pack
+// directories, the script and feedback vocabularies) loaded from it. Runs are
 // headless (no window, no settings saved).
 #pragma once
 

@@ -41,6 +41,10 @@ public:
     // Per list box name: its selected rows (absent: no list box).
     std::vector<std::pair<std::string, std::optional<std::vector<std::int32_t>>>> list_boxes;
     std::optional<std::int32_t> play_list_mode;
+    SoundPoint listener;
+    float listener_range = 750.0f;
+    CrowdSettings crowd;
+    bool music_night = false;
     bool recording = true;
 
     std::vector<std::string> calls;
@@ -238,10 +242,17 @@ public:
         Record("QueuePositional " + Text(sample) + " " + Float(at.x) + " " + Float(at.y) + " " + Float(at.z) + " " +
                Float(volume) + " " + std::to_string(flags) + " " + std::to_string(owner));
     }
-    SoundPoint ListenerPosition() override { return {}; }
-    float ListenerRange() override { return 750.0f; }
-    bool MusicNight() override { return false; }
-    void SetMusicNight(bool night) override { Record("SetMusicNight " + Flag(night)); }
+    SoundPoint ListenerPosition() override { return listener; }
+    float ListenerRange() override { return listener_range; }
+    CrowdSettings Crowd() override { return crowd; }
+    bool MusicNight() override {
+        Record("MusicNight -> " + Flag(music_night));
+        return music_night;
+    }
+    void SetMusicNight(bool night) override {
+        Record("SetMusicNight " + Flag(night));
+        music_night = night;
+    }
     void SetPlayAll(bool play_all) override { Record("SetPlayAll " + Flag(play_all)); }
     void SetPlaylistSet(std::int32_t set) override { Record("SetPlaylistSet " + std::to_string(set)); }
     void StartPlaylist() override { Record("StartPlaylist"); }
