@@ -27,7 +27,9 @@
 #include "object/ObjectStateReader.h"
 #include "object/ObjectStateWriter.h"
 #include "save/SaveContexts.h"
+#ifdef TDM_GOLDEN_DIR
 #include "support/TestSupport.h"
+#endif
 
 namespace tdm::object::test {
 
