@@ -49,13 +49,6 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* name) {
     return it != object.end() ? &*it : nullptr;
 }
 
-bool FlagOf(std::uint8_t flag, std::size_t which, ObjectStateWriter& writer) {
-    if (flag > 1) {
-        writer.Fail(kSpriteFlagErrorLabels[which], "bool value " + std::to_string(flag));
-    }
-    return flag != 0;
-}
-
 void WriteSpriteMembers(const SpriteInstance& instance, nlohmann::ordered_json& node, ObjectStateWriter& writer) {
     const SpriteAnimationState state = instance.AnimationState();
     save::FloatToJson(node["start_time"], state.start_time);
@@ -68,7 +61,7 @@ void WriteSpriteMembers(const SpriteInstance& instance, nlohmann::ordered_json& 
     }
     const std::array<std::uint8_t, 3> flags = {state.mark, state.keyline, state.frame_sounds};
     for (std::size_t i = 0; i < flags.size(); ++i) {
-        node[kSpriteFlags[i]] = FlagOf(flags[i], i, writer);
+        node[kSpriteFlags[i]] = writer.FlagValue(kSpriteFlagErrorLabels[i], flags[i]);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/EnumeratedFields.h"
 #include "foundation/TextConversion.h"
+#include "object/SavedObjectFields.h"
 #include "save/JsonFloatCodec.h"
 
 namespace tdm::object {
@@ -12,10 +13,6 @@ namespace tdm::object {
 namespace {
 
 bool Absent(const nlohmann::json* value) { return value == nullptr || value->is_null(); }
-
-bool IsGuestBuildingType(std::string_view label) {
-    return label == "guest.best_type" || label == "guest.worst_type" || label == "guest.current_type";
-}
 
 // Walks `path` from `node` without creating anything; null when a step is
 // missing or meets a value that is not an object.
@@ -110,7 +107,7 @@ std::int32_t ObjectStateReader::ReadInt(std::string_view label) {
     if (label == "building.beer") {
         return ReadCatalogRef(label, Find(label), "beers", context_.beer_index);
     }
-    if (IsGuestBuildingType(label)) {
+    if (IsGuestBuildingTypeField(label)) {
         return ReadCatalogRef(label, Find(label), "buildings", context_.building_index);
     }
     return ReadIntOrState(label);

@@ -4,15 +4,12 @@
 
 #include "content/EnumeratedFields.h"
 #include "foundation/TextConversion.h"
+#include "object/SavedObjectFields.h"
 #include "save/JsonFloatCodec.h"
 
 namespace tdm::object {
 
 namespace {
-
-bool IsGuestBuildingType(std::string_view label) {
-    return label == "guest.best_type" || label == "guest.worst_type" || label == "guest.current_type";
-}
 
 // Walks `path` from `node`, creating objects and members as it goes; false
 // when a step meets a value that is neither null nor an object.
@@ -89,7 +86,7 @@ void ObjectStateWriter::WriteByte(std::string_view label, std::uint8_t value) {
 }
 
 void ObjectStateWriter::WriteInt(std::string_view label, std::int32_t value) {
-    if (IsGuestBuildingType(label)) {
+    if (IsGuestBuildingTypeField(label)) {
         WriteCatalogRef(label, value, "buildings", context_.building_key);
     } else if (label == "building.beer") {
         WriteCatalogRef(label, value, "beers", context_.beer_key);

@@ -88,9 +88,11 @@ public:
     nlohmann::ordered_json& Target() { return target_; }
     bool Failed() const { return !error_.empty(); }
 
-private:
-    // The flag rule of WriteBool: the boolean of the byte, noting a byte above 1.
+    // The flag rule of WriteBool: the boolean of the byte; a byte above 1
+    // records "<prefix>.<label>: bool value <byte>".
     bool FlagValue(std::string_view label, std::uint8_t flag);
+
+private:
 
     std::string prefix_;
     const world_save::WriteContext& context_;

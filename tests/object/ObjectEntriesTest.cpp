@@ -111,6 +111,14 @@ TEST_F(ObjectEntriesTest, WriteFailures) {
     EXPECT_FALSE(WriteObject(guest, write_context_, entry, error));
     EXPECT_EQ(error, "guest 17: no writer for object type 3");
 
+    // A sprite flag above 1 is written true under the sprite record's own label.
+    test::SavedThing& lit = Make(13, 17);
+    lit.sprite = pool_.Make("guest");
+    lit.sprite->SetAnimationState({0.0f, 0, 18, 0, 0, 1, 0, 0, 2, 0});
+    EXPECT_FALSE(WriteObject(lit, write_context_, entry, error));
+    EXPECT_EQ(error, "animal 17.sprite.keyline: bool value 2");
+    EXPECT_EQ(entry["sprite"]["keyline"], true);
+
     test::SavedThing& bare = Make(6, 8);
     EXPECT_FALSE(WriteObject(bare, write_context_, entry, error));
     EXPECT_EQ(error, "staff 8.base.sprite: no sprite instance");
