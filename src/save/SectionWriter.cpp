@@ -5,6 +5,7 @@
 #include "content/EnumeratedFields.h"
 #include "foundation/TextConversion.h"
 #include "save/JsonFloatCodec.h"
+#include "save/RecordReader.h"
 
 namespace tdm::save {
 
@@ -130,7 +131,7 @@ void SectionWriter::WriteFixedText(std::string_view label, const char* buffer) {
 void SectionWriter::WriteWideOrNarrowText(std::uint8_t wide, std::u16string_view wide_text, std::string_view text) {
     (*target_)["wide"] = wide != 0;
     if (wide != 0) {
-        (*target_)["text"] = foundation::WideToUtf8(wide_text.substr(0, wide_text.find(u'\0')));
+        (*target_)["text"] = foundation::WideToUtf8(WideUntilNul(wide_text));
     } else {
         (*target_)["text"] = ToUtf8(text.substr(0, text.find('\0')));
     }
