@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "building/Scenery.h"
+#include "building/SceneryRecordRow.h"
 #include "building/SceneryServices.h"
 #include "content/SceneryDefinition.h"
 #include "context/GameContext.h"
@@ -139,6 +140,7 @@ SceneryPeople* SetSceneryPeople(SceneryPeople* services) { return std::exchange(
 
 void InstallSceneryClass() {
     object::SetObjectFactory(object::kSceneryClass, &MakeScenery);
+    InstallSceneryRecordRow();
     world::ClassCreator creator = world::GetClassCreator(object::kSceneryClass);
     creator.set_up = &SetUp;
     creator.scenic_rating = &ScenicRating;

@@ -16,10 +16,11 @@ namespace tdm::object {
 
 class Base;
 
-// The managers.objects record of a save: the list counts, the saved ids by
-// slot (slots 0-499 buildings, 500-1999 guests, 2000-18,499 others), the
-// next id and the keyline switch.
+// The objects list and managers.objects record of a save: the entry count,
+// the list counts, the saved ids by slot (slots 0-499 buildings, 500-1999
+// guests, 2000-18,499 others), the next id and the keyline switch.
 struct SavedObjectList {
+    std::uint32_t total = 0;  // buildings + guests + others
     std::uint32_t buildings = 0;
     std::uint32_t guests = 0;
     std::uint32_t others = 0;

@@ -15,6 +15,25 @@
 
 namespace tdm::object {
 
+// The animation state of an instance that a save keeps: the clock the
+// current animation started at, the play mode (0 loop, 1 backwards once, 2
+// forwards once, 3 hold), the frame rate, the animation, frame, direction and
+// palette numbers, and the mark, keyline and frame-sound switches.
+struct SpriteAnimationState {
+    float start_time = 0.0f;
+    std::int32_t play_mode = 0;
+    std::uint32_t frame_rate = 0;
+    std::int32_t animation = 0;
+    std::int32_t frame = 0;
+    std::int32_t direction = 0;
+    std::int32_t palette = 0;
+    std::uint8_t mark = 0;
+    std::uint8_t keyline = 0;
+    std::uint8_t frame_sounds = 0;
+
+    friend bool operator==(const SpriteAnimationState&, const SpriteAnimationState&) = default;
+};
+
 class SpriteInstance {
 public:
     virtual ~SpriteInstance() = default;
@@ -112,6 +131,10 @@ public:
     virtual float FrameRate() const = 0;
     // The sprite name the instance was made for.
     virtual std::string_view SpriteName() const = 0;
+    // The saved animation state, and its restoration: every field is taken
+    // as it is, without clamping to the sprite's animations.
+    virtual SpriteAnimationState AnimationState() const = 0;
+    virtual void SetAnimationState(const SpriteAnimationState& state) = 0;
 
     // The sprite's kind (5: a building, drawn with its depth plane, and the
     // placement previews).

@@ -1,5 +1,6 @@
 #include "save/SectionReader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "content/EnumeratedFields.h"
+#include "foundation/TextConversion.h"
 #include "save/JsonFloatCodec.h"
 
 namespace tdm::save {
@@ -57,11 +59,11 @@ const nlohmann::json* Resolve(const nlohmann::json* current, std::string_view ke
 
 }  // namespace
 
-SectionReader::SectionReader(const char* section, const SectionReadContext* context, const nlohmann::json& value,
+SectionReader::SectionReader(const char* section, const world_save::ReadContext* context, const nlohmann::json& value,
                              std::string& error)
     : section_(section), context_(context), value_(&value), error_(&error) {}
 
-SectionReader SectionReader::Open(const char* section, const SectionReadContext* context, const nlohmann::json& value,
+SectionReader SectionReader::Open(const char* section, const world_save::ReadContext* context, const nlohmann::json& value,
                                   std::string& error) {
     error.clear();
     SectionReader reader(section, context, value, error);
@@ -190,6 +192,57 @@ void SectionReader::ReadFloatArray(std::string_view label, std::span<float> targ
     }
 }
 
+void SectionReader::ReadIntArray(std::string_view label, std::span<std::int32_t> target) {
+    const nlohmann::json* value = Find(label);
+    if (value != nullptr && (!value->is_array() || value->size() != target.size())) {
+        Fail(std::string(label) + ": not a list of " + std::to_string(target.size()));
+        return;
+    }
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        target[i] = value == nullptr ? 0 : ReadInteger(label, (*value)[i]);
+    }
+}
+
+std::string SectionReader::ReadText(std::string_view label, const nlohmann::json* value) {
+    if (value == nullptr) {
+        return {};
+    }
+    if (!value->is_string()) {
+        Fail(std::string(label) + ": not a text");
+        return {};
+    }
+    return value->get<std::string>();
+}
+
+bool SectionReader::ToEngineText(std::string_view label, std::string_view utf8, std::string& out) {
+    out.clear();
+    if (context_ == nullptr || !context_->to_engine_text || !context_->to_engine_text(utf8, out)) {
+        Fail(std::string(label) + ": text outside the pack's code page");
+        return false;
+    }
+    return true;
+}
+
+void SectionReader::ReadFixedText(std::string_view label, char* buffer) {
+    constexpr std::size_t kSize = 64;
+    const nlohmann::json* value = Find(label);
+    if (value != nullptr && !value->is_string()) {
+        ReadText(label, value);  // records the error; the buffer stays
+        return;
+    }
+    const std::string text = ReadText(label, value);
+    std::string engine;
+    if (!ToEngineText(label, text, engine)) {
+        return;
+    }
+    if (engine.size() >= kSize) {
+        Fail(std::string(label) + ": text of " + std::to_string(engine.size()) + " bytes");
+        return;
+    }
+    std::copy(engine.begin(), engine.end(), buffer);
+    buffer[engine.size()] = '\0';
+}
+
 void SectionReader::Close() {
     reads_.clear();
 }
@@ -197,6 +250,44 @@ void SectionReader::Close() {
 std::uint32_t SectionReader::ReadCount(std::string_view key) const {
     const auto found = reads_.find(key);
     return found == reads_.end() ? 0 : found->second;
+}
+
+void ReadWideOrNarrowText(SectionReader& reader, std::uint8_t& wide, std::u16string& wide_text, std::string& text) {
+    constexpr std::size_t kWideUnits = 512;
+    constexpr std::size_t kNarrowBytes = 128;
+    wide = 0;
+    wide_text.clear();
+    text.clear();
+    wide = (static_cast<std::uint32_t>(reader.ReadIntOrState("wide")) & 0xFFu) != 0 ? 1 : 0;
+    const std::string utf8 = reader.ReadText("text", reader.Find("text"));
+    if (wide != 0) {
+        std::u16string units = foundation::Utf8ToWide(utf8);
+        if (units.size() >= kWideUnits) {
+            reader.Fail("text: text of " + std::to_string(units.size()) + " units");
+            return;
+        }
+        wide_text = units.substr(0, units.find(u'\0'));
+        return;
+    }
+    std::string engine;
+    if (!reader.ToEngineText("text", utf8, engine)) {
+        return;
+    }
+    if (engine.size() >= kNarrowBytes) {
+        reader.Fail("text: text of " + std::to_string(engine.size()) + " bytes");
+        return;
+    }
+    text = engine.substr(0, engine.find('\0'));
+}
+
+bool ReadSectionRecord(const char* record, const world_save::ReadContext* context, const nlohmann::json& section,
+                       std::string& error, const std::function<void(SectionReader&)>& reads) {
+    SectionReader reader = SectionReader::Open(record, context, section, error);
+    if (error.empty()) {
+        reads(reader);
+    }
+    reader.Close();
+    return error.empty();
 }
 
 }  // namespace tdm::save

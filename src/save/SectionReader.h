@@ -27,14 +27,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tdm::save {
+#include "save/SaveContexts.h"
 
-// What the save-document layer hands to a section's own read code (catalogue
-// lookups, the text converter); the reader only carries it.
-class SectionReadContext {
-public:
-    virtual ~SectionReadContext() = default;
-};
+namespace tdm::save {
 
 class SectionReader {
 public:
@@ -44,7 +39,7 @@ public:
 
     // Stores the arguments and empties `error`; a `value` that is not a JSON
     // object fails with "section is not an object".
-    [[nodiscard]] static SectionReader Open(const char* section, const SectionReadContext* context,
+    [[nodiscard]] static SectionReader Open(const char* section, const world_save::ReadContext* context,
                                             const nlohmann::json& value, std::string& error);
 
     // Counts `key` and resolves it against the current value; null when any
@@ -87,25 +82,52 @@ public:
     // label fills `target` with zeros.
     void ReadFloatArray(std::string_view label, std::span<float> target);
 
+    // As ReadFloatArray, each entry by ReadInteger.
+    void ReadIntArray(std::string_view label, std::span<std::int32_t> target);
+
+    // The UTF-8 text of a string value; no value gives the empty text, any
+    // other value fails with "<label>: not a text" and gives it too.
+    std::string ReadText(std::string_view label, const nlohmann::json* value);
+    // The engine text of UTF-8 through the read context's converter; without
+    // a context, or for a character outside the code page, fails with
+    // "<label>: text outside the pack's code page" and returns false.
+    bool ToEngineText(std::string_view label, std::string_view utf8, std::string& out);
+    // The text under `label` into a 64-byte engine buffer with its NUL; 64
+    // bytes or more fail with "<label>: text of <n> bytes". On any failure
+    // the buffer keeps its content.
+    void ReadFixedText(std::string_view label, char* buffer);
+
     // Frees the key counts; the reader must not be used afterwards.
     void Close();
 
     const char* Section() const { return section_; }
-    const SectionReadContext* Context() const { return context_; }
+    const world_save::ReadContext* Context() const { return context_; }
     // The value keys resolve against: the section, or the list element being read.
     const nlohmann::json* Value() const { return value_; }
     // How often the exact key text has been looked up in the current scope.
     std::uint32_t ReadCount(std::string_view key) const;
 
 private:
-    SectionReader(const char* section, const SectionReadContext* context, const nlohmann::json& value,
+    SectionReader(const char* section, const world_save::ReadContext* context, const nlohmann::json& value,
                   std::string& error);
 
     const char* section_;
-    const SectionReadContext* context_;
+    const world_save::ReadContext* context_;
     const nlohmann::json* value_;
     std::map<std::string, std::uint32_t, std::less<>> reads_;
     std::string* error_;
 };
+
+// A text saved as "wide" (the flag; only its low byte counts) and "text":
+// UTF-16 of fewer than 512 units when wide, else engine text of fewer than
+// 128 bytes. The three parts are reset first; a text too long fails with
+// "text: text of <n> units" or "text: text of <n> bytes" and stays empty.
+void ReadWideOrNarrowText(SectionReader& reader, std::uint8_t& wide, std::u16string& wide_text, std::string& text);
+
+// Reads one manager record: opens a reader on the section (which empties
+// `error`), runs `reads` when it opened, closes it; true without error.
+[[nodiscard]] bool ReadSectionRecord(const char* record, const world_save::ReadContext* context,
+                                     const nlohmann::json& section, std::string& error,
+                                     const std::function<void(SectionReader&)>& reads);
 
 }  // namespace tdm::save

@@ -8,6 +8,7 @@
 #include "content/BuildingDefinition.h"
 #include "save/SectionReader.h"
 #include "staff/ConstructionManager.h"
+#include "staff/ConstructionManagerSection.h"
 #include "staff/ConstructionManager_internal.h"
 
 namespace tdm::staff {
@@ -54,17 +55,9 @@ void ConstructionManager::ReadFields(save::SectionReader& reader) {
     });
     constructions = reader.ReadIntOrState("constructions");
     const std::int32_t count = reader.ReadIntOrState("builders");
-    if (count > kRosterSize) {
-        reader.Fail("builders: " + std::to_string(count) + " over " + std::to_string(kRosterSize));
-        // The roster holds 50 entries; a larger count is never kept.
-        builder_count = 0;
-    } else {
-        builder_count = count;
-        std::size_t index = 0;
-        reader.ReadList("builders", reader.Find("builders"), [&](const nlohmann::json&) {
-            ReadBuilder(reader, builders[index++]);
-        });
-    }
+    ReadBuilderList(reader, count, builders.data());
+    // The roster holds 50 entries; a larger (or negative) count is never kept.
+    builder_count = static_cast<std::uint32_t>(count) > static_cast<std::uint32_t>(kRosterSize) ? 0 : count;
     for (const auto& job : jobs) {
         if (!job->has_footprint) {
             job->work_points.fill(WorkPoint{});
@@ -106,14 +99,6 @@ void ConstructionManager::ReadJob(save::SectionReader& reader, ConstructionJob& 
         point.y = reader.ReadIntOrState("work_points[].y");
         point.dir = reader.ReadIntOrState("work_points[].dir");
     }
-}
-
-void ConstructionManager::ReadBuilder(save::SectionReader& reader, BuilderEntry& entry) {
-    entry.staff = reader.ReadIntOrState("staff");
-    entry.status = reader.ReadIntOrState("status");
-    entry.location = reader.ReadIntOrState("location");
-    entry.building = reader.ReadIntOrState("building");
-    entry.manual = ReadFlag(reader, "manual");
 }
 
 void ConstructionManager::RecordLoadedHoardings() const {

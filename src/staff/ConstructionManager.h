@@ -405,7 +405,6 @@ private:
     void FinishConstructionStep(const SiteContext& site);
     void FinishDemolitionStep(const SiteContext& site);
     void ReadJob(save::SectionReader& reader, ConstructionJob& job);
-    void ReadBuilder(save::SectionReader& reader, BuilderEntry& entry);
     // Entries among the first min(count, 50).
     std::int32_t ListedBuilders() const;
     // Gives the entry the job, counts it and tells the builder.

@@ -288,8 +288,7 @@ TEST(SectionReaderTest, ReadFloatArrayOfTwentySixModifiers) {
 }
 
 TEST(SectionReaderTest, CarriesTheCallersContext) {
-    struct Context : SectionReadContext {};
-    const Context context;
+    const world_save::ReadContext context;
     const json section = json::object();
     std::string error;
     SectionReader reader = SectionReader::Open("FerryManager", &context, section, error);

@@ -29,9 +29,24 @@ std::vector<std::int32_t>& FreedParts() {
     return freed;
 }
 
+// The world being torn down, when a test watches it, and per freed part
+// whether that part's member was already null and every higher one still set.
+const World* g_watched = nullptr;
+std::vector<bool>& MembersInOrder() {
+    static std::vector<bool> seen;
+    return seen;
+}
+
 // Records the part number, then frees the part as the world would.
 void RecordingDeleter(std::int32_t part, void* pointer) {
     FreedParts().push_back(part);
+    if (g_watched != nullptr) {
+        bool in_order = g_watched->PartPointer(static_cast<WorldPart>(part)) == nullptr;
+        for (std::int32_t higher = part + 1; higher < kWorldPartCount; ++higher) {
+            in_order = in_order && g_watched->PartPointer(static_cast<WorldPart>(higher)) != nullptr;
+        }
+        MembersInOrder().push_back(in_order);
+    }
     World::DestroyPart(part, pointer);
 }
 
@@ -123,13 +138,18 @@ TEST(WorldConstructionTest, PartsAreBuiltInOrderAndFreedByNumber) {
     FreedParts().clear();
     const PartDeleter previous = World::SetPartDeleter(&RecordingDeleter);
     CallLog().clear();
+    MembersInOrder().clear();
+    g_watched = &world;
     headless.Destroy();
+    g_watched = nullptr;
     World::SetPartDeleter(previous);
     std::vector<std::int32_t> expected;
     for (std::int32_t part = 0; part < kWorldPartCount; ++part) {
         expected.push_back(part);
     }
     EXPECT_EQ(FreedParts(), expected);
+    // Each part finds its own member cleared and the higher parts still there.
+    EXPECT_EQ(MembersInOrder(), std::vector<bool>(kWorldPartCount, true));
     EXPECT_THAT(CallLog(), ElementsAre("providers destroy", "map-view destruct", "construction destroy",
                                        "scripted-sound unload", "scripted-sound free"));
     EXPECT_EQ(game::GetWorld(), nullptr);

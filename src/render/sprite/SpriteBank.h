@@ -122,6 +122,8 @@ public:
     std::int32_t FrameCount(std::string_view name) const override;
     float FrameRate() const override;
     std::string_view SpriteName() const override;
+    object::SpriteAnimationState AnimationState() const override;
+    void SetAnimationState(const object::SpriteAnimationState& state) override;
     std::int32_t Kind() const override;
     // The preview, the box and the cache draw go to the installed
     // SpriteScene (nothing, and an empty box, without one).

@@ -226,6 +226,23 @@ public:
     }
     float FrameRate() const override { return frame_rate; }
     std::string_view SpriteName() const override { return name; }
+    // The facing stands for the direction and `current` for the animation.
+    SpriteAnimationState AnimationState() const override {
+        return {start_time, play_mode, static_cast<std::uint32_t>(frame_rate), current, frame, facing, palette,
+                mark, keyline, frame_sounds};
+    }
+    void SetAnimationState(const SpriteAnimationState& state) override {
+        start_time = state.start_time;
+        play_mode = state.play_mode;
+        frame_rate = static_cast<float>(state.frame_rate);
+        current = state.animation;
+        frame = state.frame;
+        facing = state.direction;
+        palette = state.palette;
+        mark = state.mark;
+        keyline = state.keyline;
+        frame_sounds = state.frame_sounds;
+    }
     std::int32_t Kind() const override { return kind; }
     void DrawPreview(WorldPoint, std::int32_t, std::int32_t) override { ++previews; }
     // The frame's box at the point's place in the map view (its world point
@@ -280,6 +297,8 @@ public:
     std::int32_t opaque_x0 = 0, opaque_y0 = 0, opaque_x1 = 0, opaque_y1 = 0;
     std::string name;
     std::int32_t play_mode = 0;
+    float start_time = 0.0f;
+    std::uint8_t frame_sounds = 0;
     std::vector<std::pair<WorldPoint, WorldPoint>> faced;  // FaceTowards: (to, from)
     std::vector<std::uint8_t> pixel_tags = std::vector<std::uint8_t>(256);
     std::vector<BurnRecord>* burns = nullptr;  // where burns are recorded; none when null

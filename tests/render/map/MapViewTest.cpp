@@ -368,6 +368,9 @@ public:
     std::int32_t FrameCount(std::string_view) const override { return 0; }
     float FrameRate() const override { return 18.0f; }
     std::string_view SpriteName() const override { return "box"; }
+    object::SpriteAnimationState AnimationState() const override { return state; }
+    void SetAnimationState(const object::SpriteAnimationState& value) override { state = value; }
+    object::SpriteAnimationState state;
     std::int32_t Kind() const override { return 0; }
     void DrawPreview(object::WorldPoint, std::int32_t, std::int32_t) override {}
     object::ScreenRect ScreenRectAt(object::WorldPoint) const override { return {}; }

@@ -1,0 +1,202 @@
+#include "save/SaveSlotSummary.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/PlatformServices.h"
+
+namespace tdm::save {
+
+namespace {
+
+// The header's f32 text: exactly 12 characters, "f32:", then eight that an
+// unsigned base-16 conversion takes completely (it also takes leading
+// blanks, a sign and a 0x prefix, as the original reader's did).
+std::optional<float> ParseF32Text(const std::string& text) {
+    if (text.size() != 12 || text.compare(0, 4, "f32:") != 0) {
+        return std::nullopt;
+    }
+    const std::string digits = text.substr(4);
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long bits = std::strtoull(digits.c_str(), &end, 16);
+    if (end != digits.c_str() + digits.size() || errno != 0) {
+        return std::nullopt;
+    }
+    const std::uint32_t word = static_cast<std::uint32_t>(bits);
+    float value = 0.0f;
+    std::memcpy(&value, &word, sizeof value);
+    return value;
+}
+
+class SaveSlotSummaryHandler : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t value) override { return Integer(value, false); }
+    bool number_unsigned(number_unsigned_t value) override {
+        return Integer(static_cast<std::int64_t>(std::min<std::uint64_t>(value, INT64_MAX)), value > INT64_MAX);
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        if (HeaderField()) {
+            if (key_ == "day_time") {
+                day_time_ = static_cast<float>(value);
+            } else if (key_ == "cash") {
+                cash_ = static_cast<float>(value);
+            }
+        }
+        return true;
+    }
+    bool string(string_t& value) override {
+        if (depth_ == 1 && key_ == "format") {
+            format_ok_ = value == "tdm.save";
+        } else if (HeaderField()) {
+            if (key_ == "scenario") {
+                scenario_ = value;
+            } else if (key_ == "title") {
+                title_ = value;
+            } else if (key_ == "title_text") {
+                title_text_ = value;
+            } else if (key_ == "day_time") {
+                day_time_ = ParseF32Text(value);
+            } else if (key_ == "cash") {
+                cash_ = ParseF32Text(value);
+            }
+        }
+        return true;
+    }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        ++depth_;
+        if (depth_ == 2 && key_ == "header") {
+            if (!format_ok_ || !version_ok_) {
+                return false;
+            }
+            in_header_ = true;
+        }
+        key_.clear();
+        return true;
+    }
+    bool key(string_t& value) override {
+        key_ = value;
+        return true;
+    }
+    bool end_object() override {
+        if (in_header_ && depth_ == 2) {
+            header_done_ = true;
+            return false;
+        }
+        --depth_;
+        key_.clear();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    bool Fill(SaveSlotSummary& summary) const {
+        if (!header_done_ || !saved_at_ || !day_ || !guests_ || !day_time_ || !cash_ || !scenario_) {
+            return false;
+        }
+        const auto digit = std::find_if(scenario_->begin(), scenario_->end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+        if (digit == scenario_->end()) {
+            return false;
+        }
+        std::int64_t number = 0;
+        for (auto it = digit; it != scenario_->end() && *it >= '0' && *it <= '9' && number < INT32_MAX; ++it) {
+            number = number * 10 + (*it - '0');
+        }
+        summary.saved_at = *saved_at_;
+        summary.scenario = static_cast<std::int32_t>(std::min<std::int64_t>(number, INT32_MAX) - 1);
+        summary.day = static_cast<std::int32_t>(static_cast<std::uint32_t>(*day_));
+        summary.day_time = *day_time_;
+        summary.cash = *cash_;
+        summary.guests = static_cast<std::int32_t>(static_cast<std::uint32_t>(*guests_));
+        const std::string& name = title_.empty() ? title_text_ : title_;
+        std::memset(summary.name, 0, sizeof summary.name);
+        name.copy(summary.name, std::min(name.size(), sizeof summary.name - 1));
+        return true;
+    }
+
+private:
+    // A value that stands directly in the header.
+    bool HeaderField() const { return in_header_ && depth_ == 2; }
+
+    bool Integer(std::int64_t value, bool beyond) {
+        if (depth_ == 1 && key_ == "version") {
+            version_ok_ = !beyond && value == 2;
+        } else if (HeaderField()) {
+            if (key_ == "saved_at") {
+                if (!beyond && value >= 0 && value <= 0xFFFFFFFFll) {
+                    saved_at_ = static_cast<std::uint32_t>(value);
+                }
+            } else if (key_ == "day") {
+                day_ = value;
+            } else if (key_ == "guests") {
+                guests_ = value;
+            } else if (key_ == "day_time") {
+                day_time_ = static_cast<float>(value);
+            } else if (key_ == "cash") {
+                cash_ = static_cast<float>(value);
+            }
+        }
+        return true;
+    }
+
+    std::int32_t depth_ = 0;
+    std::string key_;
+    bool format_ok_ = false;
+    bool version_ok_ = false;
+    bool in_header_ = false;
+    bool header_done_ = false;
+    std::optional<std::uint32_t> saved_at_;
+    std::optional<std::int64_t> day_;
+    std::optional<std::int64_t> guests_;
+    std::optional<float> day_time_;
+    std::optional<float> cash_;
+    std::optional<std::string> scenario_;
+    std::string title_;
+    std::string title_text_;
+};
+
+bool EntryExists(const std::string& path) {
+    const std::optional<std::filesystem::path> found = foundation::FindPathNoCase(".", path);
+    std::error_code error;
+    return found && std::filesystem::exists(*found, error) && !error;
+}
+
+}  // namespace
+
+std::string SaveSlotPath(std::int32_t slot) { return "savegames\\save" + std::to_string(slot) + ".tdm.save"; }
+
+std::string OldSaveSlotPath(std::int32_t slot) { return "savegames\\save" + std::to_string(slot) + ".dat"; }
+
+std::string SaveSlotFilePath(const SaveSlotSummary& summary) {
+    return summary.converted != 0 ? SaveSlotPath(summary.slot) : OldSaveSlotPath(summary.slot);
+}
+
+bool SaveSlotExists(std::int32_t slot) { return EntryExists(OldSaveSlotPath(slot)) || EntryExists(SaveSlotPath(slot)); }
+
+bool ReadSaveSlotSummary(std::istream& stream, SaveSlotSummary& summary) {
+    SaveSlotSummaryHandler handler;
+    (void)nlohmann::json::sax_parse(stream, &handler, nlohmann::json::input_format_t::json, false);
+    return handler.Fill(summary);
+}
+
+}  // namespace tdm::save

@@ -1,0 +1,47 @@
+// The save slots as the load and save lists show them: the slot file paths,
+// whether a slot holds a save, and the summary of a slot's save document read
+// from its header alone.
+//
+// ReadSaveSlotSummary parses the document as a stream of JSON events and
+// stops as soon as the "header" object ends, so a slot costs a few hundred
+// bytes of parsing however large its world is. "format" "tdm.save" and
+// "version" 2 must come before the header. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+namespace tdm::save {
+
+// One entry of the slot lists.
+struct SaveSlotSummary {
+    std::int32_t slot = 0;
+    std::uint32_t saved_at = 0;
+    std::int32_t scenario = 0;  // the header scenario's number minus 1
+    std::int32_t day = 0;
+    float day_time = 0.0f;
+    float cash = 0.0f;
+    std::int32_t guests = 0;
+    char name[64] = {};          // the title, or the title text when it is empty
+    std::uint8_t converted = 0;  // 1 for a save document, 0 for an old save
+};
+
+// "savegames\save<slot>.tdm.save" and "savegames\save<slot>.dat".
+std::string SaveSlotPath(std::int32_t slot);
+std::string OldSaveSlotPath(std::int32_t slot);
+// The document path of a converted slot, else its old path.
+std::string SaveSlotFilePath(const SaveSlotSummary& summary);
+// Whether something exists at the slot's old path or, failing that, at its
+// document path, below the current directory (names found without regard to
+// case). An entry whose status cannot be read counts as missing.
+bool SaveSlotExists(std::int32_t slot);
+
+// Fills the summary's header fields from the document at the stream's
+// position; false, writing nothing, for another format or version, a header
+// before them, a missing or out-of-range header member, a scenario without a
+// number, or text that is not JSON before the header ends. The slot and the
+// converted flag are the caller's.
+[[nodiscard]] bool ReadSaveSlotSummary(std::istream& stream, SaveSlotSummary& summary);
+
+}  // namespace tdm::save

@@ -1,0 +1,121 @@
+#include "save/SaveSlotSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "support/TestSupport.h"
+
+namespace tdm::save {
+namespace {
+
+const std::string kHeader =
+    R"("header": {"saved_at": 1790841600, "scenario": "s3", "sandbox": false, "title": "MAIN_S3_TITLE",)"
+    R"( "title_text": "Palm Bay", "day": 12, "day_time": 9.5, "cash": 1500.25, "guests": 40,)"
+    R"( "packs": [{"id": "base", "day": 99, "format": "x"}], "converted_from": null})";
+
+std::string Document(const std::string& header, const std::string& after = R"(, "world": {"x": 1})") {
+    return R"({"format": "tdm.save", "version": 2, )" + header + after + "}";
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+bool Read(const std::string& text, SaveSlotSummary& summary) {
+    std::istringstream stream(text);
+    return ReadSaveSlotSummary(stream, summary);
+}
+
+TEST(SaveSlotSummaryTest, HeaderFields) {
+    SaveSlotSummary summary;
+    ASSERT_TRUE(Read(Document(kHeader, R"(, "world": {"broken": [1, 2,, "map": nonsense)"), summary));
+    EXPECT_EQ(summary.saved_at, 1790841600u);
+    EXPECT_EQ(summary.scenario, 2);
+    EXPECT_EQ(summary.day, 12);  // not the packs entry's 99
+    EXPECT_EQ(summary.day_time, 9.5f);
+    EXPECT_EQ(summary.cash, 1500.25f);
+    EXPECT_EQ(summary.guests, 40);
+    EXPECT_STREQ(summary.name, "MAIN_S3_TITLE");
+    EXPECT_EQ(summary.slot, 0);
+    EXPECT_EQ(summary.converted, 0);
+
+    const struct {
+        const char* what;
+        std::string from;
+        std::string to;
+        std::int32_t scenario;
+        const char* name;
+    } variants[] = {
+        {"sandbox", R"("s3")", R"("sandbox2")", 1, "MAIN_S3_TITLE"},
+        {"twelve", R"("s3")", R"("s12")", 11, "MAIN_S3_TITLE"},
+        {"empty title", R"("MAIN_S3_TITLE")", R"("")", 2, "Palm Bay"},
+        {"long title", R"("MAIN_S3_TITLE")", "\"" + std::string(100, 't') + "\"", 2, nullptr},
+        {"twice", R"("day": 12,)", R"("day": 12, "day": 13,)", 2, "MAIN_S3_TITLE"},
+    };
+    for (const auto& v : variants) {
+        SaveSlotSummary other;
+        ASSERT_TRUE(Read(Document(Replace(kHeader, v.from, v.to)), other)) << v.what;
+        EXPECT_EQ(other.scenario, v.scenario) << v.what;
+        EXPECT_EQ(std::string(other.name), v.name != nullptr ? v.name : std::string(63, 't')) << v.what;
+        if (std::string(v.what) == "twice") {
+            EXPECT_EQ(other.day, 13);
+        }
+    }
+    SaveSlotSummary nan;
+    ASSERT_TRUE(Read(Document(Replace(kHeader, "9.5", R"("f32:7fc00000")")), nan));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &nan.day_time, sizeof bits);
+    EXPECT_EQ(bits, 0x7fc00000u);
+}
+
+TEST(SaveSlotSummaryTest, DocumentsWithoutASummaryWriteNothing) {
+    const std::string cases[] = {
+        Replace(Document(kHeader), R"("version": 2)", R"("version": 1)"),
+        Replace(Document(kHeader), R"("tdm.save")", R"("tdm.map")"),
+        R"({"format": "tdm.save", )" + kHeader + R"(, "version": 2})",
+        Document(Replace(kHeader, "1790841600", "-1")),
+        Document(Replace(kHeader, "1790841600", "4294967296")),
+        Document(Replace(kHeader, "9.5", R"("f32:zz")")),
+        Document(Replace(kHeader, R"("s3")", R"("sandbox")")),
+        Document(Replace(kHeader, R"("guests": 40,)", "")),
+        Document(kHeader).substr(0, 120),  // cut inside the header
+        "not json at all",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SaveSlotSummary summary;
+        summary.saved_at = 77;
+        EXPECT_FALSE(Read(text, summary)) << text;
+        EXPECT_EQ(summary.saved_at, 77u) << text;
+    }
+}
+
+TEST(SaveSlotSummaryTest, SlotPathsAndExistence) {
+    EXPECT_EQ(SaveSlotPath(0), "savegames\\save0.tdm.save");
+    EXPECT_EQ(OldSaveSlotPath(3), "savegames\\save3.dat");
+    SaveSlotSummary summary;
+    summary.slot = 5;
+    EXPECT_EQ(SaveSlotFilePath(summary), "savegames\\save5.dat");
+    summary.converted = 1;
+    EXPECT_EQ(SaveSlotFilePath(summary), "savegames\\save5.tdm.save");
+
+    test::ScratchDirectory scratch("save-slots");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    std::filesystem::create_directory("SaveGames");
+    test::WriteFileBytes("SaveGames/save4.dat", "x");
+    test::WriteFileBytes("SaveGames/SAVE6.tdm.save", "x");
+    EXPECT_TRUE(SaveSlotExists(4));
+    EXPECT_TRUE(SaveSlotExists(6));
+    EXPECT_FALSE(SaveSlotExists(5));
+    std::filesystem::current_path(previous);
+}
+
+}  // namespace
+}  // namespace tdm::save
