@@ -1,4 +1,4 @@
-#include "render/image/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/DataPack.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 namespace tdm::content {
 
