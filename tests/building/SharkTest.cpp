@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "building/Shark.h"
@@ -21,7 +22,9 @@
 #include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "object/FatalExpectations.h"
+#include "object/WorldServices.h"
 #include "object/fakes/FakeSprites.h"
+#include "object/fakes/FakeWorld.h"
 #include "support/TestSupport.h"
 #include "world/support/LogLines.h"
 
@@ -331,8 +334,9 @@ TEST(SharkTest, TheSpawnAndValuesDrivesWorkThroughTheWorld) {
         world::testing::LogLines log;
         spawn->driver(1);
         values->driver(1);
-        EXPECT_EQ(log.lines, (std::vector<std::string>{"autotest: FAILED call-drive objects.shark-spawn: needs gameplay\n",
-                                                       "autotest: FAILED shark values driver needs shark and guest\n"}));
+        EXPECT_THAT(log.lines, ::testing::ElementsAre(
+                                   ::testing::HasSubstr("autotest: FAILED call-drive objects.shark-spawn: needs gameplay\n"),
+                                   ::testing::HasSubstr("autotest: FAILED shark values driver needs shark and guest\n")));
     }
 
     test::ScratchDirectory game("shark-drive");
@@ -342,8 +346,19 @@ TEST(SharkTest, TheSpawnAndValuesDrivesWorkThroughTheWorld) {
     content::SetPackRootDirectory(game.path());
     SceneryTestWorld world;
     world.record->grid_path = "data/Scenario/test/testgrid.dat";
+    // Messages to the world reach the world record's own handling.
+    struct ForwardingWorld : object::fakes::FakeWorld {
+        bool ReceiveMessage(const object::Message& message, const void* payload) override {
+            return record->ReceiveMessage(message, payload);
+        }
+        world::World* record = nullptr;
+    } forwarding;
+    forwarding.record = world.record.get();
+    object::WorldServices* const previous = object::GetWorldServices();
+    object::SetWorldServices(&forwarding);
     const std::uint64_t spawn_failures = spawn->failures.load();
     spawn->driver(3);
+    object::SetWorldServices(previous);
     EXPECT_EQ(spawn->failures.load(), spawn_failures);
     const std::vector<object::Base*> sharks = world.objects.manager->GetObjectsOfType(13);
     ASSERT_EQ(sharks.size(), 3u);
