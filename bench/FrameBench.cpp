@@ -51,10 +51,40 @@ void BM_MapCacheFill(benchmark::State& state) {
         cache.BuildCache(32, 32, 128, 1.0f);
         benchmark::ClobberMemory();
     }
+    state.SetLabel("target: 150 ms");
     cache.TearDownCache();
     MapBlockCache::CloseProcessMapping();
 }
 BENCHMARK(BM_MapCacheFill)->Unit(benchmark::kMillisecond);
+
+// The same fill written through a view of each block row (the system's
+// mapping, its default Write), for comparison: every new page faults in.
+class ViewWrittenMapping final : public CacheMapping {
+public:
+    platform::OsHandle Create(std::uint32_t size) override { return system_.Create(size); }
+    void* MapView(platform::OsHandle mapping, std::uint32_t offset, std::size_t size) override {
+        return system_.MapView(mapping, offset, size);
+    }
+    void UnmapView(void* view) override { system_.UnmapView(view); }
+    void Close(platform::OsHandle mapping) override { system_.Close(mapping); }
+
+private:
+    CacheMapping& system_ = SystemCacheMapping();
+};
+
+void BM_MapCacheFillThroughViews(benchmark::State& state) {
+    PatternIsland island;
+    ViewWrittenMapping mapping;
+    MapBlockCache cache({.mapping = &mapping, .island = &island});
+    cache.set_reuse(false);
+    for (auto _ : state) {
+        cache.BuildCache(32, 32, 128, 1.0f);
+        benchmark::ClobberMemory();
+    }
+    cache.TearDownCache();
+    MapBlockCache::CloseProcessMapping();
+}
+BENCHMARK(BM_MapCacheFillThroughViews)->Unit(benchmark::kMillisecond);
 
 // A renderer's fields for the world frame at 800 x 600 (no window).
 void PrepareRenderer(Renderer& renderer) {

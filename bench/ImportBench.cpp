@@ -112,6 +112,9 @@ void BM_ImportLargeInstallation(benchmark::State& state) {
     }
     state.counters["cpu_s"] = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC /
                               static_cast<double>(state.iterations());
+    if (options.jobs > 1) {
+        state.SetLabel("target: at most 1/5 of the --jobs 1 time on an idle 8-core machine");
+    }
 }
 BENCHMARK(BM_ImportLargeInstallation)->Arg(1)->Arg(8)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 

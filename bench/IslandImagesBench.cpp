@@ -34,6 +34,7 @@ void LoadIslandImages(benchmark::State& state) {
             break;
         }
     }
+    state.SetLabel("target: no slower than StbLoad");
     tdm::render::ReleaseIslandImages();
 }
 

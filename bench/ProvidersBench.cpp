@@ -65,6 +65,7 @@ void BM_Searches(benchmark::State& state) {
             benchmark::DoNotOptimize(result.id);
         }
     }
+    state.SetLabel("target: 1 ms for the 1,500 searches");
 }
 BENCHMARK(BM_Searches)->Unit(benchmark::kMicrosecond);
 

@@ -728,10 +728,11 @@ void Building::ReceiveLeftVehicle(const object::Message& message) {
         }
         guest_left_counter.Bump();
         if (table_count > 0) {
+            // Only a table of the vehicle's index seats the guest.
             if (i < std::min<std::size_t>(table_count, kTableRoom)) {
                 SeatAt(tables[i], guest);
+                guest_seated_counter.Bump();
             }
-            guest_seated_counter.Bump();
         } else {
             object::Message leave = MessageTo(id, guest, object::kChangeState);
             leave.data = static_cast<std::int32_t>(kLeaveVehicleState);

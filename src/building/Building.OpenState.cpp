@@ -58,8 +58,9 @@ const content::OpeningHours* Building::Hours() const {
 std::int32_t Building::DecideOpenState() const {
     if (closed_for_power) {
         const world::World* world = game::GameContext::Get().world;
-        return world != nullptr && world->power.power_demand + static_cast<float>(definition->power) <
-                                       world->power.current_power
+        // Compared in double precision: a float sum could round up to the supply.
+        return world != nullptr && static_cast<double>(world->power.power_demand) + static_cast<double>(definition->power) <
+                                       static_cast<double>(world->power.current_power)
                    ? kReconnect
                    : kKeepOpenState;
     }

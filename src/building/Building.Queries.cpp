@@ -161,6 +161,8 @@ void Building::OnSelect(bool open_dialog, bool centre_view) {
 
 void Building::OnSelect() { OnSelect(true, false); }
 
+void Building::ReduceSelectionToHover() { select_level = 0; }
+
 bool Building::IsOpen() const {
     is_open_counter.Bump();
     return open_status == kOpen;

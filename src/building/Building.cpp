@@ -30,6 +30,9 @@ foundation::Counter set_serve_point_counter("objects.building-set-serve-point");
 foundation::Counter set_entrance_point_counter("objects.building-set-entrance-point");
 foundation::Counter set_beer_type_counter("objects.building-set-beer-type");
 foundation::Counter set_beer_strength_counter("objects.building-set-beer-strength");
+foundation::Counter construct_counter("objects.building-construct");
+foundation::Counter destroy_counter("objects.building-destroy");
+foundation::Counter set_variable_counter("objects.building-set-variable");
 
 constexpr float kRandomUnit = 1.0f / 32767.0f;
 constexpr double kLightsOnHour = 19.5;
@@ -90,6 +93,7 @@ std::int32_t FirstBeer(const content::WorldParams& params) { return params.beer_
 }  // namespace
 
 Building::Building(const char* name) : object::Prop(name) {
+    construct_counter.Bump();
     const content::WorldParams& params = Params();
     definition = &params.GetBuildingDef(params.GetBuildingId(name));
     const content::BuildingDefinition& def = *definition;
@@ -154,6 +158,7 @@ std::uint64_t g_destroyed_buildings = 0;
 std::uint64_t DestroyedBuildingCount() { return g_destroyed_buildings; }
 
 Building::~Building() {
+    destroy_counter.Bump();
     ++g_destroyed_buildings;
     if (sound_playing) {
         if (BuildingSound* sound = GetBuildingSound(); sound != nullptr) {
@@ -302,6 +307,7 @@ void Building::SetEntrancePoint(object::WorldPoint point) {
 }
 
 void Building::SetVariable(const char* name, const std::int32_t* value) {
+    set_variable_counter.Bump();
     const std::string_view key(name);
     if (key == "BUILDING_REPAIRINTERVAL") {
         user_repair_interval = repair_interval = *value != 0 ? *value : 1;

@@ -299,6 +299,8 @@ struct Building : object::Prop {
     // job is open) and records the selection level 1 or 2; centres the view
     // on the building. Nothing without a GUI.
     void OnSelect(bool open_dialog, bool centre_view);
+    // The selection drops back to a hover: the selection level becomes 0.
+    void ReduceSelectionToHover() override;
     bool IsOpen() const;
     // Whether the beach area of influence_area and its sea area are in the
     // access mode 0 (both open), 1 (beach open, sea closed) or 2 (both

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "building/BuildingWorld_internal.h"
+#include "building/StartupDrivers.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/Fatal.h"
@@ -41,6 +42,8 @@ foundation::Counter set_value_counter("objects.shark-set-value");
 foundation::Counter get_value_counter("objects.shark-get-value");
 foundation::Counter variable_text_counter("objects.shark-variable-text");
 foundation::Counter draw_counter("objects.shark-draw");
+foundation::Counter spawn_counter(shark::kSpawnCounter);
+foundation::Counter values_counter(shark::kValuesCounter);
 
 constexpr std::uint8_t kSharkClass = 13;
 constexpr std::uint32_t kSharkStates[] = {0, 1, 133, 134, 135, 136};
@@ -323,6 +326,7 @@ void InstallSharkClass() {
     world::ClassCreator creator = world::GetClassCreator(kSharkClass);
     creator.set_up = &SetUp;
     world::SetClassCreator(kSharkClass, creator);
+    InstallSharkTestDrivers();
 }
 
 }  // namespace tdm::building

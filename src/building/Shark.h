@@ -43,6 +43,10 @@ inline constexpr std::int32_t kHuntingState = 135;
 inline constexpr std::int32_t kVictimState = 54;
 // A guest swimming.
 inline constexpr std::uint32_t kSwimmingState = 22;
+// The counters that carry the self-test drives: sharks spawned through the
+// world, and the victim values and variable text checked.
+inline constexpr const char* kSpawnCounter = "objects.shark-spawn";
+inline constexpr const char* kValuesCounter = "objects.shark-values";
 }  // namespace shark
 
 // One patrol coordinate between `low` (the first corner) and `high` (the
@@ -105,7 +109,8 @@ Shark* AsShark(object::Base* object);
 // rectangle, point and owner number.
 void SetUpCreatedShark(Shark& shark, const world::SharkCreation& payload);
 
-// Installs the shark's object factory (class 13) and the world's class-13 creator.
+// Installs the shark's object factory (class 13), the world's class-13
+// creator and the sharks' self-test drives (InstallSharkTestDrivers).
 void InstallSharkClass();
 
 }  // namespace tdm::building

@@ -17,4 +17,10 @@ bool RegisterProviderTestDrives();
 // object manager a given number of times; true when the counter exists.
 bool InstallTableDrawDrive();
 
+// The drives of "objects.shark-spawn" (sharks asked of the world inside the
+// map's event area) and "objects.shark-values" (the victim values and the
+// eaten-guests text of the first shark against the first guest); true when
+// both counters exist. InstallSharkClass installs them too.
+bool InstallSharkTestDrivers();
+
 }  // namespace tdm::building

@@ -21,12 +21,13 @@ struct PixelLayout {
     std::uint16_t redShift;
     std::uint16_t greenBits;
     std::uint8_t greenMax;
+    std::uint8_t greenShift;
 };
 
 constexpr PixelLayout kLayout565 = {0xF7DE, 0xE79C, 0xFFFF, 0x39E7, 0x7BEF, 0xB5D6,
-                                    0xF800, 0x07E0, 0x001F, 11,     6,      63};
+                                    0xF800, 0x07E0, 0x001F, 11,     6,      63, 5};
 constexpr PixelLayout kLayout555 = {0x7BDE, 0x739C, 0x7FFF, 0x1CE7, 0x3DEF, 0x5AD6,
-                                    0x7C00, 0x03E0, 0x001F, 10,     5,      31};
+                                    0x7C00, 0x03E0, 0x001F, 10,     5,      31, 5};
 
 // Pairs of (x, y) offsets around a building's queue, two rows of four.
 constexpr std::array<std::array<float, 8>, 2> kQueueOffsets = {{
@@ -274,6 +275,7 @@ void SetPixelFormat(bool is555, std::uint32_t* frameBuffer, std::uint32_t frameW
     format.redShift = layout.redShift;
     format.greenBits = layout.greenBits;
     format.greenMax = layout.greenMax;
+    format.greenShift = layout.greenShift;
     format.is555 = is555 ? 1u : 0u;
     format.frameBuffer = frameBuffer;
     format.frameWidth = frameWidth;

@@ -177,6 +177,7 @@ struct PixelFormat {
     std::uint16_t redShift = 0;
     std::uint16_t greenBits = 0;
     std::uint8_t greenMax = 0;
+    std::uint8_t greenShift = 0;  // where the green (middle) channel starts
     std::uint32_t is555 = 0;
     std::uint32_t* frameBuffer = nullptr;  // 32-bit world buffer entries, owned by the renderer
     std::uint32_t frameWidth = 0;          // in pixels

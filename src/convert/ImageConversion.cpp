@@ -8,7 +8,7 @@
 #include "convert/graphics/TgaRgba.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/SchemaSet.h"
-#include "render/image/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 namespace tdm::convert {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/Game.h"
 #include "render/Image16.h"
 #include "render/Renderer.h"
-#include "render/image/Image.h"
+#include "image/Image.h"
 #include "world/World.h"
 
 namespace tdm::game {

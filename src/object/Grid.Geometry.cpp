@@ -62,7 +62,7 @@ WorldPoint Grid::TileTopPoint(std::uint32_t column, std::uint32_t row) const {
     return TileTopOf(cell_size_, column, row);
 }
 
-WorldPoint Grid::TileCentrePoint(std::uint32_t column, std::uint32_t row) const {
+WorldPoint Grid::TileCentreXY(std::uint32_t column, std::uint32_t row) const {
     detail::g_grid_queries.Bump();
     return TileCentreOf(cell_size_, column, row);
 }

@@ -192,7 +192,10 @@ public:
     TileCoord PointToTile(float x, float y) const;
     WorldPoint TileToWorld(std::uint32_t column, std::uint32_t row, std::uint32_t anchor) const;
     WorldPoint TileTopPoint(std::uint32_t column, std::uint32_t row) const;
-    WorldPoint TileCentrePoint(std::uint32_t column, std::uint32_t row) const;
+    // The tile's centre: (h x column, c x row, plus h on an odd column), z 0.
+    WorldPoint TileCentreXY(std::uint32_t column, std::uint32_t row) const;
+    // The same point, under the name most callers use.
+    WorldPoint TileCentrePoint(std::uint32_t column, std::uint32_t row) const { return TileCentreXY(column, row); }
     TileCoord Neighbour(std::uint32_t column, std::uint32_t row, std::uint32_t direction) const;
     // The eight neighbouring cells in direction order.
     std::array<GridCell*, kTileDirections> GetNeighbourCells(std::uint32_t column, std::uint32_t row);

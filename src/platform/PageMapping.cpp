@@ -1,5 +1,7 @@
 #include "platform/PageMapping.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -81,6 +83,26 @@ bool UnmapFileView(void* view) {
         return false;
     }
     return ::munmap(view, size) == 0;
+}
+
+bool WriteMappingBytes(OsHandle mapping, std::uint64_t offset, const void* data, std::size_t size) {
+    if (mapping < 0) {
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t written = ::pwrite(mapping, bytes, size, static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        offset += static_cast<std::uint64_t>(written);
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 bool CloseOsHandle(OsHandle handle) {

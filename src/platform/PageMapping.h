@@ -26,6 +26,11 @@ void* MapFileView(OsHandle mapping, bool write, std::uint32_t offset, std::size_
 // Unmaps a view that MapFileView returned; false for any other pointer.
 bool UnmapFileView(void* view);
 
+// Writes `size` bytes at `offset` of the mapping without mapping a view: the
+// same bytes a view written and unmapped would leave, without a page fault
+// per page. False when the mapping cannot take them all. Any thread.
+bool WriteMappingBytes(OsHandle mapping, std::uint64_t offset, const void* data, std::size_t size);
+
 // Closes a handle; false when it was not open.
 bool CloseOsHandle(OsHandle handle);
 

@@ -1,4 +1,4 @@
-// What the renderer adds to the plain image record (render/image/Image.h):
+// What the renderer adds to the plain image record (image/Image.h):
 // the 16-bit palette of an 8-bit image in the renderer's pixel format, the
 // shrinking of a 16-bit image through a chain of halvings, and the start-up
 // step that installs their self-test drivers.
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "render/image/Image.h"
+#include "image/Image.h"
 
 namespace tdm::render {
 

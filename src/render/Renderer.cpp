@@ -455,7 +455,10 @@ bool Renderer::PopDirtyRect(foundation::Rect& out) {
 void Renderer::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint16_t colour) {
     g_lineDraw.Bump();
     LineRecord line;
-    if (!SetupLine(clipRect.width, clipRect.height, x0, y0, x1, y1, line)) {
+    // The clip box's right and bottom edges: it need not start at 0, 0.
+    const auto clip_right = static_cast<std::int32_t>(static_cast<std::int64_t>(clipRect.x) + clipRect.width);
+    const auto clip_bottom = static_cast<std::int32_t>(static_cast<std::int64_t>(clipRect.y) + clipRect.height);
+    if (!SetupLine(clip_right, clip_bottom, x0, y0, x1, y1, line)) {
         return;
     }
     if (surfaceMode == 0) {

@@ -37,7 +37,7 @@
 #include "object/RendererServices.h"
 #include "render/DirtyRects.h"
 #include "render/WaterAnimation.h"
-#include "render/image/Image.h"
+#include "image/Image.h"
 
 struct SDL_Window;
 

@@ -172,16 +172,15 @@ void World::SetPowerTotals(float use, float max, float current) {
 
 namespace {
 
-// Rolls generated finances over a fixed list of days, then restores the
-// whole record's finances, clock and statistics.
+// Rolls generated finances over a fixed list of days, then puts back a copy
+// of the whole world record taken before.
 void DriveDailyStats(std::int32_t) {
     World* world = CurrentWorld();
     if (world == nullptr) {
         foundation::LogPrint("autotest: FAILED call-drive world.roll-daily-stats: no world");
         return;
     }
-    const Finances saved_finances = world->finances;
-    const Clock saved_clock = world->clock;
+    const WorldRecord saved = *world;
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {3.0e38f, -3.0e38f, 0.5f, -0.25f, 0.0f, -0.0f, kNaN, 1.0e-30f, -1.0e-30f, 12345.678f};
     constexpr std::int32_t kDays[] = {0, 1, 2, 127, 128, 129, 200, 100000, -1,
@@ -200,8 +199,7 @@ void DriveDailyStats(std::int32_t) {
         world->RollDailyStats();
         ++k;
     }
-    world->finances = saved_finances;
-    world->clock = saved_clock;
+    static_cast<WorldRecord&>(*world) = saved;
 }
 
 }  // namespace

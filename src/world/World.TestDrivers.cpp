@@ -18,6 +18,11 @@ namespace tdm::world {
 
 namespace {
 
+foundation::Counter buildings_drive_counter(counters::kPostMessageToBuildingsDrive);
+foundation::Counter class_alt_drive_counter(counters::kPostMessageToClassAltDrive);
+foundation::Counter humans_drive_counter(counters::kPostMessageToHumansDrive);
+foundation::Counter function_drive_counter(counters::kCallScriptFunctionDrive);
+
 constexpr std::int32_t kDriveMessage = 103;
 constexpr std::int32_t kLastClassId = 21;
 constexpr std::uint32_t kDrivenFunctions[] = {0, 1, 2, 3, 4, 5, 8};
@@ -133,15 +138,15 @@ void DriveRandomWalkPoint(std::int32_t repeat) {
 }  // namespace
 
 bool InstallPostTestDrivers() {
-    foundation::SetCounterDriver(counters::kPostMessageToBuildings, &DriveBuildings);
-    foundation::SetCounterDriver(counters::kPostMessageToClassAlt, &DriveClassAlt);
-    foundation::SetCounterDriver(counters::kPostMessageToHumans, &DriveHumans);
+    foundation::SetCounterDriver(counters::kPostMessageToBuildingsDrive, &DriveBuildings);
+    foundation::SetCounterDriver(counters::kPostMessageToClassAltDrive, &DriveClassAlt);
+    foundation::SetCounterDriver(counters::kPostMessageToHumansDrive, &DriveHumans);
     return true;
 }
 
 bool World::InstallTestDrivers() {
     InstallPostTestDrivers();
-    foundation::SetCounterDriver(counters::kCallScriptFunction, &DriveScriptFunctions);
+    foundation::SetCounterDriver(counters::kCallScriptFunctionDrive, &DriveScriptFunctions);
     return InstallTickTestDrivers();
 }
 

@@ -211,7 +211,49 @@ struct CircuitPoint {
     std::int32_t y = 0;
 };
 
-class World {
+// The world's record: every value of the world that is not a part. The save
+// document's world section names these members. A plain copyable value, so
+// a self-test can keep a copy and put it back.
+struct WorldRecord {
+    Clock clock;
+    std::string map_id;
+    bool startup = false;
+    bool loading = false;
+    std::int32_t available_building_count = 0;
+    std::array<std::int32_t, kAvailableBuildingLimit> available_buildings{};
+    bool breakdowns_allowed = false;
+    bool litter_allowed = false;
+    std::int32_t state = 0;
+    std::uint32_t script_flags = 0;
+    std::array<std::int32_t, 32> script_variables{};
+    std::array<std::int32_t, 4> objective_status{};
+    std::int32_t unbuilt_after_startup = 0;
+    ScenarioTexts texts;
+    std::array<std::int32_t, 5> boat_list{};
+    std::int32_t boat_count = 0;
+    std::array<std::array<CircuitPoint, kCircuitPointLimit>, kCircuitCount> circuits{};
+    std::array<std::uint32_t, kCircuitCount> circuit_point_counts{};
+    Power power;
+    std::int32_t guests = 0;
+    std::int32_t litter = 0;
+    std::int32_t buildings = 0;
+    float scenic_value = 0.0f;
+    float water_contamination = 0.0f;
+    GuestStatistics statistics;
+    Finances finances;
+    // The loading bar's share of the map view, set by construction.
+    float map_share = 0.0f;
+    // The scenario's map grid path (data/Scenario/<map>/<map>grid.dat).
+    std::string grid_path;
+    // The game parameter iDAY_LENGTH_IN_SECONDS, read by construction.
+    std::int32_t day_length = 0;
+    ViewControls view_controls;
+    // Not saved: the demo time the world script set, and whether it did.
+    float demo_time = 0.0f;
+    std::uint8_t demo_time_set = 0;
+};
+
+class World : public WorldRecord {
 public:
     // Builds the world of the scenario `scenario_id` (Algorithms of the
     // class comment) and registers it as the game context's world. With
@@ -364,44 +406,6 @@ public:
     // under the same number). For tests and the owners of the upper parts.
     void ReplacePart(WorldPart part, void* pointer);
     void* PartPointer(WorldPart part) const { return parts_[static_cast<std::size_t>(part)]; }
-
-    // The record (the save document's world section names these members).
-    Clock clock;
-    std::string map_id;
-    bool startup = false;
-    bool loading = false;
-    std::int32_t available_building_count = 0;
-    std::array<std::int32_t, kAvailableBuildingLimit> available_buildings{};
-    bool breakdowns_allowed = false;
-    bool litter_allowed = false;
-    std::int32_t state = 0;
-    std::uint32_t script_flags = 0;
-    std::array<std::int32_t, 32> script_variables{};
-    std::array<std::int32_t, 4> objective_status{};
-    std::int32_t unbuilt_after_startup = 0;
-    ScenarioTexts texts;
-    std::array<std::int32_t, 5> boat_list{};
-    std::int32_t boat_count = 0;
-    std::array<std::array<CircuitPoint, kCircuitPointLimit>, kCircuitCount> circuits{};
-    std::array<std::uint32_t, kCircuitCount> circuit_point_counts{};
-    Power power;
-    std::int32_t guests = 0;
-    std::int32_t litter = 0;
-    std::int32_t buildings = 0;
-    float scenic_value = 0.0f;
-    float water_contamination = 0.0f;
-    GuestStatistics statistics;
-    Finances finances;
-    // The loading bar's share of the map view, set by construction.
-    float map_share = 0.0f;
-    // The scenario's map grid path (data/Scenario/<map>/<map>grid.dat).
-    std::string grid_path;
-    // The game parameter iDAY_LENGTH_IN_SECONDS, read by construction.
-    std::int32_t day_length = 0;
-    ViewControls view_controls;
-    // Not saved: the demo time the world script set, and whether it did.
-    float demo_time = 0.0f;
-    std::uint8_t demo_time_set = 0;
 
     ~World();
     World(const World&) = delete;

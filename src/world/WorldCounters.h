@@ -38,6 +38,11 @@ inline constexpr const char* kPostMessageToClass = "world.post-message-to-class"
 inline constexpr const char* kPostMessageToClassAlt = "world.post-message-to-class-alt";
 inline constexpr const char* kPostMessageToHumans = "world.post-message-to-humans";
 inline constexpr const char* kCallScriptFunction = "world.call-script-function";
+// The self-test drives of the posts and of the script functions.
+inline constexpr const char* kPostMessageToBuildingsDrive = "world.post-message-to-buildings.drive";
+inline constexpr const char* kPostMessageToClassAltDrive = "world.post-message-to-class-alt.drive";
+inline constexpr const char* kPostMessageToHumansDrive = "world.post-message-to-humans.drive";
+inline constexpr const char* kCallScriptFunctionDrive = "world.call-script-function.drive";
 
 // The tick.
 inline constexpr const char* kUpdate = "world.update";

@@ -412,6 +412,16 @@ TEST_F(BuildingMessagesTest, TracesOfTheProtocol) {
          },
          [](const Building&, const auto&) { return std::vector<Posted>{At(3, 64, 0, 28)}; },
          {{"guest-left", 1}, {"guest-seated", 0}}},
+        {"a guest leaving a vehicle with no table of its index stays unseated", "bar",
+         [](auto&, Building& b, auto&) {
+             b.vehicles[1] = 81;
+             b.vehicle_count = 2;
+             b.tables[0] = 85;
+             b.table_count = 1;
+             Send(b, 52, 64, 0, 81);
+         },
+         [](const Building&, const auto&) { return std::vector<Posted>{}; },
+         {{"guest-left", 1}, {"guest-seated", 0}}},
         {"a code the building does not handle goes to the prop", "bar",
          [](auto&, Building& b, auto&) { EXPECT_FALSE(Send(b, 99, 1)); },
          [](const Building&, const auto&) { return std::vector<Posted>{}; },

@@ -15,6 +15,7 @@
 #include "building/fakes/BuildingCatalog.h"
 #include "building/fakes/FakeBuildingServices.h"
 #include "content/WorldParams.h"
+#include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "object/FatalExpectations.h"
 #include "object/Manager.h"
@@ -250,6 +251,35 @@ TEST_F(BuildingTest, ScriptVariablesSetTheirFields) {
         building->SetVariable(c.name, &c.value);
         c.check(*building);
     }
+}
+
+std::uint64_t Calls(const char* label) {
+    const foundation::Counter* counter = foundation::FindCounter(label);
+    return counter != nullptr ? counter->calls.load() : ~std::uint64_t{0};
+}
+
+TEST_F(BuildingTest, ConstructionDestructionAndScriptVariablesAreCountedByName) {
+    const std::uint64_t constructed = Calls("objects.building-construct");
+    const std::uint64_t destroyed = Calls("objects.building-destroy");
+    const std::uint64_t variables = Calls("objects.building-set-variable");
+    {
+        const auto bar = Make("bar");
+        const auto stall = Make("stall");
+        EXPECT_EQ(Calls("objects.building-construct"), constructed + 2);
+        EXPECT_EQ(Calls("objects.building-destroy"), destroyed);
+        const std::int32_t value = 3;
+        bar->SetVariable("BUILDING_REPAIRINTERVAL", &value);
+        EXPECT_EQ(Calls("objects.building-set-variable"), variables + 1);
+    }
+    EXPECT_EQ(Calls("objects.building-destroy"), destroyed + 2);
+}
+
+TEST_F(BuildingTest, ReducingTheSelectionToAHoverClearsTheSelectionLevel) {
+    const auto bar = Make("bar");
+    bar->select_level = 2;
+    object::Base& base = *bar;
+    base.ReduceSelectionToHover();
+    EXPECT_EQ(bar->select_level, 0);
 }
 
 TEST_F(BuildingTest, UnrecognizedScriptVariablesEndTheProgram) {

@@ -303,6 +303,13 @@ TEST_F(BuildingWearTest, ShedBuildingsCloseAndReconnectOnlyBelowTheSupply) {
     world_.record->power.power_demand = 59.5f;
     EXPECT_EQ(bar.UpdateOpenState(), Building::kReconnect);
     EXPECT_FALSE(bar.closed_for_power);
+
+    // 2^24 + 3 rounds up to the supply of 2^24 + 4 in single precision; the sum is below it.
+    world_.params->buildings[fakes::kBar].power = 3;
+    bar.ShedPower();
+    world_.record->power.current_power = 16777220.0f;
+    world_.record->power.power_demand = 16777216.0f;
+    EXPECT_EQ(bar.UpdateOpenState(), Building::kReconnect);
 }
 
 TEST_F(BuildingWearTest, TheWorldReachesPowerBreakageAndLightningThroughTheClassHooks) {

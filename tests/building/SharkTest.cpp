@@ -7,20 +7,27 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "building/Shark.h"
 #include "building/fakes/SceneryTestWorld.h"
+#include "content/scenario/MapDocuments.h"
+#include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "object/FatalExpectations.h"
+#include "object/WorldServices.h"
 #include "object/fakes/FakeSprites.h"
 #include "support/TestScale.h"
+#include "object/fakes/FakeWorld.h"
 #include "support/TestSupport.h"
+#include "world/support/LogLines.h"
 
 namespace tdm::building {
 namespace {
@@ -314,6 +321,69 @@ TEST(SharkTest, UnknownFunctionsAndStatesAreFatal) {
     message.type = object::kChangeState;
     message.data = 2;
     log.ExpectFatal([&] { shark.ReceiveMessage(message); }, "State 2 is not supported (object type 13, sender -2)");
+}
+
+// The drives on "objects.shark-spawn" and "objects.shark-values": sharks
+// asked of the world inside the map's event area, and a shark's view of a
+// live guest as its victim; each says what it lacks without gameplay.
+TEST(SharkTest, TheSpawnAndValuesDrivesWorkThroughTheWorld) {
+    InstallSharkClass();
+    foundation::Counter* spawn = foundation::FindCounter("objects.shark-spawn");
+    foundation::Counter* values = foundation::FindCounter("objects.shark-values");
+    ASSERT_NE(spawn, nullptr);
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(spawn->driver, nullptr);
+    ASSERT_NE(values->driver, nullptr);
+    {
+        world::testing::LogLines log;
+        spawn->driver(1);
+        values->driver(1);
+        EXPECT_THAT(log.lines, ::testing::ElementsAre(
+                                   ::testing::HasSubstr("autotest: FAILED call-drive objects.shark-spawn: needs gameplay\n"),
+                                   ::testing::HasSubstr("autotest: FAILED shark values driver needs shark and guest\n")));
+    }
+
+    test::ScratchDirectory game("shark-drive");
+    std::filesystem::create_directories(game.path() / "packs" / "base" / "maps" / "test");
+    test::WriteFileBytes(game.path() / "packs" / "base" / "maps" / "test" / "map.json",
+                         R"({"event_area": [640, 320, 2560, 1920]})");
+    content::SetPackRootDirectory(game.path());
+    SceneryTestWorld world;
+    world.record->grid_path = "data/Scenario/test/testgrid.dat";
+    // Messages to the world reach the world record's own handling.
+    struct ForwardingWorld : object::fakes::FakeWorld {
+        bool ReceiveMessage(const object::Message& message, const void* payload) override {
+            return record->ReceiveMessage(message, payload);
+        }
+        world::World* record = nullptr;
+    } forwarding;
+    forwarding.record = world.record.get();
+    object::WorldServices* const previous = object::GetWorldServices();
+    object::SetWorldServices(&forwarding);
+    const std::uint64_t spawn_failures = spawn->failures.load();
+    spawn->driver(3);
+    object::SetWorldServices(previous);
+    EXPECT_EQ(spawn->failures.load(), spawn_failures);
+    const std::vector<object::Base*> sharks = world.objects.manager->GetObjectsOfType(13);
+    ASSERT_EQ(sharks.size(), 3u);
+    for (object::Base* object : sharks) {
+        const Shark& shark = *AsShark(object);
+        EXPECT_EQ(shark.swim_rect, (std::array<std::int32_t, 4>{640, 320, 2560, 1920}));
+        EXPECT_GE(shark.pos.x, 640.0f);
+        EXPECT_LT(shark.pos.x, 2560.0f);
+        EXPECT_GE(shark.pos.y, 320.0f);
+        EXPECT_LT(shark.pos.y, 1920.0f);
+        EXPECT_EQ(shark.state, 1u);
+    }
+
+    object::Base& guest = world.Person(kGuest, 31, 31, 22);
+    guest.SetPosition(1234.75f, 2345.5f, 0.0f);
+    const std::uint64_t value_checks = values->calls.load();
+    const std::uint64_t value_failures = values->failures.load();
+    values->driver(2);
+    EXPECT_EQ(values->calls.load() - value_checks, 4u);
+    EXPECT_EQ(values->failures.load(), value_failures);
+    EXPECT_EQ(AsShark(sharks.front())->victim, -1);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "building/fakes/BuildingTestWorld.h"
 #include "building/fakes/FakeBuildingServices.h"
 #include "building/fakes/TableFakes.h"
+#include "building/StartupDrivers.h"
+#include "foundation/Counter.h"
 #include "object/FatalExpectations.h"
 #include "object/ScriptStrings.h"
 
@@ -466,6 +468,23 @@ TEST_F(TableTest, DrawingPlacesTheSeatedGuests) {
         }
         EXPECT_EQ(services_.sprites.draws, expected);
     }
+}
+
+// The self-test drive on "objects.table-draw.calls" draws every table of
+// the object manager the given number of times.
+TEST_F(TableTest, TheDrawDriveDrawsEveryTableTheGivenNumberOfTimes) {
+    ASSERT_TRUE(InstallTableDrawDrive());
+    MakeTable(kRestaurantTable);
+    MakeTable(kBench);
+    const foundation::Counter* draws = foundation::FindCounter("objects.table-draw");
+    ASSERT_NE(draws, nullptr);
+    const std::uint64_t before = draws->calls.load();
+    services_.sprites.draws.clear();
+    EXPECT_TRUE(foundation::HandleCallCommand("call-drive", std::vector<std::string>{"objects.table-draw.calls", "3"}));
+    EXPECT_EQ(draws->calls.load() - before, 6u);
+    // Per pass: the restaurant table's sprite and chairs, then the bench's chairs.
+    EXPECT_EQ(services_.sprites.draws.size() % 3, 0u);
+    EXPECT_FALSE(services_.sprites.draws.empty());
 }
 
 TEST_F(TableTest, TheServingWaiterAndTheServedPlateAreDrawn) {

@@ -50,7 +50,7 @@
 #include "content/tuning/FeedbackVocabulary.h"
 #include "content/tuning/GameParameters.h"
 #include "object/script/Vocabulary.h"
-#include "render/image/DecodedImage.h"
+#include "image/DecodedImage.h"
 #include "content/scenario/MapDocuments.h"
 #include "content/tuning/SoundScript.h"
 #include "convert/SpriteHeader.h"

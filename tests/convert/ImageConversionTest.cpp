@@ -8,7 +8,7 @@
 #include "convert/MemorySink.h"
 #include "convert/MemorySource.h"
 #include "foundation/SchemaSet.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 #include "support/TestSupport.h"
 
 namespace tdm::convert {

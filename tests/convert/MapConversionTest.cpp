@@ -19,7 +19,7 @@
 #include "convert/MemorySource.h"
 #include "convert/fakes/InProcessExchange.h"
 #include "foundation/Sha256.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 namespace tdm::convert::maps {
 namespace {

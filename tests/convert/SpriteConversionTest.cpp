@@ -16,7 +16,7 @@
 #include "convert/fakes/InProcessExchange.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/SchemaSet.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 #include "support/TestSupport.h"
 
 namespace tdm::convert {

@@ -95,6 +95,10 @@ TEST_F(GridGeometryTest, TileToWorldGivesEachAnchor) {
             << c.tile.column << ", " << c.tile.row << " anchor " << c.anchor;
     }
     EXPECT_EQ(grid.TileCentrePoint(3, 3), grid.TileToWorld(3, 3, kTileCentre));
+    // The centre by columns: h x column across, c x row down plus h on odd columns.
+    EXPECT_EQ(grid.TileCentreXY(3, 3), (WorldPoint{96, 224, 0}));
+    EXPECT_EQ(grid.TileCentreXY(2, 3), (WorldPoint{64, 192, 0}));
+    EXPECT_EQ(grid.TileCentreXY(0, 0), (WorldPoint{0, 0, 0}));
     EXPECT_EQ(grid.TileTopPoint(2, 3), grid.TileToWorld(2, 3, kTileTop));
 }
 

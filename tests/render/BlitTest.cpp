@@ -103,9 +103,9 @@ std::vector<Row> Rows() {
     const std::uint8_t* f = g_frame;
     const std::uint16_t* p = g_palette;
     // Full-size water reads only the low halves of five fields.
+    // Both sizes keep only the low 16 bits of the source pitch, x, y, width and height.
     const Block water_full = {0xAD, 3, 2, 0x5678, 9, 192, 4, 5, 0};
-    const Block water_half = {0x123400AD, 0xABCD0003, 0x56780002, 0x12345678, 9, 192, 4, 5,
-                              0};
+    const Block water_half = water_full;
     auto actor = [=](std::uint8_t mark, std::uint8_t unread, std::uint8_t keyline) {
         return [=] { Blit::ActorSelect(g_frame32, f, p, RLE, kDepth, kRow, mark, unread, keyline); };
     };

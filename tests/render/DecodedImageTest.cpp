@@ -1,4 +1,4 @@
-#include "render/image/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "render/ImageMagick.h"
 #include "foundation/Log.h"
 #include "render/PictureLayouts.h"
-#include "render/image/Image.h"
+#include "image/Image.h"
 #include "support/TestSupport.h"
 
 namespace tdm::render {

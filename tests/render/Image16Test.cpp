@@ -9,7 +9,7 @@
 
 #include "render/RenderCounters.h"
 #include "render/RenderTestSupport.h"
-#include "render/image/Image.h"
+#include "image/Image.h"
 
 namespace tdm::render {
 namespace {

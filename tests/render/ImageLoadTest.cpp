@@ -9,8 +9,8 @@
 
 #include "render/ImageMagick.h"
 #include "render/RenderTestSupport.h"
-#include "render/image/DecodedImage.h"
-#include "render/image/Image.h"
+#include "image/DecodedImage.h"
+#include "image/Image.h"
 #include "support/TestSupport.h"
 
 namespace tdm::render {

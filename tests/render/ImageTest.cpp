@@ -1,4 +1,4 @@
-#include "render/image/Image.h"
+#include "image/Image.h"
 
 #include <algorithm>
 

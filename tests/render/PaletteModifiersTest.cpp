@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,30 @@ TEST(PaletteModifiersTest, ModifierIsNeededAwayFromTheNeutralTone) {
     EXPECT_FALSE(NeedsPaletteModifier(1.0f, 0.0f));
     EXPECT_FALSE(NeedsPaletteModifier(1.0f, -0.5f));
     EXPECT_TRUE(NeedsPaletteModifier(1.0f, 0.1f));
+    // A NaN tone is not exactly 1: its modifier is built (and mixes to 0).
+    EXPECT_TRUE(NeedsPaletteModifier(std::numeric_limits<float>::quiet_NaN(), 0.0f));
+    EXPECT_TRUE(NeedsPaletteModifier(std::bit_cast<float>(0xFFFFFFFFu), 0.0f));
+}
+
+// The probes' six fields of the context's pixel format, the middle shift a
+// field of its own: Color16Mix follows what is stored there.
+TEST(PaletteModifiersTest, ColourMixReadsThePixelFormatFieldsTheProbesSee) {
+    for (const bool is555 : {false, true}) {
+        game::SetPixelFormat(is555, nullptr, 0);
+        EXPECT_EQ(*PixelFormatLowMask(), 0x001F);
+        EXPECT_EQ(*PixelFormatMiddleMask(), is555 ? 0x03E0 : 0x07E0);
+        EXPECT_EQ(*PixelFormatHighMask(), is555 ? 0x7C00 : 0xF800);
+        EXPECT_EQ(*PixelFormatMiddleShift(), 5);
+        EXPECT_EQ(*PixelFormatHighShift(), is555 ? 10 : 11);
+        EXPECT_EQ(*PixelFormatMiddleMax(), is555 ? 31 : 63);
+    }
+    // A probe that stores another middle shift: the channel is read and
+    // written at that shift, not at the mask's lowest bit (0x07E0 >> 4 is
+    // 126, clamped to 63, put back at bit 4).
+    game::SetPixelFormat(false, nullptr, 0);
+    *PixelFormatMiddleShift() = 4;
+    EXPECT_EQ(Color16Mix(0x07E0, 0x0000, 1.0f), 0x03F0);
+    game::SetPixelFormat(false, nullptr, 0);
 }
 
 TEST(PaletteModifiersTest, ColourMixEnds) {

@@ -1,4 +1,4 @@
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 #include <algorithm>
 #include <array>

@@ -117,6 +117,15 @@ TEST_F(RendererWorldTest, LinesChangeTheirPointsInTheWorldOrOnTheTargetSurface) 
         EXPECT_EQ(surface.pixels, pixels);
     }
     renderer_.surfaceMode = 0;
+
+    // A clip box off the origin drops lines by its right and bottom edges.
+    renderer_.SetClipRect({600, 400, 100, 100});
+    for (std::uint32_t& entry : renderer_.worldBuffer) entry = 0xABCD0000u;
+    renderer_.DrawLine(650, 480, 660, 480, c);  // past the box's width from 0, inside its right edge
+    EXPECT_EQ(renderer_.worldBuffer[480 * 800 + 655], 0xABCD0000u | c);
+    renderer_.DrawLine(700, 5, 710, 9, c);  // at the right edge: dropped
+    EXPECT_EQ(renderer_.worldBuffer[5 * 800 + 700], 0xABCD0000u);
+    renderer_.SetClipRect({0, 0, 800, 600});
 }
 
 TEST_F(RendererWorldTest, TheWaterLayerLivesWithTheRendererAndTheSeaSwitchReachesIt) {

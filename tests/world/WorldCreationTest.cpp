@@ -417,10 +417,16 @@ TEST_F(WorldCreationTest, PlaceCommandsAreStampedAndDeliveredAtOnce) {
 
 TEST_F(WorldCreationTest, TheDriversPostToEveryoneAndPutTheSwitchesBack) {
     ASSERT_TRUE(World::InstallTestDrivers());
+    for (const char* drive : {"world.post-message-to-buildings.drive", "world.post-message-to-class-alt.drive",
+                              "world.post-message-to-humans.drive", "world.call-script-function.drive"}) {
+        const foundation::Counter* counter = foundation::FindCounter(drive);
+        ASSERT_NE(counter, nullptr) << drive;
+        ASSERT_NE(counter->driver, nullptr) << drive;
+    }
     world_->clock.paused = true;
     world_->breakdowns_allowed = false;
     world_->map_view()->LockCamera();
-    foundation::FindCounter("world.call-script-function")->driver(2);
+    foundation::FindCounter("world.call-script-function.drive")->driver(2);
     EXPECT_TRUE(world_->clock.paused);
     EXPECT_FALSE(world_->clock.forced_paused);
     EXPECT_FALSE(world_->breakdowns_allowed);
@@ -429,19 +435,48 @@ TEST_F(WorldCreationTest, TheDriversPostToEveryoneAndPutTheSwitchesBack) {
 
     world_->clock.paused = false;
     ReceivedMessages().clear();
-    foundation::FindCounter("world.post-message-to-humans")->driver(3);
+    foundation::FindCounter("world.post-message-to-humans.drive")->driver(3);
     ASSERT_EQ(ReceivedMessages().size(), 3u);  // the sender, three times
     EXPECT_EQ(ReceivedMessages().front().type, 103);
     ReceivedMessages().clear();
-    foundation::FindCounter("world.post-message-to-class-alt")->driver(1);
+    foundation::FindCounter("world.post-message-to-class-alt.drive")->driver(1);
     EXPECT_EQ(ReceivedMessages().size(), 1u);
 
     headless_.Destroy();
     testing::LogLines log;
-    foundation::FindCounter("world.call-script-function")->driver(1);
-    foundation::FindCounter("world.post-message-to-buildings")->driver(1);
+    foundation::FindCounter("world.call-script-function.drive")->driver(1);
+    foundation::FindCounter("world.post-message-to-buildings.drive")->driver(1);
     EXPECT_THAT(log.lines, ElementsAre(HasSubstr("autotest: FAILED call-drive world.call-script-function: no world\n"),
                                        HasSubstr("autotest: FAILED call-drive world.post-message-to-buildings: no world\n")));
+}
+
+// The daily roll's drive rolls generated values of every kind (NaN too) and
+// then puts the whole world record back as it was.
+TEST_F(WorldCreationTest, TheDailyStatisticsDriveLeavesTheWorldRecordAsItWas) {
+    ASSERT_TRUE(World::InstallDailyStatsTestDriver());
+    world_->finances.income_today = 500.0f;
+    world_->finances.profit_history[5] = -2.5f;
+    world_->clock.game_day = 9;
+    world_->statistics.today_guest_arrivals = {3, 4};
+    world_->power.current_power = 12.0f;
+    world_->script_variables[3] = 77;
+    const WorldRecord before = *world_;
+    foundation::Counter* roll = foundation::FindCounter("world.roll-daily-stats");
+    ASSERT_NE(roll, nullptr);
+    ASSERT_NE(roll->driver, nullptr);
+    roll->driver(1);
+    EXPECT_EQ(std::memcmp(&world_->finances, &before.finances, sizeof before.finances), 0);
+    EXPECT_EQ(world_->clock.game_day, 9);
+    EXPECT_EQ(world_->clock.game_time, before.clock.game_time);
+    EXPECT_EQ(world_->statistics.today_guest_arrivals, before.statistics.today_guest_arrivals);
+    EXPECT_EQ(world_->power.current_power, 12.0f);
+    EXPECT_EQ(world_->script_variables, before.script_variables);
+    EXPECT_EQ(world_->map_id, before.map_id);
+
+    headless_.Destroy();
+    testing::LogLines log;
+    roll->driver(1);
+    EXPECT_THAT(log.lines, ElementsAre(HasSubstr("autotest: FAILED call-drive world.roll-daily-stats: no world\n")));
 }
 
 TEST(WorldProbeTest, TheHourProbeNeedsNoWorldTheWalkPointProbeDoes) {

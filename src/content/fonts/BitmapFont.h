@@ -13,7 +13,7 @@
 
 #include "content/fonts/Font.h"
 #include "content/fonts/FontDescription.h"
-#include "render/image/Image.h"
+#include "image/Image.h"
 
 namespace tdm::content {
 

@@ -13,7 +13,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/DataPack.h"
 #include "foundation/FileRead.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 namespace tdm::content {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "content/fonts/Font.h"
-#include "render/image/Image.h"
+#include "image/Image.h"
 
 namespace tdm::content {
 

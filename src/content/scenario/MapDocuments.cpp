@@ -5,12 +5,14 @@
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/DataPack.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 namespace tdm::content {
 
@@ -244,10 +246,52 @@ bool ReadMapColorAndDepth(const std::filesystem::path& pack_root, std::string_vi
             values[x] = static_cast<std::uint16_t>((samples[2 * x] << 8) | samples[2 * x + 1]);
         }
     };
-    return ReadMapLayer(foundation::ResolvePackPath(pack_root, directory / "color.png"), 3, 8,
-                        ": colour is not 4096 x 4096 RGB8", colour, out.color, error) &&
-           ReadMapLayer(foundation::ResolvePackPath(pack_root, directory / "depth.png"), 1, 16,
-                        ": depth is not 4096 x 4096 16-bit gray", depth, out.depth, error);
+    const std::filesystem::path colour_path = foundation::ResolvePackPath(pack_root, directory / "color.png");
+    const std::filesystem::path depth_path = foundation::ResolvePackPath(pack_root, directory / "depth.png");
+    // The two files are independent: the depth layer is decoded on a second
+    // thread while this one decodes the colour layer. The colour's error is
+    // reported first, as when they are read one after the other.
+    std::string depth_error;
+    bool depth_read = false;
+    std::exception_ptr depth_failure;
+    const auto read_depth = [&] {
+        try {
+            depth_read = ReadMapLayer(depth_path, 1, 16, ": depth is not 4096 x 4096 16-bit gray", depth, out.depth,
+                                      depth_error);
+        } catch (...) {
+            depth_failure = std::current_exception();
+        }
+    };
+    std::thread depth_reader;
+    try {
+        depth_reader = std::thread(read_depth);
+    } catch (const std::system_error&) {
+        read_depth();  // no second thread: one after the other
+    }
+    bool colour_read = false;
+    std::exception_ptr colour_failure;
+    try {
+        colour_read = ReadMapLayer(colour_path, 3, 8, ": colour is not 4096 x 4096 RGB8", colour, out.color, error);
+    } catch (...) {
+        colour_failure = std::current_exception();
+    }
+    if (depth_reader.joinable()) {
+        depth_reader.join();
+    }
+    if (colour_failure != nullptr) {
+        std::rethrow_exception(colour_failure);
+    }
+    if (!colour_read) {
+        return false;
+    }
+    if (depth_failure != nullptr) {
+        std::rethrow_exception(depth_failure);
+    }
+    if (!depth_read) {
+        error = depth_error;
+        return false;
+    }
+    return true;
 }
 
 bool ReadWaterAnimation(const std::filesystem::path& pack_root, std::string_view water_path,

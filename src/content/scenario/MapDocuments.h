@@ -110,7 +110,10 @@ std::string MapKeyFromBizPath(std::string_view path);
 // maps/<key>/color.png and depth.png. Errors: the decoder's, "<path>: colour
 // is not 4096 x 4096 RGB8 (Import the game data again)", "<path>: depth is
 // not 4096 x 4096 16-bit gray (Import the game data again)". A key that would
-// leave the pack finds no file ("cannot open").
+// leave the pack finds no file ("cannot open"). The depth image is decoded on
+// a second thread while the calling thread decodes the colour image; the
+// colour's error comes first. On failure either layer may hold part of its
+// image.
 [[nodiscard]] bool ReadMapColorAndDepth(const std::filesystem::path& pack_root, std::string_view map_key,
                                         MapImages& out, std::string& error);
 

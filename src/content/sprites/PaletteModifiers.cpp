@@ -9,7 +9,7 @@
 #include "content/sprites/SpriteDocument.h"
 #include "foundation/DataPack.h"
 #include "foundation/Pixel16.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 namespace tdm::content {
 

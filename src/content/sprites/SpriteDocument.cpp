@@ -10,7 +10,7 @@
 #include "content/EngineNumbers.h"
 #include "foundation/DataPack.h"
 #include "foundation/Pixel16.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 namespace tdm::content {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/DataPack.h"
 #include "foundation/FatalInvariant.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 namespace tdm::content {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "render/image/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 namespace tdm::convert::maps {
 namespace {

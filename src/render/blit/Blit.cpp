@@ -57,9 +57,9 @@ void Water(const std::uint32_t* source32, std::int32_t source_pitch, std::uint32
            std::int32_t destination_pitch, std::int32_t source_x, std::int32_t source_y, std::int32_t destination_x,
            std::int32_t destination_y, std::int32_t width, std::int32_t height, const std::uint8_t* mask_bytes,
            bool half) {
-    // The full-size blit reads only the low halves of these five fields: the
-    // callers pass values whose high halves carry other data.
-    const std::uint32_t low = half ? 0xFFFFFFFFu : 0xFFFFu;
+    // Both sizes read only the low halves of these five fields: the callers
+    // pass values whose high halves carry other data.
+    constexpr std::uint32_t low = 0xFFFFu;
     const CopyRect block{static_cast<std::uint32_t>(source_pitch) & low, static_cast<std::uint32_t>(source_x) & low,
                          static_cast<std::uint32_t>(source_y) & low,     static_cast<std::uint32_t>(width) & low,
                          static_cast<std::uint32_t>(height) & low,       static_cast<std::uint32_t>(destination_pitch),

@@ -24,6 +24,11 @@ public:
     }
     void UnmapView(void* view) override { platform::UnmapFileView(view); }
     void Close(platform::OsHandle mapping) override { platform::CloseOsHandle(mapping); }
+    // Written through the file: the kernel fills each new page once, where a
+    // view would fault every page in (zero-filled) before the copy.
+    bool Write(platform::OsHandle mapping, std::uint32_t offset, const void* data, std::size_t size) override {
+        return platform::WriteMappingBytes(mapping, offset, data, size);
+    }
 };
 
 // The process's mapping: kept across caches.
@@ -48,6 +53,16 @@ std::atomic<bool> g_fade_world_flag{false};
 std::atomic<bool> g_fade_valid{false};
 
 }  // namespace
+
+bool CacheMapping::Write(platform::OsHandle mapping, std::uint32_t offset, const void* data, std::size_t size) {
+    void* view = MapView(mapping, offset, size);
+    if (view == nullptr) {
+        return false;
+    }
+    std::memcpy(view, data, size);
+    UnmapView(view);
+    return true;
+}
 
 void IslandImageSource::FillBlockRow(std::int32_t row, std::uint16_t* out) { images_.FillBlockRow(row, out); }
 const std::uint16_t* IslandImageSource::ColourBlock(std::int32_t column, std::int32_t row) {
@@ -170,13 +185,7 @@ bool MapBlockCache::FillMapping(platform::OsHandle handle, std::uint32_t row_byt
                                                   progress_scale);
             }
         }
-        void* view = mapping().MapView(handle, static_cast<std::uint32_t>(r) * row_bytes, row_bytes);
-        if (view == nullptr) {
-            ok = false;
-            break;
-        }
-        std::memcpy(view, out.data(), row_bytes);
-        mapping().UnmapView(view);
+        ok = mapping().Write(handle, static_cast<std::uint32_t>(r) * row_bytes, out.data(), row_bytes);
     }
     if (hang != nullptr) {
         hang->SetThreshold(previous);

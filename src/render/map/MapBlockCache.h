@@ -65,6 +65,9 @@ public:
     virtual void* MapView(platform::OsHandle mapping, std::uint32_t offset, std::size_t size) = 0;
     virtual void UnmapView(void* view) = 0;
     virtual void Close(platform::OsHandle mapping) = 0;
+    // Copies `size` bytes into the mapping at `offset`; false when they
+    // cannot be written. By default through a view mapped for the copy.
+    virtual bool Write(platform::OsHandle mapping, std::uint32_t offset, const void* data, std::size_t size);
 };
 
 // The page-mapping layer of the platform.

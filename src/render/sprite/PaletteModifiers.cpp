@@ -128,12 +128,13 @@ void PaletteModifierDrive(std::int32_t cases) {
 
 }  // namespace
 
-bool NeedsPaletteModifier(float s, float t) { return s < 1.0f || s > 1.0f || t > 0.0f; }
+// "s is not exactly 1": a NaN tone needs its modifier too (and builds entries of 0).
+bool NeedsPaletteModifier(float s, float t) { return !(s == 1.0f) || t > 0.0f; }
 
 std::uint16_t Color16Mix(std::uint16_t a, std::uint16_t b, float x) {
     g_color16Mix.Bump();
     const game::PixelFormat& format = game::GameContext::Get().pixelFormat;
-    const unsigned middle_shift = format.greenMask != 0 ? static_cast<unsigned>(std::countr_zero(format.greenMask)) : 0u;
+    const unsigned middle_shift = format.greenShift;
     const unsigned high_shift = format.redShift;
     const double wa = static_cast<double>(x);
     const double wb = 1.0 - static_cast<double>(x);
@@ -149,6 +150,13 @@ std::uint16_t Color16Mix(std::uint16_t a, std::uint16_t b, float x) {
         mix(((a & format.redMask) >> high_shift) & 0xFFu, ((b & format.redMask) >> high_shift) & 0xFFu, 31u);
     return static_cast<std::uint16_t>((high << high_shift) + (middle << middle_shift) + low);
 }
+
+std::uint16_t* PixelFormatLowMask() { return &game::GameContext::Get().pixelFormat.blueMask; }
+std::uint16_t* PixelFormatMiddleMask() { return &game::GameContext::Get().pixelFormat.greenMask; }
+std::uint16_t* PixelFormatHighMask() { return &game::GameContext::Get().pixelFormat.redMask; }
+std::uint8_t* PixelFormatMiddleShift() { return &game::GameContext::Get().pixelFormat.greenShift; }
+std::uint16_t* PixelFormatHighShift() { return &game::GameContext::Get().pixelFormat.redShift; }
+std::uint8_t* PixelFormatMiddleMax() { return &game::GameContext::Get().pixelFormat.greenMax; }
 
 PaletteModifierTable* PaletteModifiers::Load(PaletteModifierTable* table) {
     SetTable(table);

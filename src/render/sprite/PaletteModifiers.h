@@ -23,7 +23,7 @@ namespace tdm::render {
 // First entry of the scratch palette in the table.
 inline constexpr std::size_t kPaletteModifierScratch = 768;
 
-// s < 1 or s > 1 or t > 0.
+// s is not exactly 1 (NaN included), or t > 0.
 bool NeedsPaletteModifier(float s, float t);
 
 // The blend of two 16-bit colours in the game context's pixel format: per
@@ -31,6 +31,17 @@ bool NeedsPaletteModifier(float s, float t);
 // range), its low 8 bits clamped to the channel's largest value. x = 1 gives
 // a, x = 0 gives b. Counts "ui.color16-mix".
 std::uint16_t Color16Mix(std::uint16_t a, std::uint16_t b, float x);
+
+// Where the game context keeps the pixel-format fields that Color16Mix
+// reads, for test probes: the low, middle and high channel masks, the
+// middle and high channel shifts, and the largest middle channel value.
+// SetPixelFormat fills them; the pointers stay valid for the process.
+std::uint16_t* PixelFormatLowMask();
+std::uint16_t* PixelFormatMiddleMask();
+std::uint16_t* PixelFormatHighMask();
+std::uint8_t* PixelFormatMiddleShift();
+std::uint16_t* PixelFormatHighShift();
+std::uint8_t* PixelFormatMiddleMax();
 
 class PaletteModifiers {
 public:

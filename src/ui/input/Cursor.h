@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "render/image/Image.h"
+#include "image/Image.h"
 
 struct SDL_Window;
 

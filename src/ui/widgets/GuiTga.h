@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/image/Image.h"
+#include "image/Image.h"
 #include "ui/widgets/GuiWidget.h"
 
 namespace tdm::ui {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/FileRead.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 namespace tdm::content {
 namespace {

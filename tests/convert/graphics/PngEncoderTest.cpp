@@ -11,7 +11,7 @@
 
 #include "convert/graphics/StbReference.h"
 #include "render/ImageMagick.h"
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 #include "support/TestSupport.h"
 
 namespace tdm::convert {

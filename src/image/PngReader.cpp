@@ -1,4 +1,4 @@
-#include "render/image/PngReader.h"
+#include "image/PngReader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "render/image/ZlibInflate_internal.h"
+#include "image/ZlibInflate_internal.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

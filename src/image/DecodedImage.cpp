@@ -1,12 +1,12 @@
-#include "render/image/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "foundation/FileRead.h"
-#include "render/image/Image.h"
-#include "render/image/PngReader.h"
+#include "image/Image.h"
+#include "image/PngReader.h"
 
 namespace tdm::render {
 

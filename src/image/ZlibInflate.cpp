@@ -1,4 +1,4 @@
-#include "render/image/ZlibInflate_internal.h"
+#include "image/ZlibInflate_internal.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 // The inflater behind the PNG reader: zlib's raw inflate behind one function,
-// so that no other file sees zlib. Internal to render/image.
+// so that no other file sees zlib. Internal to the image library.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "render/image/Image.h"
+#include "image/Image.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "foundation/FileRead.h"
 #include "foundation/Log.h"
 #include "foundation/PlatformServices.h"
-#include "render/image/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 namespace tdm::render {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "render/image/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 namespace tdm::render {
 namespace {
