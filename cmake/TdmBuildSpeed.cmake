@@ -37,7 +37,9 @@ endif()
 # TDM_UNITY_BATCH files (CMake's unity build), so GoogleTest, nlohmann-json
 # and the project's headers are read once per batch instead of once per
 # file. Sources with compile definitions of their own stay apart (CMake's
-# rule), and a test binary whose sources do not build together says so with
+# rule), so does a file whose helpers share a name with another file's of the
+# binary (source property SKIP_UNITY_BUILD_INCLUSION, set beside the binary),
+# and a test binary whose sources do not build together at all says so with
 # NO_UNITY (tdm_add_test). Precompiled headers were measured and left out:
 # GCC's precompiled GoogleTest alone is 90 MB, and loading it costs a small
 # file about what it saves.

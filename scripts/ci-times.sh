@@ -53,11 +53,15 @@ say "cloning $(git -C "$repo" rev-parse --short HEAD) into $work/tidemoor (uncom
 rm -rf "$work/tidemoor"
 git clone --quiet --no-hardlinks "$repo" "$work/tidemoor"
 git -C "$work/tidemoor" checkout --quiet "$(git -C "$repo" rev-parse HEAD)"
-# The JSON-Schema test suite lives beside the checkout (../shared/data); the
-# clone sees the same folder.
-if [ -d "$repo/../shared" ] && [ ! -e "$work/shared" ]; then
-  ln -s "$(cd "$repo/../shared" && pwd)" "$work/shared"
-fi
+# The JSON-Schema test suite lives beside the checkout (../shared/data), or
+# beside the main checkout when this is a linked worktree; the clone sees the
+# same folder.
+main_checkout=$(dirname "$(git -C "$repo" rev-parse --path-format=absolute --git-common-dir)")
+for shared in "$repo/../shared" "$main_checkout/../shared"; do
+  if [ -d "$shared" ] && [ ! -e "$work/shared" ]; then
+    ln -s "$(cd "$shared" && pwd)" "$work/shared"
+  fi
+done
 
 export CCACHE_DIR="$work/ccache"
 mkdir -p "$CCACHE_DIR"
