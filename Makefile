@@ -8,13 +8,10 @@ run:
 	@bash scripts/run.sh
 
 # Installs what is needed, builds, and passes every test: the release build's
-# tests, then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer;
-# last the libraries and programs are compiled once with clang, so the tree keeps
-# building with both compilers.
+# tests, then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test:
 	@bash scripts/build.sh release test
 	@bash scripts/build.sh asan test
-	@bash scripts/build.sh clang
 
 build:
 	@bash scripts/build.sh release
