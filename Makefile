@@ -11,6 +11,7 @@ run:
 # tests, then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test:
 	@bash scripts/build.sh release test
+	@bash scripts/build.sh clang
 	@bash scripts/build.sh asan test
 
 build:

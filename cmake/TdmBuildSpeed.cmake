@@ -45,3 +45,16 @@ endif()
 # file about what it saves.
 option(TDM_UNITY_TESTS "Unity builds for the test binaries" ON)
 set(TDM_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a test binary")
+
+# TDM_UNITY_LIBS: the libraries under src/ compile in unity batches of
+# TDM_UNITY_BATCH files as well. A file whose file-local helpers clash with
+# another file's of the same library sets SKIP_UNITY_BUILD_INCLUSION beside
+# the library.
+option(TDM_UNITY_LIBS "Unity builds for the libraries under src/" ON)
+
+# TDM_TEST_OPT_LEVEL: the optimisation level of the test binaries' own
+# sources in the optimised build types (the libraries they test keep the
+# build type's level). Test code is mostly assertions and fixture set-up:
+# at -O1 it compiles in about 60% of the -O2 time and runs as fast for what
+# the tests do. Empty keeps the build type's level.
+set(TDM_TEST_OPT_LEVEL "1" CACHE STRING "Optimisation level of the test sources in optimised builds (empty: the build type's)")

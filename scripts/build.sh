@@ -16,6 +16,12 @@ timed() {
   printf 'ci-time: %-8s %-10s %6d s\n' "$preset" "$step" "$((SECONDS - start))" >&2
 }
 
+# ccache keys on paths relative to the checkout, so another clone of the
+# tree (a CI run, a second work tree) reuses what this one compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+
 timed setup bash scripts/setup.sh
 TDM_SDL3_PREFIX=$(bash scripts/setup.sh --print-prefix)
 export TDM_SDL3_PREFIX

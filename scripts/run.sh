@@ -91,7 +91,7 @@ show "$game" --game-dir "$work/game" --no-settings --no-entry
 sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /' "$work/game/tidemoor.log"
 echo
 if command -v xvfb-run >/dev/null; then
-  echo "== The game window on a virtual display: three seconds of frames (front-end screens without widgets yet), then"
+  echo "== The game window on a virtual display: three seconds of frames (the front-end screens drawn by the GUI manager), then"
   echo "   SIGTERM to the host ends the frame loop"
   rm -f "$work/game/tidemoor.log"
   xvfb-run -a "$game" --game-dir "$work/game" --no-settings > "$work/window.txt" 2>&1 &
