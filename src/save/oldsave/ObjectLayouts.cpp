@@ -1,6 +1,8 @@
 #include "save/oldsave/ObjectLayouts.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 
 #include "save/oldsave/LayoutTags_internal.h"
@@ -329,8 +331,14 @@ constexpr std::array<ObjectClass, kLastObjectClass + 1> kObjectClasses = {{
     {"Aerobic", ReadPerformerBody, 77},
 }};
 
-bool ReadObject(RecordSource& source, const ObjectGroupKind& kind, std::vector<RecordGroup>& objects) {
-    RecordGroup object;
+// The most records an object of each class held so far in one reading: the
+// room the next one of its class reserves, since objects of a class mostly
+// hold about as many records (the store never reuses a list outgrown).
+using RecordRoom = std::array<std::size_t, kLastObjectClass + 1>;
+
+bool ReadObject(RecordSource& source, const ObjectGroupKind& kind, const std::shared_ptr<RecordStore>& store,
+                RecordRoom& room, std::vector<RecordGroup>& objects) {
+    RecordGroup object(store);
     object.name = std::string(kind.name);
     object.offset = source.Offset();
     StreamRecord type;
@@ -350,10 +358,11 @@ bool ReadObject(RecordSource& source, const ObjectGroupKind& kind, std::vector<R
         }
     }
     object.name = std::string(kObjectClasses[read_as].name);
-    object.records.reserve(kObjectClasses[read_as].fewest_records);
+    object.records.reserve(std::max<std::size_t>(kObjectClasses[read_as].fewest_records, room[read_as]));
     if (!ReadObjectBody(source, object, read_as)) {
         return false;
     }
+    room[read_as] = std::max(room[read_as], object.records.size());
     objects.push_back(std::move(object));
     return true;
 }
@@ -386,9 +395,10 @@ bool ReadOldSaveObjects(RecordSource& source, const RecordGroup& object_manager,
     }
     // Bounded by the input's size above.
     objects.reserve(objects.size() + total);
+    RecordRoom room{};
     for (std::size_t g = 0; g < std::size(kObjectGroups); ++g) {
         for (std::int64_t i = 0; i < counts[g]; ++i) {
-            if (!ReadObject(source, kObjectGroups[g], objects)) {
+            if (!ReadObject(source, kObjectGroups[g], object_manager.store, room, objects)) {
                 return false;
             }
         }

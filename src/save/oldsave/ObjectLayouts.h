@@ -31,7 +31,8 @@ inline constexpr std::uint8_t kLastObjectClass = 20;
 // 60 bytes an object exceeds what remains, fail with
 // "object counts exceed the input" before any object is read; a type in the
 // third group that is not a class of that group fails with
-// "unsupported type <n>". A failing object is not appended.
+// "unsupported type <n>". A failing object is not appended. The objects keep
+// their records in `object_manager`'s store.
 [[nodiscard]] bool ReadOldSaveObjects(RecordSource& source, const RecordGroup& object_manager,
                                       std::vector<RecordGroup>& objects);
 

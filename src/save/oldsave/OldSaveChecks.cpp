@@ -46,7 +46,7 @@ void CheckObjectRecords(const ObjectIdMap& ids, const RecordGroup& object, std::
         const std::string_view label = record.label;
         if (label == "events.m_OwnerID" || label == "queue.m_dwOwner") {
             if (own_id != nullptr && SignedValue(own_id->record) != SignedValue(record.record)) {
-                problems.push_back(object.name + "." + record.label + ": " +
+                problems.push_back(object.name + "." + std::string(record.label) + ": " +
                                    std::to_string(SignedValue(record.record)) + " is not the building's own id");
             }
         } else if (label.starts_with("queue.m_qlQueue[")) {
@@ -83,12 +83,12 @@ void CheckObjectReference(const ObjectIdMap& ids, const RecordGroup& owner, cons
     const auto found = ids.find(id);
     if (found == ids.end()) {
         if (!missing_allowed) {
-            problems.push_back(owner.name + "." + record.label + ": no object " + std::to_string(id));
+            problems.push_back(owner.name + "." + std::string(record.label) + ": no object " + std::to_string(id));
         }
         return;
     }
     if (!kind.empty() && found->second->name != kind) {
-        problems.push_back(owner.name + "." + record.label + ": object " + std::to_string(id) + " is a " +
+        problems.push_back(owner.name + "." + std::string(record.label) + ": object " + std::to_string(id) + " is a " +
                            found->second->name + ", not a " + std::string(kind));
     }
 }

@@ -1,6 +1,7 @@
 #include "save/oldsave/OldSaveParse.h"
 
 #include <bit>
+#include <memory>
 #include <utility>
 
 #include "save/oldsave/ObjectLayouts.h"
@@ -20,8 +21,11 @@ float FloatOf(const StreamRecord& record) {
     return std::bit_cast<float>(record.Element(0));
 }
 
-RecordGroup& AppendSection(OldSave& save, std::string name, std::uint64_t offset = 0) {
-    RecordGroup& section = save.sections.emplace_back();
+// Every section keeps its records and labels in the save's one store (and so
+// do the objects, which take the ObjectManager's).
+RecordGroup& AppendSection(OldSave& save, const std::shared_ptr<RecordStore>& store, std::string name,
+                           std::uint64_t offset = 0) {
+    RecordGroup& section = save.sections.emplace_back(store);
     section.name = std::move(name);
     section.offset = offset;
     return section;
@@ -80,22 +84,23 @@ bool ReadOldSaveSections(RecordSource& source, const OldSaveHeader& header, OldS
     // The walk never appends past the reserve, so the references it holds to
     // earlier sections stay valid.
     save.sections.reserve(kOldSaveSectionRoom);
+    const auto store = std::make_shared<RecordStore>();
 
-    if (!ReadWorldSection(source, AppendSection(save, "World", header.world_offset)) ||
-        !ReadWorldMapSection(source, AppendSection(save, "WorldMap"))) {
+    if (!ReadWorldSection(source, AppendSection(save, store, "World", header.world_offset)) ||
+        !ReadWorldMapSection(source, AppendSection(save, store, "WorldMap"))) {
         return false;
     }
-    RecordGroup& path = AppendSection(save, "Path");
+    RecordGroup& path = AppendSection(save, store, "Path");
     if (!source.EnterClass(path, "Path") || !ReadRecordTable(source, path, "", kPathRecords)) {
         return false;
     }
-    RecordGroup& manager = AppendSection(save, "ObjectManager");
+    RecordGroup& manager = AppendSection(save, store, "ObjectManager");
     if (!ReadObjectManagerSection(source, manager) || !ReadOldSaveObjects(source, manager, save.objects) ||
-        !ReadPlayerSection(source, AppendSection(save, "Player"))) {
+        !ReadPlayerSection(source, AppendSection(save, store, "Player"))) {
         return false;
     }
-    RecordGroup& ferries = AppendSection(save, "FerryManager");
-    if (!ReadFerryAndEventManagers(source, ferries, AppendSection(save, "EventManager"))) {
+    RecordGroup& ferries = AppendSection(save, store, "FerryManager");
+    if (!ReadFerryAndEventManagers(source, ferries, AppendSection(save, store, "EventManager"))) {
         return false;
     }
     using SectionRead = bool (*)(RecordSource&, RecordGroup&);
@@ -105,12 +110,12 @@ bool ReadOldSaveSections(RecordSource& source, const OldSaveHeader& header, OldS
         {"CleaningManager", ReadCleaningManagerSection},
     };
     for (const auto& [name, read] : kManagers) {
-        if (!read(source, AppendSection(save, name))) {
+        if (!read(source, AppendSection(save, store, name))) {
             return false;
         }
     }
-    RecordGroup& construction = AppendSection(save, "ConstructionManager");
-    if (!ReadConstructionAndWeather(source, construction, AppendSection(save, "Weather"))) {
+    RecordGroup& construction = AppendSection(save, store, "ConstructionManager");
+    if (!ReadConstructionAndWeather(source, construction, AppendSection(save, store, "Weather"))) {
         return false;
     }
     out = std::move(save);

@@ -1,6 +1,139 @@
 #include "save/oldsave/RecordGroup.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+
 namespace tdm::convert {
+namespace {
+
+// Blocks double from the first size up to the largest; a request larger than
+// that gets a block of its own size.
+constexpr std::size_t kFirstBlock = 4096;
+constexpr std::size_t kLargestBlock = 4194304;       // 4 MiB
+constexpr std::size_t kPoolLimit = 268435456;        // 256 MiB kept at most
+
+// The blocks of destroyed stores, by size, for the next stores to take.
+class BlockPool {
+public:
+    std::unique_ptr<std::byte[]> Take(std::size_t size) {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = free_.begin(); it != free_.end(); ++it) {
+                if (it->first == size) {
+                    std::unique_ptr<std::byte[]> bytes = std::move(it->second);
+                    kept_ -= size;
+                    free_.erase(it);
+                    return bytes;
+                }
+            }
+        }
+        return std::make_unique_for_overwrite<std::byte[]>(size);
+    }
+    void Give(std::unique_ptr<std::byte[]> bytes, std::size_t size) {
+        std::lock_guard lock(mutex_);
+        if (kept_ + size <= kPoolLimit) {
+            free_.emplace_back(size, std::move(bytes));
+            kept_ += size;
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<std::size_t, std::unique_ptr<std::byte[]>>> free_;
+    std::size_t kept_ = 0;
+};
+
+BlockPool& Pool() {
+    static BlockPool pool;
+    return pool;
+}
+
+}  // namespace
+
+RecordStore::~RecordStore() {
+    for (Block& block : blocks_) {
+        try {
+            Pool().Give(std::move(block.bytes), block.size);
+        } catch (...) {
+            // No room to keep it: the block is freed.
+        }
+    }
+}
+
+void* RecordStore::do_allocate(std::size_t bytes, std::size_t alignment) {
+    // Blocks come from new[], aligned for any fundamental type.
+    if (alignment > alignof(std::max_align_t)) {
+        throw std::bad_alloc();
+    }
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(next_) % alignment;
+    const std::size_t pad = misalignment == 0 ? 0 : alignment - misalignment;
+    if (next_ == nullptr || pad + bytes > left_) {
+        const std::size_t grown = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().size * 2, kLargestBlock);
+        const std::size_t size = std::max(grown, bytes);
+        Block block{Pool().Take(size), size};
+        next_ = block.bytes.get();
+        left_ = size;
+        blocks_.push_back(std::move(block));
+        return do_allocate(bytes, alignment);
+    }
+    std::byte* const at = next_ + pad;
+    next_ = at + bytes;
+    left_ -= pad + bytes;
+    return at;
+}
+
+std::string_view RecordStore::Keep(std::string_view first, std::string_view second) {
+    const std::size_t size = first.size() + second.size();
+    if (size == 0) {
+        return {};
+    }
+    char* at = nullptr;
+    if (size > left_) {
+        at = static_cast<char*>(allocate(size, 1));
+    } else {
+        at = reinterpret_cast<char*>(next_);
+        next_ += size;
+        left_ -= size;
+    }
+    CopyText(at, first.data(), first.size());
+    CopyText(at + first.size(), second.data(), second.size());
+    return {at, size};
+}
+
+std::string_view RecordStore::KeepInNewBlock(std::string_view text) {
+    auto* const at = static_cast<char*>(allocate(text.size(), 1));
+    std::memcpy(at, text.data(), text.size());
+    return {at, text.size()};
+}
+
+RecordGroup& RecordGroup::operator=(const RecordGroup& other) {
+    if (this != &other) {
+        RecordGroup copy(other);
+        std::destroy_at(this);
+        std::construct_at(this, std::move(copy));
+    }
+    return *this;
+}
+
+RecordGroup& RecordGroup::operator=(RecordGroup&& other) noexcept {
+    if (this != &other) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+    }
+    return *this;
+}
+
+void RecordGroup::AddRecord(std::string_view label, const StreamRecord& record) {
+    if (!store) {
+        store = std::make_shared<RecordStore>();
+    }
+    records.push_back(LabelledRecord{store->Keep(label), record});
+}
 
 const LabelledRecord* RecordGroup::Find(std::string_view label) const {
     for (const LabelledRecord& record : records) {

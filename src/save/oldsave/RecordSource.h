@@ -25,15 +25,31 @@
 
 namespace tdm::convert {
 
+// One row of a layout table. A count of 0 leaves the item count unchecked
+// (text records).
+struct RecordSpec {
+    std::string_view label;
+    RecordTag tag;
+    std::uint32_t count;
+};
+
 class RecordSource {
 public:
     virtual ~RecordSource();
 
     // Reads the next record under `label`; it must carry `tag` and, unless
     // `count` is 0, exactly `count` items. On true the record is appended to
-    // `group` and copied to `out` when given.
-    [[nodiscard]] virtual bool ReadRecord(RecordGroup& group, std::string label, RecordTag tag, std::uint32_t count,
-                                          StreamRecord* out) = 0;
+    // `group` (its label kept in the group's store, so `label` need only
+    // last the call) and copied to `out` when given.
+    [[nodiscard]] virtual bool ReadRecord(RecordGroup& group, std::string_view label, RecordTag tag,
+                                          std::uint32_t count, StreamRecord* out) = 0;
+    // ReadRecord for each row in order, under `prefix` + the row's label;
+    // false at the first failure. With an empty prefix the records may view
+    // the rows' labels rather than copies, so the rows' labels must outlast
+    // the group, and a source may keep the prefixed labels of a table by its
+    // address: the rows must be constants (the layouts' tables are).
+    [[nodiscard]] virtual bool ReadRecords(RecordGroup& group, std::string_view prefix,
+                                           std::span<const RecordSpec> rows);
     // Whether the records that follow carry exactly `tags`, in order; `label`
     // names the first of them. Consumes nothing; an empty list gives true.
     [[nodiscard]] virtual bool HasRecord(const RecordGroup& group, std::string_view label,

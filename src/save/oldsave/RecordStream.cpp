@@ -1,6 +1,5 @@
 #include "save/oldsave/RecordStream.h"
 
-#include <limits>
 
 namespace tdm::convert {
 namespace {
@@ -11,11 +10,6 @@ constexpr std::string_view kClassNamePrefix = "Class name : ";
 const RecordTagInfo* TagInfo(RecordTag tag) {
     const auto code = static_cast<std::size_t>(tag);
     return code < kRecordTags.size() ? &kRecordTags[code] : nullptr;
-}
-
-std::uint32_t ReadLittle32(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 }  // namespace
@@ -54,40 +48,19 @@ std::string_view StreamRecord::ClassName() const {
     return text.starts_with(kClassNamePrefix) ? text.substr(kClassNamePrefix.size()) : text;
 }
 
-bool RecordReader::Next(StreamRecord& record, std::string& error) {
-    error.clear();
+bool RecordReader::Refuse(Fault fault, StreamRecord& record, std::string& error) const {
     record = StreamRecord{};
-    if (offset >= size) {
-        return false;
-    }
-    const RecordTag tag = static_cast<RecordTag>(bytes[offset]);
-    if (TagInfo(tag) == nullptr) {
-        return StreamError(offset, "unrecognized record tag " + std::to_string(bytes[offset]), error);
-    }
-    std::uint64_t start = offset + 1;
-    std::uint32_t count = 1;
-    if (IsCountedTag(tag)) {
-        if (size - start < 4) {
+    switch (fault) {
+        case Fault::kTag:
+            return StreamError(offset, "unrecognized record tag " + std::to_string(bytes[offset]), error);
+        case Fault::kCount:
             return StreamError(offset, "truncated record count", error);
-        }
-        count = ReadLittle32(bytes + start);
-        if (count > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+        case Fault::kNegativeCount:
             return StreamError(offset, "negative record count", error);
-        }
-        start += 4;
+        case Fault::kPayload:
+            break;
     }
-    const std::uint32_t width = ElementWidth(tag);
-    // Divide rather than multiply, so that no count can overflow the test.
-    if ((size - start) / width < count) {
-        return StreamError(offset, "truncated record payload", error);
-    }
-    const std::uint64_t length = static_cast<std::uint64_t>(count) * width;
-    record.offset = offset;
-    record.tag = tag;
-    record.count = count;
-    record.payload = std::span<const std::uint8_t>(bytes + start, static_cast<std::size_t>(length));
-    offset = start + length;
-    return true;
+    return StreamError(offset, "truncated record payload", error);
 }
 
 bool StreamError(std::uint64_t offset, std::string_view message, std::string& error) {

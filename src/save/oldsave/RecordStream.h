@@ -101,8 +101,52 @@ struct RecordReader {
 
     // Reads the record at the cursor. True with `record` filled and the cursor
     // past it. False at the end of the stream with `error` empty, or on a
-    // malformed record with `error` set and the cursor left on it.
-    [[nodiscard]] bool Next(StreamRecord& record, std::string& error);
+    // malformed record with `error` set and the cursor left on it; `record`
+    // is then empty. Inline: the parse calls it for every record.
+    [[nodiscard]] bool Next(StreamRecord& record, std::string& error) {
+        error.clear();
+        if (offset >= size) {
+            record = StreamRecord{};
+            return false;
+        }
+        const std::uint8_t code = bytes[offset];
+        if (code >= kRecordTags.size()) {
+            return Refuse(Fault::kTag, record, error);
+        }
+        const RecordTagInfo& info = kRecordTags[code];
+        // Without branches on the tag's kind, which follows no pattern a
+        // predictor learns: the count field is read whenever four bytes
+        // follow, and used only for a counted tag.
+        static constexpr std::uint8_t kNoCount[4] = {};
+        const std::uint64_t start = offset + 1;
+        const std::uint64_t after_tag = size - start;
+        const std::uint8_t* at = after_tag >= 4 ? bytes + start : kNoCount;
+        const std::uint32_t stored = static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+                                     static_cast<std::uint32_t>(at[2]) << 16 |
+                                     static_cast<std::uint32_t>(at[3]) << 24;
+        const bool counted = info.counted;
+        if (counted & ((after_tag < 4) | (stored > 0x7FFFFFFFu))) {
+            return Refuse(after_tag < 4 ? Fault::kCount : Fault::kNegativeCount, record, error);
+        }
+        const std::uint32_t count = counted ? stored : 1;
+        const std::uint64_t first = start + (counted ? 4 : 0);
+        // At most 2^31 - 1 items of 4 bytes: the length cannot overflow 64 bits.
+        const std::uint64_t length = static_cast<std::uint64_t>(count) * info.width;
+        if (length > size - first) {
+            return Refuse(Fault::kPayload, record, error);
+        }
+        record.offset = offset;
+        record.tag = static_cast<RecordTag>(code);
+        record.count = count;
+        record.payload = std::span<const std::uint8_t>(bytes + first, static_cast<std::size_t>(length));
+        offset = first + length;
+        return true;
+    }
+
+private:
+    enum class Fault { kTag, kCount, kNegativeCount, kPayload };
+    // The error of the malformed record at the cursor; always false.
+    bool Refuse(Fault fault, StreamRecord& record, std::string& error) const;
 };
 
 // Sets `error` to "offset <offset>: <message>" and returns false.

@@ -1,29 +1,84 @@
 #include "save/oldsave/StreamSource_internal.h"
 
-#include <utility>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace tdm::convert {
 
-bool StreamSource::ReadRecord(RecordGroup& group, std::string label, RecordTag tag, std::uint32_t count,
+bool StreamSource::RefuseRecord(const RecordGroup& group, std::string_view label, const StreamRecord* record,
+                                RecordTag tag, std::uint32_t count) {
+    if (record == nullptr) {
+        return error_->empty() ? Describe(reader_->offset, group, label, "missing record") : false;
+    }
+    if (record->tag != tag) {
+        return Describe(record->offset, group, label,
+                        "expected " + std::string(RecordTypeName(tag)) + ", found " +
+                            std::string(RecordTypeName(record->tag)));
+    }
+    return Describe(record->offset, group, label,
+                    "expected " + std::to_string(count) + " items, found " + std::to_string(record->count));
+}
+
+bool StreamSource::ReadRecord(RecordGroup& group, std::string_view label, RecordTag tag, std::uint32_t count,
                               StreamRecord* out) {
     StreamRecord record;
     if (!reader_->Next(record, *error_)) {
-        return error_->empty() ? Describe(reader_->offset, group, label, "missing record") : false;
+        return RefuseRecord(group, label, nullptr, tag, count);
     }
-    if (record.tag != tag) {
-        return Describe(record.offset, group, label,
-                        "expected " + std::string(RecordTypeName(tag)) + ", found " +
-                            std::string(RecordTypeName(record.tag)));
+    if (record.tag != tag || (count != 0 && record.count != count)) {
+        return RefuseRecord(group, label, &record, tag, count);
     }
-    if (count != 0 && record.count != count) {
-        return Describe(record.offset, group, label,
-                        "expected " + std::to_string(count) + " items, found " + std::to_string(record.count));
-    }
-    group.records.push_back(LabelledRecord{std::move(label), record});
+    group.AddRecord(label, record);
     if (out != nullptr) {
         *out = record;
     }
     return true;
+}
+
+bool StreamSource::ReadRecords(RecordGroup& group, std::string_view prefix, std::span<const RecordSpec> rows) {
+    if (!group.store) {
+        group.store = std::make_shared<RecordStore>();
+    }
+    const std::vector<std::string_view>* labels = prefix.empty() ? nullptr : &LabelsOf(group, prefix, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RecordSpec& row = rows[i];
+        // Read straight into the list, taken back when refused.
+        LabelledRecord& added = group.records.emplace_back();
+        const bool read = reader_->Next(added.record, *error_);
+        if (!read | (added.record.tag != row.tag) | ((row.count != 0) & (added.record.count != row.count))) {
+            const StreamRecord refused = added.record;
+            group.records.pop_back();
+            return RefuseRecord(group, std::string(prefix) + std::string(row.label), read ? &refused : nullptr,
+                                row.tag, row.count);
+        }
+        added.label = labels == nullptr ? row.label : (*labels)[i];
+    }
+    return true;
+}
+
+std::size_t StreamSource::LabelsKeyHash::operator()(const LabelsKey& key) const noexcept {
+    std::size_t hash = std::hash<std::string>()(key.prefix);
+    for (const std::size_t part : {reinterpret_cast<std::size_t>(key.rows), key.count,
+                                   reinterpret_cast<std::size_t>(key.store)}) {
+        hash ^= part + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    }
+    return hash;
+}
+
+const std::vector<std::string_view>& StreamSource::LabelsOf(RecordGroup& group, std::string_view prefix,
+                                                            std::span<const RecordSpec> rows) {
+    auto [it, added] =
+        prefixed_.try_emplace(LabelsKey{rows.data(), rows.size(), group.store.get(), std::string(prefix)});
+    PrefixedLabels& entry = it->second;
+    if (added) {
+        entry.store = group.store;
+        entry.labels.reserve(rows.size());
+        for (const RecordSpec& row : rows) {
+            entry.labels.push_back(group.store->Keep(prefix, row.label));
+        }
+    }
+    return entry.labels;
 }
 
 bool StreamSource::HasRecord(const RecordGroup&, std::string_view, std::span<const RecordTag> tags) {

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "save/oldsave/RecordSource.h"
 
@@ -24,8 +27,12 @@ public:
     StreamSource(RecordReader& reader, std::string& error, std::uint64_t size)
         : reader_(&reader), error_(&error), size_(size) {}
 
-    bool ReadRecord(RecordGroup& group, std::string label, RecordTag tag, std::uint32_t count,
+    bool ReadRecord(RecordGroup& group, std::string_view label, RecordTag tag, std::uint32_t count,
                     StreamRecord* out) override;
+    // One pass over the rows with no call per row, the rows' own labels
+    // viewed when the prefix is empty. Prefixed labels are put together once
+    // per table, prefix and store, and the groups read after that view them.
+    bool ReadRecords(RecordGroup& group, std::string_view prefix, std::span<const RecordSpec> rows) override;
     bool HasRecord(const RecordGroup& group, std::string_view label, std::span<const RecordTag> tags) override;
     bool EnterClass(RecordGroup& group, std::string_view name) override;
     bool Describe(std::uint64_t offset, const RecordGroup& group, std::string_view label,
@@ -34,6 +41,33 @@ public:
     std::uint64_t Remaining() const override { return size_ - reader_->offset; }
 
 private:
+    // The error of a record read under `label` that is missing or not of
+    // `tag` with `count` items (0: any); false.
+    bool RefuseRecord(const RecordGroup& group, std::string_view label, const StreamRecord* record, RecordTag tag,
+                      std::uint32_t count);
+
+    // One table under one prefix in one store. A list gives each of its
+    // items a prefix of its own, so the labels are found by hash: a long list
+    // costs one entry per item, never a walk over the others.
+    struct LabelsKey {
+        const RecordSpec* rows;
+        std::size_t count;
+        const RecordStore* store;
+        std::string prefix;
+        bool operator==(const LabelsKey&) const = default;
+    };
+    struct LabelsKeyHash {
+        std::size_t operator()(const LabelsKey& key) const noexcept;
+    };
+    struct PrefixedLabels {
+        std::shared_ptr<RecordStore> store;  // keeps the viewed text alive
+        std::vector<std::string_view> labels;
+    };
+    // Those labels for `rows` under `prefix` in the group's store.
+    const std::vector<std::string_view>& LabelsOf(RecordGroup& group, std::string_view prefix,
+                                                   std::span<const RecordSpec> rows);
+
+    std::unordered_map<LabelsKey, PrefixedLabels, LabelsKeyHash> prefixed_;
     RecordReader* reader_;
     std::string* error_;
     std::uint64_t size_;

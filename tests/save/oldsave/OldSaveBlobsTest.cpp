@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "save/oldsave/BlobLogs.h"
 #include "save/oldsave/ObjectLayouts.h"
 #include "save/oldsave/SectionLayouts.h"
 #include "save/oldsave/StreamSource_internal.h"
@@ -20,62 +21,13 @@
 namespace tdm::convert {
 namespace {
 
+using testing::BlobLog;
+using testing::BlobNames;
+using testing::LoggedGroup;
+using testing::LoggedRecord;
+using testing::ReadBlobLog;
+
 const std::filesystem::path kBlobs = std::filesystem::path(TDM_OLD_SAVES_DIR) / "blobs";
-
-struct LoggedRecord {
-    std::uint64_t offset = 0;
-    int tag = 0;
-    std::uint32_t count = 0;
-    std::string payload;  // lowercase hex, "-" for none
-    std::string label;
-};
-
-struct LoggedGroup {
-    std::string what;  // "section" or "object"
-    std::uint64_t offset = 0;
-    int class_id = 0;
-    std::uint64_t base_index = 0;
-    std::string name;
-    std::vector<LoggedRecord> records;
-};
-
-struct BlobLog {
-    std::string kind;
-    std::vector<LoggedGroup> sections;
-    std::vector<LoggedGroup> objects;
-    std::string error;  // empty for a well-formed blob
-};
-
-BlobLog ReadLog(const std::filesystem::path& path) {
-    BlobLog log;
-    std::ifstream in(path);
-    std::string line;
-    LoggedGroup* group = nullptr;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line.substr(2));
-        const char kind = line[0];
-        if (kind == 'K') {
-            log.kind = line.substr(2);
-        } else if (kind == 'E') {
-            log.error = line.substr(2);
-        } else if (kind == 'G') {
-            LoggedGroup g;
-            fields >> g.what >> g.offset >> g.class_id >> g.base_index;
-            fields.get();
-            std::getline(fields, g.name);
-            auto& list = g.what == "object" ? log.objects : log.sections;
-            list.push_back(std::move(g));
-            group = &list.back();
-        } else if (kind == 'R' && group != nullptr) {
-            LoggedRecord r;
-            fields >> r.offset >> r.tag >> r.count >> r.payload;
-            fields.get();
-            std::getline(fields, r.label);
-            group->records.push_back(std::move(r));
-        }
-    }
-    return log;
-}
 
 std::string Hex(std::span<const std::uint8_t> bytes) {
     static const char kDigits[] = "0123456789abcdef";
@@ -149,7 +101,7 @@ void ExpectGroup(const LoggedGroup& logged, const RecordGroup& group) {
 
 void ExpectBlob(const std::string& name) {
     SCOPED_TRACE(name);
-    const BlobLog log = ReadLog(kBlobs / (name + ".log"));
+    const BlobLog log = ReadBlobLog(kBlobs / (name + ".log"));
     const std::string text = test::ReadFileBytes(kBlobs / (name + ".dat"));
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     ASSERT_FALSE(log.kind.empty());
@@ -181,19 +133,8 @@ void ExpectBlob(const std::string& name) {
     }
 }
 
-std::vector<std::string> BlobNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(kBlobs)) {
-        if (entry.path().extension() == ".log") {
-            names.push_back(entry.path().stem().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(OldSaveBlobsTest, EveryBlobGivesItsLogRecordByRecord) {
-    const std::vector<std::string> names = BlobNames();
+    const std::vector<std::string> names = BlobNames(kBlobs);
     // The emitter writes every section, every class and every damage the
     // layouts name; a missing directory must not pass as an empty one.
     ASSERT_GE(names.size(), 80u);
@@ -205,8 +146,8 @@ TEST(OldSaveBlobsTest, EveryBlobGivesItsLogRecordByRecord) {
 TEST(OldSaveBlobsTest, TheBlobsCoverEveryClassAndEveryDamage) {
     std::set<int> classes;
     std::set<std::string> errors;
-    for (const std::string& name : BlobNames()) {
-        const BlobLog log = ReadLog(kBlobs / (name + ".log"));
+    for (const std::string& name : BlobNames(kBlobs)) {
+        const BlobLog log = ReadBlobLog(kBlobs / (name + ".log"));
         for (const LoggedGroup& object : log.objects) {
             classes.insert(object.class_id);
         }

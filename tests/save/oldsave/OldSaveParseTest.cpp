@@ -191,14 +191,14 @@ TEST(OldSaveParseTest, AReusedSaveIsEmptiedFirstAndStaysEmptyAfterAFailure) {
 
 TEST(OldSaveParseTest, ObjectChecksResolveReferencesToTheFirstOwnerOfAnId) {
     // Two guests with id 12, a table owned by the first, queues of -1 and 12.
-    const auto record = [](std::string label, std::int32_t value) {
+    const auto record = [](std::string_view label, std::int32_t value) {
         static std::vector<std::vector<std::uint8_t>> store;
         store.push_back(StreamBuilder().Int(value).Bytes());
         RecordReader reader(store.back());
         StreamRecord r;
         std::string error;
         EXPECT_TRUE(reader.Next(r, error));
-        return LabelledRecord{std::move(label), r};
+        return LabelledRecord{label, r};
     };
     OldSave save;
     RecordGroup& manager = save.sections.emplace_back();
