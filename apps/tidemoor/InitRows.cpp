@@ -6,7 +6,9 @@
 
 #include "tidemoor/DisplayList.h"
 #include "tidemoor/PlatformMain.h"
+#include "audio/LoopSounds.h"
 #include "audio/SampleBank.h"
+#include "audio/ScriptedSound.h"
 #include "building/PerformerClasses.h"
 #include "building/StartupDrivers.h"
 #include "content/WorldParams.h"
@@ -22,6 +24,7 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "guest/Guest.h"
+#include "harness/runner/RunState.h"
 #include "guest/GuestDrivers.h"
 #include "object/script/ObjectScript.h"
 #include "platform/HiddenMode.h"
@@ -35,6 +38,7 @@
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
 #include "ui/input/InputBackend.h"
+#include "ui/manager/GuiManagerDrivers.h"
 #include "weather/Weather.h"
 #include "world/World.h"
 #include "world/WorldPostDrivers.h"
@@ -115,6 +119,14 @@ bool InitGridDataRootRow(const InitDirectory& directory) {
     return true;
 }
 
+bool InitScriptedSoundRootRow(const InitDirectory& directory) {
+    audio::ScriptedSound::SetUp(directory.path);
+    return true;
+}
+bool InstallLoopSoundDriverRow(const InitDirectory&) {
+    audio::InstallLoopSoundDriver();
+    return true;
+}
 bool InitSampleBackendRow(const InitDirectory& directory) {
     audio::InitSampleBackend(directory.path);
     return true;
@@ -161,8 +173,10 @@ bool InstallCleaningManagerDriversRow(const InitDirectory&) { return world::Clea
 bool InstallFeedbackManagerDriversRow(const InitDirectory&) { return world::FeedbackManager::InstallTestDrivers(); }
 bool InstallWorldDriversRow(const InitDirectory&) { return world::World::InstallTestDrivers(); }
 bool InstallGameCoreDriversRow(const InitDirectory&) { return game::InstallGameCoreDrivers(); }
+bool InstallGuiManagerDriversRow(const InitDirectory&) { return ui::InstallGuiManagerDrivers(); }
 bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::PaletteModifiers::InstallDriver(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
+bool StartAutotestRow(const InitDirectory& directory) { return test::StartAutotest(directory); }
 
 constexpr std::array<InitStep, 58> kSteps{{
     {"InstallInvariantHooks", kPlain, &InstallInvariantHooksRow},
@@ -179,14 +193,14 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"InstallBitmapFontDriver", kGate, &InstallBitmapFontDriverRow},
     {"InstallFrameLimiter", kGate, &InstallFrameLimiterRow},
     {"InstallWorldParamsCallDriver", kGate, &InstallWorldParamsCallDriverRow},
-    {"InitScriptedSoundRoot", kPlain, &AwaitsOwner},
-    {"InstallLoopSoundDriver", kPlain, &AwaitsOwner},
+    {"InitScriptedSoundRoot", kPlain, &InitScriptedSoundRootRow},
+    {"InstallLoopSoundDriver", kPlain, &InstallLoopSoundDriverRow},
     {"InstallTextFindKeyDriver", kGate, &InstallTextFindKeyDriverRow},
     {"InstallImageDrivers", kGate, &InstallImageDriversRow},
     {"Blit::InstallVerificationDrivers", kGate, &InstallBlitDriversRow},
     {"InitSampleBackend", kPlain, &InitSampleBackendRow},
     {"InitGridDataRoot", kPlain, &InitGridDataRootRow},
-    {"InstallGuiManagerDrivers", kGate, &AwaitsOwner},
+    {"InstallGuiManagerDrivers", kGate, &InstallGuiManagerDriversRow},
     {"InitIslandImageDir", kGate, &InitIslandImageDirRow},
     {"World::RegisterProbeTests", kGate, &RegisterProbeTestsRow},
     {"SpriteAnim::InitDirectory", kGate, &InitSpriteAnimDirectoryRow},
@@ -221,7 +235,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"InstallGuiTableDrivers", kGate, &AwaitsOwner},
     {"PaletteModifiers::InstallDriver", kGate, &InstallPaletteModifiersDriverRow},
     {"InstallSpriteSceneHooks", kGate, &InstallSpriteSceneHooksRow},
-    {"StartAutotest", kGate, &AwaitsOwner},
+    {"StartAutotest", kGate, &StartAutotestRow},
     {"RegisterHeadlessRunner", kGate, &AwaitsOwner},
 }};
 

@@ -11,6 +11,7 @@
 #include "foundation/InstanceLock.h"
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
+#include "harness/runner/RunState.h"
 #include "platform/ShowCommand.h"
 #include "platform/SdlWindow.h"
 #include "platform/WindowEventPump.h"
@@ -92,7 +93,7 @@ std::int32_t WinMain(std::int32_t show_command) {
     while (RunFrame()) {
     }
     PlatformShutdown();
-    return state.scriptExitCode.value_or(0);
+    return state.scriptExitCode.value_or(test::AutotestExitCode());
 }
 
 void PlatformShutdown() {
