@@ -11,9 +11,20 @@
 // decoded to float frames and put into an SDL audio stream, round again from
 // its start until 10 s of output have gone; percent_of_10s should stay
 // under 2.
+//
+// The playlist's MP3 scan of a 3-minute stereo 128 kbit/s track beside
+// libmpg123's decoding of the same file, both timed in every iteration:
+// scan_ms, decode_ms and percent_of_decode (the scan's share, which should
+// stay under 2).
+//
+// The loop sounds: LoopSounds::Update over 200 loops (owners around the
+// listener, some out of range) and 100 queued one-shots in four groups, on a
+// sound system with sound off so that only the manager's own work counts;
+// percent_of_frame is its cost as a share of a 60 fps frame (under 1).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -21,8 +32,12 @@
 
 #include <SDL3/SDL.h>
 
+#include "audio/LoopSounds.h"
 #include "audio/Mp3Decoder.h"
+#include "audio/Mp3Scan.h"
+#include "audio/SampleBank.h"
 #include "audio/SampleVoice.h"
+#include "audio/SoundSystem.h"
 #include "audio/SampleVoice_internal.h"
 
 namespace {
@@ -118,5 +133,71 @@ void BM_DecodeAndFeedTenSecondsOfMusic(benchmark::State& state) {
     SDL_DestroyAudioStream(stream);
 }
 BENCHMARK(BM_DecodeAndFeedTenSecondsOfMusic)->Unit(benchmark::kMillisecond);
+
+void BM_ScanBesideDecodingThreeMinutes(benchmark::State& state) {
+    const std::filesystem::path track = TDM_BENCH_LONG_TRACK;
+    std::vector<float> buffer(4096 * 2);
+    double scan_seconds = 0.0;
+    double decode_seconds = 0.0;
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        tdm::audio::Mp3Scan scan;
+        tdm::audio::ScanMp3(scan, track.parent_path().string(), track.filename().string());
+        scan_seconds += ThreadSeconds() - start;
+        if (!scan.IsUsable() || scan.lengthMs < 179000) {
+            state.SkipWithError("the long track does not scan");
+            return;
+        }
+        start = ThreadSeconds();
+        tdm::audio::Mp3Decoder decoder;
+        if (!decoder.Open(track.string())) {
+            state.SkipWithError("the long track does not open");
+            return;
+        }
+        std::uint64_t frames = 0;
+        while (const std::uint64_t n = decoder.ReadFrames(buffer.data(), 4096)) {
+            frames += n;
+        }
+        benchmark::DoNotOptimize(frames);
+        decode_seconds += ThreadSeconds() - start;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["scan_ms"] = 1000.0 * scan_seconds / iterations;
+    state.counters["decode_ms"] = 1000.0 * decode_seconds / iterations;
+    state.counters["percent_of_decode"] = 100.0 * scan_seconds / decode_seconds;
+}
+void BM_LoopSoundsUpdate(benchmark::State& state) {
+    setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+    tdm::audio::InitSampleBackend(TDM_BENCH_LOOP_SOUNDS_GAME);
+    tdm::audio::SoundSystem sound;
+    sound.Construct(true);
+    std::vector<tdm::audio::SoundPosition> owners(200);
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        owners[i] = {static_cast<float>((i * 37) % 1000) - 500.0f, static_cast<float>((i * 53) % 1000) - 500.0f, 0.0f};
+    }
+    tdm::audio::LoopSounds loops(true, [&owners](std::int32_t owner) -> std::optional<tdm::audio::SoundPosition> {
+        return owners[static_cast<std::size_t>(owner)];
+    });
+    for (std::int32_t i = 0; i < 200; ++i) {
+        loops.StartLoop("flies", i, 1.0f, i % 2 == 0);
+    }
+    loops.Update(1.0f / 60.0f);  // the loops in range take their channels
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::int32_t i = 0; i < 100; ++i) {
+            loops.QueuePositional("gull", static_cast<float>(i * 9), 0.0f, 0.0f, 1.0f, 2, i % 4);
+        }
+        state.ResumeTiming();
+        const double start = ThreadSeconds();
+        loops.Update(1.0f / 60.0f);
+        seconds += ThreadSeconds() - start;
+    }
+    state.counters["percent_of_frame"] = 100.0 * seconds * 60.0 / static_cast<double>(state.iterations());
+    sound.Shutdown();
+}
+BENCHMARK(BM_LoopSoundsUpdate)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_ScanBesideDecodingThreeMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

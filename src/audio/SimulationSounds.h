@@ -12,4 +12,12 @@ void RegisterSimulationSounds();
 // Clears the slots that still hold the adapters.
 void ClearSimulationSounds();
 
+// The buildings', vehicles', guests' and sprite drawing's sound slots
+// (building::BuildingSound, building::VehicleSounds, guest::GuestSounds,
+// render::SpriteSounds), served by the loop-sound manager, the scripted
+// sounds and the sound system; the loop-sound manager registers them and
+// withdraws them.
+void RegisterLoopSoundServices();
+void ClearLoopSoundServices();
+
 }  // namespace tdm::audio

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "image/ByteOrder.h"
 #include "image/ZlibInflate_internal.h"
 
 #if defined(__SSE2__)
@@ -51,9 +52,7 @@ constexpr ColourForm kAcceptedForms[] = {
 
 enum class FilterType : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
 
-std::uint32_t ReadBigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
+std::uint32_t ReadBigEndian32(const std::uint8_t* p) { return ReadU32BE(p); }
 
 bool ChunkTypeIs(const std::uint8_t* type, std::string_view name) {
     return std::equal(name.begin(), name.end(), type,

@@ -150,4 +150,16 @@ bool IsPositive(float x) { return x > 0.0f; }
 
 bool FrameArgsActive(float a, float b) { return !(a == 1.0f && !(b > 0.0f)); }
 
+float ByteRatio(std::int32_t numerator, std::uint32_t divisor) {
+    return static_cast<float>(static_cast<double>(numerator) / static_cast<double>(divisor & 0xFFu));
+}
+
+void SpriteRowSpan::CutBottom(float fraction, std::int32_t frame_height) {
+    const double kept = (1.0 - static_cast<double>(fraction)) * static_cast<double>(frame_height);
+    const auto cut = static_cast<std::int32_t>(static_cast<std::uint32_t>(DoubleToInt64OrZero(kept)));
+    if (sourceEnd > cut) {
+        sourceEnd = cut;
+    }
+}
+
 }  // namespace tdm::render

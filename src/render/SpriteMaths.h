@@ -1,6 +1,7 @@
 // The small functions of a sprite instance's drawing: the facing direction of
 // a unit vector, the animation clock step, the first marked run and the hit
-// test of a run-length frame, and the margins of a preview image.
+// test of a run-length frame, the margins of a preview image, the depth
+// ratio of a sprite's footprint and the bottom cut of a blit's rows.
 //
 // Frame streams are those of the span kernels: rows of runs, each starting
 // with a signed count byte; in a colour frame a positive count is followed by
@@ -101,5 +102,24 @@ bool IsPositive(float x);
 // False only when a is 1.0 and b is not positive: the world draw then keeps
 // its frame parameter.
 bool FrameArgsActive(float a, float b);
+
+// numerator / the divisor's low byte, divided once in double precision and
+// rounded once to float; a zero byte gives +-infinity or NaN (no fault).
+float ByteRatio(std::int32_t numerator, std::uint32_t divisor);
+
+// The rows of one clipped sprite blit: from frame row sourceTop up to (not
+// including) sourceEnd, the first landing on screen row destTop; nothing is
+// drawn when sourceEnd is not above sourceTop.
+struct SpriteRowSpan {
+    std::int32_t destTop = 0;
+    std::int32_t sourceTop = 0;
+    std::int32_t sourceEnd = 0;
+
+    // Draws at most the upper (1 - fraction) of a frame of `frame_height`
+    // rows, counted from the frame's top row: sourceEnd becomes the cut
+    // trunc((1 - fraction) x height) (double precision; 0 for NaN or out of
+    // range) when it lies above it. Only sourceEnd changes.
+    void CutBottom(float fraction, std::int32_t frame_height);
+};
 
 }  // namespace tdm::render

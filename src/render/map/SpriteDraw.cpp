@@ -6,6 +6,7 @@
 #include "foundation/Counter.h"
 #include "object/WorldServices.h"
 #include "render/Renderer.h"
+#include "render/SpriteMaths.h"
 #include "render/ViewProjection.h"
 #include "render/map/MapBlockCache.h"
 #include "render/map/MapStamping.h"
@@ -277,10 +278,11 @@ void DrawPreviewAt(SpriteInstance& instance, object::WorldPoint point, std::int3
     const double c = fraction;
     if (instance.sprite != nullptr && instance.sprite->kind == kBuildingKind) {
         PreviewBuilding(instance, point, width, height, false,
-                        [c, reveal_from_bottom](DrawParams& params, std::int32_t full) {
+                        [c, fraction, reveal_from_bottom](DrawParams& params, std::int32_t full) {
                             if (!reveal_from_bottom) {
-                                params.vis_height =
-                                    std::min(params.vis_height, TruncOrZero((1.0 - c) * full));
+                                SpriteRowSpan span{params.y, params.src_y, params.src_y + params.vis_height};
+                                span.CutBottom(fraction, full);
+                                params.vis_height = std::max(0, span.sourceEnd - span.sourceTop);
                             } else {
                                 const std::int32_t skip = full - TruncOrZero(c * full);
                                 if (skip > params.src_y) {
