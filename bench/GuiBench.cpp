@@ -1,6 +1,9 @@
 // The GUI's drawing beside a memcpy of one 800 x 600 16-bit frame in the same
-// run: 400 characters word-wrapped into 300 pixels, and a full redraw of the
-// leaves test screen (background picture, texts in two fonts, sprites, bars).
+// run: 400 characters word-wrapped into 300 pixels, a full redraw of the
+// leaves test screen (background picture, texts in two fonts, sprites, bars),
+// and the GUI manager's Draw and Compose of the in-game test screen (panel,
+// notice, three dialogs) in a steady frame and after every dialog was
+// invalidated with its surface cleared.
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,7 +19,9 @@
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
 #include "ui/containers/GuiDialog.h"
+#include "ui/fakes/FakeGuiGameCore.h"
 #include "ui/fakes/FakeGuiHost.h"
+#include "ui/manager/GUIManager.h"
 #include "ui/script/GuiScriptState.h"
 #include "ui/text/TextLayout.h"
 
@@ -103,5 +108,55 @@ void BM_RedrawLeavesScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedrawLeavesScreen);
+
+// The in-game test screen under the GUI manager with three dialogs open.
+struct ManagerScreen {
+    ManagerScreen() {
+        (void)content::GuiLayouts::Process().Load(TDM_GUI_BENCH_GAME);
+        gui = std::make_unique<ui::GUIManager>(&core, nullptr);
+        gui->SwitchScreen("test_manager.gui");
+        gui->RequestMode(4);
+        gui->Update(0.0f);
+        for (const char* name : {"info", "stats", "clear"}) {
+            gui->OpenDialog(name, nullptr, false);
+        }
+        gui->ShowNewMessage(u"Welcome to the island", 2);
+        gui->Update(0.0f);
+        gui->Draw();
+    }
+
+    Screen screen;
+    ui::fakes::FakeGuiGameCore core;
+    std::unique_ptr<ui::GUIManager> gui;
+};
+
+void BM_ManagerDraw(benchmark::State& state) {
+    ManagerScreen screen;
+    const bool invalidate = state.range(0) != 0;
+    for (auto _ : state) {
+        if (invalidate) {
+            screen.gui->InvalidateOpenDialogs(true);
+        }
+        screen.gui->Draw();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ManagerDraw)->ArgName("invalidated")->Arg(0)->Arg(1);
+
+void BM_ManagerCompose(benchmark::State& state) {
+    ManagerScreen screen;
+    const bool invalidate = state.range(0) != 0;
+    for (auto _ : state) {
+        if (invalidate) {
+            state.PauseTiming();
+            screen.gui->InvalidateOpenDialogs(true);
+            screen.gui->Draw();
+            state.ResumeTiming();
+        }
+        screen.gui->Compose();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ManagerCompose)->ArgName("invalidated")->Arg(0)->Arg(1);
 
 }  // namespace

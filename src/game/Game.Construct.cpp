@@ -135,6 +135,9 @@ Game::~Game() {
     if (auto* in_game = dynamic_cast<WorldTestState*>(State(kStateInGame)); in_game != nullptr && in_game->active) {
         in_game->Exit();
     }
+    // The GUI holds sprite instances of the bank and surfaces of the
+    // renderer, which go before it in reverse member order.
+    gui.reset();
     Unregister(*this, services_.get());
 }
 
@@ -193,15 +196,12 @@ bool Game::InitTexts(SDL_Window* window) {
     if (play_movie) {
         // The movie player is the platform layer's; here the file must exist.
         frontEnd_->EnableGameCursor(false);
-        const std::string path = foundation::IntroMoviePath(pack_root);
-        if (!foundation::CheckGameFileOpens(path, error)) {
-            foundation::FatalError("%s", error.c_str());
-        }
+        foundation::RequireGameFile(foundation::IntroMoviePath(pack_root));
     }
     return play_movie;
 }
 
-void Game::Init(void*, SDL_Window* window, bool movie_started) {
+void Game::Init(void* app_handle, SDL_Window* window, bool movie_started) {
     if (movie_started) {
         frontEnd_->EnableGameCursor(true);
     }
@@ -220,6 +220,7 @@ void Game::Init(void*, SDL_Window* window, bool movie_started) {
     debugFont = Own(content::GdiFont::Construct(font_name != nullptr ? font_name : "", font_size, 0).release(),
                     &Free<content::GdiFont>);
 
+    InitInput(app_handle, window);
     // The game draws its own cursor when the system cursor is off.
     if (settings->SystemCursor == 0) {
         frontEnd_->EnableGameCursor(false);
@@ -237,6 +238,7 @@ void Game::Init(void*, SDL_Window* window, bool movie_started) {
     render::PaletteModifiers::Load(bank->modifiers.get());
     spriteBank = Own(bank.release(), &Free<render::SpriteBank>);
     InitSound();
+    InitGui();
 
     BuildStates();
     scenarios.BuildScenarioList();

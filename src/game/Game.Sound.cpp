@@ -1,8 +1,10 @@
 // The game core's sound system: created in the second construction phase
 // with the game parameter bSOUND_ENABLED (off in headless runs), given the
-// settings' music and effects volumes, and shut down by its destroy function.
+// settings' music and effects volumes, and shut down by its destroy function;
+// the loop-sound manager right after it, enabled the same way.
 #include <memory>
 
+#include "audio/LoopSounds.h"
 #include "audio/SoundSystem.h"
 #include "content/tuning/GameParameterLookup.h"
 #include "context/GameContext.h"
@@ -19,6 +21,8 @@ void DestroySound(audio::SoundSystem* sound) {
     owned->Shutdown();
 }
 
+void DestroyLoopSounds(audio::LoopSounds* loops) { std::unique_ptr<audio::LoopSounds> owned(loops); }
+
 }  // namespace
 
 void Game::InitSound() {
@@ -32,6 +36,7 @@ void Game::InitSound() {
     sound = Own(built.release(), &DestroySound);
     sound->SetMusicVolume(settings->MusicVolume);
     sound->SetEffectsVolume(settings->EffectsVolume);
+    loopSounds = Own(std::make_unique<audio::LoopSounds>(wanted).release(), &DestroyLoopSounds);
 }
 
 }  // namespace tdm::game

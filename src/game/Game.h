@@ -38,6 +38,8 @@
 #include "game/FrontEnd.h"
 #include "game/GameState.h"
 #include "game/ScenarioProgress.h"
+#include "ui/GuiGameCore.h"
+#include "ui/GuiSound.h"
 
 struct SDL_Window;
 
@@ -115,6 +117,9 @@ class Game {
     // destructors call the front end.
     std::unique_ptr<FrontEnd> frontEnd_;
     std::unique_ptr<GameServices> services_;
+    // What the GUI manager asks of the core and the sound; they outlive it.
+    std::unique_ptr<ui::GuiGameCore> guiCore_;
+    std::unique_ptr<ui::GuiSound> guiSound_;
 
 public:
     // Zeroed, with the live front end; only Create makes one.
@@ -174,6 +179,14 @@ public:
     std::int32_t IndexOf(const GameState* state) const;
     GameState* CurrentState() const { return currentState; }
     GameState* NextState() const { return nextState; }
+
+    // ---- The input state, the cursor and the GUI manager (Game.Gui.cpp).
+    // The input state at the renderer's size, opened on the window (the
+    // system cursor switched off when the settings ask for the game's own),
+    // then the cursor with "data/cursor.tga".
+    void InitInput(void* app_handle, SDL_Window* window);
+    // The GUI manager over the game core and the sound system.
+    void InitGui();
 
     // ---- The sound system (Game.Sound.cpp): created by Init with the
     // sound parameter and the settings' music and effects volumes.

@@ -2,10 +2,9 @@
 // (context/commands/CommandQueue.h): the frame's application of the queued
 // commands and the commands the game core itself queues.
 //
-// The commands are applied by the command layer's applier, which the
-// commands-applied code installs (SetCommandApplier); until then a command
-// reaching a playing frame is rejected with "commands are not applied". No
-// frame of this build plays: the in-game state holds no world.
+// The commands are applied by the command layer's applier (ApplyCommand.h),
+// which the game's tables install (SetCommandApplier); without it a command
+// reaching a playing frame is rejected with "commands are not applied".
 //
 // Main thread only.
 #pragma once

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "audio/ScriptedSound.h"
 #include "building/ManagerAnswers.h"
 #include "building/SceneryServices.h"
 #include "building/TableServices.h"
 #include "building/VehicleServices.h"
+#include "game/ApplyCommand.h"
 #include "object/Manager.h"
 #include "weather/WeatherServices.h"
 #include "world/WorldParts.h"
@@ -56,10 +58,13 @@ void InstallGameTables() {
     (void)render::InstallWorldMapView();
     (void)staff::ConstructionManager::Install();
     (void)building::Providers::Install();
+    (void)audio::InstallScriptedSoundPart();
     // The answers.
     building::InstallManagerAnswers();
     guest::InstallGuestAnswers();
     (void)render::InstallWorldAnswers();
+    // The command queue's applier.
+    InstallCommandApplier();
 }
 
 bool GameTablesInstalled() { return g_installed; }
@@ -76,6 +81,7 @@ std::vector<std::string> MissingGameTableSlots() {
         {"part map_view", parts.map_view != nullptr},
         {"part construction_manager", parts.construction_manager != nullptr},
         {"part providers", parts.providers != nullptr},
+        {"part scripted_sound", parts.scripted_sound != nullptr},
         {"answer ManagerBuildings", world::GetManagerBuildings() != nullptr},
         {"answer ManagerGuests", world::GetManagerGuests() != nullptr},
         {"answer WorldScriptObjects", world::GetWorldScriptObjects() != nullptr},

@@ -1,9 +1,9 @@
 // The game's tables, filled once per process before the first world is
 // built: the object manager's factories of the class ids 1-20, the world's
-// part factories (map view, construction manager, providers) and the
-// answers each subsystem gives to the layers below it (the managers', the
-// world script's, the tables', the vehicles', the benches', the weather's,
-// the world's renderer and the construction sites' redraw).
+// part factories (map view, construction manager, providers, scripted
+// sound) and the answers each subsystem gives to the layers below it (the
+// managers', the world script's, the tables', the vehicles', the benches',
+// the weather's, the world's renderer and the construction sites' redraw).
 //
 // Every entry is put there by its owner's own installer; this is only the
 // one place that calls them all, from the in-game state's constructor, so

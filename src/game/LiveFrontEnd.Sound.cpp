@@ -1,7 +1,11 @@
 // The live front end's calls of the sample layer and the music: each goes to the game
-// core's sound system and is skipped (or answers no channel) without one.
+// core's sound system and is skipped (or answers no channel) without one. The
+// play-list calls go to the GUI manager's music player and are skipped
+// without one.
 #include "audio/AudioSuspension.h"
+#include "audio/MusicPlayer.h"
 #include "audio/SoundSystem.h"
+#include "context/GameContext.h"
 #include "game/Game.h"
 #include "game/LiveFrontEnd.h"
 
@@ -62,6 +66,54 @@ void LiveFrontEnd::NoteAudioResumed() { audio::NoteAudioResumed(); }
 void LiveFrontEnd::FadeChannelTo(std::int32_t channel, float volume, float seconds) {
     if (game_.sound) {
         game_.sound->FadeChannelTo(channel, volume, seconds);
+    }
+}
+
+std::optional<std::int32_t> LiveFrontEnd::PlayListMode() {
+    if (const audio::MusicPlayer* player = GetMusicPlayer()) {
+        return player->AllTracks();
+    }
+    return std::nullopt;
+}
+
+void LiveFrontEnd::MusicAction(std::int32_t code) {
+    if (audio::MusicPlayer* player = GetMusicPlayer()) {
+        player->DoAction(code);
+    }
+}
+
+bool LiveFrontEnd::MusicNight() {
+    const audio::MusicPlayer* player = GetMusicPlayer();
+    return player != nullptr && player->Night();
+}
+
+void LiveFrontEnd::SetMusicNight(bool night) {
+    if (audio::MusicPlayer* player = GetMusicPlayer()) {
+        player->SetNight(night);
+    }
+}
+
+void LiveFrontEnd::SetPlayAll(bool play_all) {
+    if (audio::MusicPlayer* player = GetMusicPlayer()) {
+        player->SetAllTracks(play_all);
+    }
+}
+
+void LiveFrontEnd::SetPlaylistSet(std::int32_t set) {
+    if (audio::MusicPlayer* player = GetMusicPlayer()) {
+        player->GetPlaylist().SetFilter(set);
+    }
+}
+
+void LiveFrontEnd::StartPlaylist() {
+    if (audio::MusicPlayer* player = GetMusicPlayer()) {
+        player->GetPlaylist().Start();
+    }
+}
+
+void LiveFrontEnd::StopPlaylist() {
+    if (audio::MusicPlayer* player = GetMusicPlayer()) {
+        player->GetPlaylist().Stop();
     }
 }
 

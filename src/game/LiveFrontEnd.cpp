@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/LoopSounds.h"
 #include "content/gui/GuiContent.h"
 #include "content/gui/GuiLayouts.h"
 #include "foundation/DataPack.h"
@@ -25,8 +26,6 @@ constexpr float kDefaultListenerRange = 750.0f;
 
 float LiveFrontEnd::FrameTime() { return game_.clock.delta; }
 
-bool LiveFrontEnd::LeftButtonPressed() { return false; }
-
 void LiveFrontEnd::ChangeResolution(std::int32_t width, std::int32_t height) {
     game_.ChangeResolution(width, height);
 }
@@ -35,14 +34,6 @@ const char* LiveFrontEnd::LayoutFile(const char* screen_id) {
     const std::int32_t language = game_.settings ? game_.settings->LanguageInUse : 0;
     return content::GetLayoutFile(screen_id, language);
 }
-
-void LiveFrontEnd::ShowScreen(const char*) {}
-
-void LiveFrontEnd::SetGuiMode(std::int32_t) {}
-
-void LiveFrontEnd::OpenDialog(const char*) {}
-
-void LiveFrontEnd::CloseAllDialogs() {}
 
 void LiveFrontEnd::PlayMusicFile(const char* file_name) {
     const std::string path = foundation::MusicFilePathWithSuffix(foundation::ActivePackRoot(),
@@ -68,8 +59,6 @@ void LiveFrontEnd::ClearGameWon() { game_.ClearGameWonFlag(); }
 
 std::span<const content::CreditRow> LiveFrontEnd::CreditRows() { return content::GetCreditRowsWithFallback(); }
 
-std::unique_ptr<TextWidget> LiveFrontEnd::AddText(const CreditText&) { return nullptr; }
-
 void LiveFrontEnd::DeleteTexts(std::vector<ShownText>& texts) { texts.clear(); }
 
 void LiveFrontEnd::DrawTexts(std::vector<ShownText>& texts) {
@@ -93,31 +82,11 @@ void LiveFrontEnd::DrawTexts(std::vector<ShownText>& texts) {
 
 // ---- The frame.
 
-void LiveFrontEnd::UpdateInput() {}
-
-void LiveFrontEnd::ClearMouseRecords() {}
-
-bool LiveFrontEnd::IsKeyHeld(std::int32_t) { return false; }
-
-bool LiveFrontEnd::WasKeyPressed(std::int32_t) { return false; }
-
-void LiveFrontEnd::SetInputScreenSize(std::int32_t, std::int32_t) {}
-
-void LiveFrontEnd::EnableGameCursor(bool) {}
-
-void LiveFrontEnd::UpdateCursor() {}
-
-void LiveFrontEnd::UpdateGui(float) {}
-
-void LiveFrontEnd::DrawGui() {}
-
-void LiveFrontEnd::DrawGuiOverlay() {}
-
-void LiveFrontEnd::OpenInGameOptions() {}
-
-void LiveFrontEnd::OpenPauseBox() {}
-
-void LiveFrontEnd::UpdateLoopSounds(float) {}
+void LiveFrontEnd::UpdateLoopSounds(float delta) {
+    if (game_.loopSounds) {
+        game_.loopSounds->Update(delta);
+    }
+}
 
 void LiveFrontEnd::ResetClip() {
     if (render::Renderer* renderer = game_.renderer.get()) {
@@ -150,31 +119,17 @@ void LiveFrontEnd::AfterPresent() {
 
 // ---- Game variables.
 
-std::int32_t LiveFrontEnd::SelectedObject() { return -1; }
-
 std::int32_t LiveFrontEnd::SelectedRowCount(const char*) { return 0; }
 
 std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char*) { return std::nullopt; }
 
-std::optional<std::int32_t> LiveFrontEnd::PlayListMode() { return std::nullopt; }
-
-void LiveFrontEnd::MusicAction(std::int32_t) {}
-
 // ---- The in-game state's calls.
-
-void LiveFrontEnd::ShowGameCursor(bool) {}
 
 void LiveFrontEnd::UpdateRadarView() {}
 
 void LiveFrontEnd::EnableButton(const char*) {}
 
 void LiveFrontEnd::DisableButton(const char*) {}
-
-void LiveFrontEnd::ShowProgressPanel() {}
-
-void LiveFrontEnd::HideProgressPanel() {}
-
-void LiveFrontEnd::ClearNewMessage() {}
 
 void LiveFrontEnd::QueuePositional(const char*, SoundPoint, float, std::int32_t, std::int32_t) {}
 
@@ -183,17 +138,5 @@ SoundPoint LiveFrontEnd::ListenerPosition() { return {}; }
 float LiveFrontEnd::ListenerRange() { return kDefaultListenerRange; }
 
 CrowdSettings LiveFrontEnd::Crowd() { return {}; }
-
-bool LiveFrontEnd::MusicNight() { return false; }
-
-void LiveFrontEnd::SetMusicNight(bool) {}
-
-void LiveFrontEnd::SetPlayAll(bool) {}
-
-void LiveFrontEnd::SetPlaylistSet(std::int32_t) {}
-
-void LiveFrontEnd::StartPlaylist() {}
-
-void LiveFrontEnd::StopPlaylist() {}
 
 }  // namespace tdm::game

@@ -21,7 +21,7 @@ namespace tdm::content {
 struct BitmapFont;
 }  // namespace tdm::content
 namespace tdm::object {
-class Base;
+struct Base;
 }  // namespace tdm::object
 
 namespace tdm::ui {
@@ -56,8 +56,8 @@ public:
     virtual void InvalidateDialog(std::string_view name) = 0;
     // Stores a dialog's top-left corner under its id (not in GUI mode 6).
     virtual void RememberDialogPosition(const foundation::Rect& rect, std::int32_t dialog_id) = 0;
-    // Closes the open dialog of that name.
-    virtual void CloseDialog(std::string_view name) = 0;
+    // Closes the open dialog of that name; false when none is open.
+    virtual bool CloseDialog(std::string_view name) = 0;
 
     // A script's fonts: slot 0-9 receives the bitmap font and the text layout
     // drawn with it, replacing what the slot held.

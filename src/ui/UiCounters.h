@@ -24,5 +24,11 @@ inline constexpr char kCounterGuiScriptParse[] = "ui.gui-script-parse";
 inline constexpr char kCounterGuiScriptState[] = "ui.gui-script-state";
 inline constexpr char kCounterGuiScriptLeaves[] = "ui.gui-script-leaves";
 inline constexpr char kCounterTextLayout[] = "ui.text-layout";
+inline constexpr char kCounterGuiManagerFrame[] = "ui.gui-manager-frame";
+inline constexpr char kCounterGuiManagerDialogs[] = "ui.gui-manager-dialogs";
+inline constexpr char kCounterGuiRecords[] = "ui.gui-records";
+inline constexpr char kCounterGuiManagerButtons[] = "ui.gui-manager-buttons";
+inline constexpr char kCounterGuiManagerPanelsDrive[] = "GuiManagerPanelsDrive";
+inline constexpr char kCounterGuiManagerDialogsLive[] = "GuiManagerDialogsLive";
 
 }  // namespace tdm::ui

@@ -44,12 +44,7 @@ protected:
     void SetUp() override {
         test::InstallTestClock();
         game_ = CreateGame(nullptr, nullptr);
-        game_->Scenarios().SetSelectedScenario(0);
-        auto* state = dynamic_cast<WorldTestState*>(game_->State(kStateInGame));
-        ASSERT_NE(state, nullptr);
-        game_->currentState->Exit();
-        game_->currentState = game_->nextState = state;
-        state->Enter();
+        WorldTestState* state = &test::EnterInGame(*game_);
         world_ = state->GetWorld();
         ASSERT_NE(world_, nullptr);
         ArrivalRecord arrival;

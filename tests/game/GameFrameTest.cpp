@@ -82,25 +82,16 @@ Lines PlainFrame(const std::string& state, const std::string& delta, bool gui = 
     return lines;
 }
 
-class GameFrameTest : public ::testing::Test {
+class GameFrameTest : public test::RecordedGameTest {
 protected:
+    // Every state a recording state; the clock steps are recorded too.
     void SetUp() override {
-        test::InstallTestClock();
-        game_ = CreateGame(nullptr, nullptr);
-        auto front = std::make_unique<RecordingFrontEnd>();
-        front_ = front.get();
-        front_->game = game_;
-        game_->SetFrontEnd(std::move(front));
+        RecordedGameTest::SetUp();
         for (std::int32_t index = 0; index < kStateCount; ++index) {
             auto state = std::make_unique<RecordingState>(kStateKinds[static_cast<std::size_t>(index)].name, *front_);
             game_->ReplaceState(index, Own<GameState>(state.release(), &FreeState));
         }
-        game_->clock.Reset(0);
         test::GetTestClock() = {0, front_};
-    }
-    void TearDown() override {
-        test::GetTestClock() = {};
-        DestroyGame();
     }
 
     // One frame at `now_ms`; its recorded lines.
@@ -114,10 +105,6 @@ protected:
 
     // The frame delta of the last frame, as the front end writes it.
     std::string Delta() const { return RecordingFrontEnd::Float(game_->clock.delta); }
-
-    test::GameDirectory directory_;
-    Game* game_ = nullptr;
-    RecordingFrontEnd* front_ = nullptr;
 };
 
 TEST_F(GameFrameTest, PlainFrameRunsTheUpdateAndDrawStepsInOrder) {

@@ -1,13 +1,16 @@
 #include "game/GameTestSupport.h"
 
-#include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
 
 #include "audio/SampleBank.h"
+#include "audio/ScriptedSound.h"
 #include "content/gui/GuiContent.h"
 #include "content/gui/GuiLayouts.h"
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "game/GameParameters.h"
+#include "game/TestClock.h"
 #include "content/scenario/MapDocuments.h"
 #include "object/script/ObjectScript.h"
 #include "render/IslandImages.h"
@@ -38,6 +41,7 @@ GameDirectory::GameDirectory(std::string_view variant) : scratch_("game"), headl
     content::GuiContent::Process().Load(scratch_.path());
     render::SpriteBank::InitDirectory(scratch_.path());
     audio::InitSampleBackend(scratch_.path());
+    audio::ScriptedSound::SetUp(scratch_.path());
     // What the world of a scenario reads through the start-up's rows.
     content::SetPackRootDirectory(scratch_.path());
     render::InitIslandImageDir(scratch_.path());
@@ -66,6 +70,36 @@ bool LogCapture::Contains(std::string_view text) const {
         }
     }
     return false;
+}
+
+WorldTestState& EnterInGame(Game& game, std::int32_t index, bool load) {
+    game.Scenarios().SetSelectedScenario(index);
+    auto* state = dynamic_cast<WorldTestState*>(game.State(kStateInGame));
+    if (state == nullptr) {
+        ADD_FAILURE() << "the state table holds no in-game state";
+        std::abort();
+    }
+    state->load_flag = load ? 1 : 0;
+    game.currentState->Exit();
+    game.currentState = game.nextState = state;
+    state->Enter();
+    return *state;
+}
+
+void RecordedGameTest::SetUp() {
+    InstallTestClock();
+    game_ = CreateGame(nullptr, nullptr);
+    auto front = std::make_unique<RecordingFrontEnd>();
+    front_ = front.get();
+    front_->game = game_;
+    game_->SetFrontEnd(std::move(front));
+    game_->clock.Reset(0);
+    GetTestClock() = {0, nullptr};
+}
+
+void RecordedGameTest::TearDown() {
+    GetTestClock() = {};
+    DestroyGame();
 }
 
 }  // namespace tdm::game::test

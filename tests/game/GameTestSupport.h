@@ -13,6 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "game/Game.h"
+#include "game/WorldTestState.h"
+#include "game/fakes/RecordingFrontEnd.h"
 #include "support/TestSupport.h"
 
 namespace tdm::game::test {
@@ -45,6 +50,27 @@ public:
 
 private:
     std::shared_ptr<std::vector<std::string>> lines_;
+};
+
+// Enters the in-game state of `game` as the game core's switch does (the
+// current state's Exit, then the state's Enter) for the scenario `index` of
+// the current list, building the world for loading when `load` is set.
+// Fails the test and ends it when the state table has no in-game state.
+WorldTestState& EnterInGame(Game& game, std::int32_t index = 0, bool load = false);
+
+// A game core on the recording front end, in a game directory of the
+// imported pack: the test clock installed and at 0 ms, the game clock reset.
+// The game is destroyed after each test.
+class RecordedGameTest : public ::testing::Test {
+protected:
+    // The game directory of a game_pack.py variant.
+    explicit RecordedGameTest(std::string_view variant = "plain") : directory_(variant) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    GameDirectory directory_;
+    Game* game_ = nullptr;
+    RecordingFrontEnd* front_ = nullptr;  // owned by the game
 };
 
 }  // namespace tdm::game::test

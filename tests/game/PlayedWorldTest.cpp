@@ -4,6 +4,7 @@
 // the golden run of three game days.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -44,18 +45,6 @@ namespace {
 using test::RecordingFrontEnd;
 using Lines = std::vector<std::string>;
 
-// The milliseconds of frame n on the fixed 1/30 s clock.
-std::uint32_t FrameMs(std::uint64_t n) { return static_cast<std::uint32_t>(n * 1000 / 30); }
-
-WorldTestState& InGame(Game& game) {
-    auto* state = dynamic_cast<WorldTestState*>(game.State(kStateInGame));
-    if (state == nullptr) {
-        ADD_FAILURE() << "the state table holds no in-game state";
-        std::abort();
-    }
-    return *state;
-}
-
 // The lines of `all` from the first that starts with `from` on.
 Lines From(const Lines& all, const std::string& from) {
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -88,38 +77,14 @@ Lines WorldScreenCalls() {
             "SetPlaylistSet 0"};
 }
 
-class PlayedWorldTest : public ::testing::Test {
+class PlayedWorldTest : public test::RecordedGameTest {
 protected:
-    void SetUp() override {
-        test::InstallTestClock();
-        game_ = CreateGame(nullptr, nullptr);
-        auto front = std::make_unique<RecordingFrontEnd>();
-        front_ = front.get();
-        front_->game = game_;
-        game_->SetFrontEnd(std::move(front));
-        game_->clock.Reset(0);
-    }
-    void TearDown() override {
-        test::GetTestClock() = {};
-        DestroyGame();
-    }
-
     // Enters the in-game state as the game core's switch does, for the
     // campaign scenario `index`.
     WorldTestState& Enter(std::int32_t index = 0, bool load = false) {
-        game_->Scenarios().SetSelectedScenario(index);
-        WorldTestState& state = InGame(*game_);
-        state.load_flag = load ? 1 : 0;
         front_->calls.clear();
-        game_->currentState->Exit();
-        game_->currentState = game_->nextState = &state;
-        state.Enter();
-        return state;
+        return test::EnterInGame(*game_, index, load);
     }
-
-    test::GameDirectory directory_;
-    Game* game_ = nullptr;
-    RecordingFrontEnd* front_ = nullptr;
 };
 
 TEST_F(PlayedWorldTest, ANewGameStoresTheFallbackResolutionAndStartsWithDayMusic) {
@@ -262,11 +227,12 @@ std::string Utf8(const char16_t* text) {
     return out;
 }
 
-// An object of the island renamed so that the arrivals find it by name.
-std::int32_t PlaceNamed(world::World& world, const char* name) {
-    object::Base* object = world.objects()->Create("PALMTREE", object::kSceneryClass);
-    std::snprintf(object->name, sizeof object->name, "%s", name);
-    return object->id;
+// A building of the pack's catalogue (a WHARF or a BUSSTOP) on the island,
+// which the arrivals find by its name.
+std::int32_t PlaceBuilding(world::World& world, const char* key) {
+    object::Base* object = world.objects()->Create(key, object::kBuildingClass);
+    EXPECT_NE(object, nullptr) << key;
+    return object != nullptr ? object->id : -1;
 }
 
 TEST_F(PlayedWorldTest, ArrivalsEqualTheTranscriptionOnFiftySeededRecords) {
@@ -304,11 +270,11 @@ TEST_F(PlayedWorldTest, ArrivalsEqualTheTranscriptionOnFiftySeededRecords) {
         // 0-11 a coach with no stop, 12-23 a coach with one stop, 24-37 a
         // boat with one wharf, 38-49 a boat with two.
         if (n == 12) {
-            PlaceNamed(world, "BUSSTOP"), ++stops;
+            PlaceBuilding(world, "BUSSTOP"), ++stops;
         } else if (n == 24) {
-            PlaceNamed(world, "wharf"), ++wharves;
+            PlaceBuilding(world, "wharf"), ++wharves;
         } else if (n == 38) {
-            PlaceNamed(world, "WHARF"), ++wharves;
+            PlaceBuilding(world, "WHARF"), ++wharves;
         }
         ArrivalRecord record;
         record.rating = n % 3 != 0;
@@ -370,7 +336,9 @@ TEST_F(PlayedWorldTest, ArrivalsEqualTheTranscriptionOnFiftySeededRecords) {
             !feedback.pending.empty() ? feedback.pending.back().object : feedback.history.back().object;
         std::string subject = std::to_string(said_object);
         if (said_object >= 0) {
-            subject = world.objects()->FindById(said_object)->name[0] == 'B' ? "busstop" : "wharf";
+            subject = std::toupper(static_cast<unsigned char>(world.objects()->FindById(said_object)->name[0])) == 'B'
+                          ? "busstop"
+                          : "wharf";
         }
         EXPECT_TRUE(said.wide);
         const std::string text = Utf8(said.text.c_str());

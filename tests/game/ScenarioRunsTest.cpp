@@ -3,8 +3,8 @@
 // 1/30 s, headless: no FAILED line in the log, a world in every frame, the
 // game's tables whole after each run; and the golden run of scenario s1 from
 // seed 1 over three game days at the fastest game speed, entered through the
-// main menu and the load-game state: the arrivals and a world dump at the end
-// of every day.
+// main menu and the load-game state: the arrivals, the guests on the island
+// and walking every game hour, and a world dump at the end of every day.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include "game/WorldTestState.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
+#include "object/Mover.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
 #include "world/script/WorldScript.h"
@@ -148,6 +149,7 @@ TEST_F(LiveGameTest, ScenarioOneFromSeedOnePlaysThreeDaysAsTheGoldenFileSays) {
     std::ostringstream out;
     const std::int32_t first_day = GetWorld()->clock.game_day;
     std::int32_t day = first_day;
+    std::int32_t hour = -1;
     while (day < first_day + 3) {
         // Every frame is updated, every tenth drawn: the drawing changes
         // nothing of the world, and the three days stay cheap under the
@@ -160,6 +162,20 @@ TEST_F(LiveGameTest, ScenarioOneFromSeedOnePlaysThreeDaysAsTheGoldenFileSays) {
                 << " guests " << world.guests << " objects " << world.objects()->guests().size() << " "
                 << world.objects()->others().size() << "\n";
         }
+        // Every game hour with guests: how many are on the island (off their
+        // coach) and how many of those walk.
+        const auto now = static_cast<std::int32_t>(world.clock.day_time);
+        if (now != hour && !world.objects()->guests().empty()) {
+            std::int32_t visible = 0;
+            std::int32_t walking = 0;
+            for (const object::Base* guest : world.objects()->guests()) {
+                visible += guest->visible ? 1 : 0;
+                walking += guest->visible && static_cast<const object::Mover*>(guest)->moving ? 1 : 0;
+            }
+            out << "hour " << now << " guests " << world.objects()->guests().size() << " on the island " << visible
+                << " walking " << walking << "\n";
+        }
+        hour = now;
         if (world.clock.game_day != day) {
             out << "== end of day " << day << " (frame " << frame_ << ")\n"
                 << world::testing::DumpWorld(world, pristine, {});

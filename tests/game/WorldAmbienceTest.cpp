@@ -54,18 +54,8 @@ AmbienceView FrameView(std::int32_t frame) {
     return view;
 }
 
-class WorldAmbienceTest : public ::testing::Test {
+class WorldAmbienceTest : public test::RecordedGameTest {
 protected:
-    void SetUp() override {
-        test::InstallTestClock();
-        game_ = CreateGame(nullptr, nullptr);
-        auto front = std::make_unique<RecordingFrontEnd>();
-        front_ = front.get();
-        front_->game = game_;
-        game_->SetFrontEnd(std::move(front));
-    }
-    void TearDown() override { DestroyGame(); }
-
     std::vector<std::string> Run(const DayCase& c, std::ostringstream& cases) {
         auto* state = dynamic_cast<WorldTestState*>(game_->State(kStateInGame));
         EXPECT_NE(state, nullptr);
@@ -94,10 +84,6 @@ protected:
         answers.insert(answers.end(), front_->calls.begin(), front_->calls.end());
         return answers;
     }
-
-    test::GameDirectory directory_;
-    Game* game_ = nullptr;
-    RecordingFrontEnd* front_ = nullptr;
 };
 
 TEST_F(WorldAmbienceTest, OneDayOfVolumesAndBirdCallsEqualsTheTranscription) {

@@ -67,19 +67,7 @@ void ExpectGolden(const test::ScreenWorld& world, const std::string& name) {
     const fs::path drawn = fs::path(TDM_GUI_PICTURES) / (name + ".png");
     fs::create_directories(drawn.parent_path());
     ASSERT_TRUE(world.WritePicture(drawn));
-    const fs::path golden = fs::path(TDM_GUI_GOLDEN) / (name + ".png");
-    if (std::getenv("TDM_GUI_WRITE_GOLDEN") != nullptr) {
-        fs::copy_file(drawn, golden, fs::copy_options::overwrite_existing);
-    }
-    if (!tdm::test::HaveImageMagick()) {
-        GTEST_SKIP() << "ImageMagick is not installed";
-    }
-    ASSERT_TRUE(fs::exists(golden)) << golden;
-    std::string output;
-    const bool same =
-        tdm::test::RunProgram("compare", {"-metric", "AE", golden.string(), drawn.string(), "null:"}, output, true);
-    EXPECT_TRUE(same) << name << ": compare says " << output;
-    EXPECT_EQ(output, "0") << name;
+    test::ExpectGoldenPicture(drawn, name);
 }
 
 struct Screen {

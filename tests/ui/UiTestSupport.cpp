@@ -1,5 +1,6 @@
 #include "ui/UiTestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include "content/gui/GuiLayouts.h"
 #include "convert/graphics/PngEncoder.h"
+#include "render/ImageMagick.h"
 #include "render/sprite/SpriteAnim.h"
 #include "support/TestSupport.h"
 
@@ -54,13 +56,15 @@ std::string ScreenWorld::LayoutText(const std::string& file) {
     return text;
 }
 
-bool ScreenWorld::WritePicture(const std::filesystem::path& path) const {
-    const std::int32_t w = renderer->width;
-    const std::int32_t h = renderer->height;
+namespace {
+
+// RGB565 pixels, `pixel(i)` for i below w x h, as a PNG file.
+template <typename Pixel>
+bool WriteRgb565Picture(std::int32_t w, std::int32_t h, Pixel pixel_at, const std::filesystem::path& path) {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(static_cast<std::size_t>(w) * h * 3);
     for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) {
-        const std::uint16_t pixel = static_cast<std::uint16_t>(renderer->worldBuffer[i] & 0xFFFF);
+        const std::uint16_t pixel = pixel_at(i);
         const std::uint8_t r = static_cast<std::uint8_t>((pixel >> 11) & 0x1F);
         const std::uint8_t g = static_cast<std::uint8_t>((pixel >> 5) & 0x3F);
         const std::uint8_t b = static_cast<std::uint8_t>(pixel & 0x1F);
@@ -72,6 +76,38 @@ bool ScreenWorld::WritePicture(const std::filesystem::path& path) const {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return !png.empty() && static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool ScreenWorld::WritePicture(const std::filesystem::path& path) const {
+    return WriteRgb565Picture(
+        renderer->width, renderer->height,
+        [this](std::size_t i) { return static_cast<std::uint16_t>(renderer->worldBuffer[i] & 0xFFFF); }, path);
+}
+
+bool WriteBackBufferPicture(const render::Renderer& renderer, const std::filesystem::path& path) {
+    const render::RenderSurface* back = renderer.Surface(0);
+    if (back == nullptr || back->pixels.size() < static_cast<std::size_t>(back->width) * back->height) {
+        return false;
+    }
+    return WriteRgb565Picture(back->width, back->height, [back](std::size_t i) { return back->pixels[i]; }, path);
+}
+
+void ExpectGoldenPicture(const std::filesystem::path& drawn, const std::string& name) {
+    const std::filesystem::path golden = std::filesystem::path(TDM_GUI_GOLDEN) / (name + ".png");
+    if (std::getenv("TDM_GUI_WRITE_GOLDEN") != nullptr) {
+        std::filesystem::copy_file(drawn, golden, std::filesystem::copy_options::overwrite_existing);
+    }
+    if (!tdm::test::HaveImageMagick()) {
+        GTEST_SKIP() << "ImageMagick is not installed";
+    }
+    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
+    std::string output;
+    const bool same =
+        tdm::test::RunProgram("compare", {"-metric", "AE", golden.string(), drawn.string(), "null:"}, output, true);
+    EXPECT_TRUE(same) << name << ": compare says " << output;
+    EXPECT_EQ(output, "0") << name;
 }
 
 void VariableObject::GetVariableText(const char* name, char16_t* out) {

@@ -51,6 +51,15 @@ public:
     content::TextTableHolder texts;
 };
 
+// The renderer's back buffer (surface 0) as an RGB PNG file; false when it
+// cannot be written.
+bool WriteBackBufferPicture(const render::Renderer& renderer, const std::filesystem::path& path);
+
+// Expects the picture to equal tests/golden/gui/<name>.png by ImageMagick's
+// compare (AE 0; skips without ImageMagick). TDM_GUI_WRITE_GOLDEN copies it
+// over the golden picture first.
+void ExpectGoldenPicture(const std::filesystem::path& drawn, const std::string& name);
+
 // A world object whose every variable reads as `value`.
 class VariableObject final : public object::Base {
 public:

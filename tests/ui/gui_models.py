@@ -2,7 +2,7 @@
 """Independent python3 copies of the GUI's text layout, rectangle reader,
 dialog slide step and input state, answering cases the C++ tests write.
 
-Usage: gui_models.py text|rects|slides|input CASES ANSWERS
+Usage: gui_models.py text|rects|slides|input|notice|credits CASES ANSWERS
 
 text    each case: "font box_width box_height align x y start_x width units"
         (units: the text's UTF-16 units in hexadecimal, "-" for none). The
@@ -22,6 +22,13 @@ input   each case: "width height strict|step;step;..." with the steps
         "d1 ok", "d1 fail" (a drag start whose backend start succeeds or not)
         and "d0" (a drag end). Answer: after each step "left right dx dy
         wheel x y dragging" joined by ";".
+notice  each case: "left top right bottom width passes|dt speed paused;..."
+        (the notice rectangle, the text's width, the passes; per frame the
+        frame time, the world's speed factor and 1 when paused). Answer:
+        after each frame "text_left text_right passes active" joined by ";".
+credits each case: "font,line,colour,long,kind ...|dt dt ...". Answer: after
+        each update "tops countdown next finished is_finished" joined by ";"
+        (tops: the entries' "top/kind" joined by ",", "-" for none).
 """
 
 import os
@@ -30,7 +37,6 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
-import gui_pack  # noqa: E402
 
 
 def f32(value):
@@ -387,13 +393,82 @@ def answer_input(line):
     return ";".join(out)
 
 
+def wrap32(value):
+    value &= 0xFFFFFFFF
+    return value - (1 << 32) if value & 0x80000000 else value
+
+
+def answer_notice(line):
+    head, steps = line.split("|")
+    left, top, right, bottom, width, passes = (int(v) for v in head.split())
+    text_left, text_right = right - 1, width + right
+    active = True
+    out = []
+    for step in steps.split(";"):
+        dt, speed, paused = step.split()
+        dt, speed = f32(float(dt)), f32(float(speed))
+        if active and paused == "0":
+            distance = min(dt, 0.5) * 80.0 * speed
+            move = int(distance) if -2147483649.0 < distance < 2147483648.0 else -(1 << 31)
+            text_left, text_right = wrap32(text_left - move), wrap32(text_right - move)
+            if text_left <= left + 5 and text_right < right - 40 and passes == 1:
+                shift = wrap32(left - text_left)
+                text_left, text_right = wrap32(text_left + shift), wrap32(text_right + shift)
+                active = False
+            if active and text_right < left:
+                passes -= 1
+                shift = wrap32(right - text_left)
+                text_left, text_right = wrap32(text_left + shift), wrap32(text_right + shift)
+        out.append("%d %d %d %d" % (text_left, text_right, passes, 1 if active else 0))
+    return ";".join(out)
+
+
+def answer_credits(line):
+    head, steps = line.split("|")
+    rows = [tuple(int(v) for v in row.split(",")) for row in head.split()]
+    entries = []  # [top, bottom, kind]
+    next_row, countdown, finished, after = 0, 0, False, f32(0.0)
+    out = []
+    for dt in steps.split():
+        dt = f32(float(dt))
+        step = int(f32(dt * f32(30.0))) + 1
+        kept = []
+        for entry in entries:
+            if entry[1] < 0:
+                if entry[2] == 1:
+                    finished, after = True, f32(5.0)
+            else:
+                kept.append(entry)
+        entries = kept
+        for entry in entries:
+            entry[0] -= step
+            entry[1] -= step
+        countdown -= step
+        if countdown < 0 and next_row < len(rows):
+            font, number, colour, long_gap, kind = rows[next_row]
+            entries.append([610, 625, kind])
+            countdown = 30 if long_gap else 15
+            next_row += 1
+        if finished:
+            after = f32(after - dt)
+        tops = ",".join("%d/%d" % (e[0], e[2]) for e in entries) or "-"
+        out.append("%s %d %d %d %d" % (tops, countdown, next_row, finished, finished and after < 0))
+    return ";".join(out)
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     mode, cases, answers = sys.argv[1:]
-    layouts = {font.name: Layout(font) for font in gui_pack.GUI_FONTS}
-    answer = {"text": lambda line: answer_text(layouts, line), "rects": answer_rect, "slides": answer_slide,
-              "input": answer_input}[mode]
+    def text(line):
+        if not layouts:
+            import gui_pack  # noqa: E402  (slow to import: only the text cases need its fonts)
+            layouts.update({font.name: Layout(font) for font in gui_pack.GUI_FONTS})
+        return answer_text(layouts, line)
+
+    layouts = {}
+    answer = {"text": text, "rects": answer_rect, "slides": answer_slide,
+              "input": answer_input, "notice": answer_notice, "credits": answer_credits}[mode]
     with open(cases, encoding="utf-8") as source, open(answers, "w", encoding="utf-8") as out:
         for line in source:
             out.write(answer(line.rstrip("\n")) + "\n")

@@ -54,8 +54,13 @@ bool FindTarget(render::Renderer& renderer, Target& target) {
 // two-tone mode bit 1 gives black and else bit 0 white; other cells keep the
 // target. Branch-free, so the loop vectorises; in world-buffer entries only
 // the colour half is written.
+#if defined(__clang__)
+#define TDM_VECTORISE_LOOPS
+#else
+#define TDM_VECTORISE_LOOPS __attribute__((optimize("tree-vectorize")))
+#endif
 template <typename Pixel>
-__attribute__((optimize("tree-vectorize"))) void WriteGlyphRow(Pixel* target, const std::uint8_t* cells, std::int32_t count, std::uint16_t colour,
+TDM_VECTORISE_LOOPS void WriteGlyphRow(Pixel* target, const std::uint8_t* cells, std::int32_t count, std::uint16_t colour,
                    bool two_tone) {
     if (two_tone) {
         for (std::int32_t i = 0; i < count; ++i) {

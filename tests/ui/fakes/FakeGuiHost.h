@@ -65,7 +65,10 @@ public:
     void RememberDialogPosition(const foundation::Rect& rect, std::int32_t dialog_id) override {
         positions.push_back({dialog_id, rect.left, rect.top});
     }
-    void CloseDialog(std::string_view name) override { closed.emplace_back(name); }
+    bool CloseDialog(std::string_view name) override {
+        closed.emplace_back(name);
+        return true;
+    }
 
     void InstallFont(std::int32_t slot, std::unique_ptr<content::BitmapFont> font,
                      std::unique_ptr<TextLayout> layout) override {

@@ -1,0 +1,43 @@
+#include "game/GameGuiServices.h"
+
+#include <string>
+
+#include "audio/SoundSystem.h"
+#include "context/GameContext.h"
+#include "game/Game.h"
+#include "world/World.h"
+
+namespace tdm::game {
+
+float GameGuiCore::FrameTime() { return game_.clock.delta; }
+
+float GameGuiCore::ClockSeconds() { return game_.clock.seconds; }
+
+bool GameGuiCore::IsSandbox() { return game_.scenarios.Sandbox() != 0; }
+
+void GameGuiCore::ChangeResolution(std::int32_t width, std::int32_t height) { game_.ChangeResolution(width, height); }
+
+foundation::Settings* GameGuiCore::Settings() { return game_.settings.get(); }
+
+void GameGuiCore::RequestScreenRebuild() { game_.RequestScreenRebuild(); }
+
+bool GameGuiCore::WorldExists() { return GetWorld() != nullptr; }
+
+bool GameGuiCore::WorldPaused() {
+    const world::World* world = GetWorld();
+    return world != nullptr && world->clock.paused;
+}
+
+float GameGuiCore::WorldSpeedFactor() {
+    const world::World* world = GetWorld();
+    return world != nullptr ? world->clock.speed : 0.0f;
+}
+
+void GameGuiSound::PlaySample(std::string_view sample, float volume) {
+    if (game_.sound) {
+        const std::string name(sample);
+        game_.sound->PlaySampleAtVolume(name.c_str(), volume, 0, 0.0f);
+    }
+}
+
+}  // namespace tdm::game

@@ -1,0 +1,42 @@
+// What the GUI manager asks of the game core that owns it: the frame's
+// clock, the sandbox flag, the resolution change and the screen-rebuild
+// flag, the options, and the few values of the running world that the notice and the
+// pointer tests read (whether there is one, whether it is paused, its speed
+// factor). The game core implements it and hands it to the manager at
+// construction; tests use tests/ui/fakes/FakeGuiGameCore.h.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace tdm::foundation {
+class Settings;
+}  // namespace tdm::foundation
+
+namespace tdm::ui {
+
+class GuiGameCore {
+public:
+    virtual ~GuiGameCore() = default;
+
+    // The current frame time in seconds (tooltips, the frame's update).
+    virtual float FrameTime() = 0;
+    // The game clock's seconds since start.
+    virtual float ClockSeconds() = 0;
+    // The running game is a sandbox game (no progress panel).
+    virtual bool IsSandbox() = 0;
+    // Changes the renderer's resolution now.
+    virtual void ChangeResolution(std::int32_t width, std::int32_t height) = 0;
+    // The game's options (dialog positions, resolution, cursor flag); null for none.
+    virtual foundation::Settings* Settings() = 0;
+    // Makes the game core build the screen anew at its next draw.
+    virtual void RequestScreenRebuild() = 0;
+
+    // The world: present, paused, and its speed factor (1 at normal speed).
+    virtual bool WorldExists() = 0;
+    virtual bool WorldPaused() = 0;
+    virtual float WorldSpeedFactor() = 0;
+};
+
+}  // namespace tdm::ui
