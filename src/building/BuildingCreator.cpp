@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "building/BuildingRecord.h"
 #include "building/Building.h"
 #include "building/BuildingServices.h"
 #include "content/WorldParams.h"
@@ -119,6 +120,7 @@ void InstallBuildingClass() {
     creator.shed_power = &ShedPower;
     world::SetClassCreator(object::kBuildingClass, creator);
     Building::InstallWeatherView();
+    InstallBuildingRecordRow();
 }
 
 }  // namespace tdm::building

@@ -7,6 +7,7 @@
 #include "building/EnsembleShow.h"
 #include "building/Performer.h"
 #include "building/PerformerClasses.h"
+#include "building/PerformerRecord.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "object/Manager.h"
@@ -56,6 +57,7 @@ void InstallPerformerClasses() {
     Install<WetTShirt>(kWetTShirtClass);
     Install<Aerobic>(kAerobicClass);
     RegisterPerformerLifecycleFixture();
+    InstallPerformerRecordRows();
 }
 
 void DrivePerformerLifecycleFixture(std::int32_t argument) {

@@ -1,6 +1,7 @@
 // The shark: its script hooks, variables and functions, its animations,
 // the object factory of class 13 and the world's class-13 creator.
 #include "building/Shark.h"
+#include "building/SharkRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -327,6 +328,7 @@ void InstallSharkClass() {
     creator.set_up = &SetUp;
     world::SetClassCreator(kSharkClass, creator);
     InstallSharkTestDrivers();
+    InstallSharkRecordRow();
 }
 
 }  // namespace tdm::building

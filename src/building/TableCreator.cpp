@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "building/Table.h"
+#include "building/TableRecord.h"
 #include "building/Table_internal.h"
 #include "object/Manager.h"
 #include "world/World.h"
@@ -31,6 +32,7 @@ void InstallTableClass() {
     creator.set_up = &SetUpTable;
     world::SetClassCreator(kTableClass, creator);
     table_detail::InstallTableAnswers();
+    InstallTableRecordRow();
 }
 
 }  // namespace tdm::building

@@ -41,9 +41,7 @@ Counter exit_served_counter("objects.vehicle-exit-state.guest-served");
 Counter update_counter("objects.vehicle-update");
 Counter receive_counter("objects.vehicle-receive");
 
-// The states 65-74 by name, with their entry and update counters.
-constexpr std::array<const char*, 10> kStateNames = {"idle", "return", "unload", "depart", "ride",
-                                                     "turn", "wait",   "remove", "fall",   "remount"};
+// The states 65-74: their entry and update counters.
 Counter enter_state_counters[] = {
     Counter("objects.vehicle-enter-state.idle"),   Counter("objects.vehicle-enter-state.return"),
     Counter("objects.vehicle-enter-state.unload"), Counter("objects.vehicle-enter-state.depart"),

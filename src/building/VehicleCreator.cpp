@@ -5,6 +5,7 @@
 
 #include "building/BuildingSaleServices.h"
 #include "building/Vehicle.h"
+#include "building/VehicleRecord.h"
 #include "object/Manager.h"
 #include "world/WorldCreation.h"
 
@@ -46,6 +47,7 @@ void InstallVehicleClass() {
     creator.set_up = &SetUpVehicle;
     world::SetClassCreator(kVehicleClass, creator);
     SetBuildingVehicles(&view);
+    InstallVehicleRecordRow();
 }
 
 }  // namespace tdm::building

@@ -248,7 +248,7 @@ audio::LoopSounds* SetLoopSounds(audio::LoopSounds* loop_sounds) {
     return std::exchange(GameContext::Get().loopSounds, loop_sounds);
 }
 
-audio::SoundScript* SetScriptedSound(audio::SoundScript* scripted_sound) {
+content::SoundScript* SetScriptedSound(content::SoundScript* scripted_sound) {
     return std::exchange(GameContext::Get().scriptedSound, scripted_sound);
 }
 

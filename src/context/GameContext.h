@@ -96,6 +96,7 @@ class WorldScriptHost;
 namespace tdm::content {
 struct GuestDefinition;
 struct GameParameterSlot;
+struct SoundScript;
 }  // namespace tdm::content
 namespace tdm::render {
 class DrawHookSlot;
@@ -117,7 +118,6 @@ class GUIManager;
 namespace tdm::audio {
 class SoundSystem;
 class LoopSounds;
-struct SoundScript;
 class MusicPlayer;
 }  // namespace tdm::audio
 
@@ -303,7 +303,7 @@ struct GameContext {
     object::PathTiles* pathTiles = nullptr;
     world::EventManager* events = nullptr;
     audio::LoopSounds* loopSounds = nullptr;
-    audio::SoundScript* scriptedSound = nullptr;
+    content::SoundScript* scriptedSound = nullptr;  // the current sound-script engine
     object::WorldScriptHost* worldScriptHost = nullptr;
     // Every 20th purchase step of a building draws a random choice; saved and restored.
     std::int32_t purchaseStepCount = 0;
@@ -399,7 +399,7 @@ object::RouteFinder* SetRouteFinder(object::RouteFinder* route_finder);
 object::PathTiles* SetPathTiles(object::PathTiles* path_tiles);
 world::EventManager* SetEventManager(world::EventManager* events);
 audio::LoopSounds* SetLoopSounds(audio::LoopSounds* loop_sounds);
-audio::SoundScript* SetScriptedSound(audio::SoundScript* scripted_sound);
+content::SoundScript* SetScriptedSound(content::SoundScript* scripted_sound);
 object::WorldScriptHost* SetWorldScriptHost(object::WorldScriptHost* host);
 foundation::Settings* SetSettings(foundation::Settings* settings);
 

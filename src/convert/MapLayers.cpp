@@ -28,15 +28,16 @@ std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
            (std::uint32_t{bytes[at + 3]} << 24);
 }
 
-// The colour and depth images go in bands of four block rows (512 image
-// rows), each decoded and encoded on its own.
-constexpr int kBandBlockRows = 4;
+// The colour and depth images go in bands of one block row (128 image rows),
+// each decoded and encoded on its own.
+constexpr int kBandBlockRows = 1;
 constexpr std::uint64_t kBands = kColorDepthBands;
 static_assert(kBands * kBandBlockRows == kBlocksPerSide);
 constexpr int kBandRows = kBandBlockRows * kTileSide;
-// A band's working memory (6 MiB of colour, 4 MiB of depth, their scanlines
-// and pieces) and the bands' share of the unit's budget, the map file aside.
-constexpr std::uint64_t kLayerBandCost = 25165824;     // 24 MiB
+// A band's working memory (1.5 MiB of colour, 1 MiB of depth, their
+// scanlines and pieces) and the bands' share of the unit's budget, the map
+// file aside.
+constexpr std::uint64_t kLayerBandCost = 6291456;      // 6 MiB
 constexpr std::uint64_t kLayerBandBudget = 201326592;  // 192 MiB
 
 // One band of both images, or the first error of its blocks.

@@ -54,12 +54,12 @@ inline constexpr std::array<std::uint8_t, 21> kTerrainPalette = {65,  130, 55,  
 [[nodiscard]] ConversionUnitResult ConvertHeightLayer(const ByteSource& source, std::string_view heightPath,
                                                       std::string_view mapDirectory);
 
-// The bands of the colour and depth images (512 rows each).
-inline constexpr std::uint64_t kColorDepthBands = 8;
+// The bands of the colour and depth images (128 rows each).
+inline constexpr std::uint64_t kColorDepthBands = 32;
 
 // The working memory of colour/depth bands, lent out and given back, so that
 // the bands of later maps reuse the memory of earlier ones instead of
-// mapping fresh pages for each. With a limit of `most` sets (about 20 MiB
+// mapping fresh pages for each. With a limit of `most` sets (about 5 MiB
 // each; 0: none), Take waits while that many are lent, so that no more bands
 // than that convert at once over all units, and the waiting Take with the
 // lowest `turn` goes first (equal turns in no set order). The map writer
@@ -94,7 +94,7 @@ private:
 // image: 1024 block offsets, 1024 block lengths (32-bit little-endian), then
 // the compressed blocks, block row * 32 + column holding the 128 x 128 tile
 // at that place, 16384 colours then 16384 depths. Both images are converted
-// in eight bands of four block rows (PngBand), on up to `jobs` threads of the
+// in 32 bands of one block row (PngBand), on up to `jobs` threads of the
 // unit's own (RunConversionUnits' rule for `jobs`); the bytes are the same
 // for every `jobs`. Errors, the first in block order: "truncated BIZ tables",
 // "invalid BIZ block range", the block decoder's.

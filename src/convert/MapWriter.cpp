@@ -60,6 +60,13 @@ nlohmann::ordered_json MapDocumentHead() {
     return document;
 }
 
+// The threads each colour/depth unit gives its bands: the run's threads
+// shared among the units that run at once (no more than the budget admits).
+int BandJobs(int threads, int colorDepthUnits) {
+    constexpr int kAtOnce = static_cast<int>(kMapImageUnitBudget / kColorDepthUnitCost);
+    return std::max(1, threads / std::max(1, std::min(colorDepthUnits, kAtOnce)));
+}
+
 }  // namespace
 
 Writer::Writer(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry, int& count,
@@ -242,9 +249,10 @@ bool Writer::PlanScenario(const std::string& scenarioKey, const std::string& lis
         }
         // The bands of the earlier maps go first (LayerBandBuffers).
         const std::uint64_t turn = static_cast<std::uint64_t>(nextWorkNumber_) * kColorDepthBands;
+        ++colorDepthUnits_;
         AddWork(kColorDepthUnitCost, {directory + "color.png", directory + "depth.png"},
                 [this, mapPath, directory, turn] {
-                    return ConvertColorDepthLayers(source_, mapPath, directory, jobs_, &bandBuffers_, turn);
+                    return ConvertColorDepthLayers(source_, mapPath, directory, bandJobs_, &bandBuffers_, turn);
                 });
         AddTask([this, directory, document = std::move(document)] {
             return WriteMapDocument(std::string(kMapsFolder) + directory + "map.json", document);
@@ -281,6 +289,9 @@ bool Writer::PlanScenario(const std::string& scenarioKey, const std::string& lis
 }
 
 bool Writer::Execute() {
+    const int threads =
+        ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), jobs_, std::thread::hardware_concurrency());
+    bandJobs_ = BandJobs(threads, colorDepthUnits_);
     if (exchange_ != nullptr && exchange_->shard) {
         return ExecuteShard();
     }
@@ -306,6 +317,12 @@ bool Writer::ExecuteShard() {
             selected.push_back(work[k]);
         }
     }
+    // A shard shares its threads among its own colour/depth units.
+    const auto colorDepth = std::count_if(selected.begin(), selected.end(),
+                                          [&](std::uint64_t i) { return units_[i].cost == kColorDepthUnitCost; });
+    const int threads =
+        ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), jobs_, std::thread::hardware_concurrency());
+    bandJobs_ = BandJobs(threads, static_cast<int>(colorDepth));
     if (progress_) {
         progress_(0, static_cast<int>(selected.size()));
     }

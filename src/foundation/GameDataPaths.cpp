@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "foundation/DataPack.h"
+#include "foundation/Fatal.h"
+#include "foundation/LaunchOptions.h"
 #include "foundation/PlatformServices.h"
 
 namespace tdm::foundation {
@@ -37,6 +39,16 @@ bool CheckGameFileOpens(std::string_view path, std::string& error) {
         return false;
     }
     return true;
+}
+
+void RequireGameFile(std::string_view path) {
+    if (GetLaunchOptions().Headless) {
+        return;
+    }
+    std::string error;
+    if (!CheckGameFileOpens(path, error)) {
+        FatalError("%s", error.c_str());
+    }
 }
 
 }  // namespace tdm::foundation

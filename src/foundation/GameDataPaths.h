@@ -32,4 +32,10 @@ std::string MusicFilePathWithSuffix(const std::filesystem::path& pack_root, std:
 // "<path>: cannot open (Import the game data again)" in `error`.
 [[nodiscard]] bool CheckGameFileOpens(std::string_view path, std::string& error);
 
+// A game file the program cannot do without: outside headless runs a file
+// that does not open ends the program through FatalError with
+// "<path>: cannot open (Import the game data again)"; headless runs do not
+// look.
+void RequireGameFile(std::string_view path);
+
 }  // namespace tdm::foundation

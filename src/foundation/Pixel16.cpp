@@ -1,6 +1,7 @@
 #include "foundation/Pixel16.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tdm::foundation {
 
@@ -64,12 +65,38 @@ void FillRectColorKeepHigh(std::uint32_t* pixels32, std::ptrdiff_t row_step, con
     }
 }
 
+namespace {
+
+// Eight 16-bit pixels at once (a vector of the compiler's: SSE2 on x86-64,
+// plain code elsewhere): each lane becomes the source's, or stays the
+// destination's where the source lane equals the key.
+using PixelLanes = std::uint16_t __attribute__((vector_size(16)));
+
+}  // namespace
+
 void BlitColorKeyed16(const std::uint16_t* source, std::ptrdiff_t source_step, std::uint16_t* destination,
                       std::ptrdiff_t destination_step, std::int32_t width, std::int32_t height, std::uint16_t key) {
+    PixelLanes keys;
+    for (int lane = 0; lane < 8; ++lane) {
+        keys[lane] = key;
+    }
     for (std::int32_t row = 0; row < height; ++row) {
         const std::uint16_t* from = RowAt(source, source_step, row);
         std::uint16_t* to = RowAt(destination, destination_step, row);
-        for (std::int32_t column = 0; column < width; ++column) {
+        std::int32_t column = 0;
+        for (; column + 8 <= width; column += 8) {
+            PixelLanes lanes_from;
+            PixelLanes lanes_to;
+            std::memcpy(&lanes_from, from + column, sizeof lanes_from);
+            std::memcpy(&lanes_to, to + column, sizeof lanes_to);
+            // The comparison gives signed lanes of all ones where equal.
+            const auto equal = lanes_from == keys;
+            PixelLanes keep;
+            std::memcpy(&keep, &equal, sizeof keep);
+            const PixelLanes merged = (lanes_from & ~keep) | (lanes_to & keep);
+            std::memcpy(to + column, &merged, sizeof merged);
+        }
+        for (; column < width; ++column) {
             if (from[column] != key) {
                 to[column] = from[column];
             }

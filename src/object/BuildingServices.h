@@ -12,7 +12,7 @@
 
 namespace tdm::object {
 
-class Base;
+struct Base;
 class SpriteInstance;
 
 // A building as a block rebuild of the island cache sees it: its screen

@@ -127,6 +127,10 @@ public:
     const GridCell& CellAt(TileCoord tile) const { return CellAt(tile.column, tile.row); }
     // The cell of the tile under a world point.
     GridCell& GetCellAtPoint(float x, float y);
+    // Every cell in the grid's cell order (the order of the save document's
+    // per-cell lists).
+    std::vector<GridCell>& cells() { return cells_; }
+    const std::vector<GridCell>& cells() const { return cells_; }
 
     // --- Areas (filled by the world script's "Area" command) ---
     void AddBeachArea(GridArea area);

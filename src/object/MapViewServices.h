@@ -5,12 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "object/WorldPoint.h"
 
 namespace tdm::object {
 
-class Base;
+struct Base;
 
 class MapViewServices {
 public:
@@ -37,8 +38,9 @@ public:
     // (screen x + offset x, screen y + offset y).
     virtual ScreenPoint ScrollOffset() const = 0;
     // Restores the island's ground pixels of the cache at (x, y) under the
-    // run-length mask of a frame (62 columns by 33 rows, the tile diamond).
-    virtual void RestoreGround(std::int32_t x, std::int32_t y, const std::uint8_t* frame_pixels) = 0;
+    // run-length mask of a frame (62 columns by 33 rows, the tile diamond),
+    // reading no byte past the frame's own.
+    virtual void RestoreGround(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> frame) = 0;
 };
 
 // The registered mapView, or null; SetMapViewServices(null) clears the slot.

@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "object/Message.h"
 
@@ -57,6 +60,8 @@ public:
     const std::list<Message>& delayed() const { return delayed_; }
     // Appends a message unchanged to the delayed queue (the save loader rebuilds it).
     void RestoreDelayed(const Message& message) { delayed_.push_back(message); }
+    // Drops every queued message; the due list is not touched (the save loader's reset).
+    void ResetDelayed() { delayed_.clear(); }
 
     // The harness's observers; null removes one.
     static void SetHooks(PostHook post, PostDelayedHook post_delayed);
@@ -70,5 +75,14 @@ private:
     std::list<Message> delayed_;
     std::list<Message> due_;
 };
+
+// The save section "MessageHandler": "delayed", the queue from first to
+// last, each message with "sender", "receiver", "type", "flags", "data",
+// "float_data", "time" and "extra". Reading replaces the queue in document
+// order with the saved absolute times; a failed read leaves it as it was.
+[[nodiscard]] bool WriteMessageHandlerSection(const MessageHandler& handler, nlohmann::ordered_json& target,
+                                              std::string& error);
+[[nodiscard]] bool ReadMessageHandlerSection(const nlohmann::json& section, MessageHandler& handler,
+                                             std::string& error);
 
 }  // namespace tdm::object

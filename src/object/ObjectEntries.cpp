@@ -106,8 +106,10 @@ void MoveBuildingDirection(nlohmann::ordered_json& entry, std::string_view prefi
         }
         return;
     }
+    // The sprite's member goes first: adding "dir" to the entry may move its
+    // members, and with them the sprite record the iterator points at.
+    sprite->erase(dir);
     entry["dir"] = kDirections[direction];
-    sprite->erase("dir");
 }
 
 // Sets a building's direction from the entry's "dir".

@@ -154,6 +154,7 @@ void ObjectStateWriter::WriteWideTextN(std::string_view label, const char16_t* b
 
 void ObjectStateWriter::WriteByteArray(std::string_view label, const std::uint8_t* values, std::size_t count) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.get_ref<nlohmann::ordered_json::array_t&>().reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         list.push_back(static_cast<std::uint64_t>(values[i]));
     }
@@ -162,6 +163,7 @@ void ObjectStateWriter::WriteByteArray(std::string_view label, const std::uint8_
 
 void ObjectStateWriter::WriteIntArray(std::string_view label, const std::int32_t* values, std::size_t count) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.get_ref<nlohmann::ordered_json::array_t&>().reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         list.push_back(static_cast<std::int64_t>(values[i]));
     }
@@ -170,6 +172,7 @@ void ObjectStateWriter::WriteIntArray(std::string_view label, const std::int32_t
 
 void ObjectStateWriter::WriteFloatArray(std::string_view label, const float* values, std::size_t count) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.get_ref<nlohmann::ordered_json::array_t&>().reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         list.push_back(save::FloatToJsonValue(values[i]));
     }

@@ -14,7 +14,7 @@
 
 namespace tdm::object {
 
-class Base;
+struct Base;
 
 // The objects list and managers.objects record of a save: the entry count,
 // the list counts, the saved ids by slot (slots 0-499 buildings, 500-1999

@@ -12,7 +12,7 @@
 
 namespace tdm::object {
 
-class Base;
+struct Base;
 class SpriteInstance;
 
 // One scenery object as the path tiles see it.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "object/WorldPoint.h"
@@ -97,10 +98,10 @@ public:
     virtual void SetPlayMode(std::int32_t mode) = 0;
     // Sets the current frame of the current animation.
     virtual void SetFrame(std::int32_t frame) = 0;
-    // The run-length pixels of frame `frame` of animation `animation` (the
-    // first direction); a frame beyond the last is the last. Null without
-    // such an animation.
-    virtual const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t frame) const = 0;
+    // The run-length bytes of frame `frame` of animation `animation` (the
+    // first direction), exactly the frame's own; a frame beyond the last is
+    // the last. Empty (null data) without such an animation.
+    virtual std::span<const std::uint8_t> FramePixels(std::int32_t animation, std::int32_t frame) const = 0;
     // Draws the current frame into the map view's island cache at the world
     // point; BurnClipped draws it again, only what falls inside `clip` (cache
     // pixels) and inside the tile diamond whose box starts `mask_offset`

@@ -64,8 +64,10 @@ inline __m128i ColourHalves8(const std::uint32_t* from) {
 #if defined(__x86_64__)
 // g++ 12's AVX-512 headers start some results from a self-initialised
 // "undefined" register, which -Wmaybe-uninitialized reports once inlined.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // The colour halves of `count` world entries, sixteen at a time with the
 // wide vectors.
 __attribute__((target("avx512f,avx512bw"))) void CopyColourHalvesWide(const std::uint32_t* from, std::uint16_t* to,
@@ -78,7 +80,9 @@ __attribute__((target("avx512f,avx512bw"))) void CopyColourHalvesWide(const std:
         to[c] = static_cast<std::uint16_t>(from[c]);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #endif
 
 // The colour halves of `count` world entries.

@@ -25,17 +25,24 @@ std::int32_t RecordReader::ReadInteger(std::string_view member, const nlohmann::
     if (value == nullptr || value->is_null()) {
         return 0;
     }
-    if (value->is_boolean()) {
-        return value->get<bool>() ? 1 : 0;
-    }
-    if (value->is_number_unsigned()) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value->get<std::uint64_t>()));
-    }
-    if (value->is_number_integer()) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value->get<std::int64_t>()));
+    if (const std::optional<std::int32_t> number = IntegerLow32(*value)) {
+        return *number;
     }
     Fail(member, "not an integer");
     return 0;
+}
+
+std::optional<std::int32_t> IntegerLow32(const nlohmann::json& value) {
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1 : 0;
+    }
+    if (value.is_number_unsigned()) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::uint64_t>()));
+    }
+    if (value.is_number_integer()) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::int64_t>()));
+    }
+    return std::nullopt;
 }
 
 float RecordReader::ReadFloat(std::string_view member, const nlohmann::json* value) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ private:
     const nlohmann::json& value_;
     std::string& error_;
 };
+
+// The integer rule of the flat records: booleans 0 or 1, a JSON integer's low
+// 32 bits; nothing for any other value (null and floats included).
+std::optional<std::int32_t> IntegerLow32(const nlohmann::json& value);
 
 // Stores the flag as a boolean when it is 0 or 1 and returns true; any other
 // byte sets `error` to "DUzodev.<member>: bool value <byte>" (whatever it

@@ -164,14 +164,17 @@ void ExpandFixedArray(nlohmann::json& node, const FixedArrayField& field) {
         nlohmann::json values = nlohmann::json::array();
         nlohmann::json::array_t& list = values.get_ref<nlohmann::json::array_t&>();
         list.reserve(field.length);
+        // The taken entries are dropped afterwards, so their values move.
         for (std::size_t i = 0; i < field.length; ++i) {
-            const nlohmann::json* value = &fill;
             if (i < available && taken[i].is_object()) {
-                const nlohmann::json& entry = taken[i];
+                nlohmann::json& entry = taken[i];
                 const auto found = entry.find(column.element_key);
-                value = found != entry.end() ? &*found : &fill;
+                if (found != entry.end()) {
+                    list.push_back(std::move(*found));
+                    continue;
+                }
             }
-            list.push_back(*value);
+            list.push_back(fill);
         }
         node[std::string(column.flat_member)] = std::move(values);
     }

@@ -30,7 +30,7 @@
 // (ConstructionManager.cpp), the assignment engine
 // (ConstructionManager.Assignment.cpp), the site steps
 // (ConstructionManager.Sites.cpp), the save section
-// (ConstructionManager.Load.cpp), the registrations
+// (ConstructionManager.Section.cpp), the registrations
 // (ConstructionManager.Services.cpp); the work points and hoardings and the
 // marking of sites on the grid are the builders' code's (ConstructionSites*).
 #pragma once

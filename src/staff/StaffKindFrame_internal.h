@@ -9,7 +9,7 @@
 #include "staff/StaffCounters.h"
 
 namespace tdm::object {
-class Base;
+struct Base;
 }
 namespace tdm::world {
 class CleaningManager;

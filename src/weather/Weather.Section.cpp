@@ -1,14 +1,21 @@
-// The weather's save section: the running state read back into the weather
-// the rebuilt world holds. The schedule entries themselves are re-inserted
-// by the world script; only the progress through them is read here.
+// The weather's save section "Weather": the running state written from the
+// weather and read back into the weather the rebuilt world holds. The
+// schedule entries themselves are re-inserted by the world script; only the
+// progress through them is saved.
+#include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "save/SectionReader.h"
+#include "save/SectionWriter.h"
 #include "weather/Weather.h"
 
 namespace tdm::weather {
 
 namespace {
+
+constexpr const char* kRecord = "Weather";
 
 bool LowByteSet(std::int32_t value) { return (static_cast<std::uint32_t>(value) & 0xFFu) != 0; }
 
@@ -25,12 +32,41 @@ void ReadBounded(save::SectionReader& reader, std::string_view key, std::uint32_
 
 }  // namespace
 
-bool Weather::ReadSection(const nlohmann::json& section, std::string& error) {
-    save::SectionReader reader = save::SectionReader::Open("Weather", nullptr, section, error);
-    if (!section.is_object()) {
-        reader.Close();
-        return false;
-    }
+bool WriteWeatherSection(const Weather& weather, nlohmann::ordered_json& target, std::string& error) {
+    return save::WriteSectionRecord(kRecord, nullptr, target, error, [&](save::SectionWriter& writer) {
+        writer.WriteUnsigned("light_index", weather.light_index);
+        writer.WriteUnsigned("light_previous_index", weather.light_previous_index);
+        writer.WriteFloat("time", weather.time);
+        writer.WriteFloatArray("desire_modifiers", weather.desire_modifiers.data(), weather.desire_modifiers.size());
+        writer.WriteInt("next_event", static_cast<std::int32_t>(weather.next_event));
+        writer.WriteInt("event_count", static_cast<std::int32_t>(weather.event_count));
+        writer.WriteBool("light_flash", weather.light_flash ? 1 : 0);
+        writer.WriteInt("light_colour", weather.light_colour);
+        writer.WriteFloat("flash_time", weather.flash_time);
+        writer.WriteBool("manual", weather.manual ? 1 : 0);
+        writer.WriteUnsigned("manual_colour", weather.manual_colour);
+        writer.WriteFloat("strike_time", weather.strike_time);
+        writer.WriteInt("strike_level", weather.strike_level);
+        writer.WriteInt("strike_building", weather.strike_building);
+        writer.WriteBool("striking_building", weather.striking_building ? 1 : 0);
+        writer.Child("strike_area.top") = static_cast<std::uint32_t>(weather.strike_area.top);
+        writer.Child("strike_area.bottom") = static_cast<std::uint32_t>(weather.strike_area.bottom);
+        writer.Child("strike_area.left") = static_cast<std::uint32_t>(weather.strike_area.left);
+        writer.Child("strike_area.right") = static_cast<std::uint32_t>(weather.strike_area.right);
+        writer.WriteFloat("strike_point.x", weather.strike_point.x);
+        writer.WriteFloat("strike_point.y", weather.strike_point.y);
+        writer.WriteFloat("strike_point.z", weather.strike_point.z);
+        writer.WriteBool("strikes", weather.strikes ? 1 : 0);
+        writer.Child("lightning_lightmap") = weather.lightning_lightmap != nullptr;
+        writer.WriteUnsigned("previous_state", weather.previous_state);
+        writer.WriteUnsigned("state", weather.state);
+        writer.Child("last_colour") = weather.last_colour;
+        writer.WriteInt("day_offset", weather.day_offset);
+        writer.WriteInt("current_day_offset", weather.current_day_offset);
+    });
+}
+
+void Weather::ReadFields(save::SectionReader& reader, bool live) {
     const auto read_float = [&reader](std::string_view key) { return reader.ReadFloat(key, reader.Find(key)); };
     const auto read_int = [&reader](std::string_view key) { return reader.ReadIntOrState(key); };
 
@@ -57,7 +93,7 @@ bool Weather::ReadSection(const nlohmann::json& section, std::string& error) {
     strike_point.y = read_float("strike_point.y");
     strike_point.z = read_float("strike_point.z");
     strikes = LowByteSet(read_int("strikes"));
-    if (LowByteSet(read_int("lightning_lightmap"))) {
+    if (LowByteSet(read_int("lightning_lightmap")) && live) {
         CreateLightningBolt();
     }
     ReadBounded(reader, "previous_state", kStateCount, previous_state);
@@ -65,14 +101,32 @@ bool Weather::ReadSection(const nlohmann::json& section, std::string& error) {
     last_colour = static_cast<std::uint32_t>(read_int("last_colour"));
     day_offset = read_int("day_offset");
     current_day_offset = read_int("current_day_offset");
+}
 
+bool Weather::ReadSection(const nlohmann::json& section, std::string& error) {
+    const bool read = save::ReadSectionRecord(kRecord, nullptr, section, error,
+                                              [&](save::SectionReader& reader) { ReadFields(reader, true); });
+    if (!section.is_object()) {
+        return false;
+    }
     const std::size_t shifted = std::min<std::size_t>(event_count, schedule.size());
     for (std::size_t i = 0; i < shifted; ++i) {
         schedule[i]->day = static_cast<std::int32_t>(static_cast<std::uint32_t>(schedule[i]->day) +
                                                      static_cast<std::uint32_t>(current_day_offset));
     }
-    reader.Close();
-    return error.empty();
+    return read;
 }
+
+bool Weather::ProbeSection(const nlohmann::json& section, std::string& error) {
+    Weather scratch{WeatherParameters{}};
+    scratch.light_previous_index = 0;
+    scratch.previous_state = 0;
+    scratch.state = 0;
+    scratch.strike_building = 0;
+    return save::ReadSectionRecord(kRecord, nullptr, section, error,
+                                   [&](save::SectionReader& reader) { scratch.ReadFields(reader, false); });
+}
+
+bool ReadWeatherSection(const nlohmann::json& section, std::string& error) { return Weather::ProbeSection(section, error); }
 
 }  // namespace tdm::weather

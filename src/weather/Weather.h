@@ -32,6 +32,10 @@
 #include "object/WeatherServices.h"
 #include "object/WorldPoint.h"
 
+namespace tdm::save {
+class SectionReader;
+}  // namespace tdm::save
+
 namespace tdm::weather {
 
 // The weather states (`WeatherState`); 6 to 13 only index state colours.
@@ -198,6 +202,10 @@ public:
     // Restores the running state from the save document's weather object;
     // false with the first error in `error`.
     [[nodiscard]] bool ReadSection(const nlohmann::json& section, std::string& error);
+    // Reads the section into a weather made for the call (no parameters, an
+    // empty schedule) and drops it; "lightning_lightmap" is read and dropped,
+    // so no bolt mask is made and no renderer is touched.
+    [[nodiscard]] static bool ProbeSection(const nlohmann::json& section, std::string& error);
 
     // object::WeatherServices
     std::int32_t CurrentWeatherKind() const override;
@@ -241,6 +249,15 @@ private:
     void FireEntry(const WeatherEntry& entry);
     void KeepRainSound();
     bool StrikeHasPlace() const;
+    // The section's reads; `live` makes the bolt mask a set
+    // "lightning_lightmap" asks for.
+    void ReadFields(save::SectionReader& reader, bool live);
 };
+
+// The save section "Weather" in its field order (the two weather kinds by
+// name); false with `error` set only for a value the writer refuses.
+[[nodiscard]] bool WriteWeatherSection(const Weather& weather, nlohmann::ordered_json& target, std::string& error);
+// The document check's reading: Weather::ProbeSection.
+[[nodiscard]] bool ReadWeatherSection(const nlohmann::json& section, std::string& error);
 
 }  // namespace tdm::weather

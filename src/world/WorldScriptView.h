@@ -74,9 +74,8 @@ public:
     void SetMusicNight(bool night) override;
     void ShowLoadingProgress(float fraction) override;
 
-    // World::ResortRating; the script's interface asks for it (declared
-    // without override so that it builds before and after the interface has it).
-    std::uint32_t ResortRating() const;
+    // World::ResortRating, which the script's interface asks for.
+    std::uint32_t ResortRating() const override;
 
 private:
     World& world_;

@@ -108,7 +108,7 @@ TEST(GameContextTest, SlotSettersStoreAndReturnThePreviousPointer) {
     ExpectSwapsBack<object::PathTiles>("path tiles", SetPathTiles, [&] { return c.pathTiles; });
     ExpectSwapsBack<world::EventManager>("events", SetEventManager, [&] { return c.events; });
     ExpectSwapsBack<audio::LoopSounds>("loop sounds", SetLoopSounds, GetLoopSounds);
-    ExpectSwapsBack<audio::SoundScript>("scripted sound", SetScriptedSound, [&] { return c.scriptedSound; });
+    ExpectSwapsBack<content::SoundScript>("scripted sound", SetScriptedSound, [&] { return c.scriptedSound; });
     ExpectSwapsBack<object::WorldScriptHost>("world script host", SetWorldScriptHost,
                                             [&] { return c.worldScriptHost; });
     ExpectSwapsBack<content::GameParameterSlot*>("parameters", SetGameParameters, [&] { return c.parameters; });

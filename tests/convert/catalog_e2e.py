@@ -38,7 +38,8 @@ def check_catalog(args, installation, root, game):
             check(False, "%s: %s" % (path, str(failure).splitlines()[0]))
     index = os.path.join(pack, "catalog", "index.json")
     keys = subprocess.run(["jq", "-r", ".buildings[]", index], capture_output=True, text=True, check=True).stdout
-    listed = [key.lower() for key in installation.FOOTPRINT_KEYS] + [installation.BUILDING_WITHOUT_GRID.lower()]
+    listed = ([key.lower() for key in installation.FOOTPRINT_KEYS] + [installation.BUILDING_WITHOUT_GRID.lower()]
+              + [key.lower() for key, _ in installation.TRANSPORT_STOPS])
     check(keys.split() == listed, "jq .buildings[]: %r" % keys.split())
     palm = json.loads(files["catalog/scenery/palmtree.json"])
     check(palm["name"] == "Palm Tree" and palm["menu"] == "Plants \u20ac", "palmtree.json: %r" % palm)
@@ -64,6 +65,8 @@ def check_game_loads(args, installation, root, game):
         width, height, _ = installation.footprint_grid(n)
         expected.append("building %d %s %dx%d %dx%d" % (n, key.lower(), width, height, width, height))
     expected.append("building %d %s 2x3 -" % (len(expected), installation.BUILDING_WITHOUT_GRID.lower()))
+    for key, _ in installation.TRANSPORT_STOPS:
+        expected.append("building %d %s 2x2 -" % (len(expected), key.lower()))
     expected += ["scenery %d %s %s" % (n, key, name)
                  for n, (key, name) in enumerate(zip(index["scenery"], (n for _, n in installation.SCENERY_ITEMS)))]
     lines = result.stdout.splitlines()

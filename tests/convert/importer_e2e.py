@@ -218,8 +218,8 @@ def group_scripts(args):
                  for sandbox in (False, True) for n in range(1, 13)
                  for folder, sid in [(("SandScenario%d" if sandbox else "Scenario%d") % n,
                                       ("sandbox%d" if sandbox else "s%d") % n)]}
-    objects = {"Data/Script/Object/CleanerLogic.lde": "scripts/object/cleanerlogic.obs",
-               "Data/Script/Object/Foo.LDE": "scripts/object/foo.obs"}
+    objects = {path: "scripts/object/%s.obs" % path.rsplit("/", 1)[1][:-4].lower()
+               for path in fixtures.SCRIPTS if path.startswith("Data/Script/Object/") and not path.endswith("/.lde")}
     check(code == 0 and out == "%d script files written\n" % (len(objects) + len(scenarios)) and err == "",
           "scripts: exit %d, %r %r" % (code, out, err))
     vocabularies = ["scripts/feedback_vocabulary.json", "scripts/object_vocabulary.json",

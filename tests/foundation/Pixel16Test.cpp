@@ -71,6 +71,42 @@ TEST(Pixel16Test, ColorKeyedBlitSkipsKeyPixelsAndHonoursBothRowSteps) {
                                                        9, 5, 9, 9, 9}));
 }
 
+TEST(Pixel16Test, ColorKeyedBlitOfWideRowsEqualsThePixelByPixelRule) {
+    // Widths around the eight-pixel steps, a negative row step, key pixels
+    // and the key's neighbours (one bit off) mixed in.
+    constexpr std::uint16_t kKey = 0x8001;
+    std::uint32_t seed = 72;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint16_t>(seed >> 16);
+    };
+    for (const std::int32_t width : {1, 7, 8, 9, 15, 16, 17, 33}) {
+        const std::int32_t height = 3;
+        std::vector<std::uint16_t> source(static_cast<std::size_t>(width * height));
+        for (std::uint16_t& pixel : source) {
+            const std::uint16_t pick = next() % 4;
+            pixel = pick == 0 ? kKey : pick == 1 ? static_cast<std::uint16_t>(kKey ^ (1u << (next() % 16))) : next();
+        }
+        std::vector<std::uint16_t> destination(source.size());
+        for (std::uint16_t& pixel : destination) {
+            pixel = next();
+        }
+        std::vector<std::uint16_t> expected = destination;
+        // The source read bottom-up: its last row first.
+        for (std::int32_t row = 0; row < height; ++row) {
+            for (std::int32_t column = 0; column < width; ++column) {
+                const std::uint16_t pixel = source[static_cast<std::size_t>((height - 1 - row) * width + column)];
+                if (pixel != kKey) {
+                    expected[static_cast<std::size_t>(row * width + column)] = pixel;
+                }
+            }
+        }
+        BlitColorKeyed16(source.data() + (height - 1) * width, -width, destination.data(), width, width, height,
+                         kKey);
+        EXPECT_EQ(destination, expected) << "width " << width;
+    }
+}
+
 TEST(Pixel16Test, TintModesMixHalvesQuartersAndColoursWithWrap) {
     // The 565 masks that keep a halved or quartered channel from bleeding into
     // its neighbour.

@@ -117,7 +117,8 @@ TEST_F(PathTilesTest, LonePathTileAndItsRemoval) {
     // scroll offset, less 31 and 32; the mask is the full tile's frame.
     EXPECT_EQ(view.restores[0].x, 320 + 100 - 31);
     EXPECT_EQ(view.restores[0].y, (608 + 63) / 2 + 100 - 32);
-    EXPECT_EQ(view.restores[0].pixels, Pavement().FramePixels(0, kFull));
+    EXPECT_EQ(view.restores[0].pixels, Pavement().FramePixels(0, kFull).data());
+    EXPECT_EQ(view.restores[0].size, Pavement().FramePixels(0, kFull).size());
 
     bank.burns.clear();
     view.restores.clear();

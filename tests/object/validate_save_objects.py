@@ -35,7 +35,7 @@ def main():
                 document = json.load(f)
             errors = list(validator.iter_errors(document))
             for error in errors[:3]:
-                print(path + ": " + "/".join(str(p) for p in error.absolute_path) + ": " + error.message,
+                print(path + ": " + "/".join(str(p) for p in error.absolute_path) + ": " + error.message[:200],
                       file=sys.stderr)
             answers.append("invalid" if errors else "valid")
     with open(sys.argv[3], "w", encoding="utf-8", newline="\n") as out:

@@ -1,6 +1,8 @@
 #include "render/sprite/SpriteBank.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -11,7 +13,9 @@
 #include "object/SpriteBankServices.h"
 #include "render/RenderCounters.h"
 #include "render/RenderTestSupport.h"
+#include "render/RleKernels.h"
 #include "render/SpritePackFixture.h"
+#include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteObserver.h"
 #include "support/TestSupport.h"
 
@@ -118,9 +122,18 @@ TEST_F(SpriteBankTest, InstancesServeTheObjectCore) {
     base->SetCurrentAnimation(2);
     EXPECT_EQ(base->CurrentAnimation(), -1);
     EXPECT_EQ(base->FrameWidth(), 0);
-    EXPECT_EQ(base->FramePixels(1, 99), base->FramePixels(1, 2));
-    EXPECT_NE(base->FramePixels(1, 0), nullptr);
-    EXPECT_EQ(base->FramePixels(2, 0), nullptr);
+    EXPECT_EQ(base->FramePixels(1, 99).data(), base->FramePixels(1, 2).data());
+    EXPECT_NE(base->FramePixels(1, 0).data(), nullptr);
+    EXPECT_EQ(base->FramePixels(2, 0).data(), nullptr);
+    // The bytes are exactly one whole frame: its rows and nothing after them.
+    const std::span<const std::uint8_t> frame = base->FramePixels(1, 0);
+    const SpriteAnim& walk = *bank_.FindSprite("walker")->anims[1];
+    std::size_t length = 0;
+    std::string error;
+    EXPECT_TRUE(CheckRleFrame(frame.data(), frame.size(), walk.width, walk.height,
+                              IsPickOrShadowPlane(SpriteAnim::Source(walk).document.plane), length, error))
+        << error;
+    EXPECT_EQ(length, frame.size());
     // Animations by name, directions and palettes.
     EXPECT_EQ(base->SpriteName(), "walker");
     EXPECT_EQ(base->DirectionCount(), 1);  // no current animation

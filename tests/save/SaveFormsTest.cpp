@@ -237,8 +237,8 @@ TEST(SaveFormsTest, TransformsLeaveNodesOfTheWrongShapeAlone) {
         R"({"map":{"flags":["a"]}})",
         R"({"map":{"flags":{"a":1}}})",
         R"({"map":7,"objects":7,"view":[1,2]})",
-        R"({"objects":[3,{"kind":4},{"kind":"staff","class":7},{"kind":"guest","guest":{"person":[1,2]}},)"
-        R"({"kind":"guest","sprite":5}]})",
+        (R"({"objects":[3,{"kind":4},{"kind":"staff","class":7},{"kind":"guest","guest":{"person":[1,2]}},)"
+         R"({"kind":"guest","sprite":5}]})"),
         R"([1,2,3])",
     };
     const json_schema::Registry registry = DefaultsRegistry();

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "save/SaveSectionFiles.h"
 #include "support/TestSupport.h"
 
 namespace tdm::save {
@@ -93,6 +95,36 @@ TEST(SaveSlotSummaryTest, DocumentsWithoutASummaryWriteNothing) {
         summary.saved_at = 77;
         EXPECT_FALSE(Read(text, summary)) << text;
         EXPECT_EQ(summary.saved_at, 77u) << text;
+    }
+}
+
+// Each fixture document against the summary python3 json gives of its header.
+TEST(SaveSlotSummaryTest, FixtureDocumentsAgreeWithTheHeadersAsPythonReadsThem) {
+    const nlohmann::json expected = test::ReadSaveSectionFile("summary_expected.json");
+    ASSERT_GE(expected.size(), 20u);
+    for (const auto& [name, fields] : expected.items()) {
+        std::ifstream stream(test::SaveSectionFile("summary_" + name + ".tdm.save"), std::ios::binary);
+        ASSERT_TRUE(stream) << name;
+        SaveSlotSummary summary;
+        summary.slot = 8;
+        const bool read = ReadSaveSlotSummary(stream, summary);
+        ASSERT_EQ(read, !fields.is_null()) << name;
+        if (!read) {
+            EXPECT_EQ(summary.saved_at, 0u) << name;
+            continue;
+        }
+        std::uint32_t day_time = 0;
+        std::uint32_t cash = 0;
+        std::memcpy(&day_time, &summary.day_time, sizeof day_time);
+        std::memcpy(&cash, &summary.cash, sizeof cash);
+        EXPECT_EQ(summary.saved_at, fields["saved_at"].get<std::uint32_t>()) << name;
+        EXPECT_EQ(summary.scenario, fields["scenario"].get<std::int32_t>()) << name;
+        EXPECT_EQ(summary.day, fields["day"].get<std::int32_t>()) << name;
+        EXPECT_EQ(summary.guests, fields["guests"].get<std::int32_t>()) << name;
+        EXPECT_EQ(day_time, fields["day_time_bits"].get<std::uint32_t>()) << name;
+        EXPECT_EQ(cash, fields["cash_bits"].get<std::uint32_t>()) << name;
+        EXPECT_EQ(std::string(summary.name), fields["name"].get<std::string>()) << name;
+        EXPECT_EQ(summary.slot, 8) << name;
     }
 }
 

@@ -9,12 +9,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "building/Building.h"
 #include "staff/ConstructionManager.h"
+#include "staff/ConstructionManagerSection.h"
 #include "staff/support/StaffWorld.h"
+#include "support/TestSupport.h"
 
 namespace tdm::staff {
 namespace {
@@ -130,6 +133,103 @@ TEST(ConstructionLoadTest, EachFaultyDocumentGivesItsTextAndLeavesTheLiveManager
         EXPECT_EQ(error, text.get<std::string>());
         EXPECT_EQ(w.manager().Dump(), before);
     }
+}
+
+// The manager filled through its own operations: two sites (one with
+// hoardings and a held work point) and the full roster of 50 builders.
+void FillManager(ConstructionManager& m, std::int32_t pier) {
+    ConstructionJob& site = m.OpenJob(pier, JobParameters{40, 20, true});
+    site.construction_start = 12.5f;
+    site.construction_progress = 0.25f;
+    site.under_construction = true;
+    site.started = true;
+    site.builders = 2;
+    site.hoardings = {Hoarding{2, 40, 41, 7}, Hoarding{262, -1, 44, -5}};
+    for (std::size_t i = 0; i < kWorkPointCount; ++i) {
+        site.work_points[i] = WorkPoint{100 + static_cast<std::int32_t>(i), i == 0 ? -1 : 7, static_cast<std::int32_t>(i % 8)};
+    }
+    site.work_point_owners[2] = 5;
+    ConstructionJob& demolition = m.OpenJob(9999, JobParameters{10, 30, false});
+    demolition.under_demolition = true;
+    demolition.demolition_progress = 0.5f;
+    m.constructions = 2;
+    for (std::int32_t i = 0; i < kRosterSize; ++i) {
+        ASSERT_TRUE(m.AddBuilder(1000 + i));
+    }
+    m.SetBuilderLocation(1003, -4);
+    m.builders[4].manual = true;
+    m.builders[4].building = pier;
+    m.builders[4].status = kBuilderUnavailable;
+}
+
+nlohmann::ordered_json Written(const ConstructionManager& m) {
+    nlohmann::ordered_json out;
+    std::string error;
+    EXPECT_TRUE(WriteConstructionManagerSection(m, out, error)) << error;
+    return out;
+}
+
+TEST(ConstructionLoadTest, AWrittenManagerReadsBackIntoAFreshOneUnchanged) {
+    LoadWorld w;
+    FillManager(w.manager(), w.pier());
+    nlohmann::ordered_json first = Written(w.manager());
+    ASSERT_EQ(first["builders"].size(), 50u);
+    EXPECT_EQ(first["jobs"][0]["work_points"][0]["x"], 100);
+    EXPECT_EQ(first["jobs"][0]["work_points"][0]["y"], 4294967295u) << "-1 as unsigned";
+    EXPECT_EQ(first["jobs"][0]["work_point_owners"][2], 5);
+    EXPECT_EQ(first["jobs"][1]["work_point_owners"], nlohmann::ordered_json(std::vector<int>(10, -1)));
+    EXPECT_EQ(first["builders"][4]["status"], "unavailable");
+    std::string error;
+    EXPECT_TRUE(ReadConstructionManagerSection(nlohmann::json::parse(first.dump()), error)) << error;
+
+    // The pier's site keeps its work points (it has a footprint); the owners
+    // come back through the save loader, as the loader copies them.
+    ConstructionManager fresh;
+    const nlohmann::json section = nlohmann::json::parse(first.dump());
+    ASSERT_TRUE(fresh.LoadSection(section, error)) << error;
+    for (std::size_t i = 0; i < fresh.jobs.size(); ++i) {
+        const auto& owners = section["jobs"][i]["work_point_owners"];
+        for (std::size_t k = 0; k < kWorkPointCount; ++k) fresh.jobs[i]->work_point_owners[k] = owners[k];
+    }
+    nlohmann::ordered_json second = Written(fresh);
+    EXPECT_EQ(second.dump(1), first.dump(1));
+    nlohmann::json golden = nlohmann::json::parse(
+        test::ReadFileBytes(std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "managers.json"))["construction"];
+    EXPECT_EQ(nlohmann::json::parse(second.dump()), golden) << second.dump();
+}
+
+TEST(ConstructionLoadTest, ARosterOverFiftyFailsBothWays) {
+    LoadWorld w;
+    FillManager(w.manager(), w.pier());
+    const std::string before = w.manager().Dump();
+    for (const std::int32_t count : {51, -1}) {
+        SCOPED_TRACE(count);
+        const std::string text = "ConstructionManager.builders: " + std::to_string(static_cast<std::uint32_t>(count)) + " over 50";
+        w.manager().builder_count = count;
+        nlohmann::ordered_json out;
+        std::string error;
+        EXPECT_FALSE(WriteConstructionManagerSection(w.manager(), out, error));
+        EXPECT_EQ(error, text);
+        w.manager().builder_count = 50;
+        nlohmann::json section = nlohmann::json::parse(Written(w.manager()).dump());
+        if (count == 51) {
+            section["builders"].push_back(section["builders"][0]);
+        } else {
+            section["builders"] = -1;
+        }
+        EXPECT_FALSE(w.manager().LoadSection(section, error));
+        EXPECT_EQ(error, text);
+        EXPECT_FALSE(ReadConstructionManagerSection(section, error));
+        EXPECT_EQ(error, text);
+        EXPECT_EQ(w.manager().Dump(), before);
+    }
+    // Exactly 50 goes both ways; an integer in place of the list does not.
+    nlohmann::json section = nlohmann::json::parse(Written(w.manager()).dump());
+    std::string error;
+    EXPECT_TRUE(ReadConstructionManagerSection(section, error)) << error;
+    section["builders"] = 3;
+    EXPECT_FALSE(ReadConstructionManagerSection(section, error));
+    EXPECT_EQ(error, "ConstructionManager.builders: not a list");
 }
 
 }  // namespace

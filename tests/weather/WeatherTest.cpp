@@ -362,3 +362,51 @@ TEST_F(WeatherTest, SectionFailuresKeepTheFirstErrorAndReadOn) {
 
 }  // namespace
 }  // namespace tdm::weather
+
+namespace tdm::weather {
+namespace {
+
+// The weather section written from a full section's state, read into a
+// second weather and by the probe, written again unchanged; the probe makes
+// no bolt mask.
+TEST_F(WeatherTest, AWrittenSectionReadsBackAndWritesTheSame) {
+    world.frame.Resize(320, 240);
+    std::string error;
+    ASSERT_TRUE(weather->ReadSection(ReadJson(kFixtures / "sections/all_keys.json"), error)) << error;
+    weather->manual_colour = 0xFFFFFFFFu;
+    weather->state = 5;
+    weather->previous_state = 7;
+    nlohmann::ordered_json first;
+    ASSERT_TRUE(WriteWeatherSection(*weather, first, error)) << error;
+    EXPECT_EQ(first["state"], "thunderstorm");
+    EXPECT_EQ(first["previous_state"], 7);
+    EXPECT_EQ(first["manual_colour"], 4294967295u);
+    EXPECT_EQ(first["lightning_lightmap"], true);
+    EXPECT_EQ(first["strike_area"].dump(), R"({"top":10,"bottom":900,"left":20,"right":1000})");
+    const nlohmann::json section = nlohmann::json::parse(first.dump());
+    EXPECT_TRUE(ReadWeatherSection(section, error)) << error;
+    nlohmann::json bad = section;
+    bad["state"] = "asleep";
+    EXPECT_FALSE(ReadWeatherSection(bad, error));
+    EXPECT_EQ(error, "Weather.state: no state asleep");
+    bad = section;
+    bad["desire_modifiers"] = nlohmann::json::array({1, 2});
+    EXPECT_FALSE(ReadWeatherSection(bad, error));
+    EXPECT_EQ(error, "Weather.desire_modifiers: not a list of 26");
+
+    weather->lightning_lightmap.reset();
+    weather->state = 0;
+    ASSERT_TRUE(weather->ReadSection(section, error)) << error;
+    EXPECT_EQ(weather->state, 5u) << "the name reads as its number";
+    EXPECT_EQ(weather->manual_colour, 0xFFFFFFFFu);
+    EXPECT_NE(weather->lightning_lightmap, nullptr) << "the live weather makes its bolt mask";
+    nlohmann::ordered_json second;
+    ASSERT_TRUE(WriteWeatherSection(*weather, second, error)) << error;
+    EXPECT_EQ(second.dump(1), first.dump(1));
+    nlohmann::json golden = nlohmann::json::parse(
+        test::ReadFileBytes(std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "managers.json"))["weather"];
+    EXPECT_EQ(nlohmann::json::parse(second.dump()), golden) << second.dump();
+}
+
+}  // namespace
+}  // namespace tdm::weather

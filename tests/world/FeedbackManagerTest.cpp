@@ -18,10 +18,21 @@
 #include "world/managers/FeedbackManager.h"
 #include "world/managers/ManagerCounters.h"
 #include "world/support/LogLines.h"
+#include "world/support/CodePageContexts.h"
 #include "world/support/ManagerTestWorld.h"
 
 namespace tdm::world {
 namespace {
+
+const world_save::ReadContext kCodePage = testing::CodePageReadContext();
+
+// The 100 suppressed ids of a section, the first ones given.
+nlohmann::json SuppressedIds(std::initializer_list<int> first) {
+    nlohmann::json ids = nlohmann::json::array();
+    for (const int id : first) ids.push_back(id);
+    while (ids.size() < kFeedbackSuppressedLimit) ids.push_back(0);
+    return ids;
+}
 
 namespace fs = std::filesystem;
 
@@ -311,6 +322,9 @@ TEST_F(FeedbackManagerTest, PublicOperationsCountOnceAndTheReportPathDoesNot) {
 }
 
 TEST_F(FeedbackManagerTest, LoadingASectionReplacesEveryFieldOrNamesTheFirstFault) {
+    nlohmann::json bad_ids = SuppressedIds({5});
+    bad_ids[1] = "six";
+    const std::string kBadSuppressed = nlohmann::json{{"suppressed", bad_ids}}.dump();
     struct Case {
         const char* section;
         const char* error;
@@ -319,15 +333,16 @@ TEST_F(FeedbackManagerTest, LoadingASectionReplacesEveryFieldOrNamesTheFirstFaul
         {"[]", "FeedbackManager.section is not an object"},
         {R"({"pending": 3})", "FeedbackManager.pending: not a list"},
         {R"({"pending": [{"object": 1, "wide": true, "text": 5}]})", "FeedbackManager.text: not a text"},
+        {R"({"suppressed": [5, 6]})", "FeedbackManager.suppressed: not a list of 100"},
         {R"({"history": [{"hour": "late"}]})", "FeedbackManager.hour: not a float"},
         {R"({"suppressed_count": 101})", "FeedbackManager.suppressed_count: more than 100"},
-        {R"({"suppressed": [5, "six"]})", "FeedbackManager.suppressed[]: not an integer"},
+        {kBadSuppressed.c_str(), "FeedbackManager.suppressed: not an integer"},
     };
     std::unique_ptr<FeedbackManager> manager = FeedbackManager::Construct();
     manager->AddText(u"Kept", 3, 3);
     for (const Case& test : faults) {
         std::string error;
-        EXPECT_FALSE(manager->Load(nlohmann::json::parse(test.section), error)) << test.section;
+        EXPECT_FALSE(manager->Load(nlohmann::json::parse(test.section), &kCodePage, error)) << test.section;
         EXPECT_EQ(error, test.error) << test.section;
         ASSERT_EQ(manager->history.size(), 1u) << "a failed load leaves the manager as it was";
         EXPECT_EQ(manager->history[0].message.text, u"Kept");
@@ -339,12 +354,12 @@ TEST_F(FeedbackManagerTest, LoadingASectionReplacesEveryFieldOrNamesTheFirstFaul
         {"rep_messages", 4294967295u},
         {"suppressed_count", 2},
         {"suppress_world", true},
-        {"suppressed", {5, 9}},
+        {"suppressed", SuppressedIds({5, 9})},
         {"last_missed_desires_check", 23.5},
     };
     for (int i = 0; i < 18; ++i) section["pending"].push_back({{"object", i}, {"wide", false}, {"text", "K" + std::to_string(i)}});
     std::string error;
-    ASSERT_TRUE(manager->Load(section, error)) << error;
+    ASSERT_TRUE(manager->Load(section, &kCodePage, error)) << error;
     ASSERT_EQ(manager->pending.size(), 16u);
     EXPECT_EQ(manager->pending.front().message.key, "K2");
     ASSERT_EQ(manager->history.size(), 2u);

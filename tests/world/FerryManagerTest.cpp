@@ -16,11 +16,14 @@
 #include "object/FatalExpectations.h"
 #include "world/managers/FerryManager.h"
 #include "world/managers/ManagerCounters.h"
+#include "world/support/CodePageContexts.h"
 #include "world/support/ManagerTestWorld.h"
 #include "world/support/ScenarioTables.h"
 
 namespace tdm::world {
 namespace {
+
+const world_save::ReadContext kCodePage = testing::CodePageReadContext();
 
 BoatEvent Boat(std::int32_t flags, std::int32_t info, float time, std::int32_t guests, std::uint32_t day = 0) {
     BoatEvent boat;
@@ -296,12 +299,12 @@ TEST_F(FerryManagerTest, LoadingASectionReplacesTheTimetableOrNamesTheFirstFault
     };
     const Case faults[] = {
         {R"({"boats": 5})", "FerryManager.boats: not a list"},
-        {R"({"boats": [{}], "next_boat": 2})", "FerryManager.next_boat: beyond the timetable"},
-        {R"({"next_boat": -2})", "FerryManager.next_boat: beyond the timetable"},
+        {R"({"boats": [{}], "next_boat": "x"})", "FerryManager.next_boat: not an integer"},
+        {R"({"next_boat": 1.5})", "FerryManager.next_boat: not an integer"},
         {R"({"boats": [{"guest_counts": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}]})",
-         "FerryManager.guest_counts: more than 20 entries"},
+         "FerryManager.guest_counts: not a list of 20"},
         {R"({"boats": [{"guest_keywords": [")" + std::string(64, 'K') + R"("]}]})",
-         "FerryManager.guest_keywords[]: not a guest type key of at most 63 characters"},
+         "FerryManager.guest_keywords[]: text of 64 bytes"},
         {R"({"boats": [{"time": true}]})", "FerryManager.time: not a float"},
         {R"({"departures": {"average_happiness": [1, 2]}})",
          "FerryManager.departures.average_happiness: not a list of 20"},
@@ -310,20 +313,21 @@ TEST_F(FerryManagerTest, LoadingASectionReplacesTheTimetableOrNamesTheFirstFault
     ferry->AddBoatEvent(Boat(kBoatDaily, kBoatFixedGuests, 3.0f, 1));
     for (const Case& test : faults) {
         std::string error;
-        EXPECT_FALSE(ferry->Load(nlohmann::json::parse(test.section), error)) << test.section;
+        EXPECT_FALSE(ferry->Load(nlohmann::json::parse(test.section), &kCodePage, error)) << test.section;
         EXPECT_EQ(error, test.error) << test.section;
         EXPECT_EQ(ferry->boats.size(), 1u) << "a failed load leaves the manager as it was";
     }
     const nlohmann::json section = nlohmann::json::parse(R"({
         "boats": [
             {"guest_info": 1, "guests": 4, "time": 8.0, "day": 0, "time_flags": 1},
-            {"guest_info": 2, "guest_keywords": ["B", "", "c"], "guest_counts": [3, 9, 2], "guest_random": [0, 0, 0],
+            {"guest_info": 2, "guest_keywords": ["B", "", "c"],
+             "guest_counts": [3, 9, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],
              "time": "f32:41400000", "day": 2, "time_flags": 2}],
         "next_boat": 1,
         "departures": {"average_happiness": [0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],
                        "happy": 3, "unhappy": 1}})");
     std::string error;
-    ASSERT_TRUE(ferry->Load(section, error)) << error;
+    ASSERT_TRUE(ferry->Load(section, &kCodePage, error)) << error;
     EXPECT_EQ(ferry->CursorIndex(), 1u);
     EXPECT_EQ(ferry->happy, 3u);
     EXPECT_EQ(ferry->average_happiness[0], 0.5f);
@@ -335,7 +339,7 @@ TEST_F(FerryManagerTest, LoadingASectionReplacesTheTimetableOrNamesTheFirstFault
     EXPECT_EQ(arrival.counts[1], 3);
     EXPECT_EQ(arrival.counts[2], 2);
     EXPECT_FALSE(ferry->PopDueBoat(arrival)) << "at the end of the timetable";
-    ASSERT_TRUE(ferry->Load(nlohmann::json::parse(R"({"boats": [{"time": 1.0}], "next_boat": -1})"), error));
+    ASSERT_TRUE(ferry->Load(nlohmann::json::parse(R"({"boats": [{"time": 1.0}], "next_boat": -1})"), &kCodePage, error));
     EXPECT_EQ(ferry->CursorIndex(), 1u) << "-1 is the end";
     FerryManager::Destruct(std::move(ferry));
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #if defined(__SSE2__)
@@ -147,10 +148,76 @@ void WriteGray16Scanlines(int width, int height, const std::uint16_t* values, st
     }
 }
 
+// The scanline buffers of band encodes made without the caller's scratch,
+// kept for the next encode on any thread (up to 128 MiB): the bands run on
+// threads each run starts afresh, and a fresh buffer is fresh pages, which
+// cost more to touch for the first time than filtering the rows into them.
+class ScanlinePool {
+public:
+    std::vector<std::uint8_t> Take(std::size_t size) {
+        std::lock_guard lock(mutex_);
+        auto best = free_.end();
+        for (auto it = free_.begin(); it != free_.end(); ++it) {
+            if (it->size() >= size && (best == free_.end() || it->size() < best->size())) {
+                best = it;
+            }
+        }
+        if (best == free_.end()) {
+            return {};
+        }
+        std::vector<std::uint8_t> taken = std::move(*best);
+        kept_ -= taken.size();
+        free_.erase(best);
+        return taken;
+    }
+    void Give(std::vector<std::uint8_t> buffer) {
+        std::lock_guard lock(mutex_);
+        if (kept_ + buffer.size() <= kLimit) {
+            kept_ += buffer.size();
+            free_.push_back(std::move(buffer));
+        }
+    }
+
+private:
+    static constexpr std::size_t kLimit = 134217728;  // 128 MiB
+    std::mutex mutex_;
+    std::vector<std::vector<std::uint8_t>> free_;
+    std::size_t kept_ = 0;
+};
+
+ScanlinePool& Scanlines() {
+    static ScanlinePool pool;
+    return pool;
+}
+
+// A pooled scanline buffer, given back however the encode ends.
+class PooledScanlines {
+public:
+    PooledScanlines() = default;
+    PooledScanlines(const PooledScanlines&) = delete;
+    PooledScanlines& operator=(const PooledScanlines&) = delete;
+    ~PooledScanlines() {
+        if (!buffer_.empty()) {
+            try {
+                Scanlines().Give(std::move(buffer_));
+            } catch (...) {
+                // No room to keep it: freed.
+            }
+        }
+    }
+    std::vector<std::uint8_t>& Room(std::size_t size) {
+        buffer_ = Scanlines().Take(size);
+        return buffer_;
+    }
+
+private:
+    std::vector<std::uint8_t> buffer_;
+};
+
 // Room for a band's scanlines: the caller's scratch, grown when too small,
-// else `own`.
-std::uint8_t* ScanlineRoom(std::size_t size, std::vector<std::uint8_t>* scratch, std::vector<std::uint8_t>& own) {
-    std::vector<std::uint8_t>& room = scratch != nullptr ? *scratch : own;
+// else a pooled buffer.
+std::uint8_t* ScanlineRoom(std::size_t size, std::vector<std::uint8_t>* scratch, PooledScanlines& pooled) {
+    std::vector<std::uint8_t>& room = scratch != nullptr ? *scratch : pooled.Room(size);
     if (room.size() < size) {
         room.resize(size);
     }
@@ -418,8 +485,8 @@ bool EncodePngBand(int width, int rows, int channels, std::span<const std::uint8
     }
     try {
         const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
-        std::vector<std::uint8_t> own;
-        std::uint8_t* lines = ScanlineRoom(static_cast<std::size_t>(scanlineBytes), scratch, own);
+        PooledScanlines pooled;
+        std::uint8_t* lines = ScanlineRoom(static_cast<std::size_t>(scanlineBytes), scratch, pooled);
         const std::vector<std::uint8_t> zeros(rowBytes, 0);
         detail::FilterPngRowsInto(width, rows, channels, pixels.data(), zeros.data(), top ? 5 : 2, lines);
         return CompressBand(lines, static_cast<std::size_t>(scanlineBytes), last, band);
@@ -435,8 +502,8 @@ bool EncodePngGray16Band(int width, int rows, std::span<const std::uint16_t> val
         return false;
     }
     try {
-        std::vector<std::uint8_t> own;
-        std::uint8_t* lines = ScanlineRoom(static_cast<std::size_t>(scanlineBytes), scratch, own);
+        PooledScanlines pooled;
+        std::uint8_t* lines = ScanlineRoom(static_cast<std::size_t>(scanlineBytes), scratch, pooled);
         WriteGray16Scanlines(width, rows, values.data(), lines);
         return CompressBand(lines, static_cast<std::size_t>(scanlineBytes), last, band);
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -89,23 +91,72 @@ const FixedTables& Tables() {
     return tables;
 }
 
-// The per-thread hash buckets: counts and one flat store of 2 x quality
-// positions per bucket, kept from call to call.
+// The hash buckets: counts and one flat store of 2 x quality positions per
+// bucket, kept from call to call.
 struct MatchTables {
     int quality = 0;
     std::vector<std::int32_t> positions;
     std::array<std::uint8_t, kBucketCount> counts{};
 };
 
-MatchTables& ThreadTables(int quality) {
-    thread_local MatchTables tables;
-    if (tables.quality != quality) {
-        tables.positions.assign(static_cast<std::size_t>(kBucketCount) * 2 * quality, 0);
-        tables.quality = quality;
+// The tables are lent from one free list for the process rather than kept
+// per thread: the conversions start fresh threads for every run of units, and
+// a thread's own tables (1 MiB at quality 8) would be new pages, which cost
+// far more to touch for the first time than the compression that fills them.
+// As many tables exist as compressions ever ran at once; they are kept until
+// the process ends.
+class MatchTablePool {
+public:
+    std::unique_ptr<MatchTables> Take() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                std::unique_ptr<MatchTables> tables = std::move(free_.back());
+                free_.pop_back();
+                return tables;
+            }
+        }
+        return std::make_unique<MatchTables>();
     }
-    tables.counts.fill(0);
-    return tables;
+    void Give(std::unique_ptr<MatchTables> tables) {
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(tables));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<MatchTables>> free_;
+};
+
+MatchTablePool& TablePool() {
+    static MatchTablePool pool;  // thread-safe one-time construction
+    return pool;
 }
+
+// Tables ready for one block at `quality`, given back however the block ends.
+class TableLease {
+public:
+    explicit TableLease(int quality) : tables_(TablePool().Take()) {
+        if (tables_->quality != quality) {
+            tables_->positions.assign(static_cast<std::size_t>(kBucketCount) * 2 * quality, 0);
+            tables_->quality = quality;
+        }
+        tables_->counts.fill(0);
+    }
+    TableLease(const TableLease&) = delete;
+    TableLease& operator=(const TableLease&) = delete;
+    ~TableLease() {
+        try {
+            TablePool().Give(std::move(tables_));
+        } catch (...) {
+            // No room to keep them: they are freed.
+        }
+    }
+    MatchTables& operator*() const { return *tables_; }
+
+private:
+    std::unique_ptr<MatchTables> tables_;
+};
 
 std::uint32_t Bucket(const std::uint8_t* p) {
     std::uint32_t h = p[0] + (static_cast<std::uint32_t>(p[1]) << 8) + (static_cast<std::uint32_t>(p[2]) << 16);
@@ -183,7 +234,8 @@ private:
 // padded end-of-block code; returns the end of the written bytes.
 std::uint8_t* WriteFixedBlock(const std::uint8_t* data, int n, int quality, bool last, std::uint8_t* out) {
     const FixedTables& fixed = Tables();
-    MatchTables& tables = ThreadTables(quality);
+    const TableLease lease(quality);
+    MatchTables& tables = *lease;
     const int capacity = 2 * quality;
     std::int32_t* const store = tables.positions.data();
     std::uint8_t* const counts = tables.counts.data();
@@ -267,7 +319,7 @@ std::uint8_t* WritePiece(const std::uint8_t* data, int n, int quality, bool last
     std::uint8_t* end;
     try {
         end = WriteFixedBlock(data, n, quality, last, out + offset);
-    } catch (const std::bad_alloc&) {  // the first call on a thread builds its tables
+    } catch (const std::bad_alloc&) {  // a block that builds its tables
         std::free(out);
         return nullptr;
     }

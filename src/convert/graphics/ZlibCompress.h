@@ -10,8 +10,8 @@
 // The result is byte for byte what stb_image_write's own compressor returns,
 // which is small and fast rather than strong.
 //
-// Reentrant: each thread keeps its own match tables from call to call; the
-// fixed code table is built once per process.
+// Reentrant: the match tables are lent to one call at a time from a pool the
+// process keeps; the fixed code table is built once per process.
 #pragma once
 
 #include <cstddef>

@@ -189,32 +189,60 @@ void BuildingDrawingService::DrawOnScreen(object::SpriteInstance& instance, std:
     }
 }
 
+namespace {
+
+// Decodes the frame of the animation into the light map at the screen
+// point, clipped to the renderer (its visible part marked dirty); at half
+// size the frame is placed in full-size coordinates and lands at half of
+// them. False when nothing of it lay on the renderer.
+bool DecodeLightAnimFrame(Renderer& renderer, building::LightMapSurface& light_map, SpriteAnim& anim,
+                          std::int32_t frame, std::int32_t direction, object::ScreenPoint top_left, bool half) {
+    if (light_map.pixels == nullptr) {
+        return false;
+    }
+    FramePart part{top_left.x, top_left.y, 0, 0, anim.width, anim.height};
+    if (!renderer.ClipAndMarkDirty(part.x, part.y, part.left, part.top, part.right, part.bottom)) {
+        return false;
+    }
+    const std::int32_t k = half ? 2 : 1;
+    KeepInside(part, k * light_map.width, k * light_map.height);
+    const std::uint8_t* pixels = SpriteAnim::GetFramePixels(anim, frame, direction);
+    if (part.Empty() || pixels == nullptr) {
+        return false;
+    }
+    anim.last_used = WorldTime();
+    (half ? Blit::RleToBytes8ZoomOut : Blit::RleToBytes8)(light_map.pixels, pixels, nullptr, light_map.pitch, part.x,
+                                                          part.y, anim.width, anim.height, part.left, part.top,
+                                                          part.right, part.bottom);
+    return true;
+}
+
+}  // namespace
+
 void BuildingDrawingService::DecodeIntoLightMap(building::LightMapSurface& light_map,
                                                 const object::SpriteInstance& instance,
                                                 object::ScreenPoint top_left) {
     const SpriteInstance* own = Own(instance);
     SpriteAnim* anim = own != nullptr ? own->CurrentAnim() : nullptr;
     Renderer* renderer = view_.renderer();
-    if (anim == nullptr || renderer == nullptr || light_map.pixels == nullptr) {
+    if (anim == nullptr || renderer == nullptr) {
         return;
     }
-    FramePart part{top_left.x, top_left.y, 0, 0, anim->width, anim->height};
-    if (!renderer->ClipAndMarkDirty(part.x, part.y, part.left, part.top, part.right, part.bottom)) {
-        return;
+    (void)DecodeLightAnimFrame(*renderer, light_map, *anim, own->frame, own->direction, top_left,
+                      renderer->zoomLevel == kHalfSizeZoom);
+}
+
+bool DecodeLightFrame(const object::SpriteInstance& instance, object::ScreenPoint top_left, bool half) {
+    const SpriteInstance* own = Own(instance);
+    Renderer* renderer = game::GetRenderer();
+    if (own == nullptr || own->sprite == nullptr || own->sprite->anims.empty() || own->sprite->anims[0] == nullptr ||
+        renderer == nullptr || renderer->width <= 0 || renderer->height <= 0 ||
+        renderer->lightBuffer.size() < static_cast<std::size_t>(renderer->width) * renderer->height) {
+        return false;
     }
-    // At half size the frame is placed in full-size coordinates and lands
-    // at half of them.
-    const bool half = renderer->zoomLevel == kHalfSizeZoom;
-    const std::int32_t k = half ? 2 : 1;
-    KeepInside(part, k * light_map.width, k * light_map.height);
-    const std::uint8_t* pixels = SpriteAnim::GetFramePixels(*anim, own->frame, own->direction);
-    if (part.Empty() || pixels == nullptr) {
-        return;
-    }
-    anim->last_used = WorldTime();
-    (half ? Blit::RleToBytes8ZoomOut : Blit::RleToBytes8)(light_map.pixels, pixels, nullptr, light_map.pitch, part.x,
-                                                          part.y, anim->width, anim->height, part.left, part.top,
-                                                          part.right, part.bottom);
+    building::LightMapSurface light_map{renderer->lightBuffer.data(), renderer->width, renderer->height,
+                                        renderer->width};
+    return DecodeLightAnimFrame(*renderer, light_map, *own->sprite->anims[0], 0, own->direction, top_left, half);
 }
 
 void BuildingDrawingService::CopyIntoLightMap(building::LightMapSurface& light_map,

@@ -91,4 +91,12 @@ private:
     building::LightMapSurface light_map_;
 };
 
+// Frame 0 of the instance's first animation, in the instance's direction,
+// decoded into the game context's renderer's light buffer with its
+// top-left corner at the screen point, clipped to the renderer (the visible
+// part marked dirty), at half size when asked. False when nothing of it lay
+// on the renderer, or without a renderer, its light buffer or a bank
+// instance with an animation (the lit scenery's light sprite).
+bool DecodeLightFrame(const object::SpriteInstance& instance, object::ScreenPoint top_left, bool half);
+
 }  // namespace tdm::render

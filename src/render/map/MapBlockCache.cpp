@@ -451,20 +451,26 @@ void MapBlockCache::RestoreRect(std::int32_t x0, std::int32_t y0, std::int32_t x
     }
 }
 
-void MapBlockCache::RestoreTileRle(std::int32_t x, std::int32_t y, const std::uint8_t* coverage) {
-    if (!built_ || block_size_ <= 0 || coverage == nullptr) {
+void MapBlockCache::RestoreTileRle(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> coverage) {
+    if (!built_ || block_size_ <= 0) {
         return;
     }
-    const std::uint8_t* p = coverage;
+    std::size_t at = 0;
     for (std::int32_t row = 0; row < 33; ++row) {
         std::int32_t walked = 0;
         while (walked <= 61) {
-            const auto control = static_cast<std::int8_t>(*p++);
+            if (at >= coverage.size()) {
+                return;
+            }
+            const std::int32_t control = static_cast<std::int8_t>(coverage[at++]);
             if (control < 0) {
                 walked += -control;
                 continue;
             }
-            for (std::int32_t i = 0; i < control; ++i) {
+            // The pixel bytes are not read; those past the end cover nothing.
+            const auto covered = static_cast<std::int32_t>(
+                std::min(static_cast<std::size_t>(control), coverage.size() - at));
+            for (std::int32_t i = 0; i < covered; ++i) {
                 // Pixels past the map's right or bottom edge are dropped.
                 std::uint32_t* cell = Cell(x + walked + i, y + row);
                 if (cell == nullptr) {
@@ -475,7 +481,7 @@ void MapBlockCache::RestoreTileRle(std::int32_t x, std::int32_t y, const std::ui
                     *cell = (*cell & 0xFFFF0000u) | PristineColour(x + walked + i, y + row);
                 }
             }
-            p += control;
+            at += static_cast<std::size_t>(covered);
             walked += control;
         }
     }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -164,11 +165,16 @@ public:
     // One block per whole second of game time since the last service.
     void ServeRebuildQueue(float now);
     float LastServedTime() const { return last_served_; }
+    // Restores the time of the last service (a loaded view's).
+    void SetLastServedTime(float time) { last_served_ = time; }
 
     // Pristine colour and depth for x0 <= x < x1, y0 <= y < y1 (clipped to the map).
     void RestoreRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
-    // Pristine colour under a path-tile coverage where the depth is still pristine.
-    void RestoreTileRle(std::int32_t x, std::int32_t y, const std::uint8_t* coverage);
+    // Pristine colour under a path-tile coverage where the depth is still
+    // pristine. The walk stops at the end of `coverage`: a frame shorter than
+    // the 33 rows of the tile restores what its bytes cover and nothing past
+    // them (a colour run whose pixel bytes are cut covers only those present).
+    void RestoreTileRle(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> coverage);
 
     // The sea mark of block index row x columns + column (set by the grid
     // when it finds sea in the block).

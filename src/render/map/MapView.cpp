@@ -331,9 +331,9 @@ object::ScreenPoint MapView::ScrollOffset() const {
     return {camera.camera_x, camera.camera_y};
 }
 
-void MapView::RestoreGround(std::int32_t x, std::int32_t y, const std::uint8_t* frame_pixels) {
-    if (cache_->built() && frame_pixels != nullptr) {
-        cache_->RestoreTileRle(x, y, frame_pixels);
+void MapView::RestoreGround(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> frame) {
+    if (cache_->built() && !frame.empty()) {
+        cache_->RestoreTileRle(x, y, frame);
     }
 }
 

@@ -41,7 +41,7 @@
 #include "world/WorldParts.h"
 
 namespace tdm::object {
-class Base;
+struct Base;
 }
 
 namespace tdm::render {
@@ -138,7 +138,7 @@ public:
     std::uint32_t BlocksPerRow() const override;
     void MarkWaterBlock(std::uint32_t index) override;
     object::ScreenPoint ScrollOffset() const override;
-    void RestoreGround(std::int32_t x, std::int32_t y, const std::uint8_t* frame_pixels) override;
+    void RestoreGround(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> frame) override;
 
     // --- Camera ---
     void AddScrollVelocity(float dx, float dy) override;

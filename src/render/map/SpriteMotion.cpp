@@ -280,8 +280,7 @@ float DepthSlopeOf(FootprintDepths depths, std::uint8_t extent) {
     if (extent == 0) {
         return 0.0f;
     }
-    return static_cast<float>(static_cast<std::int32_t>(depths.near_depth) - depths.far_depth) /
-           static_cast<float>(extent);
+    return ByteRatio(static_cast<std::int32_t>(depths.near_depth) - depths.far_depth, extent);
 }
 
 std::int32_t FindAnimationOrDefault(const Sprite& sprite, std::string_view name) {

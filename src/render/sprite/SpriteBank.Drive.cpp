@@ -88,8 +88,8 @@ void CheckEntry(SpriteBank& bank, Sprite& entry, bool& small_seen, bool& large_s
         pair = small ? !small_seen : !large_seen;
         (small ? small_seen : large_seen) = true;
         if (pair) {
-            const std::uint8_t* a = first->FramePixels(0, 0);
-            const std::uint8_t* b = second->FramePixels(0, 0);
+            const std::uint8_t* a = first->FramePixels(0, 0).data();
+            const std::uint8_t* b = second->FramePixels(0, 0).data();
             tally.Check(a != nullptr && a == b);
             tally.Check(anim->decoded && anim->whole == small);
         }

@@ -218,11 +218,16 @@ void SpriteInstance::FaceTowards(object::WorldPoint to, object::WorldPoint from)
 void SpriteInstance::SetPlayMode(std::int32_t mode) { play_mode = mode; }
 void SpriteInstance::SetFrame(std::int32_t value) { frame = value; }
 
-const std::uint8_t* SpriteInstance::FramePixels(std::int32_t index, std::int32_t value) const {
+std::span<const std::uint8_t> SpriteInstance::FramePixels(std::int32_t index, std::int32_t value) const {
     if (index < 0 || static_cast<std::size_t>(index) >= sprite->anims.size()) {
-        return nullptr;
+        return {};
     }
-    return SpriteAnim::GetFramePixels(*sprite->anims[static_cast<std::size_t>(index)], std::max(value, 0), 0);
+    SpriteAnim& anim = *sprite->anims[static_cast<std::size_t>(index)];
+    const std::uint8_t* pixels = SpriteAnim::GetFramePixels(anim, std::max(value, 0), 0);
+    if (pixels == nullptr) {
+        return {};
+    }
+    return {pixels, EncodedFrameSize(pixels, anim, IsPickOrShadowPlane(SpriteAnim::Source(anim).document.plane))};
 }
 
 void SpriteInstance::Burn(object::WorldPoint point) {

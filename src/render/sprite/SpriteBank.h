@@ -108,7 +108,7 @@ public:
     void FaceTowards(object::WorldPoint to, object::WorldPoint from) override;
     void SetPlayMode(std::int32_t mode) override;
     void SetFrame(std::int32_t frame) override;
-    const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t frame) const override;
+    std::span<const std::uint8_t> FramePixels(std::int32_t animation, std::int32_t frame) const override;
     void Burn(object::WorldPoint point) override;
     void BurnClipped(const object::ScreenRect& clip, object::WorldPoint point, object::ScreenPoint mask_offset) override;
     // PlayAnimation is the map view's (SpriteDraw.h), which counts it.

@@ -15,7 +15,6 @@
 #include "object/GridGeometry.h"
 #include "object/Manager.h"
 #include "object/Prop.h"
-#include "save/SectionReader.h"
 #include "world/managers/CleaningManagerDriver.h"
 #include "world/managers/ManagerBuildings.h"
 #include "world/managers/ManagerCounters.h"
@@ -369,39 +368,6 @@ std::int32_t CleaningManager::ClaimObject(std::int32_t object) {
     prop->SetCleaningOrdered(true);
     prop->SetCleaningAssigned(true);
     return kind;
-}
-
-bool CleaningManager::Load(const nlohmann::json& section, std::string& error) {
-    save::SectionReader reader = save::SectionReader::Open("CleaningManager", nullptr, section, error);
-    std::list<CleaningJob> loaded_jobs;
-    std::list<ActiveCleaningJob> loaded_active;
-    const auto flag = [](std::int32_t value) { return (static_cast<std::uint32_t>(value) & 0xFFu) != 0; };
-    reader.ReadList("jobs", reader.Find("jobs"), [&](const nlohmann::json&) {
-        CleaningJob job;
-        job.object = reader.ReadIntOrState("object");
-        job.calls = static_cast<std::uint32_t>(reader.ReadIntOrState("calls"));
-        job.time_called = reader.ReadFloat("time_called", reader.Find("time_called"));
-        job.urgent = flag(reader.ReadIntOrState("urgent"));
-        loaded_jobs.push_back(job);
-    });
-    reader.ReadList("active_jobs", reader.Find("active_jobs"), [&](const nlohmann::json&) {
-        ActiveCleaningJob job;
-        job.object = reader.ReadIntOrState("object");
-        job.cleaning = flag(reader.ReadIntOrState("cleaning"));
-        job.urgent = flag(reader.ReadIntOrState("urgent"));
-        loaded_active.push_back(job);
-    });
-    const std::int32_t loaded_cleanings = reader.ReadIntOrState("cleanings");
-    const std::int32_t loaded_count = reader.ReadIntOrState("active_count");
-    reader.Close();
-    if (!error.empty()) {
-        return false;  // the manager stays as it was
-    }
-    jobs = std::move(loaded_jobs);
-    active_jobs = std::move(loaded_active);
-    cleanings = loaded_cleanings;
-    active_count = loaded_count;
-    return true;
 }
 
 CleaningManager* GetCleaningManager() { return game::GameContext::Get().managerServices.cleaning; }

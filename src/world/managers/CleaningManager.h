@@ -134,6 +134,11 @@ private:
     std::int32_t Take(std::list<CleaningJob>::iterator job, bool urgent);
 };
 
+// The save section "CleaningManager": written in its field order (false, with
+// `error` set, only for a value the writer refuses), and read as Load reads it.
+[[nodiscard]] bool WriteCleaningManagerSection(const CleaningManager& manager, nlohmann::ordered_json& target, std::string& error);
+[[nodiscard]] bool ReadCleaningManagerSection(const nlohmann::json& section, CleaningManager& manager, std::string& error);
+
 // The world's cleaning manager, or null; the setter returns the pointer it replaced.
 CleaningManager* GetCleaningManager();
 CleaningManager* SetCleaningManager(CleaningManager* manager);

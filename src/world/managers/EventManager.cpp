@@ -292,15 +292,4 @@ bool EventManager::Load(const nlohmann::json& section, std::string& error) {
     return error.empty();
 }
 
-void EventManager::ReadSection(save::SectionReader& reader) {
-    next_event = static_cast<std::uint32_t>(reader.ReadIntOrState("next_event"));
-    event_count = static_cast<std::uint32_t>(reader.ReadIntOrState("event_count"));
-    current_event_count = static_cast<std::uint32_t>(reader.ReadIntOrState("current_event_count"));
-    reader.ReadList("current_events", reader.Find("current_events"), [&](const nlohmann::json& element) {
-        current_events.push_back(static_cast<std::uint32_t>(reader.ReadInteger("current_events[]", element)));
-    });
-    day_offset = reader.ReadIntOrState("day_offset");
-    current_day_offset = reader.ReadIntOrState("current_day_offset");
-}
-
 }  // namespace tdm::world

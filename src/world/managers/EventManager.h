@@ -112,6 +112,9 @@ public:
     // "current_event_count", "current_events", "day_offset",
     // "current_day_offset" (missing keys read 0).
     void ReadSection(save::SectionReader& reader);
+    // Reads the section into a manager made for the call, which is dropped
+    // afterwards; no live manager or schedule is touched.
+    [[nodiscard]] static bool ProbeSection(const nlohmann::json& section, std::string& error);
 
     // Installs the drivers of "events.manager-update" and
     // "events.manager-lifecycle-fixture"; true.
@@ -143,5 +146,12 @@ private:
 
     std::string beer_notice_;
 };
+
+// The save section "EventManager": the three counters, "current_events"
+// (the running schedule indexes) and the two day offsets.
+[[nodiscard]] bool WriteEventManagerSection(const EventManager& manager, nlohmann::ordered_json& target,
+                                            std::string& error);
+// The document check's reading: EventManager::ProbeSection.
+[[nodiscard]] bool ReadEventManagerSection(const nlohmann::json& section, std::string& error);
 
 }  // namespace tdm::world

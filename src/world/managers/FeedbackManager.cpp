@@ -12,7 +12,6 @@
 #include "foundation/GameRandom.h"
 #include "foundation/Log.h"
 #include "foundation/TextConversion.h"
-#include "save/SectionReader.h"
 #include "world/managers/ManagerCounters.h"
 #include "world/managers/ManagerGui.h"
 #include "world/managers/ManagerProviders.h"
@@ -291,82 +290,6 @@ bool FeedbackManager::LoadVocabulary(const std::filesystem::path& game_directory
     }
     content::FeedbackVocabulary::Install(std::move(vocabulary));
     foundation::LogPrint("feedback vocabulary %s (%s)", "loaded", "");
-    return true;
-}
-
-bool FeedbackManager::Load(const nlohmann::json& section, std::string& error) {
-    save::SectionReader reader = save::SectionReader::Open("FeedbackManager", nullptr, section, error);
-    // A message's "wide" flag and its "text": the ready text (UTF-8) or the text key.
-    const auto read_message = [&reader](FeedbackMessage& message) {
-        message.wide = reader.ReadIntOrState("wide") != 0;
-        const nlohmann::json* text = reader.Find("text");
-        if (text == nullptr) return;
-        if (!text->is_string()) {
-            reader.Fail("text: not a text");
-            return;
-        }
-        if (message.wide) {
-            message.text = foundation::Utf8ToWide(text->get<std::string>());
-        } else {
-            message.key = text->get<std::string>();
-        }
-    };
-    std::deque<FeedbackPendingEntry> loaded_pending;
-    reader.ReadList("pending", reader.Find("pending"), [&](const nlohmann::json&) {
-        FeedbackPendingEntry entry;
-        entry.object = reader.ReadIntOrState("object");
-        read_message(entry.message);
-        loaded_pending.push_back(std::move(entry));
-        if (loaded_pending.size() > kFeedbackPendingLimit) loaded_pending.pop_front();
-    });
-    std::deque<FeedbackHistoryEntry> loaded_history;
-    reader.ReadList("history", reader.Find("history"), [&](const nlohmann::json&) {
-        FeedbackHistoryEntry entry;
-        entry.object = reader.ReadIntOrState("object");
-        entry.day = reader.ReadIntOrState("day");
-        entry.hour = reader.ReadFloat("hour", reader.Find("hour"));
-        read_message(entry.message);
-        loaded_history.push_back(std::move(entry));
-        if (loaded_history.size() > kFeedbackHistoryLimit) loaded_history.pop_front();
-    });
-    FeedbackManager loaded;
-    loaded.lifeguard_messages = static_cast<std::uint32_t>(reader.ReadIntOrState("lifeguard_messages"));
-    loaded.cleaner_messages = static_cast<std::uint32_t>(reader.ReadIntOrState("cleaner_messages"));
-    loaded.security_guard_messages = static_cast<std::uint32_t>(reader.ReadIntOrState("security_guard_messages"));
-    loaded.mechanic_messages = static_cast<std::uint32_t>(reader.ReadIntOrState("mechanic_messages"));
-    loaded.rep_messages = static_cast<std::uint32_t>(reader.ReadIntOrState("rep_messages"));
-    loaded.builder_messages = static_cast<std::uint32_t>(reader.ReadIntOrState("builder_messages"));
-    loaded.staff_messages = static_cast<std::uint32_t>(reader.ReadIntOrState("staff_messages"));
-    const std::int32_t count = reader.ReadIntOrState("suppressed_count");
-    loaded.suppress_world = reader.ReadIntOrState("suppress_world") != 0;
-    loaded.suppress_objects = reader.ReadIntOrState("suppress_objects") != 0;
-    std::size_t listed = 0;
-    reader.ReadList("suppressed", reader.Find("suppressed"), [&](const nlohmann::json& element) {
-        const std::int32_t type = reader.ReadInteger("suppressed[]", element);
-        if (listed < kFeedbackSuppressedLimit) loaded.suppressed[listed++] = static_cast<std::uint32_t>(type);
-    });
-    const nlohmann::json* last = reader.Find("last_missed_desires_check");
-    loaded.last_missed_desires_check = last != nullptr ? reader.ReadFloat("last_missed_desires_check", last) : 25.0f;
-    reader.Close();
-    if (count < 0 || static_cast<std::size_t>(count) > kFeedbackSuppressedLimit) {
-        error = "FeedbackManager.suppressed_count: more than 100";
-    }
-    if (!error.empty()) return false;  // the manager stays as it was
-    pending = std::move(loaded_pending);
-    history = std::move(loaded_history);
-    walk_ = 0;
-    lifeguard_messages = loaded.lifeguard_messages;
-    cleaner_messages = loaded.cleaner_messages;
-    security_guard_messages = loaded.security_guard_messages;
-    mechanic_messages = loaded.mechanic_messages;
-    rep_messages = loaded.rep_messages;
-    builder_messages = loaded.builder_messages;
-    staff_messages = loaded.staff_messages;
-    suppressed_count = static_cast<std::uint32_t>(count);
-    suppressed = loaded.suppressed;
-    suppress_world = loaded.suppress_world;
-    suppress_objects = loaded.suppress_objects;
-    last_missed_desires_check = loaded.last_missed_desires_check;
     return true;
 }
 

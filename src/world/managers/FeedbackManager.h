@@ -29,6 +29,11 @@
 
 #include <nlohmann/json.hpp>
 
+namespace tdm::world_save {
+struct ReadContext;
+struct WriteContext;
+}  // namespace tdm::world_save
+
 namespace tdm::world {
 
 inline constexpr std::size_t kFeedbackPendingLimit = 16;
@@ -119,11 +124,12 @@ public:
     // save section "FeedbackManager" ("pending" and "history" entries with
     // "object", "wide" and "text", the history's "day" and "hour"; the seven
     // staff words; "suppressed_count", "suppress_world", "suppress_objects",
-    // "suppressed", "last_missed_desires_check"). At most the 16 newest
-    // waiting and 6 newest shown entries and the first 100 suppressed types
-    // are kept. False with `error` set ("FeedbackManager.<what>") on a bad
-    // section, which leaves the manager as it was.
-    [[nodiscard]] bool Load(const nlohmann::json& section, std::string& error);
+    // "suppressed" (exactly 100), "last_missed_desires_check"). A narrow
+    // text goes through the context's code page. At most the 16 newest
+    // waiting and 6 newest shown entries are kept. False with `error` set
+    // ("FeedbackManager.<what>") on a bad section, which leaves the manager
+    // as it was.
+    [[nodiscard]] bool Load(const nlohmann::json& section, const world_save::ReadContext* context, std::string& error);
 
     // Installs the driver of "feedback.manager-add-key"; true.
     static bool InstallTestDrivers();
@@ -164,6 +170,14 @@ private:
 // missing.
 using FeedbackDriverObserver = void (*)(std::int32_t step, const FeedbackManager& manager, void* context);
 bool RunFeedbackDriver(std::int32_t steps, FeedbackDriverObserver observe, std::int32_t every, void* context);
+
+// The save section "FeedbackManager" in its field order; a narrow text is
+// written through the context's converter. False with `error` set only for
+// a value the writer refuses.
+[[nodiscard]] bool WriteFeedbackManagerSection(const FeedbackManager& manager, const world_save::WriteContext* context,
+                                               nlohmann::ordered_json& target, std::string& error);
+[[nodiscard]] bool ReadFeedbackManagerSection(const nlohmann::json& section, const world_save::ReadContext* context,
+                                              FeedbackManager& manager, std::string& error);
 
 // The world's feedback manager (managerServices.feedback); the setter
 // returns the one it replaced.

@@ -13,7 +13,6 @@
 #include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "object/Manager.h"
-#include "save/SectionReader.h"
 #include "world/managers/ManagerBuildings.h"
 #include "world/managers/ManagerCounters.h"
 #include "world/managers/ManagerGuests.h"
@@ -358,65 +357,6 @@ void FerryManager::SetCursorIndex(std::optional<std::size_t> index) {
     auto it = boats.begin();
     for (std::size_t i = 0; i < *index && it != boats.end(); ++i) ++it;
     cursor_ = it;
-}
-
-bool FerryManager::Load(const nlohmann::json& section, std::string& error) {
-    save::SectionReader reader = save::SectionReader::Open("FerryManager", nullptr, section, error);
-    // One of a boat's 20-entry lists, each element read by `read`.
-    const auto read_slots = [&reader](const char* list, const std::function<void(std::size_t, const nlohmann::json&)>& read) {
-        std::size_t slot = 0;
-        reader.ReadList(list, reader.Find(list), [&](const nlohmann::json& element) {
-            if (slot == kBoatGuestSlots) {
-                reader.Fail(std::string(list) + ": more than 20 entries");
-                return;
-            }
-            read(slot++, element);
-        });
-    };
-    BoatList loaded;
-    reader.ReadList("boats", reader.Find("boats"), [&](const nlohmann::json&) {
-        BoatEvent boat;
-        boat.guest_info = reader.ReadIntOrState("guest_info");
-        read_slots("guest_random", [&](std::size_t slot, const nlohmann::json& element) {
-            boat.guest_random[slot] = reader.ReadInteger("guest_random[]", element);
-        });
-        read_slots("guest_keywords", [&](std::size_t slot, const nlohmann::json& element) {
-            if (!element.is_string()) {
-                reader.Fail("guest_keywords[]: not a text");
-                return;
-            }
-            const std::string& key = element.get_ref<const std::string&>();
-            if (key.size() >= kBoatGuestKeyBytes || key.find('\0') != std::string::npos) {
-                reader.Fail("guest_keywords[]: not a guest type key of at most 63 characters");
-                return;
-            }
-            std::memcpy(boat.guest_keywords[slot].data(), key.data(), key.size());
-        });
-        read_slots("guest_counts", [&](std::size_t slot, const nlohmann::json& element) {
-            boat.guest_counts[slot] = reader.ReadInteger("guest_counts[]", element);
-        });
-        boat.guests = reader.ReadIntOrState("guests");
-        boat.time = reader.ReadFloat("time", reader.Find("time"));
-        boat.day = static_cast<std::uint32_t>(reader.ReadIntOrState("day"));
-        boat.time_flags = reader.ReadIntOrState("time_flags");
-        loaded.push_back(boat);
-    });
-    const std::int32_t next_boat = reader.ReadIntOrState("next_boat");
-    std::array<float, kBoatGuestSlots> loaded_average{};
-    reader.ReadFloatArray("departures.average_happiness", loaded_average);
-    const std::uint32_t loaded_happy = static_cast<std::uint32_t>(reader.ReadIntOrState("departures.happy"));
-    const std::uint32_t loaded_unhappy = static_cast<std::uint32_t>(reader.ReadIntOrState("departures.unhappy"));
-    if (next_boat < -1 || (next_boat >= 0 && static_cast<std::size_t>(next_boat) > loaded.size())) {
-        reader.Fail("next_boat: beyond the timetable");
-    }
-    reader.Close();
-    if (!error.empty()) return false;  // the manager stays as it was
-    boats = std::move(loaded);
-    SetCursorIndex(next_boat == -1 ? boats.size() : static_cast<std::size_t>(next_boat));
-    average_happiness = loaded_average;
-    happy = loaded_happy;
-    unhappy = loaded_unhappy;
-    return true;
 }
 
 FerryManager* GetFerryManager() { return game::GameContext::Get().managerServices.ferry; }

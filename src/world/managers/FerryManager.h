@@ -32,6 +32,11 @@ namespace tdm::object {
 struct Base;
 }
 
+namespace tdm::world_save {
+struct ReadContext;
+struct WriteContext;
+}  // namespace tdm::world_save
+
 namespace tdm::world {
 
 // The most guest types a scenario has, and so the entries of a boat's guest list.
@@ -113,15 +118,16 @@ public:
     // counts the departure. Counts "ferry.manager-record-guest-leaving".
     void RecordDeparture(std::int32_t guest_type, float happiness, bool left_unhappy);
 
-    // Replaces the timetable, the cursor and the departure statistics by
-    // those of the save section "FerryManager" ("boats" with every boat
-    // field, "next_boat" with -1 for the end, "departures.average_happiness",
-    // "departures.happy", "departures.unhappy"); waiting performances stay.
-    // False with `error` set ("FerryManager.<what>", among them
-    // "next_boat: beyond the timetable", "<list>: more than 20 entries" and
-    // "guest_keywords[]: not a guest type key of at most 63 characters") on a
-    // bad section, which leaves the manager as it was.
-    [[nodiscard]] bool Load(const nlohmann::json& section, std::string& error);
+    // Replaces the timetable, the performances, the cursor and the
+    // departure statistics by those of the save section "FerryManager"
+    // ("boats" and "performances" with every boat field, the keys through
+    // the context's code page; "next_boat"; "departures.average_happiness",
+    // "departures.happy", "departures.unhappy"). "next_boat" -1 (or missing)
+    // puts the cursor past the last boat, another negative value on the
+    // first, n >= 0 on the boat n mod (boats + 1) steps from the first. False
+    // with `error` set ("FerryManager.<what>") on a bad section, which leaves
+    // the manager as it was.
+    [[nodiscard]] bool Load(const nlohmann::json& section, const world_save::ReadContext* context, std::string& error);
 
     // Installs the driver of "ferry.manager-pop-due-boat"; true.
     static bool InstallTestDrivers();
@@ -149,6 +155,17 @@ private:
 
     std::optional<BoatList::iterator> cursor_;
 };
+
+// The save section "FerryManager" in its field order; "next_boat" is the
+// cursor's position, -1 when unset or past the last boat. The guest keys are
+// written through the context's converter.
+[[nodiscard]] bool WriteFerryManagerSection(const FerryManager& manager, const world_save::WriteContext* context,
+                                            nlohmann::ordered_json& target, std::string& error);
+[[nodiscard]] bool ReadFerryManagerSection(const nlohmann::json& section, const world_save::ReadContext* context,
+                                           FerryManager& manager, std::string& error);
+// The position "next_boat" stands for among `count` boats: `count` is past
+// the last one.
+std::size_t NextBoatPosition(std::int32_t next_boat, std::size_t count);
 
 // The world's ferry manager (managerServices.ferry), or null; the setter
 // returns the one it replaced.

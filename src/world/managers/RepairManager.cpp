@@ -11,7 +11,6 @@
 #include "foundation/GameRandom.h"
 #include "object/Manager.h"
 #include "object/Prop.h"
-#include "save/SectionReader.h"
 #include "world/managers/ManagerCounters.h"
 #include "world/managers/ManagerLookups.h"
 #include "world/managers/ManagerScenery.h"
@@ -440,50 +439,6 @@ std::int32_t RepairManager::CountUrgentJobs() {
         count += job.type == repair_type::kBreakdown ? 1 : 0;
     }
     return count;
-}
-
-bool RepairManager::Load(const nlohmann::json& section, std::string& error) {
-    save::SectionReader reader = save::SectionReader::Open("RepairManager", nullptr, section, error);
-    const auto flag = [](std::int32_t value) { return (static_cast<std::uint32_t>(value) & 0xFFu) != 0; };
-    const auto read_queue = [&](const char* name, RepairQueue& queue) {
-        reader.ReadList(name, reader.Find(name), [&](const nlohmann::json&) {
-            RepairJob job;
-            job.object = reader.ReadIntOrState("object");
-            job.calls = static_cast<std::uint32_t>(reader.ReadIntOrState("calls"));
-            job.distance = reader.ReadFloat("distance", reader.Find("distance"));
-            job.time_called = reader.ReadFloat("time_called", reader.Find("time_called"));
-            job.urgent = flag(reader.ReadIntOrState("urgent"));
-            job.type = reader.ReadIntOrState("type");
-            queue.push_back(job);
-        });
-    };
-    RepairQueue buildings;
-    RepairQueue scenery;
-    std::list<ActiveRepairJob> active;
-    read_queue("building_jobs", buildings);
-    read_queue("scenery_jobs", scenery);
-    reader.ReadList("active_jobs", reader.Find("active_jobs"), [&](const nlohmann::json&) {
-        ActiveRepairJob job;
-        job.object = reader.ReadIntOrState("object");
-        job.repairing = flag(reader.ReadIntOrState("repairing"));
-        job.urgent = flag(reader.ReadIntOrState("urgent"));
-        job.type = reader.ReadIntOrState("type");
-        active.push_back(job);
-    });
-    const std::int32_t loaded_breakdowns = reader.ReadIntOrState("breakdowns");
-    const std::int32_t loaded_vandalisms = reader.ReadIntOrState("vandalisms");
-    const std::int32_t loaded_count = reader.ReadIntOrState("active_count");
-    reader.Close();
-    if (!error.empty()) {
-        return false;  // the manager stays as it was
-    }
-    building_jobs = std::move(buildings);
-    scenery_jobs = std::move(scenery);
-    active_jobs = std::move(active);
-    breakdowns = loaded_breakdowns;
-    vandalisms = loaded_vandalisms;
-    active_count = loaded_count;
-    return true;
 }
 
 RepairManager* GetRepairManager() { return game::GameContext::Get().managerServices.repair; }

@@ -161,6 +161,11 @@ private:
     std::int32_t Take(const RepairCandidates::Slot& slot, bool urgent, std::int32_t& type);
 };
 
+// The save section "RepairManager": written in its field order (false, with
+// `error` set, only for a value the writer refuses), and read as Load reads it.
+[[nodiscard]] bool WriteRepairManagerSection(const RepairManager& manager, nlohmann::ordered_json& target, std::string& error);
+[[nodiscard]] bool ReadRepairManagerSection(const nlohmann::json& section, RepairManager& manager, std::string& error);
+
 // The world's repair manager, or null; the setter returns the pointer it replaced.
 RepairManager* GetRepairManager();
 RepairManager* SetRepairManager(RepairManager* manager);

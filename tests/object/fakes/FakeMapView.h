@@ -5,6 +5,7 @@
 // that records what the simulation asks of it. Registered while it exists.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "object/MapViewServices.h"
@@ -27,8 +28,8 @@ public:
     std::uint32_t BlocksPerRow() const override { return blocks_per_row; }
     void MarkWaterBlock(std::uint32_t index) override;
     ScreenPoint ScrollOffset() const override { return scroll_offset; }
-    void RestoreGround(std::int32_t x, std::int32_t y, const std::uint8_t* frame_pixels) override {
-        restores.push_back({x, y, frame_pixels});
+    void RestoreGround(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> frame) override {
+        restores.push_back({x, y, frame.data(), frame.size()});
     }
 
     ScreenPoint origin;
@@ -46,6 +47,7 @@ public:
         std::int32_t x;
         std::int32_t y;
         const std::uint8_t* pixels;
+        std::size_t size;
     };
     std::vector<Restore> restores;
 };

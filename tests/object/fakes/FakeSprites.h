@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,11 +170,11 @@ public:
     }
     void SetFrame(std::int32_t value) override { frame = value; }
     // A pointer that names the frame: an address inside pixel_tags.
-    const std::uint8_t* FramePixels(std::int32_t animation, std::int32_t value) const override {
+    std::span<const std::uint8_t> FramePixels(std::int32_t animation, std::int32_t value) const override {
         if (animation < 0 || static_cast<std::size_t>(animation) >= animations.size() || pixel_tags.empty()) {
-            return nullptr;
+            return {};
         }
-        return &pixel_tags[static_cast<std::size_t>(value) % pixel_tags.size()];
+        return {&pixel_tags[static_cast<std::size_t>(value) % pixel_tags.size()], 1};
     }
     void Burn(WorldPoint point) override {
         if (burns != nullptr) {

@@ -386,7 +386,7 @@ TEST_F(MapBlockCacheTest, RestoresBringBackThePristineGround) {
         }
     }
     scribble(x0 + 3, y0, 0x00010000u | 0xF00Du);  // depth changed by a stamp
-    cache.RestoreTileRle(x0, y0, coverage.data());
+    cache.RestoreTileRle(x0, y0, coverage);
     EXPECT_EQ(*cache.Cell(x0 + 1, y0) & 0xFFFF, 0xF00Du);
     EXPECT_EQ(*cache.Cell(x0 + 2, y0), pristine(x0 + 2, y0));
     EXPECT_EQ(*cache.Cell(x0 + 3, y0), 0x0001F00Du);
@@ -403,8 +403,58 @@ TEST_F(MapBlockCacheTest, RestoresBringBackThePristineGround) {
     for (int row = 1; row < 33; ++row) {
         one_row.push_back(static_cast<std::uint8_t>(-62));
     }
-    cache.RestoreTileRle(edge, 10, one_row.data());
+    cache.RestoreTileRle(edge, 10, one_row);
     EXPECT_EQ(*cache.Cell(0, 10), 0xABCD1111u);
+}
+
+TEST_F(MapBlockCacheTest, ACoverageCutShortRestoresOnlyWhatItsBytesCover) {
+    PlaneIsland island = MakePythonIsland();
+    MapBlockCache cache({.island = &island});
+    cache.BuildCache(4, 4, kBlock, 1.0f);
+    const auto pristine = [&](std::int32_t x, std::int32_t y) {
+        return static_cast<std::uint32_t>(island.Depth(x, y)) << 16 | island.Colour(x, y);
+    };
+    const auto skip = [](int n) { return static_cast<std::uint8_t>(-n); };
+    std::vector<std::uint8_t> full_row = {62};
+    full_row.insert(full_row.end(), 62, 0);
+    std::vector<std::uint8_t> row_and_a_half = full_row;
+    row_and_a_half.insert(row_and_a_half.end(), {skip(2), 3, 0, 0});
+    // Each frame is a heap buffer of exactly its bytes, far shorter than the
+    // 33 rows of a tile (a small pavement frame from the pack): the walk must
+    // stop at its end. `restored` counts the covered pixels of each row.
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> frame;
+        std::vector<std::int32_t> restored;  // per row from row 0, then nothing
+    } cases[] = {
+        {"empty", {}, {}},
+        {"a lone skip", {skip(5)}, {}},
+        {"one row", full_row, {62}},
+        {"a count without its pixel bytes", {skip(2), 3, 0, 0}, {2}},
+        {"a row then a cut run", row_and_a_half, {62, 2}},
+    };
+    const std::int32_t x0 = 40;
+    const std::int32_t y0 = 50;
+    for (const auto& c : cases) {
+        for (std::int32_t y = y0; y < y0 + 33; ++y) {
+            for (std::int32_t x = x0; x < x0 + 62; ++x) {
+                *cache.Cell(x, y) = (pristine(x, y) & 0xFFFF0000u) | 0xF00Du;
+            }
+        }
+        cache.RestoreTileRle(x0, y0, c.frame);
+        for (std::int32_t row = 0; row < 33; ++row) {
+            const std::size_t r = static_cast<std::size_t>(row);
+            const std::int32_t count = r < c.restored.size() ? c.restored[r] : 0;
+            // A partial row starts after the two skipped pixels.
+            const std::int32_t first = count == 62 ? 0 : 2;
+            for (std::int32_t x = 0; x < 62; ++x) {
+                const bool covered = x >= first && x < first + count;
+                const std::uint32_t want = covered ? pristine(x0 + x, y0 + row)
+                                                   : ((pristine(x0 + x, y0 + row) & 0xFFFF0000u) | 0xF00Du);
+                ASSERT_EQ(*cache.Cell(x0 + x, y0 + row), want) << c.name << " row " << row << " x " << x;
+            }
+        }
+    }
 }
 
 class FakeTestGround final : public MapTestGround {

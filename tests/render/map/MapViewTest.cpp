@@ -355,7 +355,7 @@ public:
     void FaceTowards(object::WorldPoint, object::WorldPoint) override {}
     void SetPlayMode(std::int32_t) override {}
     void SetFrame(std::int32_t) override {}
-    const std::uint8_t* FramePixels(std::int32_t, std::int32_t) const override { return nullptr; }
+    std::span<const std::uint8_t> FramePixels(std::int32_t, std::int32_t) const override { return {}; }
     void Burn(object::WorldPoint) override {}
     void BurnClipped(const object::ScreenRect&, object::WorldPoint, object::ScreenPoint) override {}
     float PlayAnimation(std::string_view, float, const object::WorldPoint*) override { return 0.0f; }

@@ -28,6 +28,7 @@
 #include "render/map/MapView.h"
 #include "render/map/SpriteDraw.h"
 #include "render/map/MemorySprites.h"
+#include "render/map/ScopedHeadless.h"
 #include "render/map/ScopedMapViewFactory.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/RenderTestSupport.h"
@@ -43,19 +44,8 @@ namespace fs = std::filesystem;
 
 std::uint64_t Calls(const char* label) { return foundation::FindCounter(label)->calls.load(); }
 
-class ScopedHeadless {
-public:
-    ScopedHeadless() : previous_(foundation::GetLaunchOptions().Headless) {
-        foundation::GetLaunchOptions().Headless = true;
-    }
-    ~ScopedHeadless() { foundation::GetLaunchOptions().Headless = previous_; }
-
-private:
-    bool previous_;
-};
-
 TEST(WorldMapViewTest, AWorldBuiltFromAScenarioGetsTheMapViewWithItsBlockCache) {
-    ScopedHeadless headless;
+    test::ScopedHeadless headless;
     test::ScopedMapViewFactory factory;
     world::testing::HeadlessWorld::Options options;
     options.fake_parts = false;
@@ -200,7 +190,7 @@ TEST_F(MapViewPartTest, TheObjectCoreMarksWaterRestoresGroundAndQueuedBlocksAreR
     Cell(200, 100) = 0x1234;
     Cell(201, 100) = 7u << 16 | 0x1234;
     Cell(202, 100) = 0x1234;
-    services->RestoreGround(200, 100, coverage.data());
+    services->RestoreGround(200, 100, coverage);
     EXPECT_EQ(Cell(200, 100), 0u);
     EXPECT_EQ(Cell(201, 100), 7u << 16 | 0x1234);
     EXPECT_EQ(Cell(202, 100), 0x1234u);  // not covered

@@ -1,0 +1,274 @@
+// The state records of object entries, beside nlohmann::json on the same
+// entries (target: within 3x each way). Movers: 2,000 movers, each with its
+// "moving" record and a route of 20 steps, then "base" and "sprite".
+// Buildings: 500 bars with three queued guests and two thoughts, each with
+// its "building", "static", "base" and "sprite" records. Each set is
+// written into entries beside ordered_json's dump of those entries, and
+// read back into fresh objects beside json's parse of their text.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "building/Building.h"
+#include "building/BuildingQueue.h"
+#include "building/fakes/SceneryTestWorld.h"
+#include "object/MoverRecord.h"
+#include "object/ObjectEntries.h"
+#include "object/ObjectRecordTable.h"
+#include "object/Route.h"
+#include "object/SavedObjectsHarness.h"
+#include "object/TileFlags.h"
+
+namespace {
+
+using namespace tdm::object;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr int kMovers = 2000;
+constexpr std::uint8_t kMoverClass = 3;
+
+void WriteMover(const Base& object, ObjectStateWriter& writer) {
+    WriteMovingAndBase(static_cast<const Mover&>(object), writer);
+}
+void ReadMover(Base& object, ObjectStateReader& reader) { ReadMovingAndBase(static_cast<Mover&>(object), reader); }
+
+std::unique_ptr<fakes::FakeMover> MakeMover(int i) {
+    auto mover = std::make_unique<fakes::FakeMover>(("walker_" + std::to_string(i % 40)).c_str());
+    mover->type = kMoverClass;
+    mover->id = i;
+    return mover;
+}
+
+struct MoverFixture {
+    MoverFixture() {
+        SetObjectRecordRow(kMoverClass, {&WriteMover, &ReadMover, nullptr});
+        for (int i = 0; i < kMovers; ++i) {
+            auto mover = MakeMover(i);
+            mover->SetPositionXYZ(i * 1.25f, i * 0.5f + 0.1f, 0.0f);
+            mover->position = {i * 1.25f, i * 0.5f};
+            mover->velocity = {0.5f, -0.25f * (i % 7)};
+            mover->destination = {100.0f + i, 50.0f, 0.0f};
+            mover->destination_object = i % 3 == 0 ? -1 : i + 1;
+            mover->building_traversal = static_cast<std::uint8_t>(i % 2);
+            auto route = std::make_shared<path::Route>();
+            route->time_stamp = i * 0.01f;
+            route->ref_count = 1;
+            for (std::uint32_t s = 0; s < 20; ++s) {
+                route->steps.push_back({static_cast<std::uint32_t>(i % 100) + s, 40 + s / 2});
+            }
+            route->start = route->steps.front();
+            route->stop = route->steps.back();
+            route->type = i % 5;
+            mover->path = RouteHolder::OnRoute(std::move(route), i % 2 == 1);
+            mover->sprite = pool.Make("sprite_" + std::to_string(i % 30));
+            movers.push_back(std::move(mover));
+            fresh.push_back(MakeMover(i));
+            fresh.back()->sprite = pool.Make("fresh");
+        }
+        list = Write();
+        text = list.dump();
+        parsed = json::parse(text);
+    }
+    ~MoverFixture() {
+        for (auto* group : {&movers, &fresh}) {
+            for (auto& mover : *group) {
+                mover->sprite = nullptr;  // the pool owns the instances
+            }
+        }
+        SetObjectRecordRow(kMoverClass, {});
+    }
+
+    ordered_json Write() const {
+        ordered_json out = ordered_json::array();
+        out.get_ref<ordered_json::array_t&>().reserve(movers.size());
+        std::string error;
+        for (const auto& mover : movers) {
+            ordered_json entry;
+            if (!WriteObject(*mover, write_context, entry, error)) {
+                std::abort();
+            }
+            out.push_back(std::move(entry));
+        }
+        return out;
+    }
+
+    test::SpritePool pool;
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<fakes::FakeMover>> movers;
+    std::vector<std::unique_ptr<fakes::FakeMover>> fresh;
+    tdm::world_save::WriteContext write_context = test::MakeWriteContext();
+    tdm::world_save::ReadContext read_context = test::MakeReadContext();
+    ordered_json list;
+    std::string text;
+    json parsed;
+};
+
+MoverFixture& Movers() {
+    static MoverFixture fixture;
+    return fixture;
+}
+
+void BM_WriteMoverRecords(benchmark::State& state) {
+    MoverFixture& f = Movers();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.Write());
+    }
+    state.SetItemsProcessed(state.iterations() * kMovers);
+}
+BENCHMARK(BM_WriteMoverRecords)->Unit(benchmark::kMillisecond);
+
+void BM_Reference_MoverEntriesDump(benchmark::State& state) {
+    MoverFixture& f = Movers();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.list.dump());
+    }
+    state.SetItemsProcessed(state.iterations() * kMovers);
+}
+BENCHMARK(BM_Reference_MoverEntriesDump)->Unit(benchmark::kMillisecond);
+
+void BM_ReadMoverRecords(benchmark::State& state) {
+    MoverFixture& f = Movers();
+    tdm::world_save::ObjectLoadCallbacks callbacks = test::MakeCallbacks(f.pool, f.log);
+    callbacks.set_position = [](Base& object, std::uint32_t, std::uint32_t, std::uint32_t) {
+        benchmark::DoNotOptimize(&object);
+    };
+    std::string error;
+    for (auto _ : state) {
+        for (int i = 0; i < kMovers; ++i) {
+            if (!ReadObject(f.parsed[static_cast<std::size_t>(i)], f.read_context, callbacks, *f.fresh[i], error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMovers);
+}
+BENCHMARK(BM_ReadMoverRecords)->Unit(benchmark::kMillisecond);
+
+void BM_Reference_MoverEntriesParse(benchmark::State& state) {
+    MoverFixture& f = Movers();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(json::parse(f.text));
+    }
+    state.SetItemsProcessed(state.iterations() * kMovers);
+}
+BENCHMARK(BM_Reference_MoverEntriesParse)->Unit(benchmark::kMillisecond);
+
+constexpr int kBuildings = 500;
+
+struct BuildingFixture {
+    BuildingFixture() : world(tdm::building::fakes::MakeSceneryAndBuildingCatalog()) {
+        world.params->buildings[tdm::building::fakes::kBar].max_queue = 3;
+        for (int i = 0; i < kBuildings; ++i) {
+            buildings.push_back(Make(i));
+            tdm::building::Building& bar = *buildings.back();
+            const float x = 64.0f * static_cast<float>(i % 100);
+            const float y = 64.0f * static_cast<float>(i / 100);
+            bar.SetServePoint({x, y, 0.0f});
+            bar.queue_direction = {16.0f, 16.0f, 0.0f};
+            bar.CreateQueue();
+            for (std::int32_t g = 0; g < 3; ++g) {
+                bar.queue->Enqueue(1000 + i * 3 + g, g, true);
+            }
+            bar.AddThought(u"cold beer", 1000 + i);
+            bar.AddThought(u"too dear", 1001 + i);
+            bar.beer = 0;
+            bar.staff = {5, 0, 7};
+            bar.male_staff = 2;
+            bar.profit_history[0] = static_cast<float>(i);
+            fresh.push_back(Make(i));
+        }
+        list = Write();
+        text = list.dump();
+        parsed = json::parse(text);
+    }
+
+    std::unique_ptr<tdm::building::Building> Make(int i) {
+        std::unique_ptr<Base> object = GetObjectFactory(kBuildingClass)("bar");
+        auto building = std::unique_ptr<tdm::building::Building>(static_cast<tdm::building::Building*>(object.release()));
+        building->type = kBuildingClass;
+        building->id = i;
+        return building;
+    }
+
+    ordered_json Write() const {
+        ordered_json out = ordered_json::array();
+        out.get_ref<ordered_json::array_t&>().reserve(buildings.size());
+        std::string error;
+        for (const auto& building : buildings) {
+            ordered_json entry;
+            if (!WriteObject(*building, write_context, entry, error)) {
+                std::abort();
+            }
+            out.push_back(std::move(entry));
+        }
+        return out;
+    }
+
+    tdm::building::fakes::SceneryTestWorld world;
+    std::vector<std::unique_ptr<tdm::building::Building>> buildings;
+    std::vector<std::unique_ptr<tdm::building::Building>> fresh;
+    tdm::world_save::WriteContext write_context = test::MakeWriteContext();
+    tdm::world_save::ReadContext read_context = test::MakeReadContext();
+    test::SpritePool pool;
+    std::vector<std::string> log;
+    ordered_json list;
+    std::string text;
+    json parsed;
+};
+
+BuildingFixture& Buildings() {
+    static BuildingFixture fixture;
+    return fixture;
+}
+
+void BM_WriteBuildingRecords(benchmark::State& state) {
+    BuildingFixture& f = Buildings();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.Write());
+    }
+    state.SetItemsProcessed(state.iterations() * kBuildings);
+}
+BENCHMARK(BM_WriteBuildingRecords)->Unit(benchmark::kMillisecond);
+
+void BM_Reference_BuildingEntriesDump(benchmark::State& state) {
+    BuildingFixture& f = Buildings();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.list.dump());
+    }
+    state.SetItemsProcessed(state.iterations() * kBuildings);
+}
+BENCHMARK(BM_Reference_BuildingEntriesDump)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBuildingRecords(benchmark::State& state) {
+    BuildingFixture& f = Buildings();
+    tdm::world_save::ObjectLoadCallbacks callbacks = test::MakeCallbacks(f.pool, f.log);
+    callbacks.set_position = [](Base& object, std::uint32_t, std::uint32_t, std::uint32_t) {
+        benchmark::DoNotOptimize(&object);
+    };
+    std::string error;
+    for (auto _ : state) {
+        for (int i = 0; i < kBuildings; ++i) {
+            if (!ReadObject(f.parsed[static_cast<std::size_t>(i)], f.read_context, callbacks, *f.fresh[i], error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBuildings);
+}
+BENCHMARK(BM_ReadBuildingRecords)->Unit(benchmark::kMillisecond);
+
+void BM_Reference_BuildingEntriesParse(benchmark::State& state) {
+    BuildingFixture& f = Buildings();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(json::parse(f.text));
+    }
+    state.SetItemsProcessed(state.iterations() * kBuildings);
+}
+BENCHMARK(BM_Reference_BuildingEntriesParse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
