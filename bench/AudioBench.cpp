@@ -19,8 +19,8 @@
 //
 // The loop sounds: LoopSounds::Update over 200 loops (owners around the
 // listener, some out of range) and 100 queued one-shots in four groups, on a
-// sound system with sound off so that only the manager's own work counts;
-// percent_of_frame is its cost as a share of a 60 fps frame (under 1).
+// sound system on the dummy driver, so the channels are real and no device
+// waits; percent_of_frame is its cost as a share of a 60 fps frame (under 1).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -194,6 +194,7 @@ void BM_LoopSoundsUpdate(benchmark::State& state) {
         seconds += ThreadSeconds() - start;
     }
     state.counters["percent_of_frame"] = 100.0 * seconds * 60.0 / static_cast<double>(state.iterations());
+    state.SetLabel("target: percent_of_frame under 1");
     sound.Shutdown();
 }
 BENCHMARK(BM_LoopSoundsUpdate)->Unit(benchmark::kMicrosecond);

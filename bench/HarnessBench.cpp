@@ -4,6 +4,7 @@
 // without a raw hook and with the log watch installed.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -73,5 +74,64 @@ void BM_ForeignLogLineWithLogWatch(benchmark::State& state) {
     tdm::foundation::SetLogRawHook({});
 }
 BENCHMARK(BM_ForeignLogLineWithLogWatch);
+
+// The two pairs above again, each alternating its two sides in the same
+// run (a batch of one, then a batch of the other), so the ratio compares
+// figures taken under the same load.
+using PairClock = std::chrono::steady_clock;
+
+// `enter_plain` and `enter_watched` run before each batch, outside its time.
+template <typename EnterPlain, typename Plain, typename EnterWatched, typename Watched>
+void TimePair(benchmark::State& state, int batch, EnterPlain enter_plain, Plain plain, EnterWatched enter_watched,
+              Watched watched, const char* target) {
+    double plain_seconds = 0;
+    double watched_seconds = 0;
+    for (auto _ : state) {
+        enter_plain();
+        const PairClock::time_point start = PairClock::now();
+        for (int i = 0; i < batch; ++i) {
+            plain();
+        }
+        const PairClock::time_point middle = PairClock::now();
+        enter_watched();
+        const PairClock::time_point watched_from = PairClock::now();
+        for (int i = 0; i < batch; ++i) {
+            watched();
+        }
+        const PairClock::time_point end = PairClock::now();
+        plain_seconds += std::chrono::duration<double>(middle - start).count();
+        watched_seconds += std::chrono::duration<double>(end - watched_from).count();
+    }
+    const double calls = static_cast<double>(state.iterations()) * batch;
+    state.counters["plain_us"] = 1e6 * plain_seconds / calls;
+    state.counters["with_us"] = 1e6 * watched_seconds / calls;
+    state.counters["ratio"] = watched_seconds / plain_seconds;
+    state.SetLabel(target);
+}
+
+void BM_TickRatio(benchmark::State& state) {
+    tdm::world::testing::HeadlessWorld headless;
+    ticked_world = &BuildWorld(headless);
+    tdm::test::ParsedScript script;
+    tdm::test::ParseScriptText("wait 3600000 3600000\nquit\n", false, script);
+    tdm::test::BeginScript("bench.txt", std::move(script));
+    tdm::test::Run().chained = &TickWorld;
+    TimePair(
+        state, 20, [] {}, [] { TickWorld(nullptr); }, [] {}, [] { tdm::test::HarnessUpdate(nullptr); },
+        "target: ratio (HarnessUpdate over the tick alone) within 1.02");
+    tdm::test::Run() = tdm::test::RunState{};
+}
+BENCHMARK(BM_TickRatio)->Unit(benchmark::kMillisecond);
+
+void BM_LogLineRatio(benchmark::State& state) {
+    TimePair(
+        state, 2000, [] { tdm::foundation::SetLogRawHook({}); },
+        [] { tdm::foundation::LogPrint("world: tick %d of %s", 42, "s1"); },
+        [] { tdm::test::InstallAutotestLogWatch(); },
+        [] { tdm::foundation::LogPrint("world: tick %d of %s", 42, "s1"); },
+        "target: ratio (with the log watch over without) within 1.10");
+    tdm::foundation::SetLogRawHook({});
+}
+BENCHMARK(BM_LogLineRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Parsing the largest fixture save (500 buildings, 1,500 guests, 3,000 other
 // objects) beside one fread of the same file into a fresh vector, the floor
 // any reader of the file pays. The target: the parse under 40 times the read.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,5 +52,45 @@ void BM_ParseCrowd(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ParseCrowd)->Unit(benchmark::kMicrosecond);
+
+// Both in one run, each iteration a read then a parse, so the ratio against
+// the target compares figures taken under the same load.
+void BM_ParseBesideRead(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    double read_seconds = 0;
+    double parse_seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::FILE* file = std::fopen(kCrowd.c_str(), "rb");
+        if (file == nullptr) {
+            state.SkipWithError("no crowd.dat");
+            return;
+        }
+        std::fseek(file, 0, SEEK_END);
+        bytes.assign(static_cast<std::size_t>(std::ftell(file)), 0);
+        std::fseek(file, 0, SEEK_SET);
+        const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        benchmark::DoNotOptimize(read);
+        const Clock::time_point parsed_from = Clock::now();
+        tdm::convert::OldSave save;
+        if (!tdm::convert::ParseOldSave(bytes, save, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(save.objects.data());
+        const Clock::time_point end = Clock::now();
+        read_seconds += std::chrono::duration<double>(parsed_from - start).count();
+        parse_seconds += std::chrono::duration<double>(end - parsed_from).count();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = 1000.0 * read_seconds / iterations;
+    state.counters["parse_ms"] = 1000.0 * parse_seconds / iterations;
+    state.counters["parse_per_read"] = parse_seconds / read_seconds;
+    state.SetLabel("target: parse_per_read under 40");
+}
+BENCHMARK(BM_ParseBesideRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
