@@ -200,6 +200,26 @@ TEST_F(BuildingSavedRecordsTest, TheQueueThoughtsAndShowSlotsComeBack) {
     EXPECT_NE(early_stage.events, nullptr);
 }
 
+// An event index the write context has no key for fails the writing and
+// leaves an empty key; -1 writes null and a key the context knows its key.
+TEST_F(BuildingSavedRecordsTest, EventIndexesWithoutAKeyFailTheWriting) {
+    Building& stage = world_.Make("stage", 30, 30);
+    stage.CreateEvents();
+    stage.events->slots[0].event_id = kNoEvent;
+    stage.events->slots[1].event_id = fakes::kCabaretEvent;
+    stage.events->slots[2].event_id = 9;
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    std::string error;
+    object::ObjectStateWriter writer("object 7", write_context_, entry, error);
+    WriteBuildingEvents(writer, "building.events", stage);
+    EXPECT_EQ(error, "object 7.building.events.slots[].event: no catalog events entry 9");
+    const nlohmann::ordered_json& slots = entry["building"]["events"]["slots"];
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_TRUE(slots[0]["event"].is_null());
+    EXPECT_EQ(slots[1]["event"], "cabaret");
+    EXPECT_EQ(slots[2]["event"], "");
+}
+
 TEST_F(BuildingSavedRecordsTest, QueuePointsFollowTheLimit) {
     struct Case {
         std::uint32_t limit;
