@@ -1,10 +1,14 @@
 // The state records of object entries, beside nlohmann::json on the same
-// entries (target: within 3x each way). Movers: 2,000 movers, each with its
-// "moving" record and a route of 20 steps, then "base" and "sprite".
-// Buildings: 500 bars with three queued guests and two thoughts, each with
-// its "building", "static", "base" and "sprite" records. Each set is
-// written into entries beside ordered_json's dump of those entries, and
-// read back into fresh objects beside json's parse of their text.
+// entries (target: ours within 3x of the reference). Movers: 2,000 movers,
+// each with its "moving" record and a route of 20 steps, then "base" and
+// "sprite". Buildings: 500 bars with three queued guests and two thoughts,
+// each with its "building", "static", "base" and "sprite" records, read
+// back through callbacks that rebuild the queue and thoughts as the live
+// load does. Each set is written into entries beside ordered_json's dump of
+// those entries, and read back into fresh objects beside json's parse of
+// their text. Every iteration times both, so each benchmark reports our
+// time, the reference's from the same run, their ratio and the target.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 
 #include "building/Building.h"
 #include "building/BuildingQueue.h"
+#include "building/BuildingTransferRecords.h"
 #include "building/fakes/SceneryTestWorld.h"
 #include "object/MoverRecord.h"
 #include "object/ObjectEntries.h"
@@ -26,6 +31,41 @@ namespace {
 using namespace tdm::object;
 using nlohmann::json;
 using nlohmann::ordered_json;
+
+constexpr double kTargetRatio = 3.0;
+
+// Runs `ours` and `reference` once per iteration, each timed on its own,
+// then `settle` untimed (it frees what `ours` made, as the reference's
+// output is freed outside its time too); reports both in milliseconds,
+// ours / reference and the target.
+template <typename Ours, typename Reference, typename Settle>
+void Beside(benchmark::State& state, int items, Ours&& ours, Reference&& reference, Settle&& settle) {
+    using Clock = std::chrono::steady_clock;
+    double ours_seconds = 0.0;
+    double reference_seconds = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (!ours()) {
+            return;
+        }
+        const Clock::time_point middle = Clock::now();
+        reference();
+        const Clock::time_point end = Clock::now();
+        ours_seconds += std::chrono::duration<double>(middle - start).count();
+        reference_seconds += std::chrono::duration<double>(end - middle).count();
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = 1000.0 * ours_seconds / iterations;
+    state.counters["reference_ms"] = 1000.0 * reference_seconds / iterations;
+    state.counters["ratio"] = reference_seconds > 0.0 ? ours_seconds / reference_seconds : 0.0;
+    state.counters["target_ratio"] = kTargetRatio;
+    state.SetLabel(ours_seconds <= kTargetRatio * reference_seconds ? "within 3x of the reference"
+                                                                     : "outside 3x of the reference");
+    state.SetItemsProcessed(state.iterations() * items);
+}
 
 constexpr int kMovers = 2000;
 constexpr std::uint8_t kMoverClass = 3;
@@ -111,24 +151,31 @@ MoverFixture& Movers() {
     return fixture;
 }
 
+// Our record writing beside ordered_json's dump of the same entries.
 void BM_WriteMoverRecords(benchmark::State& state) {
     MoverFixture& f = Movers();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(f.Write());
-    }
-    state.SetItemsProcessed(state.iterations() * kMovers);
+    ordered_json written;
+    std::string dumped;
+    Beside(
+        state, kMovers,
+        [&] {
+            written = f.Write();
+            benchmark::DoNotOptimize(written);
+            return true;
+        },
+        [&] {
+            std::string text = f.list.dump();
+            benchmark::DoNotOptimize(text);
+            dumped = std::move(text);
+        },
+        [&] {
+            written = ordered_json();
+            dumped = std::string();
+        });
 }
 BENCHMARK(BM_WriteMoverRecords)->Unit(benchmark::kMillisecond);
 
-void BM_Reference_MoverEntriesDump(benchmark::State& state) {
-    MoverFixture& f = Movers();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(f.list.dump());
-    }
-    state.SetItemsProcessed(state.iterations() * kMovers);
-}
-BENCHMARK(BM_Reference_MoverEntriesDump)->Unit(benchmark::kMillisecond);
-
+// Our record reading into fresh movers beside json's parse of the entries' text.
 void BM_ReadMoverRecords(benchmark::State& state) {
     MoverFixture& f = Movers();
     tdm::world_save::ObjectLoadCallbacks callbacks = test::MakeCallbacks(f.pool, f.log);
@@ -136,26 +183,26 @@ void BM_ReadMoverRecords(benchmark::State& state) {
         benchmark::DoNotOptimize(&object);
     };
     std::string error;
-    for (auto _ : state) {
-        for (int i = 0; i < kMovers; ++i) {
-            if (!ReadObject(f.parsed[static_cast<std::size_t>(i)], f.read_context, callbacks, *f.fresh[i], error)) {
-                state.SkipWithError(error.c_str());
-                return;
+    json parsed;
+    Beside(
+        state, kMovers,
+        [&] {
+            for (int i = 0; i < kMovers; ++i) {
+                if (!ReadObject(f.parsed[static_cast<std::size_t>(i)], f.read_context, callbacks, *f.fresh[i], error)) {
+                    state.SkipWithError(error.c_str());
+                    return false;
+                }
             }
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kMovers);
+            return true;
+        },
+        [&] {
+            json document = json::parse(f.text);
+            benchmark::DoNotOptimize(document);
+            parsed = std::move(document);
+        },
+        [&] { parsed = json(); });
 }
 BENCHMARK(BM_ReadMoverRecords)->Unit(benchmark::kMillisecond);
-
-void BM_Reference_MoverEntriesParse(benchmark::State& state) {
-    MoverFixture& f = Movers();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(json::parse(f.text));
-    }
-    state.SetItemsProcessed(state.iterations() * kMovers);
-}
-BENCHMARK(BM_Reference_MoverEntriesParse)->Unit(benchmark::kMillisecond);
 
 constexpr int kBuildings = 500;
 
@@ -227,21 +274,26 @@ BuildingFixture& Buildings() {
 
 void BM_WriteBuildingRecords(benchmark::State& state) {
     BuildingFixture& f = Buildings();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(f.Write());
-    }
-    state.SetItemsProcessed(state.iterations() * kBuildings);
+    ordered_json written;
+    std::string dumped;
+    Beside(
+        state, kBuildings,
+        [&] {
+            written = f.Write();
+            benchmark::DoNotOptimize(written);
+            return true;
+        },
+        [&] {
+            std::string text = f.list.dump();
+            benchmark::DoNotOptimize(text);
+            dumped = std::move(text);
+        },
+        [&] {
+            written = ordered_json();
+            dumped = std::string();
+        });
 }
 BENCHMARK(BM_WriteBuildingRecords)->Unit(benchmark::kMillisecond);
-
-void BM_Reference_BuildingEntriesDump(benchmark::State& state) {
-    BuildingFixture& f = Buildings();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(f.list.dump());
-    }
-    state.SetItemsProcessed(state.iterations() * kBuildings);
-}
-BENCHMARK(BM_Reference_BuildingEntriesDump)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBuildingRecords(benchmark::State& state) {
     BuildingFixture& f = Buildings();
@@ -250,25 +302,36 @@ void BM_ReadBuildingRecords(benchmark::State& state) {
         benchmark::DoNotOptimize(&object);
     };
     std::string error;
-    for (auto _ : state) {
-        for (int i = 0; i < kBuildings; ++i) {
-            if (!ReadObject(f.parsed[static_cast<std::size_t>(i)], f.read_context, callbacks, *f.fresh[i], error)) {
-                state.SkipWithError(error.c_str());
-                return;
-            }
+    callbacks.restore_building_queue = [&error](tdm::building::Building& b,
+                                                const tdm::world_save::BuildingQueueJson& queue) {
+        if (!b.RestoreQueue(queue, error)) {
+            std::abort();
         }
-    }
-    state.SetItemsProcessed(state.iterations() * kBuildings);
+    };
+    callbacks.restore_building_thoughts = [](tdm::building::Building& b,
+                                             const std::vector<tdm::world_save::BuildingThoughtJson>& thoughts) {
+        b.RestoreThoughts(thoughts);
+    };
+    json parsed;
+    Beside(
+        state, kBuildings,
+        [&] {
+            for (int i = 0; i < kBuildings; ++i) {
+                if (!ReadObject(f.parsed[static_cast<std::size_t>(i)], f.read_context, callbacks, *f.fresh[i],
+                                error)) {
+                    state.SkipWithError(error.c_str());
+                    return false;
+                }
+            }
+            return true;
+        },
+        [&] {
+            json document = json::parse(f.text);
+            benchmark::DoNotOptimize(document);
+            parsed = std::move(document);
+        },
+        [&] { parsed = json(); });
 }
 BENCHMARK(BM_ReadBuildingRecords)->Unit(benchmark::kMillisecond);
-
-void BM_Reference_BuildingEntriesParse(benchmark::State& state) {
-    BuildingFixture& f = Buildings();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(json::parse(f.text));
-    }
-    state.SetItemsProcessed(state.iterations() * kBuildings);
-}
-BENCHMARK(BM_Reference_BuildingEntriesParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The building's records in a save document: the building record, and its
-// show slots, thoughts and queue, written from the live structures and
-// rebuilt from the saved building record.
+// The building's records in a save document: the building record with its
+// event slots, thoughts and queue, and the rebuilding of those three from
+// what the record's readers hand to the load callbacks.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -14,8 +14,7 @@
 #include "building/Building.h"
 #include "building/BuildingQueue.h"
 #include "building/BuildingRecord.h"
-#include "content/WorldParams.h"
-#include "foundation/AsciiCase.h"
+#include "building/BuildingTransferRecords.h"
 #include "foundation/FatalInvariant.h"
 #include "foundation/TextConversion.h"
 #include "object/Manager.h"
@@ -26,289 +25,269 @@
 #include "object/PropRecord.h"
 #include "object/RecordFields.h"
 #include "object/SpriteInstance.h"
-#include "save/JsonFloatCodec.h"
-#include "save/SectionReader.h"
 
 namespace tdm::building {
 
 namespace {
 
-using EventsPointer = std::unique_ptr<BuildingEvents, BuildingEventsDeleter>;
+using Writer = object::ObjectStateWriter;
+using Reader = object::ObjectStateReader;
 
-// The catalogue event of a key; -1 when the catalogue has none.
-std::int32_t EventOfKey(const std::string& key) {
-    const content::WorldParams* params = content::WorldParams::Get();
-    if (params == nullptr) {
-        return kNoEvent;
-    }
-    for (std::size_t i = 0; i < params->events.size() && static_cast<std::int32_t>(i) < params->event_count; ++i) {
-        if (foundation::EqualsIgnoringAsciiCase(params->events[i].key, key)) {
-            return static_cast<std::int32_t>(i);
-        }
-    }
-    return kNoEvent;
-}
-
-nlohmann::ordered_json EventKey(std::int32_t event_id) {
-    const content::WorldParams* params = content::WorldParams::Get();
-    if (params == nullptr || event_id < 0 || event_id >= params->event_count ||
-        static_cast<std::size_t>(event_id) >= params->events.size()) {
-        return nullptr;
-    }
-    return params->events[static_cast<std::size_t>(event_id)].key;
-}
-
-nlohmann::ordered_json IdList(const std::deque<std::int32_t>& ids) {
+template <typename Ids>
+nlohmann::ordered_json IdList(const Ids& ids) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.get_ref<nlohmann::ordered_json::array_t&>().reserve(ids.size());
     for (const std::int32_t id : ids) {
         list.push_back(id);
     }
     return list;
 }
 
-// The integer member of an object under its label; 0 when it is missing.
-std::int32_t MemberInteger(save::SectionReader& reader, const nlohmann::json& object, const char* member,
-                           const std::string& label) {
-    const auto found = object.find(member);
-    return found != object.end() && !found->is_null() ? reader.ReadInteger(label, *found) : 0;
+// The labels of one slot's members, built once per record.
+struct SlotLabels {
+    explicit SlotLabels(std::string_view record)
+        : element(std::string(record) + ".slots[]."),
+          event(element + "event"),
+          actor_count(element + "actor_count"),
+          actors(element + "actors"),
+          guest_count(element + "guest_count"),
+          guests(element + "guests"),
+          start(element + "start"),
+          duration(element + "duration"),
+          price(element + "price") {}
+    std::string element;
+    std::string event;
+    std::string actor_count;
+    std::string actors;
+    std::string guest_count;
+    std::string guests;
+    std::string start;
+    std::string duration;
+    std::string price;
+};
+
+std::string Member(std::string_view record, std::string_view member) {
+    std::string label;
+    label.reserve(record.size() + member.size() + 1);
+    label.append(record).append(".").append(member);
+    return label;
 }
 
-float MemberFloat(save::SectionReader& reader, const nlohmann::json& object, const char* member,
-                  const std::string& label) {
-    const auto found = object.find(member);
-    return reader.ReadFloat(label, found != object.end() ? &*found : nullptr);
-}
-
-void MemberIds(save::SectionReader& reader, const nlohmann::json& object, const char* member,
-               const std::string& label, std::deque<std::int32_t>& ids) {
-    const auto found = object.find(member);
-    if (found == object.end() || found->is_null()) {
-        return;
-    }
-    if (!found->is_array()) {
-        reader.Fail(label + ": not a list");
-        return;
-    }
-    for (const nlohmann::json& element : *found) {
-        ids.push_back(reader.ReadInteger(label, element));
-    }
-}
-
-const nlohmann::json* Member(const nlohmann::json& record, const char* name) {
-    const auto found = record.find(name);
-    return found != record.end() && !found->is_null() ? &*found : nullptr;
-}
-
-// Fresh show slots from the saved record; null with `error` set when it is bad.
-EventsPointer ReadEvents(const nlohmann::json& record, std::string& error) {
-    if (!record.is_object()) {
-        error = "building.events: not an object";
-        return nullptr;
-    }
-    BuildingEvents::SavedState saved;
-    save::SectionReader reader = save::SectionReader::Open("building.events", nullptr, record, error);
-    saved.building_id = reader.ReadIntOrState("owner");
-    const std::int32_t active = reader.ReadIntOrState("active");
-    if (error.empty() && (active < 0 || active > 255)) {
-        reader.Fail("active: not a byte");
-    }
-    saved.running = active != 0;
-    if (const nlohmann::json* slots = Member(record, "slots"); slots != nullptr && error.empty()) {
-        if (!slots->is_array() || slots->size() != kShowSlots) {
-            reader.Fail("slots: not a list of " + std::to_string(kShowSlots));
-        }
-        for (std::size_t i = 0; error.empty() && i < kShowSlots; ++i) {
-            const nlohmann::json& element = (*slots)[i];
-            if (!element.is_object()) {
-                reader.Fail("slots: not an object");
-                break;
-            }
-            BuildingEvents::SavedSlot& slot = saved.slots[i];
-            if (const nlohmann::json* event = Member(element, "event"); event != nullptr) {
-                slot.event_id = event->is_string() ? EventOfKey(event->get<std::string>()) : kNoEvent;
-                if (slot.event_id == kNoEvent) {
-                    reader.Fail("slots[].event: no catalog events entry " + event->dump());
-                }
-            }
-            slot.performer_count = MemberInteger(reader, element, "actor_count", "slots[].actor_count");
-            MemberIds(reader, element, "actors", "slots[].actors", slot.performers);
-            slot.audience_count = MemberInteger(reader, element, "guest_count", "slots[].guest_count");
-            MemberIds(reader, element, "guests", "slots[].guests", slot.audience);
-            slot.start = MemberFloat(reader, element, "start", "slots[].start");
-            slot.duration = MemberFloat(reader, element, "duration", "slots[].duration");
-            slot.price = MemberFloat(reader, element, "price", "slots[].price");
-        }
-    }
-    reader.Close();
-    if (!error.empty()) {
-        return nullptr;
-    }
-    EventsPointer fresh(new BuildingEvents());
-    fresh->Init(0);
-    if (!fresh->Restore(saved, &error)) {
-        return nullptr;
-    }
-    return fresh;
-}
-
-// A fresh queue of the building loaded from the saved record with its tail
-// and points; null with `error` set when the record is bad.
-std::unique_ptr<BuildingQueue> ReadQueue(const Building& building, const nlohmann::json& record, std::string& error) {
-    auto fresh = std::make_unique<BuildingQueue>(static_cast<std::uint32_t>(building.definition->max_queue),
-                                                 building.serve_point.x, building.serve_point.y,
-                                                 building.queue_direction.x, building.queue_direction.y, building.id);
-    if (!fresh->Load(record, error) || !fresh->ApplySavedPlaces(record, error)) {
-        return nullptr;
-    }
-    return fresh;
-}
-
-// The saved thoughts in their order; false with `error` set when the list is bad.
-bool ReadThoughts(const nlohmann::json& list, std::vector<BuildingThought>& saved, std::string& error) {
-    if (list.is_null()) {
-        return true;
-    }
-    if (!list.is_array()) {
-        error = "building.thoughts: not a list";
-        return false;
-    }
-    const nlohmann::json holder = nlohmann::json::object();
-    save::SectionReader reader = save::SectionReader::Open("building", nullptr, holder, error);
-    for (const nlohmann::json& element : list) {
-        const auto text = element.is_object() ? element.find("text") : element.end();
-        if (!element.is_object() || (text != element.end() && !text->is_string())) {
-            reader.Fail("thoughts: not an object with a text");
-            break;
-        }
-        BuildingThought thought;
-        thought.guest = MemberInteger(reader, element, "object", "thoughts[].object");
-        if (text != element.end()) {
-            thought.text = foundation::Utf8ToWide(text->get<std::string>());
-        }
-        if (thought.text.find(u'\0') != std::u16string::npos) {
-            reader.Fail("thoughts: text with a terminator inside");
-        }
-        if (!error.empty()) {
-            break;
-        }
-        saved.push_back(std::move(thought));
-    }
-    reader.Close();
-    return error.empty();
-}
+bool Absent(const nlohmann::json* value) { return value == nullptr || value->is_null(); }
 
 }  // namespace
 
-void Building::WriteSavedRecords(nlohmann::ordered_json& record) const {
-    if (events != nullptr) {
-        nlohmann::ordered_json saved = nlohmann::ordered_json::object();
-        saved["owner"] = events->building_id;
-        saved["active"] = events->running;
-        saved["slots"] = nlohmann::ordered_json::array();
-        for (const BuildingEvents::EventSlot& slot : events->slots) {
-            nlohmann::ordered_json element = nlohmann::ordered_json::object();
-            element["event"] = EventKey(slot.event_id);
-            element["actor_count"] = slot.performer_count;
-            element["actors"] = IdList(slot.performers);
-            element["guest_count"] = slot.audience_count;
-            element["guests"] = IdList(slot.audience);
-            element["start"] = save::FloatToJsonValue(slot.start);
-            element["duration"] = save::FloatToJsonValue(slot.duration);
-            element["price"] = save::FloatToJsonValue(slot.price);
-            saved["slots"].push_back(std::move(element));
-        }
-        record["events"] = std::move(saved);
+void WriteBuildingEvents(Writer& writer, std::string_view label, const Building& building) {
+    if (building.events == nullptr) {
+        return;
     }
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const std::unique_ptr<BuildingThought>& thought : thoughts) {
+    const BuildingEvents& events = *building.events;
+    writer.WriteInt(Member(label, "owner"), events.building_id);
+    writer.WriteBool(Member(label, "active"), events.running ? 1 : 0);
+    writer.Child(Member(label, "slots")) = nlohmann::ordered_json::array();
+    const SlotLabels labels(label);
+    for (const BuildingEvents::EventSlot& slot : events.slots) {
+        writer.WriteCatalogRef(labels.event, slot.event_id, "events", writer.Context().event_key);
+        writer.WriteUnsigned(labels.actor_count, static_cast<std::uint32_t>(slot.performer_count));
+        writer.Child(labels.actors) = IdList(slot.performers);
+        writer.WriteUnsigned(labels.guest_count, static_cast<std::uint32_t>(slot.audience_count));
+        writer.Child(labels.guests) = IdList(slot.audience);
+        writer.WriteFloat(labels.start, slot.start);
+        writer.WriteFloat(labels.duration, slot.duration);
+        writer.WriteFloat(labels.price, slot.price);
+    }
+}
+
+void WriteBuildingThoughts(Writer& writer, std::string_view label, const Building& building) {
+    nlohmann::ordered_json& list = writer.Child(label);
+    list = nlohmann::ordered_json::array();
+    list.get_ref<nlohmann::ordered_json::array_t&>().reserve(building.thoughts.size());
+    for (const std::unique_ptr<BuildingThought>& thought : building.thoughts) {
+        const std::u16string_view text(thought->text.c_str());  // up to its terminator
         nlohmann::ordered_json element = nlohmann::ordered_json::object();
         element["object"] = thought->guest;
-        element["text"] = foundation::WideToUtf8(thought->text);
+        element["text"] = foundation::WideToUtf8(std::u16string(text));
         list.push_back(std::move(element));
     }
-    record["thoughts"] = std::move(list);
-    if (queue != nullptr) {
-        record["queue"] = queue->Save();
+}
+
+void WriteBuildingQueue(Writer& writer, std::string_view label, const Building& building) {
+    if (building.queue == nullptr) {
+        return;
+    }
+    const BuildingQueue& queue = *building.queue;
+    writer.WriteInt(Member(label, "owner"), queue.owner());
+    writer.WriteUnsigned(Member(label, "max_length"), queue.max_length());
+    writer.Child(Member(label, "serve_point")) = object::MakePoint2(queue.serve_point().x, queue.serve_point().y);
+    writer.Child(Member(label, "direction")) = object::MakePoint2(queue.direction().x, queue.direction().y);
+    writer.Child(Member(label, "guests")) = IdList(queue.guests());
+    writer.Child(Member(label, "commodities")) = IdList(queue.commodities());
+    writer.Child(Member(label, "tail")) = object::MakePoint2(queue.tail().x, queue.tail().y);
+    if (const std::uint32_t count = QueuePointCount(queue); count > 0) {
+        nlohmann::ordered_json points = nlohmann::ordered_json::array();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            points.push_back(object::MakePoint2(queue.points()[i].x, queue.points()[i].y));
+        }
+        writer.Child(Member(label, "points")) = std::move(points);
     }
 }
 
-bool Building::RestoreSavedRecords(const nlohmann::json& record, std::string& error) {
-    error.clear();
-    if (!record.is_object()) {
-        error = "building: not an object";
-        return false;
+void ReadBuildingEvents(Reader& reader, std::string_view label, Building& building) {
+    const nlohmann::json* record = reader.Find(label);
+    if (Absent(record)) {
+        return;  // the building keeps what its construction gave it
     }
-    // Everything is read before anything changes.
-    EventsPointer fresh_events;
-    if (const nlohmann::json* saved = Member(record, "events"); saved != nullptr) {
-        fresh_events = ReadEvents(*saved, error);
-        if (fresh_events == nullptr) {
-            return false;
+    if (!record->is_object()) {
+        reader.Fail(label, "not an object");
+        return;
+    }
+    world_save::BuildingEventsJson saved;
+    const std::string owner = Member(label, "owner");
+    saved.owner = reader.ReadInteger(owner, reader.Find(owner));
+    saved.active = reader.ReadByte(Member(label, "active"));
+    const std::string slots_label = Member(label, "slots");
+    const nlohmann::json* slots = reader.FixedList(slots_label, kShowSlots);
+    if (reader.Failed()) {
+        return;
+    }
+    if (slots != nullptr) {
+        for (const nlohmann::json& element : *slots) {
+            if (!element.is_object()) {
+                reader.Fail(slots_label, "not an object");
+                return;
+            }
+        }
+        const SlotLabels labels(label);
+        for (world_save::BuildingEventSlotJson& slot : saved.slots) {
+            slot.event = reader.ReadCatalogRef(labels.event, reader.Find(labels.event), "events",
+                                               reader.Context().event_index);
+            slot.actor_count = reader.ReadInteger(labels.actor_count, reader.Find(labels.actor_count));
+            reader.ReadIntVector(labels.actors, slot.actors);
+            slot.guest_count = reader.ReadInteger(labels.guest_count, reader.Find(labels.guest_count));
+            reader.ReadIntVector(labels.guests, slot.guests);
+            slot.start = reader.ReadFloat(labels.start);
+            slot.duration = reader.ReadFloat(labels.duration);
+            slot.price = reader.ReadFloat(labels.price);
         }
     }
-    std::vector<BuildingThought> saved_thoughts;
-    const nlohmann::json* thought_list = Member(record, "thoughts");
-    if (thought_list != nullptr && !ReadThoughts(*thought_list, saved_thoughts, error)) {
-        return false;
+    if (!reader.Failed()) {
+        reader.Callbacks().restore_building_events(building, saved);
     }
-    std::unique_ptr<BuildingQueue> fresh_queue;
-    if (const nlohmann::json* saved = Member(record, "queue"); saved != nullptr) {
-        fresh_queue = ReadQueue(*this, *saved, error);
-        if (fresh_queue == nullptr) {
-            return false;
+}
+
+void ReadBuildingThoughts(Reader& reader, std::string_view label, Building& building) {
+    std::vector<world_save::BuildingThoughtJson> saved;
+    const nlohmann::json* list = reader.Find(label);
+    if (!Absent(list)) {
+        if (!list->is_array()) {
+            reader.Fail(label, "not a list");
+            return;
+        }
+        const std::string object_label = std::string(label) + "[].object";
+        saved.reserve(list->size());
+        for (const nlohmann::json& element : *list) {
+            const auto text = element.is_object() ? element.find("text") : element.end();
+            if (!element.is_object() || (text != element.end() && !text->is_string())) {
+                reader.Fail(label, "not an object with a text");
+                return;
+            }
+            world_save::BuildingThoughtJson thought;
+            const auto object = element.find("object");
+            thought.object = reader.ReadInteger(object_label, object != element.end() ? &*object : nullptr);
+            if (text != element.end()) {
+                thought.text = foundation::Utf8ToWide(text->get_ref<const std::string&>());
+            }
+            if (thought.text.find(u'\0') != std::u16string::npos) {
+                reader.Fail(label, "text with a terminator inside");
+                return;
+            }
+            saved.push_back(std::move(thought));
         }
     }
-    if (fresh_events != nullptr) {
-        events = std::move(fresh_events);
-    }
-    if (thought_list != nullptr) {
-        ReplaceThoughts(saved_thoughts);
-    }
-    if (fresh_queue != nullptr) {
-        queue = std::move(fresh_queue);
-    }
-    return true;
-}
-
-void Building::ReplaceThoughts(std::vector<BuildingThought>& saved) {
-    thoughts.clear();
-    for (BuildingThought& thought : saved) {
-        thoughts.push_back(std::make_unique<BuildingThought>(std::move(thought)));
+    if (!reader.Failed()) {
+        reader.Callbacks().restore_building_thoughts(building, saved);
     }
 }
 
-bool Building::RestoreEvents(const nlohmann::json& record, std::string& error) {
-    error.clear();
-    EventsPointer fresh = ReadEvents(record, error);
-    if (fresh == nullptr) {
+void ReadBuildingQueue(Reader& reader, std::string_view label, Building& building) {
+    const nlohmann::json* record = reader.Find(label);
+    if (Absent(record)) {
+        return;  // the building keeps what its construction gave it
+    }
+    if (!record->is_object()) {
+        reader.Fail(label, "not an object");
+        return;
+    }
+    world_save::BuildingQueueJson saved;
+    const std::string owner = Member(label, "owner");
+    const std::string max_length = Member(label, "max_length");
+    saved.owner = reader.ReadInteger(owner, reader.Find(owner));
+    saved.max_length = reader.ReadInteger(max_length, reader.Find(max_length));
+    saved.serve_x = reader.ReadFloat("serve_point", reader.Find(Member(label, "serve_point.x")));
+    saved.serve_y = reader.ReadFloat("serve_point", reader.Find(Member(label, "serve_point.y")));
+    saved.direction_x = reader.ReadFloat("direction", reader.Find(Member(label, "direction.x")));
+    saved.direction_y = reader.ReadFloat("direction", reader.Find(Member(label, "direction.y")));
+    reader.ReadIntVector(Member(label, "guests"), saved.guests);
+    reader.ReadIntVector(Member(label, "commodities"), saved.commodities);
+    // The queue indexes its guests and commodities together: lists of two
+    // lengths, or more guests than the limit, are refused here, before a
+    // load could act on them.
+    const auto limit = static_cast<std::uint32_t>(saved.max_length);
+    if (saved.guests.size() != saved.commodities.size() || saved.guests.size() > limit) {
+        reader.Fail(label, std::to_string(saved.guests.size()) + " guests, " + std::to_string(saved.commodities.size()) +
+                               " commodities for max_length " + std::to_string(limit));
+    }
+    if (!reader.Failed()) {
+        reader.Callbacks().restore_building_queue(building, saved);
+    }
+}
+
+bool Building::RestoreEvents(const world_save::BuildingEventsJson& saved, std::string* error) {
+    BuildingEvents::SavedState state;
+    state.building_id = saved.owner;
+    state.running = saved.active != 0;
+    for (std::size_t i = 0; i < kShowSlots; ++i) {
+        const world_save::BuildingEventSlotJson& from = saved.slots[i];
+        BuildingEvents::SavedSlot& to = state.slots[i];
+        to.event_id = from.event;
+        to.performer_count = from.actor_count;
+        to.performers.assign(from.actors.begin(), from.actors.end());
+        to.audience_count = from.guest_count;
+        to.audience.assign(from.guests.begin(), from.guests.end());
+        to.start = from.start;
+        to.duration = from.duration;
+        to.price = from.price;
+    }
+    std::unique_ptr<BuildingEvents, BuildingEventsDeleter> fresh(new BuildingEvents());
+    fresh->Init(0);
+    if (!fresh->Restore(state, error)) {
         return false;
     }
     events = std::move(fresh);
     return true;
 }
 
-bool Building::RestoreQueue(const nlohmann::json& record, std::string& error) {
-    error.clear();
-    std::unique_ptr<BuildingQueue> fresh = ReadQueue(*this, record, error);
-    if (fresh == nullptr) {
+bool Building::RestoreQueue(const world_save::BuildingQueueJson& saved, std::string& error) {
+    auto fresh = std::make_unique<BuildingQueue>(static_cast<std::uint32_t>(definition->max_queue), serve_point.x,
+                                                 serve_point.y, queue_direction.x, queue_direction.y, id);
+    if (!fresh->Load(saved, error)) {
         return false;
     }
     queue = std::move(fresh);
     return true;
 }
 
-bool Building::RestoreThoughts(const nlohmann::json& list, std::string& error) {
-    error.clear();
-    std::vector<BuildingThought> saved;
-    if (!ReadThoughts(list, saved, error)) {
-        return false;
+void Building::RestoreThoughts(const std::vector<world_save::BuildingThoughtJson>& saved) {
+    thoughts.clear();
+    for (const world_save::BuildingThoughtJson& from : saved) {
+        auto thought = std::make_unique<BuildingThought>();
+        thought->text = from.text;
+        thought->guest = from.object;
+        thoughts.push_back(std::move(thought));
     }
-    ReplaceThoughts(saved);
-    return true;
 }
 
 // --- The building record ---------------------------------------------------
-
 
 namespace {
 
@@ -422,21 +401,11 @@ void ReadConstructionFlags(Building& b, std::string_view, Reader& reader) {
     }
 }
 
-// The event slots, thoughts and queue, through the building's own code.
-void WriteSubRecords(const Building& b, std::string_view label, Writer& writer) {
-    b.WriteSavedRecords(writer.Child(label));
-}
-void ReadSubRecords(Building& b, std::string_view label, Reader& reader) {
-    const nlohmann::json* record = reader.Find(label);
-    if (reader.Failed() || record == nullptr || !record->is_object()) {
-        return;
-    }
-    std::string error;
-    if (!b.RestoreSavedRecords(*record, error)) {
-        const std::size_t colon = error.find(": ");
-        reader.Fail(error.substr(0, colon), colon != std::string::npos ? error.substr(colon + 2) : std::string());
-    }
-}
+// The event slots, thoughts and queue in the row's order of arguments.
+template <auto Write>
+void WriteSubRecord(const Building& b, std::string_view l, Writer& w) { Write(w, l, b); }
+template <auto Read>
+void ReadSubRecord(Building& b, std::string_view l, Reader& r) { Read(r, l, b); }
 
 // The custom rows of a live array or rectangle member.
 template <auto Member>
@@ -458,9 +427,8 @@ void ReadRectOf(Building& b, std::string_view l, Reader& r) { ReadRect4(b.*Membe
 
 using Row = object::RecordField<Building>;
 
-// In written order; the construction flags' row writes both flags, the
-// sub-records' row (label "building") the event slots, thoughts and queue.
-constexpr std::array<Row, 92> kBuildingFields = {{
+// In written order; the construction flags' row writes both flags.
+constexpr std::array<Row, 94> kBuildingFields = {{
     {"building.staff", F::kCustom, nullptr, &WriteIntsOf<&Building::staff>, &ReadIntsOf<&Building::staff>},
     {"building.male_staff", F::kInt, [](Building& b) { return FieldRef(b.male_staff); }},
     {"building.female_staff", F::kInt, [](Building& b) { return FieldRef(b.female_staff); }},
@@ -548,7 +516,9 @@ constexpr std::array<Row, 92> kBuildingFields = {{
     {"building.sound_id", F::kUnsigned, [](Building& b) { return FieldRef(b.sound_id); }},
     {"building.sprites[]", F::kCustom, nullptr, &WriteSprites, &ReadSprites},
     {"building.under_construction", F::kCustom, nullptr, &WriteConstructionFlags, &ReadConstructionFlags},
-    {"building", F::kCustom, nullptr, &WriteSubRecords, &ReadSubRecords},
+    {"building.events", F::kCustom, nullptr, &WriteSubRecord<&WriteBuildingEvents>, &ReadSubRecord<&ReadBuildingEvents>},
+    {"building.thoughts", F::kCustom, nullptr, &WriteSubRecord<&WriteBuildingThoughts>, &ReadSubRecord<&ReadBuildingThoughts>},
+    {"building.queue", F::kCustom, nullptr, &WriteSubRecord<&WriteBuildingQueue>, &ReadSubRecord<&ReadBuildingQueue>},
     {"building.lounger_count", F::kUnsigned, [](Building& b) { return FieldRef(b.lounger_count); }},
     {"building.loungers", F::kCustom, nullptr, &WriteIntsOf<&Building::loungers>, &ReadIntsOf<&Building::loungers>},
     {"building.influence_area", F::kInt, [](Building& b) { return FieldRef(b.influence_area); }},

@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
 
 #include "building/BuildingEvents.h"
 #include "content/BuildingDefinition.h"
@@ -38,6 +37,12 @@ struct BuildingCreation;
 namespace tdm::object {
 struct Message;
 }
+
+namespace tdm::world_save {
+struct BuildingEventsJson;
+struct BuildingQueueJson;
+struct BuildingThoughtJson;
+}  // namespace tdm::world_save
 
 namespace tdm::building {
 
@@ -248,27 +253,22 @@ struct Building : object::Prop {
     // The thinker of the thought at a position; 0 outside the thoughts.
     std::int32_t GetThoughtObjectId(std::int32_t index) const;
 
-    // --- The save document's records of the show slots, thoughts and queue ---
-    // Writes the members "events" (only with show slots), "thoughts" (front
-    // first) and "queue" (only with a queue; its tail and standing points
-    // included) into the building's saved record.
-    void WriteSavedRecords(nlohmann::ordered_json& record) const;
-    // Rebuilds them from the saved building record (events, thoughts, then
-    // the queue with its tail and points); a missing or null member keeps
-    // what the building has. Everything is read before anything changes: the
-    // first bad member gives a one-line `error` and false, and the building
-    // keeps all three as they were.
-    bool RestoreSavedRecords(const nlohmann::json& record, std::string& error);
-    // Fresh show slots (set up for id 0) restored from the saved record.
-    bool RestoreEvents(const nlohmann::json& record, std::string& error);
+    // --- Rebuilding the show slots, queue and thoughts of a saved game ---
+    // The load's callbacks call these with what the building record's
+    // readers read (BuildingRecord.h); each replaces the live structure.
+    // Fresh show slots (set up for id 0) restored from the record; the
+    // current slot follows the time of day. False, keeping the building's
+    // slots, when an event index is neither -1 nor in the catalogue.
+    bool RestoreEvents(const world_save::BuildingEventsJson& saved, std::string* error = nullptr);
     // A fresh queue from the definition's max_queue, the serve point, the
-    // queue direction and the id, loaded from the saved record with its tail
-    // and points; the building keeps its old queue when the record is bad.
-    bool RestoreQueue(const nlohmann::json& record, std::string& error);
-    // The thoughts replaced by the saved list, in its order.
-    bool RestoreThoughts(const nlohmann::json& list, std::string& error);
-    // The thoughts replaced by these, in their order (emptied from `saved`).
-    void ReplaceThoughts(std::vector<BuildingThought>& saved);
+    // queue direction and the id, loaded from the record (the tail and the
+    // standing points are the loader's, BuildingQueue::ApplySavedPlaces).
+    // False with `error` set, keeping the old queue, when the queue refuses
+    // the record (BuildingQueue::Load).
+    bool RestoreQueue(const world_save::BuildingQueueJson& saved, std::string& error);
+    // The thoughts emptied, then each saved one appended with a copy of its
+    // text, in the saved order (front first).
+    void RestoreThoughts(const std::vector<world_save::BuildingThoughtJson>& saved);
 
     // --- Messages ---
     // The selling protocol with guests and servers and the other codes a

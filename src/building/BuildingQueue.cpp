@@ -13,7 +13,6 @@
 #include "object/Message.h"
 #include "object/MessageHandler.h"
 #include "object/TileFlags.h"
-#include "save/JsonFloatCodec.h"
 #include "save/SectionReader.h"
 
 namespace tdm::building {
@@ -323,38 +322,44 @@ void BuildingQueue::Empty(std::int32_t reason) {
 }
 
 bool BuildingQueue::Load(const nlohmann::json& record, std::string& error) {
-    load_counter.Bump();
     save::SectionReader reader = save::SectionReader::Open("building queue", nullptr, record, error);
-    const std::int32_t owner = reader.ReadIntOrState("owner");
-    const auto max_length = static_cast<std::uint32_t>(reader.ReadIntOrState("max_length"));
-    const QueuePoint serve{reader.ReadFloat("serve_point.x", reader.Find("serve_point.x")),
-                           reader.ReadFloat("serve_point.y", reader.Find("serve_point.y"))};
-    const QueuePoint direction{reader.ReadFloat("direction.x", reader.Find("direction.x")),
-                               reader.ReadFloat("direction.y", reader.Find("direction.y"))};
-    std::deque<std::int32_t> guests;
-    std::deque<std::int32_t> commodities;
-    reader.ReadList("guests", reader.Find("guests"),
-                    [&](const nlohmann::json& element) { guests.push_back(reader.ReadInteger("guests", element)); });
+    world_save::BuildingQueueJson saved;
+    saved.owner = reader.ReadIntOrState("owner");
+    saved.max_length = reader.ReadIntOrState("max_length");
+    saved.serve_x = reader.ReadFloat("serve_point.x", reader.Find("serve_point.x"));
+    saved.serve_y = reader.ReadFloat("serve_point.y", reader.Find("serve_point.y"));
+    saved.direction_x = reader.ReadFloat("direction.x", reader.Find("direction.x"));
+    saved.direction_y = reader.ReadFloat("direction.y", reader.Find("direction.y"));
+    reader.ReadList("guests", reader.Find("guests"), [&](const nlohmann::json& element) {
+        saved.guests.push_back(reader.ReadInteger("guests", element));
+    });
     reader.ReadList("commodities", reader.Find("commodities"), [&](const nlohmann::json& element) {
-        commodities.push_back(reader.ReadInteger("commodities", element));
+        saved.commodities.push_back(reader.ReadInteger("commodities", element));
     });
     reader.Close();
     if (!error.empty()) {
+        load_counter.Bump();
         return false;
     }
-    if (guests.size() != commodities.size() || guests.size() > max_length) {
+    return Load(saved, error);
+}
+
+bool BuildingQueue::Load(const world_save::BuildingQueueJson& saved, std::string& error) {
+    load_counter.Bump();
+    const auto max_length = static_cast<std::uint32_t>(saved.max_length);
+    if (saved.guests.size() != saved.commodities.size() || saved.guests.size() > max_length) {
         char text[128];
         std::snprintf(text, sizeof text, "building queue: %zu guests, %zu commodities for max_length %u",
-                      guests.size(), commodities.size(), max_length);
+                      saved.guests.size(), saved.commodities.size(), max_length);
         error = text;
         return false;
     }
-    owner_ = owner;
+    owner_ = saved.owner;
     max_length_ = max_length;
-    serve_point_ = serve;
-    direction_ = direction;
-    guests_ = std::move(guests);
-    commodities_ = std::move(commodities);
+    serve_point_ = {saved.serve_x, saved.serve_y};
+    direction_ = {saved.direction_x, saved.direction_y};
+    guests_.assign(saved.guests.begin(), saved.guests.end());
+    commodities_.assign(saved.commodities.begin(), saved.commodities.end());
     // The points were laid out for the constructed length; a loaded length
     // gets its own, so nothing indexes past them.
     points_.clear();
@@ -403,34 +408,9 @@ bool BuildingQueue::ApplySavedPlaces(const nlohmann::json& record, std::string& 
     return true;
 }
 
-nlohmann::ordered_json BuildingQueue::Save() const {
-    const auto place = [](QueuePoint point) {
-        nlohmann::ordered_json value = nlohmann::ordered_json::object();
-        value["x"] = save::FloatToJsonValue(point.x);
-        value["y"] = save::FloatToJsonValue(point.y);
-        return value;
-    };
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    record["owner"] = owner_;
-    record["max_length"] = max_length_;
-    record["serve_point"] = place(serve_point_);
-    record["direction"] = place(direction_);
-    record["guests"] = nlohmann::ordered_json::array();
-    for (const std::int32_t guest : guests_) {
-        record["guests"].push_back(guest);
-    }
-    record["commodities"] = nlohmann::ordered_json::array();
-    for (const std::int32_t commodity : commodities_) {
-        record["commodities"].push_back(commodity);
-    }
-    record["tail"] = place(tail_);
-    if (laid_out() && !points_.empty()) {
-        record["points"] = nlohmann::ordered_json::array();
-        for (const QueuePoint& point : points_) {
-            record["points"].push_back(place(point));
-        }
-    }
-    return record;
+std::uint32_t QueuePointCount(const BuildingQueue& queue) {
+    const std::uint32_t count = queue.max_length() + 1;
+    return queue.laid_out() && queue.points().size() >= count ? count : 0;
 }
 
 namespace {

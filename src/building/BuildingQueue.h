@@ -24,6 +24,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "building/BuildingTransferRecords.h"
+
 namespace tdm::building {
 
 struct QueuePoint {
@@ -48,6 +50,12 @@ inline constexpr std::int32_t kBreakdown = 7;
 
 // The longest queue that keeps standing points.
 inline constexpr std::uint32_t kMaxLaidOutQueue = 10;
+
+class BuildingQueue;
+
+// The number of standing points a saved queue carries: max_length + 1 for a
+// laid-out queue (1 <= max_length <= 10) that holds that many points, else 0.
+std::uint32_t QueuePointCount(const BuildingQueue& queue);
 
 class BuildingQueue {
 public:
@@ -92,14 +100,17 @@ public:
     // is unreadable, the lists differ in length or hold more guests than the
     // max length.
     [[nodiscard]] bool Load(const nlohmann::json& record, std::string& error);
+    // The same from the values the building record's reader has read; the
+    // queue indexes its guests and commodities together, so lists of two
+    // lengths or longer than the max length are refused here too ("building
+    // queue: <n> guests, <m> commodities for max_length <l>").
+    [[nodiscard]] bool Load(const world_save::BuildingQueueJson& saved, std::string& error);
     // Puts the saved record's "tail" and "points" ({"x", "y"} each) on the
-    // queue, each member that is present; the points list may not be longer
+    // queue, each member that is present (the loader's step after every
+    // object of a saved game is loaded); the points list may not be longer
     // than the queue's points. False with `error` set, and the queue
     // unchanged, when either is unreadable.
     [[nodiscard]] bool ApplySavedPlaces(const nlohmann::json& record, std::string& error);
-    // The saved record: owner, max_length, serve_point, direction, guests,
-    // commodities, tail and, for a laid-out queue, its max length + 1 points.
-    nlohmann::ordered_json Save() const;
 
     std::int32_t owner() const { return owner_; }
     std::uint32_t max_length() const { return max_length_; }

@@ -34,7 +34,9 @@ struct Building;
 namespace tdm::world_save {
 
 // The parsed forms of a building's "building.events", "building.queue" and
-// one element of "building.thoughts"; the building records define them.
+// one element of "building.thoughts"; the building records define them
+// (building/BuildingTransferRecords.h). The building record's readers call
+// 9-11 only while the entry has no error.
 struct BuildingEventsJson;
 struct BuildingQueueJson;
 struct BuildingThoughtJson;

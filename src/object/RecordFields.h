@@ -13,12 +13,14 @@
 //   kInt       WriteInt       ReadInt    a signed 32-bit member
 //   kUnsigned  WriteUnsigned  ReadInt    a 32-bit member written unsigned
 //   kFloat     WriteFloat     ReadFloat
-//   kBool      WriteBool      ReadByte   a flag; any byte is kept on reading
+//   kBool      WriteBool      ReadByte   a flag; reading takes any byte
 //   kFlag      WriteFlag      ReadByte   as kBool, but a label WriteFlag
 //                                        writes as a number stays a number
 //   kByte      WriteByte      ReadByte
 // Integer forms reach int32, uint32, bool and byte members; kFloat reaches
-// float members. A row whose form does not fit its member is a programming
+// float members. A byte member keeps the byte read; a bool member holds
+// only true or false, so any byte but 0 reads as true and is written back
+// as true. A row whose form does not fit its member is a programming
 // error and ends the program (FatalInvariant "object.record-field").
 //
 // Main thread only, inside the writing or reading of one entry.

@@ -9,6 +9,7 @@
 // own factories, outside the manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,12 +21,14 @@
 #include "building/Building.h"
 #include "building/BuildingEvents.h"
 #include "building/BuildingQueue.h"
+#include "building/BuildingTransferRecords.h"
 #include "building/Scenery.h"
 #include "building/Table.h"
 #include "building/fakes/SceneryTestWorld.h"
 #include "building/fakes/TableFakes.h"
 #include "foundation/GameRandom.h"
 #include "foundation/JsonSchemaRegistry.h"
+#include "foundation/Log.h"
 #include "object/Manager.h"
 #include "object/TileFlags.h"
 #include "object/ObjectEntries.h"
@@ -59,6 +62,37 @@ protected:
         };
         callbacks_.select_scenery_behaviour = [this](Scenery& s) { calls_.push_back("behaviour " + std::to_string(s.id)); };
         callbacks_.register_footprint = [this](Scenery& s) { calls_.push_back("footprint " + std::to_string(s.id)); };
+        // A building's sub-records rebuild it as the live load does.
+        callbacks_.restore_building_events = [this](Building& b, const world_save::BuildingEventsJson& events) {
+            calls_.push_back("events " + std::to_string(b.id));
+            std::string error;
+            EXPECT_TRUE(b.RestoreEvents(events, &error)) << error;
+        };
+        callbacks_.restore_building_thoughts = [this](Building& b,
+                                                      const std::vector<world_save::BuildingThoughtJson>& thoughts) {
+            calls_.push_back("thoughts " + std::to_string(b.id));
+            b.RestoreThoughts(thoughts);
+        };
+        callbacks_.restore_building_queue = [this](Building& b, const world_save::BuildingQueueJson& queue) {
+            calls_.push_back("queue " + std::to_string(b.id));
+            std::string error;
+            EXPECT_TRUE(b.RestoreQueue(queue, error)) << error;
+        };
+        // The events catalogue's keys, compared exactly.
+        const content::WorldParams* params = world_.params.get();
+        write_context_.event_key = [params](std::int32_t index) {
+            return index >= 0 && static_cast<std::size_t>(index) < params->events.size()
+                       ? params->events[static_cast<std::size_t>(index)].key
+                       : std::string();
+        };
+        read_context_.event_index = [params](std::string_view key) {
+            for (std::size_t i = 0; i < params->events.size(); ++i) {
+                if (params->events[i].key == key) {
+                    return static_cast<std::int32_t>(i);
+                }
+            }
+            return -1;
+        };
     }
 
     // An object of the class made by its factory, outside the manager.
@@ -379,16 +413,43 @@ TEST_F(PropRecordsTest, BuildingsRoundTripThroughTheStoredForm) {
     save::UnpackMapCellState(loaded);
     EXPECT_EQ(loaded["objects"][0]["building"]["staff"].size(), 10u);
 
+    // Loaded at 14:00, inside the running show's slot, where a fresh set-up
+    // of the slots would be too: the current slot stays and no line is logged.
+    std::vector<std::string> lines;
+    foundation::SetLogRawHook([&lines](const char* message) { lines.emplace_back(message); });
+    world_.objects.world.day_time = 14.0f;
     ordered_json again = ordered_json::array();
     std::vector<Building*> fresh;
+    calls_.clear();
     for (const json& entry : loaded["objects"]) {
         auto& b = dynamic_cast<Building&>(FreshFor(entry, entry["id"].get<std::int32_t>()));
         b.burn = false;
         ASSERT_EQ(Read(entry, b), "") << entry["type"];
         fresh.push_back(&b);
-        again.push_back(Write(b));
+    }
+    // After every object, the loader puts the queues' tails and points on.
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const json& entry = loaded["objects"][i];
+        if (entry["building"].contains("queue")) {
+            std::string error;
+            ASSERT_TRUE(fresh[i]->queue->ApplySavedPlaces(entry["building"]["queue"], error)) << error;
+        }
+        again.push_back(Write(*fresh[i]));
     }
     EXPECT_EQ(again.dump(), flat);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"thoughts 301", "queue 301", "events 302", "thoughts 302",
+                                                "thoughts 303"}));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("building events: restored slot"); }),
+              0);
+    // Loaded earlier in the day, before the first show: the set-up slot
+    // moves to the running show's, and the line says so.
+    world_.objects.world.day_time = 7.5f;
+    auto& early = dynamic_cast<Building&>(FreshFor(loaded["objects"][1], 302));
+    ASSERT_EQ(Read(loaded["objects"][1], early), "");
+    EXPECT_EQ(early.events->current_slot, 1);
+    EXPECT_EQ(lines, std::vector<std::string>{"building events: restored slot index 0 -> 1"});
+    foundation::SetLogRawHook(nullptr);
     EXPECT_EQ(fresh[0]->staff[2], 7);
     EXPECT_EQ(fresh[0]->staff[9], 0);
     EXPECT_EQ(fresh[0]->commodity_intensity[4], (content::FloatPair{0.75f, 0.125f}));
@@ -439,20 +500,26 @@ TEST_F(PropRecordsTest, BuildingBurnAndFaults) {
         {"/building/events", R"({"slots": [{}, {}]})", "object 7.building.events.slots: not a list of 3"},
         {"/building/events", R"({"active": 300})", "object 7.building.events.active: not a byte"},
         {"/building/thoughts/0/text", R"("a\u0000b")", "object 7.building.thoughts: text with a terminator inside"},
+        {"/building/events", R"({"slots": [{}, {"event": "CABARET"}, {}]})",
+         R"(object 7.building.events.slots[].event: no catalog events entry "CABARET")"},
+        {"/building/queue", R"({"max_length": 3, "guests": [1, 2], "commodities": [0, 0, 1]})",
+         "object 7.building.queue: 2 guests, 3 commodities for max_length 3"},
         {"/static/grid_w", "300", "object 7.static.grid_w: not a byte"},
     };
     for (const Fault& f : faults) {
         json entry = good;
         entry[json::json_pointer(f.pointer)] = json::parse(f.value);
         auto& b = Fresh<Building>(2, "bar", 7);
-        EXPECT_EQ(Read(entry, b), f.error) << f.pointer;
+        EXPECT_EQ(Read(entry, b), f.error) << f.pointer << " " << f.value;
     }
     // An earlier fault keeps the thoughts from the building.
     json entry = good;
     entry["building"]["age"] = "old";
     auto& b = Fresh<Building>(2, "bar", 7);
+    calls_.clear();
     EXPECT_EQ(Read(entry, b), "object 7.building.age: not an integer");
     EXPECT_TRUE(b.thoughts.empty());
+    EXPECT_TRUE(calls_.empty());
 }
 
 }  // namespace
