@@ -230,6 +230,13 @@ TEST_F(GameplayCommandsTest, EveryRejectionGivesItsMessageAndLeavesTheWorldAsItW
         {"building off the map", c::PlaceBuilding{open, -1, 10, 0}, "origin off the map"},
         {"building past the last row", c::PlaceBuilding{open, 10, 128, 0}, "origin off the map"},
         {"a building s1 does not list", c::PlaceBuilding{"BAR2", 10, 10, 0}, "building not allowed"},
+        {"a building whose requirement never stands", c::PlaceBuilding{"shop2", 10, 10, 0},
+         "building locked by the tree"},
+        {"a building on the open sea", c::PlaceBuilding{open, 0, 0, 0}, "footprint does not fit"},
+        {"grass placed as scenery", c::PlaceScenery{"grass", 10, 10, 0}, "paths and grass are painted, not placed"},
+        {"a palm tree on the open sea", c::PlaceScenery{"palmtree", 0, 0, 0}, "footprint does not fit"},
+        {"grass on the open sea", c::PaintSurface{"grass", 0, 0}, "tile cannot take the surface"},
+        {"pavement on the open sea", c::PaintSurface{"Pavement", 0, 0}, "tile cannot take the surface"},
         {"unknown scenery", c::PlaceScenery{"NOSUCH", 10, 10, 0}, "no such scenery key"},
         {"scenery dir 8 off the map", c::PlaceScenery{"palmtree", -5, 10, 8}, "direction outside 0..7"},
         {"scenery off the map", c::PlaceScenery{"PalmTree", 128, 10, 7}, "origin off the map"},
@@ -274,6 +281,15 @@ TEST_F(GameplayCommandsTest, EveryRejectionGivesItsMessageAndLeavesTheWorldAsItW
     hotel.waiting_for_death = true;
     EXPECT_STREQ(ApplyCommand(c::CallRepair{Id(hotel.id)}).message, "building is being removed");
     EXPECT_STREQ(ApplyCommand(c::SetRepairInterval{Id(hotel.id), 5}).message, "building is being removed");
+    building::Building& site = MakeBuilding("hotel", 34, 30, false);
+    for (const GameCommand& command :
+         {GameCommand{c::CallRepair{Id(site.id)}}, GameCommand{c::SetBuildingOpen{Id(site.id), true}},
+          GameCommand{c::SetRepairInterval{Id(site.id), 5}}, GameCommand{c::SetPrice{Id(site.id), 0, 1.0f}}}) {
+        const std::string before = Fingerprint();
+        EXPECT_STREQ(ApplyCommand(command).message, "building is under construction or demolition")
+            << FormatCommand(command);
+        EXPECT_EQ(Fingerprint(), before) << FormatCommand(command);
+    }
 }
 
 TEST_F(GameplayCommandsTest, WithoutAWorldEveryCommandIsRefused) {
@@ -907,6 +923,72 @@ TEST_F(GameplayCommandsTest, TheBeachToggleReachesAPostDirectlyOrThroughItsLifeg
                  "control not allowed for this object");
 }
 
+// Every control kind on every class that may take it reaches a keyword the
+// object knows: an unknown one ends the program (the test binary would die
+// here), and each sets what it names.
+TEST_F(GameplayCommandsTest, EveryControlOnAnAllowedClassIsCarriedOut) {
+    building::Building& hotel = MakeBuilding("hotel", 30, 30);
+    building::Building& bar = MakeBuilding("bar1", 22, 30);
+    building::Building& post = MakeBuilding("post", 26, 30);
+    building::Building& stage = MakeBuilding("show_stage", 24, 30);
+    if (stage.events == nullptr) {
+        stage.CreateEvents();
+    }
+    std::int32_t x = 40;
+    for (const char* home : {"cleanershack", "builderyard", "handyman", "rep", "baywatch", "security_post"}) {
+        MakeBuilding(home, x, 34);
+        x += 4;
+    }
+    std::array<object::Base*, 13> of_class{};
+    for (const char* profession : {"Cleaner", "Builder", "Mechanic", "Rep", "Lifeguard", "SecurityGuard"}) {
+        ASSERT_TRUE(ApplyCommand(c::HireStaff{profession}).ok) << profession;
+    }
+    for (object::Base* object : world_->objects()->others()) {
+        if (object->type >= 7 && object->type <= 12) {
+            of_class[object->type] = object;
+        }
+    }
+    for (std::size_t type = 7; type <= 12; ++type) {
+        ASSERT_NE(of_class[type], nullptr) << "no staff member of class " << type;
+    }
+    const auto id = [&of_class](std::size_t type) { return Id(of_class[type]->id); };
+    std::vector<GameCommand> commands;
+    for (const building::Building* b : {&hotel, &bar, &post, &stage}) {
+        const CommandObjectId target = Id(b->id);
+        commands.insert(commands.end(), {c::SetRepairInterval{target, 0}, c::SetBeerStrength{target, 0.25f},
+                                         c::SetBeerPrice{target, 3.5f}, c::SetBuildingOpenPolicy{target, 1},
+                                         c::SetBuildingOpenPolicy{target, 0}});
+        for (std::int32_t slot = 0; slot < b->definition->commodity_count; ++slot) {
+            commands.emplace_back(c::SetPrice{target, slot, 1.5f});
+        }
+    }
+    for (std::int32_t slot = 0; slot < 3; ++slot) {
+        commands.emplace_back(c::SetEventPrice{Id(stage.id), slot, 4.0f});
+    }
+    commands.insert(commands.end(),
+                    {c::SetBeachOpenPolicy{Id(post.id), 0}, c::SetBeachOpenPolicy{id(7), 1},
+                     c::SetCleanerToilets{id(11), 255}, c::SetCleanerBins{id(11), 1}, c::SetCleanerLitter{id(11), 0},
+                     c::SetMechanicRepair{id(8), 1}, c::SetMechanicVandals{id(8), 1}, c::SetMechanicWater{id(8), 1},
+                     c::SetRepGuestTime{id(9), 0.75f}, c::SetSecurityHarshness{id(12), 0.5f}});
+    for (std::size_t type = 7; type <= 12; ++type) {
+        commands.emplace_back(c::SetStaffWage{id(type), 120});
+    }
+    for (const GameCommand& command : commands) {
+        const CommandResult result = ApplyCommand(command);
+        EXPECT_TRUE(result.ok) << FormatCommand(command) << ": " << result.message;
+    }
+    EXPECT_EQ(hotel.repair_interval, 1) << "an interval of 0 is stored as 1";
+    EXPECT_EQ(hotel.beer_strength, 0.25f);
+    EXPECT_EQ(static_cast<staff::Cleaner*>(of_class[11])->clean_toilets, 255);
+    EXPECT_EQ(static_cast<staff::Mechanic*>(of_class[8])->jobs & 7u, 7u);
+    EXPECT_EQ(static_cast<staff::Rep*>(of_class[9])->time_with_guests, 0.75f);
+    EXPECT_EQ(static_cast<staff::SecurityGuard*>(of_class[12])->tolerance, 0.5f);
+    for (std::size_t type = 7; type <= 12; ++type) {
+        EXPECT_EQ(static_cast<staff::Staff*>(of_class[type])->wage, 120) << type;
+    }
+    EXPECT_EQ(stage.events->slots[2].price, 4.0f);
+}
+
 // ---- 400 seeded commands against the transcription ----
 
 // Percent-encodes the bytes of a text the model reads as one word.
@@ -1291,7 +1373,7 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
     SetSellButtonLookup(previous_lookup);
     // The run reaches most messages and applies a fair share.
     EXPECT_GT(verdicts["applied"], 60);
-    EXPECT_GT(verdicts.size(), 30u);
+    EXPECT_GT(verdicts.size(), 35u);
     std::ostringstream seen;
     for (const auto& [message, count] : verdicts) {
         seen << message << ": " << count << "\n";
