@@ -389,6 +389,18 @@ TEST_F(GameplayCommandsTest, TwoBuildingsInOneFrameCannotSpendTheCashTwice) {
     EXPECT_TRUE(log.Contains("(not enough cash)"));
     EXPECT_EQ(world_->player()->cash, price * 0.5f);
     EXPECT_EQ(world_->objects()->GetObjectsNamed(building.key.c_str()).size(), 1u);
+    // The next frame ticks the world: the posted building is one of the
+    // object manager's buildings, at the tile of the command.
+    const std::uint32_t tick = CommandQueue::Get().GetReport().tick;
+    game_->Update();
+    ASSERT_EQ(GetWorld(), world_);
+    EXPECT_GT(CommandQueue::Get().GetReport().tick, tick);
+    const std::vector<object::Base*> placed = world_->objects()->GetObjectsNamed(building.key.c_str());
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(world_->objects()->FindById(placed[0]->id), placed[0]);
+    const std::vector<object::Base*>& standing = world_->objects()->buildings();
+    EXPECT_NE(std::find(standing.begin(), standing.end(), placed[0]), standing.end());
+    EXPECT_EQ(world_->statistics.buildings_constructed, 1);
 }
 
 // A cleaner made by the world's creation message, with no home.
@@ -1140,7 +1152,9 @@ void SendTiles(std::ostringstream& out, const object::Grid& grid,
     }
 }
 
-// 400 seeded commands of every kind (valid, wrong and awkward values) on a
+// 400 commands, the first with the cash at, below and above the prices of a
+// building, a scenery item and the surfaces, then seeded ones of every kind
+// (valid, wrong and awkward values) on a
 // world with a building of every case and staff of every class, against the
 // transcription of the checks in gameplay_commands_model.py: the same
 // verdict and message for each, the same cash, day's figures and painted or
@@ -1287,13 +1301,76 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
     std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> tiles;
     std::vector<std::string> answers;
     std::map<std::string, std::int32_t> verdicts;
+    // First the cash at, below and above each price, on tiles that take the
+    // item: a building needs more than its price, scenery and surfaces
+    // their price.
+    struct Scripted {
+        float cash;
+        GameCommand command;
+        bool applied;
+    };
+    std::vector<Scripted> scripted;
+    const auto tile_where = [&](const auto& fits) {
+        for (std::int32_t ty = 69; ty >= 55; --ty) {
+            for (std::int32_t tx = 69; tx >= 55; --tx) {
+                if (fits(tx, ty)) {
+                    return std::pair{tx, ty};
+                }
+            }
+        }
+        ADD_FAILURE() << "no tile of the block takes the item";
+        return std::pair{0, 0};
+    };
+    const auto [bx, by] = tile_where([&](std::int32_t tx, std::int32_t ty) {
+        return ui::CanPlaceBuildingAt(*world_, plain, tx, ty, 0);
+    });
+    const float price = static_cast<float>(plain.build_cost);
+    for (const auto& [cash, applied] : {std::pair{price - 1.0f, false}, {price, false}, {price + 1.0f, true}}) {
+        scripted.push_back({cash, c::PlaceBuilding{plain.key, bx, by, 0}, applied});
+    }
+    const content::SceneryDefinition* palm = nullptr;
+    const content::SceneryDefinition* grass = nullptr;
+    const content::SceneryDefinition* pavement = nullptr;
+    for (const content::SceneryDefinition& entry : params.scenery) {
+        palm = entry.key == "palmtree" ? &entry : palm;
+        grass = entry.key == "grass" ? &entry : grass;
+        pavement = entry.key == "pavement" ? &entry : pavement;
+    }
+    ASSERT_TRUE(palm != nullptr && grass != nullptr && pavement != nullptr);
+    const auto [px, py] = tile_where([&](std::int32_t tx, std::int32_t ty) {
+        return (tx != bx || ty != by) && ui::CanPlaceSceneryAt(*world_, *palm, tx, ty, 0);
+    });
+    for (const auto& [cash, applied] : {std::pair{19.0f, false}, {20.0f, true}}) {
+        scripted.push_back({cash, c::PlaceScenery{palm->key, px, py, 5}, applied});
+    }
+    // A tile that takes grass and then pavement, which the dozer may take
+    // again (no neighbour has the blocking bit).
+    const auto [gx, gy] = tile_where([&](std::int32_t tx, std::int32_t ty) {
+        bool blocked = false;
+        for (std::uint32_t d = 0; d < 8; ++d) {
+            const object::TileCoord n = object::StepTileInDirection(128, 128, tx, ty, d);
+            blocked = blocked || (grid.CellAt(n).flags & ui::kDozerBlockingNeighbour) != 0;
+        }
+        return (tx != bx || ty != by) && (tx != px || ty != py) && grid.CellAt(tx, ty).objects.empty() && !blocked &&
+               ui::CanTakeSurface(*world_, *grass, tx, ty) && ui::CanTakeSurface(*world_, *pavement, tx, ty);
+    });
+    scripted.push_back({2.0f, c::PaintSurface{"grass", gx, gy}, false});
+    scripted.push_back({3.0f, c::PaintSurface{"grass", gx, gy}, true});
+    scripted.push_back({4.0f, c::PaintSurface{"pavement", gx, gy}, true});
+    scripted.push_back({100.0f, c::Dozer{gx, gy}, true});
+    scripted.push_back({100.0f, c::Dozer{gx, gy}, true});
+    scripted.push_back({100.0f, c::Dozer{gx, gy}, false});
     for (std::int32_t n = 0; n < 400; ++n) {
-        if (n % 20 == 0) {
+        if (n % 20 == 0 && n >= static_cast<std::int32_t>(scripted.size())) {
             world_->player()->cash = pick(cashes);
             cases << "cash " << world_->player()->cash << "\n";
         }
         GameCommand command;
-        switch (next(kCommandKindCount + 6)) {
+        if (n < static_cast<std::int32_t>(scripted.size())) {
+            world_->player()->cash = scripted[static_cast<std::size_t>(n)].cash;
+            cases << "cash " << world_->player()->cash << "\n";
+            command = scripted[static_cast<std::size_t>(n)].command;
+        } else switch (next(kCommandKindCount + 6)) {
         case 0: case 36: case 37: command = c::PlaceBuilding{pick(building_keys), coordinate(true), coordinate(false), pick(dirs)}; break;
         case 1: case 38: command = c::PlaceScenery{pick(scenery_keys), coordinate(true), coordinate(false), pick(dirs)}; break;
         case 2: case 39: case 40: command = c::PaintSurface{pick(scenery_keys), coordinate(true), coordinate(false)}; break;
@@ -1369,6 +1446,9 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
         }
         answers.push_back(answer);
         ++verdicts[result.ok ? "applied" : result.message];
+        if (n < static_cast<std::int32_t>(scripted.size())) {
+            EXPECT_EQ(result.ok, scripted[static_cast<std::size_t>(n)].applied) << text << ": " << result.message;
+        }
     }
     SetSellButtonLookup(previous_lookup);
     // The run reaches most messages and applies a fair share.
