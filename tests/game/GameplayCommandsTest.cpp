@@ -1020,7 +1020,7 @@ std::string Word(std::string_view text) {
 }
 
 // The menu whose dialog offers the sell action in the seeded run.
-std::string g_sell_menu;  // NOLINT: read by a plain function pointer
+std::string g_sell_menu;  // read by SellMenuLookup, a plain function
 
 bool SellMenuLookup(std::string_view menu) { return menu == g_sell_menu; }
 
@@ -1252,11 +1252,14 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
     const std::vector<std::int32_t> dirs = {0, 1, 2, 3, 4, 7, 8, -1};
     const std::vector<std::int32_t> slots = {-1, 0, 1, 1, 2, 3, 5};
     const std::vector<float> cashes = {600.0f, 599.0f, 601.0f, 20.0f, 19.0f, 3.0f, 2.0f, 0.0f, 5000.0f};
-    const auto coordinate = [&next](bool column) {
+    // A tile coordinate: mostly in the block, else anywhere, on an edge or
+    // off the map.
+    constexpr std::array<std::int32_t, 5> kEdges = {-1, 128, 127, 0, std::numeric_limits<std::int32_t>::max()};
+    const auto coordinate = [&next, &kEdges]() {
         switch (next(8)) {
         case 0: return static_cast<std::int32_t>(next(128));
-        case 1: return std::array<std::int32_t, 5>{-1, 128, 127, 0, std::numeric_limits<std::int32_t>::max()}[next(5)];
-        default: return static_cast<std::int32_t>((column ? 55 : 55) + next(15));
+        case 1: return kEdges[next(kEdges.size())];
+        default: return static_cast<std::int32_t>(55 + next(15));
         }
     };
     // Mostly an object of the kind's class, sometimes any.
@@ -1301,6 +1304,60 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
     std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> tiles;
     std::vector<std::string> answers;
     std::map<std::string, std::int32_t> verdicts;
+    // One command of a kind drawn at random (the placing kinds more often).
+    const auto random_command = [&]() -> GameCommand {
+        switch (next(kCommandKindCount + 6)) {
+        case 0: case 36: case 37: return c::PlaceBuilding{pick(building_keys), coordinate(), coordinate(), pick(dirs)};
+        case 1: case 38: return c::PlaceScenery{pick(scenery_keys), coordinate(), coordinate(), pick(dirs)};
+        case 2: case 39: case 40: return c::PaintSurface{pick(scenery_keys), coordinate(), coordinate()};
+        case 3: case 41: return c::Dozer{coordinate(), coordinate()};
+        case 4: return c::Demolish{building_id()};
+        case 5: return c::HireStaff{pick(professions)};
+        case 6: return c::DismissStaff{staff_id()};
+        case 7: return c::SetStaffWage{staff_id(), pick(ints)};
+        case 8: return c::CopyStaffWage{staff_id(), pick(ints)};
+        case 9: return c::SetStaffShift{staff_id(), pick(ints), pick(ints)};
+        case 10: {  // the tile the grid finds under the point goes to the model
+            const std::int32_t tx = coordinate();
+            const std::int32_t ty = coordinate();
+            object::WorldPoint point{-5000.0f, -5000.0f, 0.0f};
+            if (next(4) == 0) {
+                point = {1.0e7f, -1.0e7f, 0.0f};
+            } else if (tx >= 0 && tx < 128 && ty >= 0 && ty < 128) {
+                point = grid.TileCentrePoint(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty));
+            }
+            const object::TileCoord tile = grid.PointToTile(point.x, point.y);
+            cases << "point " << static_cast<std::int32_t>(tile.column) << " " << static_cast<std::int32_t>(tile.row)
+                  << "\n";
+            return c::SendStaff{staff_id(), point.x, point.y, 0.0f};
+        }
+        case 11: return c::SendStaffTo{staff_id(), any_id()};
+        case 12: return c::SetBuildingOpen{building_id(), next(2) == 0};
+        case 13: return c::CallRepair{building_id()};
+        case 14: return c::CallCleaner{building_id()};
+        case 15: return c::SetPrice{building_id(), pick(slots), pick(floats)};
+        case 16: return c::SetEventPrice{next(2) == 0 ? Id(stage.id) : building_id(), pick(slots), pick(floats)};
+        case 17: return c::SetBeer{next(2) == 0 ? Id(bar.id) : building_id(), pick(beers)};
+        case 18: return c::SetShow{next(2) == 0 ? Id(stage.id) : building_id(), pick(slots), pick(shows)};
+        case 19: return c::ResumeGame{};
+        case 20: return c::BreakObject{any_id()};
+        case 21: return c::SetGameSpeed{pick(ints)};
+        case 22: return c::SetPaused{next(2) == 0};
+        case 23: return c::SetRepairInterval{building_id(), pick(ints)};
+        case 24: return c::SetBeerStrength{building_id(), pick(floats)};
+        case 25: return c::SetBeerPrice{building_id(), pick(floats)};
+        case 26: return c::SetBuildingOpenPolicy{building_id(), pick(ints)};
+        case 27: return c::SetBeachOpenPolicy{building_id(), pick(ints)};
+        case 28: return c::SetCleanerToilets{staff_id(), pick(ints)};
+        case 29: return c::SetCleanerBins{staff_id(), pick(ints)};
+        case 30: return c::SetCleanerLitter{staff_id(), pick(ints)};
+        case 31: return c::SetMechanicRepair{staff_id(), pick(ints)};
+        case 32: return c::SetMechanicVandals{staff_id(), pick(ints)};
+        case 33: return c::SetMechanicWater{staff_id(), pick(ints)};
+        case 34: return c::SetRepGuestTime{staff_id(), pick(floats)};
+        default: return c::SetSecurityHarshness{staff_id(), pick(floats)};
+        }
+    };
     // First the cash at, below and above each price, on tiles that take the
     // item: a building needs more than its price, scenery and surfaces
     // their price.
@@ -1370,57 +1427,8 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
             world_->player()->cash = scripted[static_cast<std::size_t>(n)].cash;
             cases << "cash " << world_->player()->cash << "\n";
             command = scripted[static_cast<std::size_t>(n)].command;
-        } else switch (next(kCommandKindCount + 6)) {
-        case 0: case 36: case 37: command = c::PlaceBuilding{pick(building_keys), coordinate(true), coordinate(false), pick(dirs)}; break;
-        case 1: case 38: command = c::PlaceScenery{pick(scenery_keys), coordinate(true), coordinate(false), pick(dirs)}; break;
-        case 2: case 39: case 40: command = c::PaintSurface{pick(scenery_keys), coordinate(true), coordinate(false)}; break;
-        case 3: case 41: command = c::Dozer{coordinate(true), coordinate(false)}; break;
-        case 4: command = c::Demolish{building_id()}; break;
-        case 5: command = c::HireStaff{pick(professions)}; break;
-        case 6: command = c::DismissStaff{staff_id()}; break;
-        case 7: command = c::SetStaffWage{staff_id(), pick(ints)}; break;
-        case 8: command = c::CopyStaffWage{staff_id(), pick(ints)}; break;
-        case 9: command = c::SetStaffShift{staff_id(), pick(ints), pick(ints)}; break;
-        case 10: {
-            const std::int32_t tx = coordinate(true);
-            const std::int32_t ty = coordinate(false);
-            object::WorldPoint point{-5000.0f, -5000.0f, 0.0f};
-            if (next(4) == 0) {
-                point = {1.0e7f, -1.0e7f, 0.0f};
-            } else if (tx >= 0 && tx < 128 && ty >= 0 && ty < 128) {
-                point = grid.TileCentrePoint(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty));
-            }
-            const object::TileCoord tile = grid.PointToTile(point.x, point.y);
-            cases << "point " << static_cast<std::int32_t>(tile.column) << " " << static_cast<std::int32_t>(tile.row)
-                  << "\n";
-            command = c::SendStaff{staff_id(), point.x, point.y, 0.0f};
-            break;
-        }
-        case 11: command = c::SendStaffTo{staff_id(), any_id()}; break;
-        case 12: command = c::SetBuildingOpen{building_id(), next(2) == 0}; break;
-        case 13: command = c::CallRepair{building_id()}; break;
-        case 14: command = c::CallCleaner{building_id()}; break;
-        case 15: command = c::SetPrice{building_id(), pick(slots), pick(floats)}; break;
-        case 16: command = c::SetEventPrice{next(2) == 0 ? Id(stage.id) : building_id(), pick(slots), pick(floats)}; break;
-        case 17: command = c::SetBeer{next(2) == 0 ? Id(bar.id) : building_id(), pick(beers)}; break;
-        case 18: command = c::SetShow{next(2) == 0 ? Id(stage.id) : building_id(), pick(slots), pick(shows)}; break;
-        case 19: command = c::ResumeGame{}; break;
-        case 20: command = c::BreakObject{any_id()}; break;
-        case 21: command = c::SetGameSpeed{pick(ints)}; break;
-        case 22: command = c::SetPaused{next(2) == 0}; break;
-        case 23: command = c::SetRepairInterval{building_id(), pick(ints)}; break;
-        case 24: command = c::SetBeerStrength{building_id(), pick(floats)}; break;
-        case 25: command = c::SetBeerPrice{building_id(), pick(floats)}; break;
-        case 26: command = c::SetBuildingOpenPolicy{building_id(), pick(ints)}; break;
-        case 27: command = c::SetBeachOpenPolicy{building_id(), pick(ints)}; break;
-        case 28: command = c::SetCleanerToilets{staff_id(), pick(ints)}; break;
-        case 29: command = c::SetCleanerBins{staff_id(), pick(ints)}; break;
-        case 30: command = c::SetCleanerLitter{staff_id(), pick(ints)}; break;
-        case 31: command = c::SetMechanicRepair{staff_id(), pick(ints)}; break;
-        case 32: command = c::SetMechanicVandals{staff_id(), pick(ints)}; break;
-        case 33: command = c::SetMechanicWater{staff_id(), pick(ints)}; break;
-        case 34: command = c::SetRepGuestTime{staff_id(), pick(floats)}; break;
-        default: command = c::SetSecurityHarshness{staff_id(), pick(floats)}; break;
+        } else {
+            command = random_command();
         }
         SendFacts(cases, sent, WorldFacts(*world_));
         SendTiles(cases, grid, tiles);
@@ -1459,7 +1467,6 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
         seen << message << ": " << count << "\n";
     }
     RecordProperty("verdicts", seen.str());
-    std::printf("%s", seen.str().c_str());
     tdm::test::ExpectProgramAnswers({TDM_PYTHON, TDM_COMMANDS_MODEL_SCRIPT}, cases.str(), answers, "command");
 }
 
