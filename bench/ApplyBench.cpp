@@ -1,13 +1,15 @@
 // Applying 10,000 mixed gameplay commands through the command queue's frame
 // (each checked, applied or rejected, and logged with its text form) on the
-// world of the imported fixture pack's s1, beside LogPrint of 10,000 lines of
-// the same length alone, in the same run. The queue's frame should stay
+// world of the imported fixture pack's s1, beside LogPrint of the frame's own
+// 10,000 lines alone, in the same iteration. The queue's frame should stay
 // within 3x of the logging it does.
 //
 // The program starts once, headless, in the start-up benchmark's game
 // directory; the world is entered by the in-game state's switch.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,8 +17,10 @@
 
 #include "context/GameContext.h"
 #include "context/commands/CommandQueue.h"
+#include "context/commands/CommandText.h"
 #include "foundation/Log.h"
 #include "foundation/TextConversion.h"
+#include "game/ApplyCommand.h"
 #include "game/Game.h"
 #include "game/GameCommands.h"
 #include "tidemoor/GameCore.h"
@@ -78,32 +82,55 @@ std::vector<GameCommand> MixedCommands() {
     return commands;
 }
 
-void BM_ApplyFrameOfTenThousandCommands(benchmark::State& state) {
+// The queue's frame of the 10,000 commands, then, as the reference,
+// LogPrint of the very lines that frame logged (each command's text form and
+// its outcome), both timed in the same iteration. Counters: the frame's and
+// the reference's milliseconds and their ratio; the target is a ratio of at
+// most 3.
+void BM_ApplyFrameBesideLogPrint(benchmark::State& state) {
     tdm::game::Game& game = BenchGame();
     const std::vector<GameCommand> commands = MixedCommands();
     tdm::game::CommandQueue& queue = tdm::game::CommandQueue::Get();
+    // The frame's own lines: each command applied once on its own to learn
+    // its outcome (the mix leaves nothing behind that changes one).
+    std::vector<std::string> lines;
+    std::vector<bool> applied;
+    lines.reserve(commands.size());
+    for (const GameCommand& command : commands) {
+        const tdm::game::CommandResult result = tdm::game::ApplyCommand(command);
+        applied.push_back(result.ok);
+        lines.push_back(result.ok ? tdm::game::FormatCommand(command)
+                                  : tdm::game::FormatCommand(command) + " (" + result.message + ")");
+    }
+    queue.ResetCounters();
+    double frame_seconds = 0.0;
+    double log_seconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         for (const GameCommand& command : commands) {
             queue.Push(command);
         }
+        const std::uint32_t tick = queue.GetReport().tick;
         state.ResumeTiming();
+        const auto frame_start = std::chrono::steady_clock::now();
         tdm::game::ApplyQueuedCommands(game, false);
-    }
-    state.counters["applied"] = static_cast<double>(queue.GetReport().applied);
-    state.counters["rejected"] = static_cast<double>(queue.GetReport().rejected);
-}
-BENCHMARK(BM_ApplyFrameOfTenThousandCommands)->Unit(benchmark::kMillisecond);
-
-void BM_LogPrintTenThousandLines(benchmark::State& state) {
-    static_cast<void>(BenchGame());  // the same log file
-    for (auto _ : state) {
-        for (int n = 0; n < kCommands; ++n) {
-            tdm::foundation::LogPrint("command: @%u rejected %s (%s)", static_cast<unsigned>(n),
-                                      "place-building key=NO_SUCH_BUILDING x=12 y=40 dir=1", "no such building key");
+        const auto log_start = std::chrono::steady_clock::now();
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            tdm::foundation::LogPrint(applied[n] ? "command: @%u applied %s" : "command: @%u rejected %s", tick,
+                                      lines[n].c_str());
         }
+        const auto log_end = std::chrono::steady_clock::now();
+        frame_seconds += std::chrono::duration<double>(log_start - frame_start).count();
+        log_seconds += std::chrono::duration<double>(log_end - log_start).count();
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = 1000.0 * frame_seconds / iterations;
+    state.counters["logprint_ms"] = 1000.0 * log_seconds / iterations;
+    state.counters["ratio"] = log_seconds > 0.0 ? frame_seconds / log_seconds : 0.0;
+    state.counters["applied"] = static_cast<double>(queue.GetReport().applied) / iterations;
+    state.counters["rejected"] = static_cast<double>(queue.GetReport().rejected) / iterations;
+    state.SetLabel("target: ratio (frame / LogPrint of its lines) at most 3");
 }
-BENCHMARK(BM_LogPrintTenThousandLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFrameBesideLogPrint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

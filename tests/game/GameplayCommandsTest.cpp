@@ -6,12 +6,14 @@
 // lines of a frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +21,9 @@
 #include <vector>
 
 #include "building/Building.h"
+#include "building/BuildingEvents.h"
+#include "building/Scenery.h"
+#include "content/tuning/FeedbackVocabulary.h"
 #include "staff/ConstructionManager.h"
 #include "staff/StaffKinds.h"
 #include "content/WorldParams.h"
@@ -94,7 +99,7 @@ protected:
 
     // A live building of the catalogue key, made by the world's creation
     // message at tile (x, y).
-    building::Building& MakeBuilding(const char* key, std::int32_t x = 30, std::int32_t y = 30) {
+    building::Building& MakeBuilding(const char* key, std::int32_t x = 30, std::int32_t y = 30, bool finish = true) {
         world::BuildingCreation creation;
         world::CopyCreationText(creation.key, sizeof creation.key, key);
         creation.column = x;
@@ -115,6 +120,10 @@ protected:
             std::abort();
         }
         // Built at once: the construction manager's finishing steps.
+        if (!finish) {
+            EXPECT_TRUE(made->HasBuildJob()) << key;
+            return *made;
+        }
         if (staff::ConstructionManager* construction = staff::ConstructionManager::Get(); construction != nullptr) {
             construction->FinishConstruction(made->id);
         }
@@ -221,6 +230,13 @@ TEST_F(GameplayCommandsTest, EveryRejectionGivesItsMessageAndLeavesTheWorldAsItW
         {"building off the map", c::PlaceBuilding{open, -1, 10, 0}, "origin off the map"},
         {"building past the last row", c::PlaceBuilding{open, 10, 128, 0}, "origin off the map"},
         {"a building s1 does not list", c::PlaceBuilding{"BAR2", 10, 10, 0}, "building not allowed"},
+        {"a building whose requirement never stands", c::PlaceBuilding{"shop2", 10, 10, 0},
+         "building locked by the tree"},
+        {"a building on the open sea", c::PlaceBuilding{open, 0, 0, 0}, "footprint does not fit"},
+        {"grass placed as scenery", c::PlaceScenery{"grass", 10, 10, 0}, "paths and grass are painted, not placed"},
+        {"a palm tree on the open sea", c::PlaceScenery{"palmtree", 0, 0, 0}, "footprint does not fit"},
+        {"grass on the open sea", c::PaintSurface{"grass", 0, 0}, "tile cannot take the surface"},
+        {"pavement on the open sea", c::PaintSurface{"Pavement", 0, 0}, "tile cannot take the surface"},
         {"unknown scenery", c::PlaceScenery{"NOSUCH", 10, 10, 0}, "no such scenery key"},
         {"scenery dir 8 off the map", c::PlaceScenery{"palmtree", -5, 10, 8}, "direction outside 0..7"},
         {"scenery off the map", c::PlaceScenery{"PalmTree", 128, 10, 7}, "origin off the map"},
@@ -265,6 +281,15 @@ TEST_F(GameplayCommandsTest, EveryRejectionGivesItsMessageAndLeavesTheWorldAsItW
     hotel.waiting_for_death = true;
     EXPECT_STREQ(ApplyCommand(c::CallRepair{Id(hotel.id)}).message, "building is being removed");
     EXPECT_STREQ(ApplyCommand(c::SetRepairInterval{Id(hotel.id), 5}).message, "building is being removed");
+    building::Building& site = MakeBuilding("hotel", 34, 30, false);
+    for (const GameCommand& command :
+         {GameCommand{c::CallRepair{Id(site.id)}}, GameCommand{c::SetBuildingOpen{Id(site.id), true}},
+          GameCommand{c::SetRepairInterval{Id(site.id), 5}}, GameCommand{c::SetPrice{Id(site.id), 0, 1.0f}}}) {
+        const std::string before = Fingerprint();
+        EXPECT_STREQ(ApplyCommand(command).message, "building is under construction or demolition")
+            << FormatCommand(command);
+        EXPECT_EQ(Fingerprint(), before) << FormatCommand(command);
+    }
 }
 
 TEST_F(GameplayCommandsTest, WithoutAWorldEveryCommandIsRefused) {
@@ -364,6 +389,18 @@ TEST_F(GameplayCommandsTest, TwoBuildingsInOneFrameCannotSpendTheCashTwice) {
     EXPECT_TRUE(log.Contains("(not enough cash)"));
     EXPECT_EQ(world_->player()->cash, price * 0.5f);
     EXPECT_EQ(world_->objects()->GetObjectsNamed(building.key.c_str()).size(), 1u);
+    // The next frame ticks the world: the posted building is one of the
+    // object manager's buildings, at the tile of the command.
+    const std::uint32_t tick = CommandQueue::Get().GetReport().tick;
+    game_->Update();
+    ASSERT_EQ(GetWorld(), world_);
+    EXPECT_GT(CommandQueue::Get().GetReport().tick, tick);
+    const std::vector<object::Base*> placed = world_->objects()->GetObjectsNamed(building.key.c_str());
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(world_->objects()->FindById(placed[0]->id), placed[0]);
+    const std::vector<object::Base*>& standing = world_->objects()->buildings();
+    EXPECT_NE(std::find(standing.begin(), standing.end(), placed[0]), standing.end());
+    EXPECT_EQ(world_->statistics.buildings_constructed, 1);
 }
 
 // A cleaner made by the world's creation message, with no home.
@@ -896,6 +933,541 @@ TEST_F(GameplayCommandsTest, TheBeachToggleReachesAPostDirectlyOrThroughItsLifeg
     EXPECT_TRUE(post.IsAreaAccess(1));
     EXPECT_STREQ(ApplyCommand(c::SetCleanerBins{Id(lifeguards.back()->id), 1}).message,
                  "control not allowed for this object");
+}
+
+// Every control kind on every class that may take it reaches a keyword the
+// object knows: an unknown one ends the program (the test binary would die
+// here), and each sets what it names.
+TEST_F(GameplayCommandsTest, EveryControlOnAnAllowedClassIsCarriedOut) {
+    building::Building& hotel = MakeBuilding("hotel", 30, 30);
+    building::Building& bar = MakeBuilding("bar1", 22, 30);
+    building::Building& post = MakeBuilding("post", 26, 30);
+    building::Building& stage = MakeBuilding("show_stage", 24, 30);
+    if (stage.events == nullptr) {
+        stage.CreateEvents();
+    }
+    std::int32_t x = 40;
+    for (const char* home : {"cleanershack", "builderyard", "handyman", "rep", "baywatch", "security_post"}) {
+        MakeBuilding(home, x, 34);
+        x += 4;
+    }
+    std::array<object::Base*, 13> of_class{};
+    for (const char* profession : {"Cleaner", "Builder", "Mechanic", "Rep", "Lifeguard", "SecurityGuard"}) {
+        ASSERT_TRUE(ApplyCommand(c::HireStaff{profession}).ok) << profession;
+    }
+    for (object::Base* object : world_->objects()->others()) {
+        if (object->type >= 7 && object->type <= 12) {
+            of_class[object->type] = object;
+        }
+    }
+    for (std::size_t type = 7; type <= 12; ++type) {
+        ASSERT_NE(of_class[type], nullptr) << "no staff member of class " << type;
+    }
+    const auto id = [&of_class](std::size_t type) { return Id(of_class[type]->id); };
+    std::vector<GameCommand> commands;
+    for (const building::Building* b : {&hotel, &bar, &post, &stage}) {
+        const CommandObjectId target = Id(b->id);
+        commands.insert(commands.end(), {c::SetRepairInterval{target, 0}, c::SetBeerStrength{target, 0.25f},
+                                         c::SetBeerPrice{target, 3.5f}, c::SetBuildingOpenPolicy{target, 1},
+                                         c::SetBuildingOpenPolicy{target, 0}});
+        for (std::int32_t slot = 0; slot < b->definition->commodity_count; ++slot) {
+            commands.emplace_back(c::SetPrice{target, slot, 1.5f});
+        }
+    }
+    for (std::int32_t slot = 0; slot < 3; ++slot) {
+        commands.emplace_back(c::SetEventPrice{Id(stage.id), slot, 4.0f});
+    }
+    commands.insert(commands.end(),
+                    {c::SetBeachOpenPolicy{Id(post.id), 0}, c::SetBeachOpenPolicy{id(7), 1},
+                     c::SetCleanerToilets{id(11), 255}, c::SetCleanerBins{id(11), 1}, c::SetCleanerLitter{id(11), 0},
+                     c::SetMechanicRepair{id(8), 1}, c::SetMechanicVandals{id(8), 1}, c::SetMechanicWater{id(8), 1},
+                     c::SetRepGuestTime{id(9), 0.75f}, c::SetSecurityHarshness{id(12), 0.5f}});
+    for (std::size_t type = 7; type <= 12; ++type) {
+        commands.emplace_back(c::SetStaffWage{id(type), 120});
+    }
+    for (const GameCommand& command : commands) {
+        const CommandResult result = ApplyCommand(command);
+        EXPECT_TRUE(result.ok) << FormatCommand(command) << ": " << result.message;
+    }
+    EXPECT_EQ(hotel.repair_interval, 1) << "an interval of 0 is stored as 1";
+    EXPECT_EQ(hotel.beer_strength, 0.25f);
+    EXPECT_EQ(static_cast<staff::Cleaner*>(of_class[11])->clean_toilets, 255);
+    EXPECT_EQ(static_cast<staff::Mechanic*>(of_class[8])->jobs & 7u, 7u);
+    EXPECT_EQ(static_cast<staff::Rep*>(of_class[9])->time_with_guests, 0.75f);
+    EXPECT_EQ(static_cast<staff::SecurityGuard*>(of_class[12])->tolerance, 0.5f);
+    for (std::size_t type = 7; type <= 12; ++type) {
+        EXPECT_EQ(static_cast<staff::Staff*>(of_class[type])->wage, 120) << type;
+    }
+    EXPECT_EQ(stage.events->slots[2].price, 4.0f);
+}
+
+// ---- 400 seeded commands against the transcription ----
+
+// Percent-encodes the bytes of a text the model reads as one word.
+std::string Word(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte <= 0x20 || byte >= 0x7F || byte == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out.empty() ? "%00" : out;
+}
+
+// The menu whose dialog offers the sell action in the seeded run.
+std::string g_sell_menu;  // read by SellMenuLookup, a plain function
+
+bool SellMenuLookup(std::string_view menu) { return menu == g_sell_menu; }
+
+// What the model of the commands reads of the world, one line per fact
+// ("KIND ID WORDS..."), by "KIND ID". The tiles are sent apart, as they
+// change.
+std::map<std::string, std::string> WorldFacts(const world::World& world) {
+    std::map<std::string, std::string> facts;
+    const auto add = [&facts](const std::string& kind, const std::string& id, const std::string& rest) {
+        facts[kind + " " + id] = kind + " " + id + (rest.empty() ? "" : " " + rest);
+    };
+    const content::WorldParams& params = *world.params();
+    for (std::size_t i = 0; i < params.buildings.size(); ++i) {
+        const content::BuildingDefinition& d = params.buildings[i];
+        const auto index = static_cast<std::int32_t>(i);
+        std::ostringstream line;
+        line << Word(d.key) << " " << (d.footprint != nullptr) << " " << world::World::BuildingLockedByTree(world, index)
+             << " " << world::World::BuildingAllowed(world, index) << " "
+             << (!d.prerequisite.empty() && d.prerequisite != "none") << " " << d.width << " " << d.height << " "
+             << d.build_on_mask << " " << d.build_cost << " " << d.staff_max << " " << Word(d.male_staff_file) << " "
+             << Word(d.female_staff_file);
+        add("def", std::to_string(i), line.str());
+    }
+    for (std::size_t i = 0; i < params.scenery.size(); ++i) {
+        const content::SceneryDefinition& d = params.scenery[i];
+        std::ostringstream line;
+        line << Word(d.key) << " " << d.category << " " << d.cost << " " << d.width << " " << d.height << " "
+             << d.build_on << " " << d.path_flag;
+        add("scenery", std::to_string(i), line.str());
+    }
+    for (const content::BeerDefinition& d : params.beers) {
+        add("beer", std::to_string(d.id), Word(d.key) + " " + std::to_string(d.offered));
+    }
+    for (const content::EventDefinition& d : params.events) {
+        add("show", std::to_string(d.id), Word(d.key) + " " + std::to_string(d.available));
+    }
+    for (std::size_t i = 0; i < params.staff.size(); ++i) {
+        add("class", std::to_string(i), Word(params.staff[i].name));
+    }
+    const auto& professions = content::FeedbackVocabulary::Get().professions;
+    for (std::size_t i = 0; i < professions.size(); ++i) {
+        add("profession", std::to_string(i), Word(professions[i].name) + " " + std::to_string(professions[i].hire_type));
+    }
+    add("sell", Word(g_sell_menu), "");
+    const object::Manager& objects = *world.objects();
+    for (const std::vector<object::Base*>* list : {&objects.buildings(), &objects.guests(), &objects.others()}) {
+        for (const object::Base* object : *list) {
+            const std::string id = std::to_string(object->id);
+            bool removable = false;
+            if (object->type == object::kSceneryClass) {
+                const auto* scenery = static_cast<const building::Scenery*>(object);
+                removable = scenery->definition != nullptr && scenery->definition->user_remove != 0;
+            }
+            std::ostringstream line;
+            line << static_cast<int>(object->type) << " " << Word(object->name) << " " << object->waiting_for_death
+                 << " " << object->state << " " << removable;
+            add("object", id, line.str());
+            if (object->type == object::kBuildingClass) {
+                const auto* b = static_cast<const building::Building*>(object);
+                std::int32_t current = 0;
+                for (std::int32_t slot = 0; slot < 3 && b->events != nullptr; ++slot) {
+                    current |= b->events->IsCurrentSlot(slot) ? 1 << slot : 0;
+                }
+                const bool post = content::kBuildingBehaviorNames[static_cast<std::size_t>(b->definition->behavior)] ==
+                                  "lifeguard_post";
+                std::ostringstream building;
+                building << Word(b->definition->menu) << " " << (b->HasBuildJob() || b->HasDemolishJob()) << " "
+                         << (b->events != nullptr) << " " << current << " " << b->definition->commodity_count << " "
+                         << post << " " << static_cast<std::uint32_t>(b->male_staff + b->female_staff);
+                add("building", id, building.str());
+            } else if (object->type >= 7 && object->type <= 12) {
+                // The severance a dismissal pays (the staff's own rule): ten
+                // days of the recommended wage, when the home still lists
+                // the member.
+                const auto* member = static_cast<const staff::Staff*>(object);
+                const object::Base* home = objects.FindById(member->home);
+                bool listed = false;
+                if (home != nullptr && home->type == object::kBuildingClass) {
+                    const auto* b = static_cast<const building::Building*>(home);
+                    const auto count = std::clamp<std::ptrdiff_t>(b->male_staff + b->female_staff, 0,
+                                                                  static_cast<std::ptrdiff_t>(building::kStaffRoom));
+                    listed = std::find(b->staff.begin(), b->staff.begin() + count, member->id) != b->staff.begin() + count;
+                }
+                const std::int32_t wage =
+                    listed && member->definition != nullptr ? member->definition->recommended_wage : 0;
+                add("staff", id, std::to_string(member->home) + " " + std::to_string(10 * wage));
+            }
+        }
+    }
+    return facts;
+}
+
+// The lines that bring the model's facts from `sent` to `now`.
+void SendFacts(std::ostringstream& out, std::map<std::string, std::string>& sent,
+               const std::map<std::string, std::string>& now) {
+    for (const auto& [key, line] : sent) {
+        if (now.find(key) == now.end()) {
+            out << "drop " << key << "\n";
+        }
+    }
+    for (const auto& [key, line] : now) {
+        const auto it = sent.find(key);
+        if (it == sent.end() || it->second != line) {
+            out << "set " << line << "\n";
+        }
+    }
+    sent = now;
+}
+
+// The tiles whose flags or objects changed since `sent`.
+void SendTiles(std::ostringstream& out, const object::Grid& grid,
+               std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>>& sent) {
+    const std::uint32_t width = grid.width();
+    sent.resize(static_cast<std::size_t>(width) * grid.height(), {0u, {}});
+    for (std::uint32_t row = 0; row < grid.height(); ++row) {
+        for (std::uint32_t column = 0; column < width; ++column) {
+            const object::GridCell& cell = grid.CellAt(column, row);
+            auto& last = sent[static_cast<std::size_t>(row) * width + column];
+            if (last.first == cell.flags && last.second == cell.objects) {
+                continue;
+            }
+            last = {cell.flags, cell.objects};
+            out << "set tile " << column << "," << row << " " << cell.flags;
+            for (const std::int32_t id : cell.objects) {
+                out << " " << id;
+            }
+            out << "\n";
+        }
+    }
+}
+
+// 400 commands, the first with the cash at, below and above the prices of a
+// building, a scenery item and the surfaces, then seeded ones of every kind
+// (valid, wrong and awkward values) on a
+// world with a building of every case and staff of every class, against the
+// transcription of the checks in gameplay_commands_model.py: the same
+// verdict and message for each, the same cash, day's figures and painted or
+// dozed tile after it, and every rejected command leaves the world as it was.
+// The model is told the world's facts before each command (the objects and
+// their states, the tiles, the definitions, the building tree's answers); the
+// cash, the figures and the surfaces it keeps itself.
+TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
+    content::WorldParams& params = *world_->params();
+    const content::BuildingDefinition& plain = PlainBuilding();
+    // Pavement, grass, grass-only and blocking tiles among the plain ones of
+    // the block.
+    object::Grid& grid = *world_->grid();
+    constexpr std::array<std::uint32_t, 8> kSurfaces = {0x80000001u, 0x80000001u, 0x80000001u, 0x90000081u,
+                                                        0x80007001u, 0x40u,       0x90007081u, 0x80000011u};
+    for (std::uint32_t column = 55; column < 70; ++column) {
+        for (std::uint32_t row = 55; row < 70; ++row) {
+            grid.CellAt(column, row).flags = kSurfaces[(column * 7 + row * 3) % kSurfaces.size()];
+        }
+    }
+    // Buildings of every case.
+    building::Building& hotel = MakeBuilding("hotel", 30, 30);
+    building::Building& menuless = MakeBuilding("menuless", 28, 30);
+    building::Building& post = MakeBuilding("post", 26, 30);
+    building::Building& stage = MakeBuilding("show_stage", 24, 30);
+    if (stage.events == nullptr) {
+        stage.CreateEvents();
+    }
+    stage.events->running = true;
+    stage.events->current_slot = 1;
+    building::Building& bar = MakeBuilding("bar1", 22, 30);
+    building::Building& building_site = MakeBuilding("hotel", 34, 30, false);
+    building::Building& removed = MakeBuilding("hotel", 36, 30);
+    removed.waiting_for_death = true;
+    std::vector<std::int32_t> buildings = {hotel.id, menuless.id,        post.id,   stage.id,
+                                           bar.id,   building_site.id, removed.id};
+    // Staff of five classes, hired into their homes (no builder's yard
+    // stands), a cleaner without a home and one being removed.
+    std::int32_t x = 40;
+    for (const char* home : {"cleanershack", "handyman", "rep", "baywatch", "security_post"}) {
+        buildings.push_back(MakeBuilding(home, x, 34).id);
+        x += 4;
+    }
+    for (const char* profession : {"Cleaner", "Mechanic", "Rep", "Lifeguard", "SecurityGuard"}) {
+        ASSERT_TRUE(ApplyCommand(c::HireStaff{profession}).ok) << profession;
+    }
+    std::vector<std::int32_t> staff;
+    for (const object::Base* object : world_->objects()->others()) {
+        if (object->type >= 7 && object->type <= 12) {
+            staff.push_back(object->id);
+        }
+    }
+    staff.push_back(MakeCleaner(*world_).id);
+    staff::Cleaner& leaving = MakeCleaner(*world_);
+    leaving.waiting_for_death = true;
+    staff.push_back(leaving.id);
+    std::vector<std::int32_t> others = {-1, 999999};
+    for (const object::Base* object : world_->objects()->others()) {
+        if (object->type == object::kSceneryClass && others.size() < 5) {
+            others.push_back(object->id);
+        }
+    }
+    g_sell_menu = hotel.definition->menu;
+    const SellButtonLookup previous_lookup = SetSellButtonLookup(&SellMenuLookup);
+    for (content::BeerDefinition& beer : params.beers) {
+        beer.offered = beer.id % 2 == 0 ? 1 : 0;
+    }
+    std::vector<std::string> beers = {"nosuch"};
+    for (const content::BeerDefinition& beer : params.beers) {
+        beers.push_back(beer.key);
+        beers.push_back(Upper(beer.key));
+    }
+    std::vector<std::string> shows = {"nosuch"};
+    for (content::EventDefinition& event : params.events) {
+        event.available = event.id % 3 != 2 ? 1 : 0;
+        shows.push_back(event.key);
+        shows.push_back(Upper(event.key));
+    }
+
+    std::uint32_t seed = 74112u;
+    const auto next = [&seed](std::size_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::size_t>((seed >> 8) % n);
+    };
+    const auto pick = [&next](const auto& pool) { return pool[next(pool.size())]; };
+    const std::vector<std::string> building_keys = {plain.key, Upper(plain.key), plain.key, "shop2", "hotel", "pier",
+                                                    "nosuch", "BAR1"};
+    const std::vector<std::string> scenery_keys = {"palmtree", "PALMTREE", "bush", "Bush", "grass", "pavement",
+                                                   "GRASS", "nosuch"};
+    const std::vector<std::string> professions = {"Cleaner", "cleaner", "Handyman", "Astronaut", "Lifeguard",
+                                                  "SecurityGuard", "Rep", "Builder", "Mechanic"};
+    const std::vector<std::int32_t> ints = {-1, 0, 1, 2, 3, 4, 5, 7, 23, 24, 255, 256, 999, 1000,
+                                            std::numeric_limits<std::int32_t>::min()};
+    const std::vector<float> floats = {0.0f, 0.5f, 1.0f, 1.5f, -0.01f, 999.99f, 1000.0f, kNaN, 2.5f, -0.0f};
+    const std::vector<std::int32_t> dirs = {0, 1, 2, 3, 4, 7, 8, -1};
+    const std::vector<std::int32_t> slots = {-1, 0, 1, 1, 2, 3, 5};
+    const std::vector<float> cashes = {600.0f, 599.0f, 601.0f, 20.0f, 19.0f, 3.0f, 2.0f, 0.0f, 5000.0f};
+    // A tile coordinate: mostly in the block, else anywhere, on an edge or
+    // off the map.
+    constexpr std::array<std::int32_t, 5> kEdges = {-1, 128, 127, 0, std::numeric_limits<std::int32_t>::max()};
+    const auto coordinate = [&next, &kEdges]() {
+        switch (next(8)) {
+        case 0: return static_cast<std::int32_t>(next(128));
+        case 1: return kEdges[next(kEdges.size())];
+        default: return static_cast<std::int32_t>(55 + next(15));
+        }
+    };
+    // Mostly an object of the kind's class, sometimes any.
+    const auto any_id = [&]() {
+        switch (next(3)) {
+        case 0: return Id(pick(buildings));
+        case 1: return Id(pick(staff));
+        default: return Id(pick(others));
+        }
+    };
+    const auto building_id = [&]() { return next(4) != 0 ? Id(pick(buildings)) : any_id(); };
+    const auto staff_id = [&]() { return next(4) != 0 ? Id(pick(staff)) : any_id(); };
+
+    world_->player()->cash = 5000.0f;
+    std::ostringstream cases;
+    const world::Finances& money = world_->finances;
+    const auto figures = [this, &money] {
+        char line[160];
+        std::snprintf(line, sizeof line, "cash %.2f costs %.2f construction %.2f scenery %.2f built %d",
+                      static_cast<double>(world_->player()->cash), static_cast<double>(money.costs_today),
+                      static_cast<double>(money.construction_cost_today), static_cast<double>(money.scenery_cost_today),
+                      static_cast<int>(world_->statistics.buildings_constructed));
+        return std::string(line);
+    };
+    cases << "grid " << grid.width() << " " << grid.height() << "\n";
+    char start[160];
+    std::snprintf(start, sizeof start, "money %.2f %.2f %.2f %.2f %d\n", static_cast<double>(world_->player()->cash),
+                  static_cast<double>(money.costs_today), static_cast<double>(money.construction_cost_today),
+                  static_cast<double>(money.scenery_cost_today),
+                  static_cast<int>(world_->statistics.buildings_constructed));
+    cases << start;
+    for (const content::BuildingDefinition& d : params.buildings) {
+        for (std::uint32_t i = 0; i < tables::kFootprintGridSize && d.footprint != nullptr; ++i) {
+            for (std::uint32_t j = 0; j < tables::kFootprintGridSize; ++j) {
+                if (const std::uint32_t v = d.footprint->cells[tables::kFootprintPlacement][i][j]; v != 0) {
+                    cases << "set layer " << d.key << "," << i << "," << j << " " << v << "\n";
+                }
+            }
+        }
+    }
+    std::map<std::string, std::string> sent;
+    std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> tiles;
+    std::vector<std::string> answers;
+    std::map<std::string, std::int32_t> verdicts;
+    // One command of a kind drawn at random (the placing kinds more often).
+    const auto random_command = [&]() -> GameCommand {
+        switch (next(kCommandKindCount + 6)) {
+        case 0: case 36: case 37: return c::PlaceBuilding{pick(building_keys), coordinate(), coordinate(), pick(dirs)};
+        case 1: case 38: return c::PlaceScenery{pick(scenery_keys), coordinate(), coordinate(), pick(dirs)};
+        case 2: case 39: case 40: return c::PaintSurface{pick(scenery_keys), coordinate(), coordinate()};
+        case 3: case 41: return c::Dozer{coordinate(), coordinate()};
+        case 4: return c::Demolish{building_id()};
+        case 5: return c::HireStaff{pick(professions)};
+        case 6: return c::DismissStaff{staff_id()};
+        case 7: return c::SetStaffWage{staff_id(), pick(ints)};
+        case 8: return c::CopyStaffWage{staff_id(), pick(ints)};
+        case 9: return c::SetStaffShift{staff_id(), pick(ints), pick(ints)};
+        case 10: {  // the tile the grid finds under the point goes to the model
+            const std::int32_t tx = coordinate();
+            const std::int32_t ty = coordinate();
+            object::WorldPoint point{-5000.0f, -5000.0f, 0.0f};
+            if (next(4) == 0) {
+                point = {1.0e7f, -1.0e7f, 0.0f};
+            } else if (tx >= 0 && tx < 128 && ty >= 0 && ty < 128) {
+                point = grid.TileCentrePoint(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty));
+            }
+            const object::TileCoord tile = grid.PointToTile(point.x, point.y);
+            cases << "point " << static_cast<std::int32_t>(tile.column) << " " << static_cast<std::int32_t>(tile.row)
+                  << "\n";
+            return c::SendStaff{staff_id(), point.x, point.y, 0.0f};
+        }
+        case 11: return c::SendStaffTo{staff_id(), any_id()};
+        case 12: return c::SetBuildingOpen{building_id(), next(2) == 0};
+        case 13: return c::CallRepair{building_id()};
+        case 14: return c::CallCleaner{building_id()};
+        case 15: return c::SetPrice{building_id(), pick(slots), pick(floats)};
+        case 16: return c::SetEventPrice{next(2) == 0 ? Id(stage.id) : building_id(), pick(slots), pick(floats)};
+        case 17: return c::SetBeer{next(2) == 0 ? Id(bar.id) : building_id(), pick(beers)};
+        case 18: return c::SetShow{next(2) == 0 ? Id(stage.id) : building_id(), pick(slots), pick(shows)};
+        case 19: return c::ResumeGame{};
+        case 20: return c::BreakObject{any_id()};
+        case 21: return c::SetGameSpeed{pick(ints)};
+        case 22: return c::SetPaused{next(2) == 0};
+        case 23: return c::SetRepairInterval{building_id(), pick(ints)};
+        case 24: return c::SetBeerStrength{building_id(), pick(floats)};
+        case 25: return c::SetBeerPrice{building_id(), pick(floats)};
+        case 26: return c::SetBuildingOpenPolicy{building_id(), pick(ints)};
+        case 27: return c::SetBeachOpenPolicy{building_id(), pick(ints)};
+        case 28: return c::SetCleanerToilets{staff_id(), pick(ints)};
+        case 29: return c::SetCleanerBins{staff_id(), pick(ints)};
+        case 30: return c::SetCleanerLitter{staff_id(), pick(ints)};
+        case 31: return c::SetMechanicRepair{staff_id(), pick(ints)};
+        case 32: return c::SetMechanicVandals{staff_id(), pick(ints)};
+        case 33: return c::SetMechanicWater{staff_id(), pick(ints)};
+        case 34: return c::SetRepGuestTime{staff_id(), pick(floats)};
+        default: return c::SetSecurityHarshness{staff_id(), pick(floats)};
+        }
+    };
+    // First the cash at, below and above each price, on tiles that take the
+    // item: a building needs more than its price, scenery and surfaces
+    // their price.
+    struct Scripted {
+        float cash;
+        GameCommand command;
+        bool applied;
+    };
+    std::vector<Scripted> scripted;
+    const auto tile_where = [&](const auto& fits) {
+        for (std::int32_t ty = 69; ty >= 55; --ty) {
+            for (std::int32_t tx = 69; tx >= 55; --tx) {
+                if (fits(tx, ty)) {
+                    return std::pair{tx, ty};
+                }
+            }
+        }
+        ADD_FAILURE() << "no tile of the block takes the item";
+        return std::pair{0, 0};
+    };
+    const auto [bx, by] = tile_where([&](std::int32_t tx, std::int32_t ty) {
+        return ui::CanPlaceBuildingAt(*world_, plain, tx, ty, 0);
+    });
+    const float price = static_cast<float>(plain.build_cost);
+    for (const auto& [cash, applied] : {std::pair{price - 1.0f, false}, {price, false}, {price + 1.0f, true}}) {
+        scripted.push_back({cash, c::PlaceBuilding{plain.key, bx, by, 0}, applied});
+    }
+    const content::SceneryDefinition* palm = nullptr;
+    const content::SceneryDefinition* grass = nullptr;
+    const content::SceneryDefinition* pavement = nullptr;
+    for (const content::SceneryDefinition& entry : params.scenery) {
+        palm = entry.key == "palmtree" ? &entry : palm;
+        grass = entry.key == "grass" ? &entry : grass;
+        pavement = entry.key == "pavement" ? &entry : pavement;
+    }
+    ASSERT_TRUE(palm != nullptr && grass != nullptr && pavement != nullptr);
+    const auto [px, py] = tile_where([&](std::int32_t tx, std::int32_t ty) {
+        return (tx != bx || ty != by) && ui::CanPlaceSceneryAt(*world_, *palm, tx, ty, 0);
+    });
+    for (const auto& [cash, applied] : {std::pair{19.0f, false}, {20.0f, true}}) {
+        scripted.push_back({cash, c::PlaceScenery{palm->key, px, py, 5}, applied});
+    }
+    // A tile that takes grass and then pavement, which the dozer may take
+    // again (no neighbour has the blocking bit).
+    const auto [gx, gy] = tile_where([&](std::int32_t tx, std::int32_t ty) {
+        bool blocked = false;
+        for (std::uint32_t d = 0; d < 8; ++d) {
+            const object::TileCoord n = object::StepTileInDirection(128, 128, tx, ty, d);
+            blocked = blocked || (grid.CellAt(n).flags & ui::kDozerBlockingNeighbour) != 0;
+        }
+        return (tx != bx || ty != by) && (tx != px || ty != py) && grid.CellAt(tx, ty).objects.empty() && !blocked &&
+               ui::CanTakeSurface(*world_, *grass, tx, ty) && ui::CanTakeSurface(*world_, *pavement, tx, ty);
+    });
+    scripted.push_back({2.0f, c::PaintSurface{"grass", gx, gy}, false});
+    scripted.push_back({3.0f, c::PaintSurface{"grass", gx, gy}, true});
+    scripted.push_back({4.0f, c::PaintSurface{"pavement", gx, gy}, true});
+    scripted.push_back({100.0f, c::Dozer{gx, gy}, true});
+    scripted.push_back({100.0f, c::Dozer{gx, gy}, true});
+    scripted.push_back({100.0f, c::Dozer{gx, gy}, false});
+    for (std::int32_t n = 0; n < 400; ++n) {
+        if (n % 20 == 0 && n >= static_cast<std::int32_t>(scripted.size())) {
+            world_->player()->cash = pick(cashes);
+            cases << "cash " << world_->player()->cash << "\n";
+        }
+        GameCommand command;
+        if (n < static_cast<std::int32_t>(scripted.size())) {
+            world_->player()->cash = scripted[static_cast<std::size_t>(n)].cash;
+            cases << "cash " << world_->player()->cash << "\n";
+            command = scripted[static_cast<std::size_t>(n)].command;
+        } else {
+            command = random_command();
+        }
+        SendFacts(cases, sent, WorldFacts(*world_));
+        SendTiles(cases, grid, tiles);
+        const std::string text = FormatCommand(command);
+        cases << "command " << text << "\n";
+        const std::string before = Fingerprint();
+        const CommandResult result = ApplyCommand(command);
+        if (!result.ok) {
+            EXPECT_EQ(Fingerprint(), before) << text << " (" << result.message << ")";
+        }
+        std::string answer = (result.ok ? std::string("applied") : "rejected (" + std::string(result.message) + ")") +
+                             " " + figures();
+        std::int32_t tx = 0;
+        std::int32_t ty = 0;
+        bool tile = false;
+        if (const auto* paint = std::get_if<c::PaintSurface>(&command)) {
+            tx = paint->x, ty = paint->y, tile = true;
+        } else if (const auto* dozer = std::get_if<c::Dozer>(&command)) {
+            tx = dozer->x, ty = dozer->y, tile = true;
+        }
+        if (tile && tx >= 0 && ty >= 0 && tx < 128 && ty < 128) {
+            answer += " tile " + std::to_string(grid.CellAt(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty)).flags);
+        }
+        answers.push_back(answer);
+        ++verdicts[result.ok ? "applied" : result.message];
+        if (n < static_cast<std::int32_t>(scripted.size())) {
+            EXPECT_EQ(result.ok, scripted[static_cast<std::size_t>(n)].applied) << text << ": " << result.message;
+        }
+    }
+    SetSellButtonLookup(previous_lookup);
+    // The run reaches most messages and applies a fair share.
+    EXPECT_GT(verdicts["applied"], 60);
+    EXPECT_GT(verdicts.size(), 35u);
+    std::ostringstream seen;
+    for (const auto& [message, count] : verdicts) {
+        seen << message << ": " << count << "\n";
+    }
+    RecordProperty("verdicts", seen.str());
+    tdm::test::ExpectProgramAnswers({TDM_PYTHON, TDM_COMMANDS_MODEL_SCRIPT}, cases.str(), answers, "command");
 }
 
 }  // namespace
