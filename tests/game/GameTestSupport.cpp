@@ -48,7 +48,7 @@ GameDirectory::GameDirectory(std::string_view variant) : scratch_("game"), headl
     render::SpriteAnim::InitDirectory(scratch_.path());
     script_program::ObjectScript::LoadVocabulary(scratch_.path());
     world::WorldScript::LoadVocabulary(scratch_.path());
-    world::FeedbackManager::LoadVocabulary(scratch_.path());
+    EXPECT_TRUE(world::FeedbackManager::LoadVocabulary(scratch_.path()));
 }
 
 GameDirectory::~GameDirectory() {
