@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <istream>
 #include <random>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 
