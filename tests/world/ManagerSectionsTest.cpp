@@ -5,12 +5,14 @@
 // lists, each leaving the manager as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -246,6 +248,70 @@ TEST(ManagerSectionsTest, EveryManagerGoesThroughTheStoredDocumentAndBackUnchang
     world.objects.world.game_time = 130.0f;
     fresh.messages->Update();
     EXPECT_TRUE(fresh.messages->delayed().empty());
+}
+
+// The saved queue in delivery: messages to the world (whose fake records
+// what it receives) posted delayed, while paused and delayed again, written,
+// read into a fresh handler; each Update delivers the due ones in saved
+// order (the queue is not sorted by time), none before its time.
+TEST(ManagerSectionsTest, TheFirstUpdateAfterALoadDeliversTheSavedMessagesInSavedOrderAtTheirTimes) {
+    testing::ManagerTestWorld world;
+    world.Populate();
+    auto& clock = world.objects.world;
+    Managers saved;
+    clock.game_time = 100.0f;
+    const auto to_world = [](std::int32_t type, std::int32_t data) {
+        return object::Message{1, object::kWorldId, type, 0, data, 0, 0.0f, 0.0f};
+    };
+    object::Message late = to_world(40, 1);
+    saved.messages->PostDelayed(late, 30.0f);  // at 130
+    clock.paused = true;
+    object::Message held = to_world(41, 2);
+    saved.messages->Post(held);  // held back by the pause: due just after 100
+    clock.paused = false;
+    object::Message soon = to_world(42, 3);
+    saved.messages->PostDelayed(soon, 10.0f);  // at 110
+    object::Message also_late = to_world(43, 4);
+    saved.messages->PostDelayed(also_late, 30.0f);  // at 130
+    ASSERT_TRUE(clock.received.empty());
+    const json section = json::parse(saved.Write()["messages"].dump());
+
+    // Loads of the same section, each updated first at its own time.
+    const struct {
+        float first_update;
+        std::vector<std::int32_t> delivered;  // message types, in delivery order
+    } cases[] = {
+        {130.0f, {40, 41, 42, 43}},
+        {110.0f, {41, 42}},
+        {100.001f, {41}},
+        {100.0f, {}},  // the paused one waits until the game time moves on
+    };
+    for (const auto& c : cases) {
+        Managers loaded;
+        std::string error;
+        ASSERT_TRUE(object::ReadMessageHandlerSection(section, *loaded.messages, error)) << error;
+        clock.received.clear();
+        clock.game_time = c.first_update;
+        loaded.messages->Update();
+        std::vector<std::int32_t> types;
+        for (const object::Message& m : clock.received) {
+            types.push_back(m.type);
+            EXPECT_EQ(m.data, m.type - 39) << "delivered whole";
+        }
+        EXPECT_EQ(types, c.delivered) << "first update at " << c.first_update;
+        EXPECT_EQ(loaded.messages->delayed().size(), 4u - c.delivered.size()) << c.first_update;
+        // The rest arrive, in saved order, once their time has come.
+        clock.game_time = 130.0f;
+        loaded.messages->Update();
+        types.clear();
+        for (const object::Message& m : clock.received) types.push_back(m.type);
+        std::vector<std::int32_t> rest = c.delivered;
+        for (const std::int32_t type : {40, 41, 42, 43}) {
+            if (std::find(c.delivered.begin(), c.delivered.end(), type) == c.delivered.end()) rest.push_back(type);
+        }
+        EXPECT_EQ(types, rest) << "after " << c.first_update;
+        EXPECT_TRUE(loaded.messages->delayed().empty());
+    }
 }
 
 TEST(ManagerSectionsTest, EmptyManagersWriteEmptyListsAndZeroCounters) {
