@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <string>
@@ -238,6 +239,70 @@ void BM_SectionReadVsReference(benchmark::State& state) {
     if (!read) state.SkipWithError(error.c_str());
 }
 BENCHMARK(BM_SectionReadVsReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A second yardstick for the ferry's write: the same section built directly
+// as an nlohmann tree (members by hand, every array reserved), without the
+// writer's labels, names or code-page conversion. It shows what building the
+// tree alone costs beside its dump.
+ordered_json BuildFerryByHand(const tdm::world::FerryManager& ferry) {
+    ordered_json out = ordered_json::object();
+    const auto list_of = [](const auto& values) {
+        ordered_json list = ordered_json::array();
+        list.get_ref<ordered_json::array_t&>().reserve(values.size());
+        for (const auto& value : values) list.push_back(value);
+        return list;
+    };
+    const auto boats = [&](const tdm::world::FerryManager::BoatList& list) {
+        ordered_json written = ordered_json::array();
+        written.get_ref<ordered_json::array_t&>().reserve(list.size());
+        for (const tdm::world::BoatEvent& boat : list) {
+            ordered_json b = ordered_json::object();
+            b.get_ref<ordered_json::object_t&>().reserve(8);
+            b["guest_info"] = boat.guest_info;
+            b["guest_random"] = list_of(boat.guest_random);
+            ordered_json keywords = ordered_json::array();
+            keywords.get_ref<ordered_json::array_t&>().reserve(boat.guest_keywords.size());
+            for (const auto& keyword : boat.guest_keywords) keywords.push_back(std::string(keyword.data(), strnlen(keyword.data(), keyword.size())));
+            b["guest_keywords"] = std::move(keywords);
+            b["guest_counts"] = list_of(boat.guest_counts);
+            b["guests"] = boat.guests;
+            b["time"] = boat.time;
+            b["day"] = boat.day;
+            b["time_flags"] = boat.time_flags;
+            written.push_back(std::move(b));
+        }
+        return written;
+    };
+    out["boats"] = boats(ferry.boats);
+    out["next_boat"] = -1;
+    out["performances"] = boats(ferry.performances);
+    out["departures"]["average_happiness"] = list_of(ferry.average_happiness);
+    out["departures"]["happy"] = ferry.happy;
+    out["departures"]["unhappy"] = ferry.unhappy;
+    return out;
+}
+
+void BM_FerryWriteVsTreeBuiltByHand(benchmark::State& state) {
+    Filled f;
+    const ordered_json section = WriteSection(f, 2);
+    const ordered_json by_hand = BuildFerryByHand(*f.ferry);
+    CompareWithReference(
+        state, [&] { return WriteSection(f, 2); }, [&] { return BuildFerryByHand(*f.ferry); }, 0.0, "");
+    if (by_hand.size() != section.size()) state.SkipWithError("the hand-built tree differs in shape");
+    // The hand-built tree beside the dump, timed again in this run.
+    double dump_us = 0.0;
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 200; ++i) benchmark::DoNotOptimize(section.dump());
+        dump_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 200;
+    }
+    state.counters["dump_us"] = dump_us;
+    const double by_hand_vs_dump = dump_us > 0.0 ? state.counters["reference_us"] / dump_us : 0.0;
+    state.counters["by_hand_vs_dump"] = by_hand_vs_dump;
+    state.counters.erase("target_ratio");
+    state.SetLabel("yardstick only: ratio = ours / tree built by hand; by_hand_vs_dump = that tree's build / dump");
+}
+BENCHMARK(BM_FerryWriteVsTreeBuiltByHand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace sections
 
