@@ -1,10 +1,17 @@
 // The managers' job searches over 500 waiting jobs in the shared test world:
 // the cleaning manager's best-scored search (a full walk with nothing to
 // take, and a take with the job posted again) and the repair manager's
-// candidate scan over both queues.
+// candidate scan over both queues. Then the save sections of 500 repair
+// jobs, 1,000 delayed messages and 100 boats written and read beside
+// nlohmann::json's dump and parse of the same sections (target: within 3x);
+// the *VsReference benchmarks time both in each iteration and report ours_us,
+// reference_us, ratio and target_ratio, and say in the label whether the run
+// met the target.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <string>
@@ -164,6 +171,138 @@ void BM_SectionReferenceParse(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(json::parse(text));
 }
 BENCHMARK(BM_SectionReferenceParse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Times `ours` and `reference` one after the other in every iteration and
+// reports both per call, ours / reference and the target ratio. Each returns
+// what it made (a written tree, a dumped text, a parsed document), which is
+// freed after the clock stopped, for both alike.
+template <typename Ours, typename Reference>
+void CompareWithReference(benchmark::State& state, Ours&& ours, Reference&& reference, double target,
+                          const std::string& target_text) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours_time{};
+    Clock::duration reference_time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto our_result = ours();
+        const Clock::time_point middle = Clock::now();
+        auto reference_result = reference();
+        const Clock::time_point end = Clock::now();
+        benchmark::DoNotOptimize(our_result);
+        benchmark::DoNotOptimize(reference_result);
+        ours_time += middle - start;
+        reference_time += end - middle;
+        // Both results are freed here, outside the timed spans.
+    }
+    const double calls = static_cast<double>(state.iterations());
+    const double ours_us = std::chrono::duration<double, std::micro>(ours_time).count() / calls;
+    const double reference_us = std::chrono::duration<double, std::micro>(reference_time).count() / calls;
+    const double ratio = reference_us > 0.0 ? ours_us / reference_us : 0.0;
+    state.counters["ours_us"] = ours_us;
+    state.counters["reference_us"] = reference_us;
+    state.counters["ratio"] = ratio;
+    state.counters["target_ratio"] = target;
+    state.SetLabel(std::string(ratio <= target ? "meets" : "MISSES") + " target: " + target_text);
+}
+
+constexpr const char* kSectionNames[] = {"repair 500 jobs", "messages 1000", "ferry 100 boats"};
+
+void BM_SectionWriteVsReference(benchmark::State& state) {
+    Filled f;
+    const int which = static_cast<int>(state.range(0));
+    const ordered_json section = WriteSection(f, which);
+    CompareWithReference(
+        state, [&] { return WriteSection(f, which); }, [&] { return section.dump(); }, 3.0,
+        std::string(kSectionNames[which]) + ": write within 3x of ordered_json::dump");
+}
+BENCHMARK(BM_SectionWriteVsReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_SectionReadVsReference(benchmark::State& state) {
+    Filled f;
+    const int which = static_cast<int>(state.range(0));
+    const std::string text = WriteSection(f, which).dump();
+    const json section = json::parse(text);
+    std::string error;
+    bool read = true;
+    CompareWithReference(
+        state,
+        [&] {
+            if (which == 0) read = tdm::world::ReadRepairManagerSection(section, *f.repair, error) && read;
+            if (which == 1) {
+                read = tdm::object::ReadMessageHandlerSection(section, *f.world.objects.handler, error) && read;
+            }
+            if (which == 2) read = tdm::world::ReadFerryManagerSection(section, &kRead, *f.ferry, error) && read;
+            return read;
+        },
+        [&] { return json::parse(text); }, 3.0,
+        std::string(kSectionNames[which]) + ": read within 3x of json::parse");
+    if (!read) state.SkipWithError(error.c_str());
+}
+BENCHMARK(BM_SectionReadVsReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A second yardstick for the ferry's write: the same section built directly
+// as an nlohmann tree (members by hand, every array reserved), without the
+// writer's labels, names or code-page conversion. It shows what building the
+// tree alone costs beside its dump.
+ordered_json BuildFerryByHand(const tdm::world::FerryManager& ferry) {
+    ordered_json out = ordered_json::object();
+    const auto list_of = [](const auto& values) {
+        ordered_json list = ordered_json::array();
+        list.get_ref<ordered_json::array_t&>().reserve(values.size());
+        for (const auto& value : values) list.push_back(value);
+        return list;
+    };
+    const auto boats = [&](const tdm::world::FerryManager::BoatList& list) {
+        ordered_json written = ordered_json::array();
+        written.get_ref<ordered_json::array_t&>().reserve(list.size());
+        for (const tdm::world::BoatEvent& boat : list) {
+            ordered_json b = ordered_json::object();
+            b.get_ref<ordered_json::object_t&>().reserve(8);
+            b["guest_info"] = boat.guest_info;
+            b["guest_random"] = list_of(boat.guest_random);
+            ordered_json keywords = ordered_json::array();
+            keywords.get_ref<ordered_json::array_t&>().reserve(boat.guest_keywords.size());
+            for (const auto& keyword : boat.guest_keywords) keywords.push_back(std::string(keyword.data(), strnlen(keyword.data(), keyword.size())));
+            b["guest_keywords"] = std::move(keywords);
+            b["guest_counts"] = list_of(boat.guest_counts);
+            b["guests"] = boat.guests;
+            b["time"] = boat.time;
+            b["day"] = boat.day;
+            b["time_flags"] = boat.time_flags;
+            written.push_back(std::move(b));
+        }
+        return written;
+    };
+    out["boats"] = boats(ferry.boats);
+    out["next_boat"] = -1;
+    out["performances"] = boats(ferry.performances);
+    out["departures"]["average_happiness"] = list_of(ferry.average_happiness);
+    out["departures"]["happy"] = ferry.happy;
+    out["departures"]["unhappy"] = ferry.unhappy;
+    return out;
+}
+
+void BM_FerryWriteVsTreeBuiltByHand(benchmark::State& state) {
+    Filled f;
+    const ordered_json section = WriteSection(f, 2);
+    const ordered_json by_hand = BuildFerryByHand(*f.ferry);
+    CompareWithReference(
+        state, [&] { return WriteSection(f, 2); }, [&] { return BuildFerryByHand(*f.ferry); }, 0.0, "");
+    if (by_hand.size() != section.size()) state.SkipWithError("the hand-built tree differs in shape");
+    // The hand-built tree beside the dump, timed again in this run.
+    double dump_us = 0.0;
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 200; ++i) benchmark::DoNotOptimize(section.dump());
+        dump_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 200;
+    }
+    state.counters["dump_us"] = dump_us;
+    const double by_hand_vs_dump = dump_us > 0.0 ? state.counters["reference_us"] / dump_us : 0.0;
+    state.counters["by_hand_vs_dump"] = by_hand_vs_dump;
+    state.counters.erase("target_ratio");
+    state.SetLabel("yardstick only: ratio = ours / tree built by hand; by_hand_vs_dump = that tree's build / dump");
+}
+BENCHMARK(BM_FerryWriteVsTreeBuiltByHand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace sections
 

@@ -8,12 +8,19 @@
 // and takes again; glibc's default settings hand such blocks back to the
 // kernel, so that each write would mostly time fresh pages faulting in. The
 // process keeps freed memory instead (the same for ours and the yardsticks).
+//
+// The *VsReference benchmarks time ours and the yardstick alternately in each
+// iteration and report both per call, their ratio and the target ratio
+// (counters ours_us, reference_us, ratio, target_ratio; the label says
+// whether the run met the target).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdint>
 #include <istream>
 #include <random>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 
@@ -56,6 +63,39 @@ tdm::object::Grid& Island() {
         return island;
     }();
     return grid;
+}
+
+// Times `ours` and `reference` one after the other in every iteration and
+// reports both per call, ours / reference and the target ratio. Each returns
+// what it made (a written tree, a dumped text, a parsed document), which is
+// freed after the clock stopped, for both alike.
+template <typename Ours, typename Reference>
+void CompareWithReference(benchmark::State& state, Ours&& ours, Reference&& reference, double target,
+                          const char* target_text) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours_time{};
+    Clock::duration reference_time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto our_result = ours();
+        const Clock::time_point middle = Clock::now();
+        auto reference_result = reference();
+        const Clock::time_point end = Clock::now();
+        benchmark::DoNotOptimize(our_result);
+        benchmark::DoNotOptimize(reference_result);
+        ours_time += middle - start;
+        reference_time += end - middle;
+        // Both results are freed here, outside the timed spans.
+    }
+    const double calls = static_cast<double>(state.iterations());
+    const double ours_us = std::chrono::duration<double, std::micro>(ours_time).count() / calls;
+    const double reference_us = std::chrono::duration<double, std::micro>(reference_time).count() / calls;
+    const double ratio = reference_us > 0.0 ? ours_us / reference_us : 0.0;
+    state.counters["ours_us"] = ours_us;
+    state.counters["reference_us"] = reference_us;
+    state.counters["ratio"] = ratio;
+    state.counters["target_ratio"] = target;
+    state.SetLabel(std::string(ratio <= target ? "meets" : "MISSES") + " target: " + target_text);
 }
 
 ordered_json WrittenSection() {
@@ -172,5 +212,54 @@ void BM_SlotDocumentParseReference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SlotDocumentParseReference)->Unit(benchmark::kMicrosecond);
+
+// The three targets, each measured beside its yardstick in the same run.
+void BM_MapSectionWriteVsReference(benchmark::State& state) {
+    const tdm::object::Grid& grid = Island();
+    const ordered_json written = WrittenSection();
+    CompareWithReference(
+        state,
+        [&] {
+            ordered_json section;
+            std::string error;
+            benchmark::DoNotOptimize(tdm::object::WriteMapSection(grid, section, error));
+            return section;
+        },
+        [&] { return written.dump(); }, 2.0, "write within 2x of ordered_json::dump");
+}
+BENCHMARK(BM_MapSectionWriteVsReference)->Unit(benchmark::kMicrosecond);
+
+void BM_MapSectionReadVsReference(benchmark::State& state) {
+    const std::string text = WrittenSection().dump();
+    const json section = json::parse(text);
+    tdm::object::Grid& grid = Island();
+    CompareWithReference(
+        state,
+        [&] {
+            std::string error;
+            return tdm::object::ReadMapSection(section, grid, error);
+        },
+        [&] { return json::parse(text); }, 1.0, "read within 1x of json::parse");
+}
+BENCHMARK(BM_MapSectionReadVsReference)->Unit(benchmark::kMicrosecond);
+
+void BM_SlotSummaryVsReference(benchmark::State& state) {
+    const std::string& text = LargeDocument();
+    bool found = true;
+    CompareWithReference(
+        state,
+        [&] {
+            TextBuffer buffer(text);
+            std::istream stream(&buffer);
+            tdm::save::SaveSlotSummary summary;
+            found = tdm::save::ReadSaveSlotSummary(stream, summary) && found;
+            return summary;
+        },
+        [&] { return json::parse(text); }, 0.01,
+        "summary under 1% of parsing the whole document");
+    if (!found) state.SkipWithError("no summary");
+    state.counters["document_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_SlotSummaryVsReference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "save/SectionWriter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "content/EnumeratedFields.h"
 #include "foundation/TextConversion.h"
@@ -12,6 +13,7 @@ namespace tdm::save {
 namespace {
 
 constexpr std::string_view kListMark = "[]";
+constexpr std::size_t kFirstListRoom = 16;
 
 // The member of an object node (a null node becomes an object), appended as
 // null when missing.
@@ -26,9 +28,10 @@ SectionWriter::SectionWriter(std::string record, const world_save::WriteContext*
     : record_(std::move(record)), context_(context), target_(&target), error_(error) {}
 
 nlohmann::ordered_json& SectionWriter::Child(std::string_view label) {
-    auto use = uses_.find(label);
+    auto use = std::find_if(uses_.begin(), uses_.end(), [label](const auto& entry) { return entry.first == label; });
     if (use == uses_.end()) {
-        use = uses_.emplace(std::string(label), 0u).first;
+        uses_.emplace_back(std::string(label), 0u);
+        use = uses_.end() - 1;
     }
     const std::uint32_t n = use->second++;
 
@@ -52,8 +55,12 @@ nlohmann::ordered_json& SectionWriter::Child(std::string_view label) {
         list = nlohmann::ordered_json::array();
     }
     if (mark + kListMark.size() == rest.size()) {
-        list.push_back(nullptr);
-        return list.back();
+        auto& values = list.get_ref<nlohmann::ordered_json::array_t&>();
+        if (values.empty()) {
+            values.reserve(kFirstListRoom);  // keyword slots and index lists come in tens
+        }
+        values.emplace_back(nullptr);
+        return values.back();
     }
     if (n >= list.size()) {
         list.push_back(nlohmann::ordered_json::object());
@@ -69,8 +76,19 @@ nlohmann::ordered_json& SectionWriter::Child(std::string_view label) {
     return Member(list[n], member);
 }
 
+std::int32_t SectionWriter::EnumKind(std::string_view label) const {
+    std::array<char, 96> name;
+    if (record_.size() + 1 + label.size() > name.size()) {
+        return content::EnumKindOfField(record_ + "." + std::string(label));
+    }
+    char* end = std::copy(record_.begin(), record_.end(), name.data());
+    *end++ = '.';
+    end = std::copy(label.begin(), label.end(), end);
+    return content::EnumKindOfField(std::string_view(name.data(), static_cast<std::size_t>(end - name.data())));
+}
+
 nlohmann::ordered_json SectionWriter::EnumValue(std::string_view label, std::int32_t value) const {
-    const std::int32_t kind = content::EnumKindOfField(record_ + "." + std::string(label));
+    const std::int32_t kind = EnumKind(label);
     if (kind == content::kEnumNotEnumerated) {
         return value;
     }
@@ -83,7 +101,7 @@ void SectionWriter::WriteInt(std::string_view label, std::int32_t value) {
 }
 
 void SectionWriter::WriteUnsigned(std::string_view label, std::uint32_t value) {
-    if (content::EnumKindOfField(record_ + "." + std::string(label)) != content::kEnumNotEnumerated) {
+    if (EnumKind(label) != content::kEnumNotEnumerated) {
         WriteInt(label, static_cast<std::int32_t>(value));
         return;
     }
@@ -101,6 +119,7 @@ void SectionWriter::WriteFloat(std::string_view label, float value) { FloatToJso
 
 void SectionWriter::WriteIntArray(std::string_view label, const std::int32_t* values, std::size_t count) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.get_ref<nlohmann::ordered_json::array_t&>().reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         list.push_back(values[i]);
     }
@@ -109,6 +128,7 @@ void SectionWriter::WriteIntArray(std::string_view label, const std::int32_t* va
 
 void SectionWriter::WriteFloatArray(std::string_view label, const float* values, std::size_t count) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.get_ref<nlohmann::ordered_json::array_t&>().reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         list.push_back(FloatToJsonValue(values[i]));
     }
@@ -141,13 +161,19 @@ void SectionWriter::WriteList(std::string_view label, std::size_t count,
                               const std::function<void(std::size_t)>& write_element) {
     nlohmann::ordered_json& list = Child(label);
     list = nlohmann::ordered_json::array();
+    auto& elements = list.get_ref<nlohmann::ordered_json::array_t&>();
+    elements.reserve(count);
     nlohmann::ordered_json* saved_target = target_;
     auto saved_uses = std::move(uses_);
+    uses_.clear();
+    std::size_t members = 0;  // elements mostly share one shape: room for the last one's members
     for (std::size_t i = 0; i < count; ++i) {
-        list.push_back(nlohmann::ordered_json::object());
-        target_ = &list.back();
-        uses_.clear();
+        elements.emplace_back(nlohmann::ordered_json::object());
+        target_ = &elements.back();
+        target_->get_ref<nlohmann::ordered_json::object_t&>().reserve(members);
+        for (auto& use : uses_) use.second = 0;
         write_element(i);
+        members = target_->size();
     }
     target_ = saved_target;
     uses_ = std::move(saved_uses);

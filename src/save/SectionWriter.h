@@ -21,9 +21,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -70,12 +71,17 @@ public:
 
 private:
     std::string ToUtf8(std::string_view engine_text) const;
+    // The enumeration kind of "<record>.<label>", looked up without building
+    // the full name on the heap.
+    std::int32_t EnumKind(std::string_view label) const;
 
     std::string record_;
     const world_save::WriteContext* context_;
     nlohmann::ordered_json* target_;
     std::string& error_;
-    std::map<std::string, std::uint32_t, std::less<>> uses_;
+    // Uses per exact label in the current scope: a handful of labels, so a
+    // flat list that keeps its storage from one list element to the next.
+    std::vector<std::pair<std::string, std::uint32_t>> uses_;
 };
 
 // Writes one manager record: empties `error`, replaces `target` by an empty

@@ -66,7 +66,7 @@ bool WriteWeatherSection(const Weather& weather, nlohmann::ordered_json& target,
     });
 }
 
-void Weather::ReadFields(save::SectionReader& reader, bool live) {
+bool Weather::ReadFields(save::SectionReader& reader) {
     const auto read_float = [&reader](std::string_view key) { return reader.ReadFloat(key, reader.Find(key)); };
     const auto read_int = [&reader](std::string_view key) { return reader.ReadIntOrState(key); };
 
@@ -93,28 +93,61 @@ void Weather::ReadFields(save::SectionReader& reader, bool live) {
     strike_point.y = read_float("strike_point.y");
     strike_point.z = read_float("strike_point.z");
     strikes = LowByteSet(read_int("strikes"));
-    if (LowByteSet(read_int("lightning_lightmap")) && live) {
-        CreateLightningBolt();
-    }
+    const bool bolt = LowByteSet(read_int("lightning_lightmap"));
     ReadBounded(reader, "previous_state", kStateCount, previous_state);
     ReadBounded(reader, "state", kStateCount, state);
     last_colour = static_cast<std::uint32_t>(read_int("last_colour"));
     day_offset = read_int("day_offset");
     current_day_offset = read_int("current_day_offset");
+    return bolt;
+}
+
+void Weather::TakeSavedFields(const Weather& read) {
+    light_index = read.light_index;
+    light_previous_index = read.light_previous_index;
+    time = read.time;
+    desire_modifiers = read.desire_modifiers;
+    next_event = read.next_event;
+    event_count = read.event_count;
+    light_flash = read.light_flash;
+    light_colour = read.light_colour;
+    flash_time = read.flash_time;
+    manual = read.manual;
+    manual_colour = read.manual_colour;
+    strike_time = read.strike_time;
+    strike_level = read.strike_level;
+    strike_building = read.strike_building;
+    striking_building = read.striking_building;
+    strike_area = read.strike_area;
+    strike_point = read.strike_point;
+    strikes = read.strikes;
+    previous_state = read.previous_state;
+    state = read.state;
+    last_colour = read.last_colour;
+    day_offset = read.day_offset;
+    current_day_offset = read.current_day_offset;
 }
 
 bool Weather::ReadSection(const nlohmann::json& section, std::string& error) {
+    // Read into a weather made for the call, so that a section failing
+    // anywhere leaves this weather, its bolt mask and its schedule untouched.
+    Weather loaded{WeatherParameters{}};
+    bool bolt = false;
     const bool read = save::ReadSectionRecord(kRecord, nullptr, section, error,
-                                              [&](save::SectionReader& reader) { ReadFields(reader, true); });
-    if (!section.is_object()) {
+                                              [&](save::SectionReader& reader) { bolt = loaded.ReadFields(reader); });
+    if (!read) {
         return false;
+    }
+    TakeSavedFields(loaded);
+    if (bolt) {
+        CreateLightningBolt();
     }
     const std::size_t shifted = std::min<std::size_t>(event_count, schedule.size());
     for (std::size_t i = 0; i < shifted; ++i) {
         schedule[i]->day = static_cast<std::int32_t>(static_cast<std::uint32_t>(schedule[i]->day) +
                                                      static_cast<std::uint32_t>(current_day_offset));
     }
-    return read;
+    return true;
 }
 
 bool Weather::ProbeSection(const nlohmann::json& section, std::string& error) {
@@ -124,7 +157,7 @@ bool Weather::ProbeSection(const nlohmann::json& section, std::string& error) {
     scratch.state = 0;
     scratch.strike_building = 0;
     return save::ReadSectionRecord(kRecord, nullptr, section, error,
-                                   [&](save::SectionReader& reader) { scratch.ReadFields(reader, false); });
+                                   [&](save::SectionReader& reader) { (void)scratch.ReadFields(reader); });
 }
 
 bool ReadWeatherSection(const nlohmann::json& section, std::string& error) { return Weather::ProbeSection(section, error); }

@@ -199,8 +199,10 @@ public:
     // Moves (unless the world is paused) and draws the drops into the frame.
     void DrawRain();
 
-    // Restores the running state from the save document's weather object;
-    // false with the first error in `error`.
+    // Restores the running state from the save document's weather object:
+    // a set "lightning_lightmap" makes a bolt mask and the first event_count
+    // schedule entries move on by current_day_offset days. False with the
+    // first error in `error`; the weather is then exactly as it was.
     [[nodiscard]] bool ReadSection(const nlohmann::json& section, std::string& error);
     // Reads the section into a weather made for the call (no parameters, an
     // empty schedule) and drops it; "lightning_lightmap" is read and dropped,
@@ -249,9 +251,12 @@ private:
     void FireEntry(const WeatherEntry& entry);
     void KeepRainSound();
     bool StrikeHasPlace() const;
-    // The section's reads; `live` makes the bolt mask a set
-    // "lightning_lightmap" asks for.
-    void ReadFields(save::SectionReader& reader, bool live);
+    // The section's reads into this weather's saved members; true when a set
+    // "lightning_lightmap" asks for a bolt mask (none is made here).
+    bool ReadFields(save::SectionReader& reader);
+    // Copies the saved members (no schedule, parameters or bolt mask) from a
+    // weather the section was read into.
+    void TakeSavedFields(const Weather& read);
 };
 
 // The save section "Weather" in its field order (the two weather kinds by

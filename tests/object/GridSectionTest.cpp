@@ -3,6 +3,7 @@
 // leaving every cell, area and the island size as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "foundation/TextConversion.h"
 #include "save/SectionReader.h"
@@ -20,19 +23,49 @@ world_save::ReadContext Windows1252() {
     return context;
 }
 
+// A list of modifiers of the given length, entry i holding i + 1.
+json Modifiers(int count) {
+    json list = json::array();
+    for (int i = 0; i < count; ++i) list.push_back(i + 1);
+    return list;
+}
+
+TEST(SectionReaderFieldsTest, FixedArrayCounts) {
+    // Only exactly 26 entries are read; any other length keeps the old modifiers.
+    const struct {
+        int count;
+        const char* error;
+    } cases[] = {
+        {26, ""},
+        {25, "Weather.desire_modifiers: not a list of 26"},
+        {27, "Weather.desire_modifiers: not a list of 26"},
+        {0, "Weather.desire_modifiers: not a list of 26"},
+    };
+    for (const auto& c : cases) {
+        const json section = {{"desire_modifiers", Modifiers(c.count)}};
+        ASSERT_EQ(section["desire_modifiers"].size(), static_cast<std::size_t>(c.count));
+        std::string error;
+        SectionReader reader = SectionReader::Open("Weather", nullptr, section, error);
+        std::array<float, 26> modifiers;
+        modifiers.fill(6.0f);
+        reader.ReadFloatArray("desire_modifiers", modifiers);
+        EXPECT_EQ(error, c.error) << c.count;
+        for (int i = 0; i < 26; ++i) {
+            EXPECT_EQ(modifiers[i], c.count == 26 ? static_cast<float>(i + 1) : 6.0f) << c.count << " entry " << i;
+        }
+    }
+}
+
 TEST(SectionReaderFieldsTest, FixedArrays) {
-    const json section = json::parse(R"({"desire_modifiers": [)" + std::string(24 * 2, ' ') + R"(1,2,3],
-        "suppressed": [1, "x", 3], "f": ["f32:3f800000", true], "modifiers": [1.5, 2]})");
+    const json section = json::parse(R"({"suppressed": [1, "x", 3], "f": ["f32:3f800000", true],
+        "modifiers": [1.5, 2]})");
     std::string error;
     SectionReader reader = SectionReader::Open("Weather", nullptr, section, error);
     std::array<float, 26> modifiers;
     modifiers.fill(6.0f);
     reader.ReadFloatArray("absent", modifiers);
     EXPECT_EQ(modifiers[25], 0.0f);  // missing: zeros, no error
-    modifiers.fill(6.0f);
-    reader.ReadFloatArray("desire_modifiers", modifiers);
-    EXPECT_EQ(error, "Weather.desire_modifiers: not a list of 26");
-    EXPECT_EQ(modifiers[0], 6.0f);
+    EXPECT_EQ(error, "");
 
     error.clear();
     std::array<std::int32_t, 3> suppressed{9, 9, 9};

@@ -311,7 +311,7 @@ TEST_F(WeatherTest, AFullSectionRestoresEveryMember) {
     EXPECT_EQ(weather->schedule[3]->day, 4);
 }
 
-TEST_F(WeatherTest, SectionFailuresKeepTheFirstErrorAndReadOn) {
+TEST_F(WeatherTest, SectionFailuresKeepTheFirstErrorAndLeaveTheWeatherAsItWas) {
     struct Case {
         const char* name;
         nlohmann::json section;
@@ -346,18 +346,31 @@ TEST_F(WeatherTest, SectionFailuresKeepTheFirstErrorAndReadOn) {
     EXPECT_EQ(weather->strike_building, 0);
     EXPECT_EQ(weather->light_previous_index, 0u);
     EXPECT_EQ(weather->desire_modifiers, (std::array<float, kDesireModifierCount>{}));
-    // A bad name reads state 0; 25 modifiers leave the previous ones.
-    EXPECT_FALSE(weather->ReadSection(bad_names, error));
-    EXPECT_EQ(weather->state, kHeatWave);
+    // A failed read leaves the weather exactly as it was: every saved
+    // member, the schedule's days and the bolt mask (none is made).
+    ASSERT_TRUE(weather->InsertEntry(Entry(kOvercast, 1, 1.0f)));
+    ASSERT_TRUE(weather->InsertEntry(Entry(kLightRain, 2, 1.0f)));
     weather->desire_modifiers.fill(9.0f);
-    EXPECT_FALSE(weather->ReadSection(modifiers25, error));
-    EXPECT_EQ(weather->desire_modifiers[0], 9.0f);
-    EXPECT_EQ(weather->state, kThunderstorm);  // keys after the error are still read
-    // Out of range leaves the member as it was and reads on.
     weather->state = kOvercast;
-    EXPECT_FALSE(weather->ReadSection({{"state", 14}, {"current_day_offset", 5}}, error));
-    EXPECT_EQ(weather->state, kOvercast);
-    EXPECT_EQ(weather->current_day_offset, 5);
+    weather->current_day_offset = 3;
+    weather->event_count = 2;
+    weather->lightning_lightmap.reset();
+    nlohmann::ordered_json before;
+    ASSERT_TRUE(WriteWeatherSection(*weather, before, error)) << error;
+    nlohmann::json bolt_then_fault = {{"event_count", 2}, {"current_day_offset", 10}, {"lightning_lightmap", true},
+                                      {"state", 14}};
+    const nlohmann::json failing[] = {bad_names, modifiers25, bolt_then_fault,
+                                      {{"state", 14}, {"current_day_offset", 5}},
+                                      {{"current_day_offset", 6}, {"event_count", 2}, {"day_offset", "x"}}};
+    for (const nlohmann::json& section : failing) {
+        EXPECT_FALSE(weather->ReadSection(section, error)) << section.dump();
+        nlohmann::ordered_json after;
+        ASSERT_TRUE(WriteWeatherSection(*weather, after, error)) << error;
+        EXPECT_EQ(after.dump(), before.dump()) << section.dump();
+        EXPECT_EQ(weather->schedule[0]->day, 1) << section.dump();
+        EXPECT_EQ(weather->schedule[1]->day, 2) << section.dump();
+        EXPECT_EQ(weather->lightning_lightmap, nullptr) << section.dump();
+    }
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(EventManagerTest, AStrikeHitsItsTargetAndOneWithoutTargetIsSkipped) {
 constexpr const char* kFullSection = R"({"event_count": 2, "next_event": 2, "current_event_count": 7,
     "current_events": [0], "day_offset": 3, "current_day_offset": 6})";
 
-TEST_F(EventManagerTest, LoadingPutsTheCursorBackOrNamesTheFirstFault) {
+TEST_F(EventManagerTest, LoadingPutsTheCursorBackOrNamesTheFirstFaultAndChangesNothing) {
     struct Case {
         const char* section;
         const char* error;  // empty: loads
@@ -267,15 +267,17 @@ TEST_F(EventManagerTest, LoadingPutsTheCursorBackOrNamesTheFirstFault) {
         {kFullSection, "", 2, {0}},
         {R"({})", "", 0, {}},
         {R"([])", "EventManager.section is not an object", 1, {0}},
-        {R"({"next_event": "soon"})", "EventManager.next_event: no state soon", 0, {}},
+        {R"({"next_event": "soon"})", "EventManager.next_event: no state soon", 1, {0}},
         {R"({"event_count": 3})", "EventManager.event_count: beyond the schedule", 1, {0}},
         {R"({"event_count": 2, "next_event": 3})", "EventManager.next_event: beyond the schedule", 1, {0}},
         {R"({"event_count": 2, "next_event": -1})", "EventManager.next_event: beyond the schedule", 1, {0}},
         {R"({"event_count": 2, "next_event": 1, "current_events": [0, 2]})",
          "EventManager.current_events[]: beyond the schedule", 1, {0}},
         {R"({"event_count": 2, "next_event": 1, "current_events": [0, 1.5]})",
-         "EventManager.current_events[]: not an integer", 1, {0, 0}},
-        {R"({"event_count": 2, "current_events": 4})", "EventManager.current_events: not a list", 0, {}},
+         "EventManager.current_events[]: not an integer", 1, {0}},
+        {R"({"event_count": 2, "current_events": 4})", "EventManager.current_events: not a list", 1, {0}},
+        {R"({"event_count": 2, "day_offset": 2.5, "current_day_offset": 6})", "EventManager.day_offset: not an integer",
+         1, {0}},
     };
     for (const Case& test : cases) {
         EventManager::Destruct(std::move(test_world.events));
@@ -291,10 +293,22 @@ TEST_F(EventManagerTest, LoadingPutsTheCursorBackOrNamesTheFirstFault) {
         events.current_event_count = 1;
         test_world.tables.params.beers[1].offered = 1;
 
+        events.day_offset = 4;
+        events.current_day_offset = 9;
+        const std::vector<DisasterEvent> schedule = events.events;
+
         std::string error = "stale";
         const bool loaded = events.Load(nlohmann::json::parse(test.section), error);
         EXPECT_EQ(error, test.error) << test.section;
         EXPECT_EQ(loaded, error.empty());
+        if (!loaded) {
+            // A failed load leaves every field, the schedule's days and the beers as they were.
+            EXPECT_EQ(events.events, schedule) << test.section;
+            EXPECT_EQ(events.event_count, 2u) << test.section;
+            EXPECT_EQ(events.day_offset, 4) << test.section;
+            EXPECT_EQ(events.current_day_offset, 9) << test.section;
+            EXPECT_EQ(test_world.tables.params.beers[1].offered, 1) << test.section;
+        }
         EXPECT_EQ(events.next_event, test.next_event) << test.section;
         EXPECT_EQ(events.current_events, test.running) << test.section;
         EXPECT_EQ(events.current_event_count, events.current_events.size()) << test.section;

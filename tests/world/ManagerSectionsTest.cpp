@@ -5,12 +5,14 @@
 // lists, each leaving the manager as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,7 @@
 #include "save/SectionReader.h"
 #include "save/SaveSectionFiles.h"
 #include "support/TestSupport.h"
+#include "weather/Weather.h"
 #include "world/managers/CleaningManager.h"
 #include "world/managers/EventManager.h"
 #include "world/managers/FeedbackManager.h"
@@ -247,6 +250,70 @@ TEST(ManagerSectionsTest, EveryManagerGoesThroughTheStoredDocumentAndBackUnchang
     EXPECT_TRUE(fresh.messages->delayed().empty());
 }
 
+// The saved queue in delivery: messages to the world (whose fake records
+// what it receives) posted delayed, while paused and delayed again, written,
+// read into a fresh handler; each Update delivers the due ones in saved
+// order (the queue is not sorted by time), none before its time.
+TEST(ManagerSectionsTest, TheFirstUpdateAfterALoadDeliversTheSavedMessagesInSavedOrderAtTheirTimes) {
+    testing::ManagerTestWorld world;
+    world.Populate();
+    auto& clock = world.objects.world;
+    Managers saved;
+    clock.game_time = 100.0f;
+    const auto to_world = [](std::int32_t type, std::int32_t data) {
+        return object::Message{1, object::kWorldId, type, 0, data, 0, 0.0f, 0.0f};
+    };
+    object::Message late = to_world(40, 1);
+    saved.messages->PostDelayed(late, 30.0f);  // at 130
+    clock.paused = true;
+    object::Message held = to_world(41, 2);
+    saved.messages->Post(held);  // held back by the pause: due just after 100
+    clock.paused = false;
+    object::Message soon = to_world(42, 3);
+    saved.messages->PostDelayed(soon, 10.0f);  // at 110
+    object::Message also_late = to_world(43, 4);
+    saved.messages->PostDelayed(also_late, 30.0f);  // at 130
+    ASSERT_TRUE(clock.received.empty());
+    const json section = json::parse(saved.Write()["messages"].dump());
+
+    // Loads of the same section, each updated first at its own time.
+    const struct {
+        float first_update;
+        std::vector<std::int32_t> delivered;  // message types, in delivery order
+    } cases[] = {
+        {130.0f, {40, 41, 42, 43}},
+        {110.0f, {41, 42}},
+        {100.001f, {41}},
+        {100.0f, {}},  // the paused one waits until the game time moves on
+    };
+    for (const auto& c : cases) {
+        Managers loaded;
+        std::string error;
+        ASSERT_TRUE(object::ReadMessageHandlerSection(section, *loaded.messages, error)) << error;
+        clock.received.clear();
+        clock.game_time = c.first_update;
+        loaded.messages->Update();
+        std::vector<std::int32_t> types;
+        for (const object::Message& m : clock.received) {
+            types.push_back(m.type);
+            EXPECT_EQ(m.data, m.type - 39) << "delivered whole";
+        }
+        EXPECT_EQ(types, c.delivered) << "first update at " << c.first_update;
+        EXPECT_EQ(loaded.messages->delayed().size(), 4u - c.delivered.size()) << c.first_update;
+        // The rest arrive, in saved order, once their time has come.
+        clock.game_time = 130.0f;
+        loaded.messages->Update();
+        types.clear();
+        for (const object::Message& m : clock.received) types.push_back(m.type);
+        std::vector<std::int32_t> rest = c.delivered;
+        for (const std::int32_t type : {40, 41, 42, 43}) {
+            if (std::find(c.delivered.begin(), c.delivered.end(), type) == c.delivered.end()) rest.push_back(type);
+        }
+        EXPECT_EQ(types, rest) << "after " << c.first_update;
+        EXPECT_TRUE(loaded.messages->delayed().empty());
+    }
+}
+
 TEST(ManagerSectionsTest, EmptyManagersWriteEmptyListsAndZeroCounters) {
     testing::ManagerTestWorld world;
     Managers empty;
@@ -271,52 +338,102 @@ TEST(ManagerSectionsTest, EmptyManagersWriteEmptyListsAndZeroCounters) {
     EXPECT_EQ(filled.feedback->suppressed[0], 0u);
 }
 
-// A failed read names the first fault and leaves the manager equal to a
-// copy written before.
+// The manager sections of tests/fixtures/save_sections.py: each valid one
+// reads; each faulty one gives the python3 transcription's first error and
+// leaves the manager equal to a copy written before. The events and the
+// weather go through their probe readers here (their live loads have their
+// own tests).
+bool ReadFixtureSection(Managers& m, const std::string& name, const json& section, std::string& error) {
+    if (name == "repair") return ReadRepairManagerSection(section, *m.repair, error);
+    if (name == "cleaning") return ReadCleaningManagerSection(section, *m.cleaning, error);
+    if (name == "events") return ReadEventManagerSection(section, error);
+    if (name == "ferry") return ReadFerryManagerSection(section, &kRead, *m.ferry, error);
+    if (name == "feedback") return ReadFeedbackManagerSection(section, &kRead, *m.feedback, error);
+    if (name == "messages") return object::ReadMessageHandlerSection(section, *m.messages, error);
+    if (name == "weather") return weather::ReadWeatherSection(section, error);
+    ADD_FAILURE() << "no reader for " << name;
+    return false;
+}
+
+TEST(ManagerSectionsTest, FixtureFaultsGiveTheTranscriptionsFirstErrorAndChangeNothing) {
+    testing::ManagerTestWorld world;
+    world.Populate();
+    Managers m;
+    Fill(world, m);
+    const std::string before = m.Write().dump();
+    std::size_t faults = 0;
+    for (const std::string name : {"repair", "cleaning", "events", "ferry", "feedback", "messages", "weather"}) {
+        const json reasons = test::ReadSaveSectionFile(name + "_reasons.json");
+        ASSERT_FALSE(reasons.at("faults").empty()) << name;
+        for (const auto& [reason, text] : reasons.at("faults").items()) {
+            const json section = test::ReadSaveSectionFile(name + "_" + reason + ".json");
+            std::string error = "stale";
+            EXPECT_FALSE(ReadFixtureSection(m, name, section, error)) << name << " " << reason;
+            EXPECT_EQ(error, text.get<std::string>()) << name << " " << reason;
+            EXPECT_EQ(m.Write().dump(), before) << name << " " << reason;
+            ++faults;
+        }
+    }
+    EXPECT_GE(faults, 40u);
+}
+
+TEST(ManagerSectionsTest, FixtureValidSectionsReadAndWriteTheirListsAndCounts) {
+    testing::ManagerTestWorld world;
+    world.Populate();
+    Managers m;
+    Fill(world, m);
+    for (const std::string name : {"repair", "cleaning", "events", "ferry", "feedback", "messages", "weather"}) {
+        const json valid = test::ReadSaveSectionFile(name + "_valid.json");
+        std::string error = "stale";
+        EXPECT_TRUE(ReadFixtureSection(m, name, valid, error)) << name << ": " << error;
+        EXPECT_EQ(error, "") << name;
+    }
+    // What was read comes out again: every list at its length, every plain
+    // count as it was (the probes' events and weather are not kept).
+    const json written = json::parse(m.Write().dump());
+    for (const std::string name : {"repair", "cleaning", "ferry", "feedback", "messages"}) {
+        const json valid = test::ReadSaveSectionFile(name + "_valid.json");
+        for (const auto& [key, value] : valid.items()) {
+            if (value.is_array()) {
+                EXPECT_EQ(written.at(name).at(key).size(), value.size()) << name << "." << key;
+            } else if (value.is_number_integer()) {
+                EXPECT_EQ(written.at(name).at(key), value) << name << "." << key;
+            }
+        }
+    }
+    EXPECT_EQ(written["repair"]["building_jobs"][0]["type"], "breakdown");
+    EXPECT_EQ(written["repair"]["building_jobs"][1]["type"], "inspection") << "0 by number";
+    EXPECT_EQ(written["ferry"]["boats"][0]["guest_keywords"][0], "Fam\u00e9lies");
+    EXPECT_EQ(written["feedback"]["pending"][1]["text"], "Caf\u00e9 \u20ac");
+    EXPECT_EQ(written["messages"]["delayed"][2]["type"], 41);
+}
+
+// The faults of the edge lists that the fixture does not hold: each names
+// itself and leaves the manager equal to a copy written before.
 TEST(ManagerSectionsTest, EachFaultNamesItselfAndLeavesTheManagerAsItWas) {
     testing::ManagerTestWorld world;
     world.Populate();
     Managers m;
     Fill(world, m);
     const ordered_json before = m.Write();
-    const std::string wide_512(512, 'w');
-    const std::string narrow_128(128, 'n');
     struct Case {
         const char* section;
         json value;
         const char* error;
     };
     const Case cases[] = {
-        {"repair", {{"building_jobs", {{{"type", "asleep"}}}}}, "RepairManager.type: no state asleep"},
-        {"repair", {{"active_jobs", 3}}, "RepairManager.active_jobs: not a list"},
-        {"cleaning", {{"jobs", {{{"time_called", "soon"}}}}}, "CleaningManager.time_called: not a float"},
-        {"cleaning", json::array(), "CleaningManager.section is not an object"},
-        {"ferry", {{"boats", {{{"guest_keywords", {std::string(64, 'k')}}}}}},
-         "FerryManager.guest_keywords[]: text of 64 bytes"},
-        {"ferry", {{"boats", {{{"guest_counts", json::array({1, 2})}}}}}, "FerryManager.guest_counts: not a list of 20"},
-        {"ferry", {{"next_boat", "x"}}, "FerryManager.next_boat: not an integer"},
-        {"ferry", {{"departures", {{"average_happiness", {1.0}}}}},
-         "FerryManager.departures.average_happiness: not a list of 20"},
-        {"feedback", {{"pending", {{{"wide", false}, {"text", narrow_128}}}}}, "FeedbackManager.text: text of 128 bytes"},
-        {"feedback", {{"history", {{{"wide", true}, {"text", wide_512}}}}}, "FeedbackManager.text: text of 512 units"},
-        {"feedback", {{"pending", {{{"wide", false}, {"text", "\u0416"}}}}},
-         "FeedbackManager.text: text outside the pack's code page"},
-        {"feedback", {{"suppressed", json(std::vector<int>(25, 1))}}, "FeedbackManager.suppressed: not a list of 100"},
-        {"messages", {{"delayed", {{{"sender", 1}}, {{"time", true}}}}}, "MessageHandler.time: not a float"},
-        {"messages", {{"delayed", {{"receiver", 1}}}}, "MessageHandler.delayed: not a list"},
+        {"ferry", {{"boats", {{{"guest_keywords", {std::string(63, 'k')}}}, {{"guest_info", "many"}}, {{"day", 1.5}}}}},
+         "FerryManager.guest_info: no state many"},
+        {"feedback", {{"pending", {{{"wide", 256}, {"text", std::string(128, 'n')}}}}},
+         "FeedbackManager.text: text of 128 bytes"},
+        {"repair", {{"building_jobs", {{{"type", 2}}, {{"calls", "x"}}, {{"type", "asleep"}}}}},
+         "RepairManager.calls: no state x"},
     };
     for (const Case& c : cases) {
         json sections = json::parse(before.dump());
         sections[c.section] = c.value;
         std::string error;
-        bool read = true;
-        const std::string name = c.section;
-        if (name == "repair") read = ReadRepairManagerSection(sections[name], *m.repair, error);
-        if (name == "cleaning") read = ReadCleaningManagerSection(sections[name], *m.cleaning, error);
-        if (name == "ferry") read = ReadFerryManagerSection(sections[name], &kRead, *m.ferry, error);
-        if (name == "feedback") read = ReadFeedbackManagerSection(sections[name], &kRead, *m.feedback, error);
-        if (name == "messages") read = object::ReadMessageHandlerSection(sections[name], *m.messages, error);
-        EXPECT_FALSE(read) << c.value.dump();
+        EXPECT_FALSE(ReadFixtureSection(m, c.section, sections[c.section], error)) << c.value.dump();
         EXPECT_EQ(error, c.error) << c.value.dump();
         EXPECT_EQ(m.Write().dump(), before.dump()) << c.value.dump();
     }

@@ -30,12 +30,10 @@ Counter g_construct{counters::kEventsConstruct};
 Counter g_destruct{counters::kEventsDestruct};
 Counter g_add_event{counters::kEventsAddEvent};
 Counter g_update{counters::kEventsUpdate};
-Counter g_load{counters::kEventsLoad};
 
 constexpr std::uint8_t kBuildingClass = 2;
 constexpr std::int32_t kPlaceMessage = 0;
 constexpr std::int32_t kSharkAttackOver = 2;
-constexpr const char* kSection = "EventManager";
 
 // A held event lies after the new one: a later day, or the same day and a later hour.
 bool Later(const DisasterEvent& held, const DisasterEvent& added) {
@@ -250,46 +248,14 @@ void EventManager::TellBeer(const char* prefix, std::int32_t beer_type) {
     gui->OpenDialogWithData("MessageOKBox", beer_notice_.c_str(), nullptr, 1);
 }
 
-bool EventManager::Load(const nlohmann::json& section, std::string& error) {
-    save::SectionReader reader = save::SectionReader::Open(kSection, nullptr, section, error);
-    if (error.empty()) {
-        const EventManager before = *this;
-        current_events.clear();
-        ReadSection(reader);
-        // Every index used later must lie inside the schedule the world script built.
-        bool beyond = false;
-        auto check = [&](bool inside, const char* field) {
-            if (inside) return;
-            reader.Fail(std::string(field) + ": beyond the schedule");
-            beyond = true;
-        };
-        check(event_count <= events.size(), "event_count");
-        check(next_event <= event_count, "next_event");
-        check(std::all_of(current_events.begin(), current_events.end(),
-                          [&](std::uint32_t index) { return index < event_count; }),
-              "current_events[]");
-        if (beyond) {
-            events = before.events;
-            current_events = before.current_events;
-            next_event = before.next_event;
-            event_count = before.event_count;
-            day_offset = before.day_offset;
-            current_day_offset = before.current_day_offset;
-        }
-        current_event_count = static_cast<std::uint32_t>(current_events.size());
-        if (error.empty()) {
-            for (const std::uint32_t index : current_events) {
-                if (events[index].kind != kDisasterBeerShortage) continue;
-                if (content::BeerDefinition* beer = Beer(events[index].beer_type)) beer->offered = 0;
-            }
-            for (std::uint32_t i = 0; i < event_count; ++i) {
-                events[i].day += static_cast<std::uint32_t>(current_day_offset);
-            }
-        }
+void EventManager::ResumeAfterLoad() {
+    for (const std::uint32_t index : current_events) {
+        if (events[index].kind != kDisasterBeerShortage) continue;
+        if (content::BeerDefinition* beer = Beer(events[index].beer_type)) beer->offered = 0;
     }
-    reader.Close();
-    g_load.Bump();
-    return error.empty();
+    for (std::uint32_t i = 0; i < event_count; ++i) {
+        events[i].day += static_cast<std::uint32_t>(current_day_offset);
+    }
 }
 
 }  // namespace tdm::world

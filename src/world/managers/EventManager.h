@@ -105,8 +105,9 @@ public:
     // world script built. True when `error` stayed empty; otherwise it holds
     // the first failure, among them "EventManager.event_count: beyond the
     // schedule", "EventManager.next_event: beyond the schedule" and
-    // "EventManager.current_events[]: beyond the schedule" (the cursor is
-    // then left as it was before the load).
+    // "EventManager.current_events[]: beyond the schedule". The section is
+    // read into a copy that replaces the manager only when it read cleanly:
+    // after a failure the manager is exactly as it was.
     [[nodiscard]] bool Load(const nlohmann::json& section, std::string& error);
     // Reads the six saved fields: "next_event", "event_count",
     // "current_event_count", "current_events", "day_offset",
@@ -143,6 +144,9 @@ private:
     void Start(std::uint32_t index, Tick& tick);
     void End(std::uint32_t index, Tick& tick);
     void TellBeer(const char* prefix, std::int32_t beer_type);
+    // After a load: the beers of running shortages are out again and the
+    // first event_count events move on by current_day_offset days.
+    void ResumeAfterLoad();
 
     std::string beer_notice_;
 };
