@@ -5,12 +5,13 @@
 // night set when the world's clock passes dusk and dawn, and checks once per
 // frame whether the current track has ended.
 //
-// The GUI manager creates one player with itself as the panel host and
-// destroys it with itself; while the player exists it is the world's music
-// slot (world::WorldMusic). The play list is mirrored into the settings after
-// every rebuild of the panel and written to the settings file when the panel
-// closes. The game core reaches the GUI manager's player through
-// game::GetMusicPlayer. Main thread only.
+// The GUI manager has one player made at its construction, with its panel
+// host, and destroyed at its teardown (the game core's sound owns it);
+// while the player exists it is the world's music slot (world::WorldMusic).
+// The play list is mirrored into the settings after every rebuild of the
+// panel and written to the settings file when the panel closes. The game
+// core reaches the GUI manager's player through game::GetMusicPlayer. Main
+// thread only.
 #pragma once
 
 #include <cstdint>

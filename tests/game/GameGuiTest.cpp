@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 
 #include "audio/MusicPlayer.h"
 #include "audio/Playlist.h"
@@ -92,19 +91,11 @@ TEST_F(GameGuiTest, TheGameCoresManagerShowsTheIntroScreenAndFillsItsSlotsWhileI
     EXPECT_EQ(object::GetLoadingScreenServices(), nullptr);
 }
 
-// The game directory with the twelve built-in tracks of the default play list.
+// The played world's clock on the test clock; the pack holds the twelve
+// built-in tracks of the default play list.
 class GameMusicTest : public GameGuiTest {
 protected:
-    GameMusicTest() {
-        const std::filesystem::path tracks = std::filesystem::path(TDM_MUSIC_FIXTURE_DIR) / "game/packs/base/music";
-        const std::filesystem::path music = directory_.path() / "packs/base/music";
-        std::filesystem::create_directories(music);
-        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(tracks)) {
-            std::filesystem::copy_file(entry.path(), music / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        test::InstallTestClock();
-    }
+    GameMusicTest() { test::InstallTestClock(); }
     ~GameMusicTest() override { test::GetTestClock() = {}; }
 
     // Frames of 1/30 s until the world's hour of day passes `hour`, the
