@@ -165,6 +165,7 @@ void BM_ScanBesideDecodingThreeMinutes(benchmark::State& state) {
     state.counters["scan_ms"] = 1000.0 * scan_seconds / iterations;
     state.counters["decode_ms"] = 1000.0 * decode_seconds / iterations;
     state.counters["percent_of_decode"] = 100.0 * scan_seconds / decode_seconds;
+    state.SetLabel("target: percent_of_decode under 2");
 }
 void BM_LoopSoundsUpdate(benchmark::State& state) {
     setenv("SDL_AUDIO_DRIVER", "dummy", 1);

@@ -4,6 +4,14 @@
 // and the GUI manager's Draw and Compose of the in-game test screen (panel,
 // notice, three dialogs) in a steady frame and after every dialog was
 // invalidated with its surface cleared.
+//
+// The manager's benchmarks time a memcpy of the 800 x 600 frame in every
+// iteration beside their own work (thread CPU time, so that the shared
+// machine's load counts less): ours_us, memcpy_us and x_memcpy, their ratio.
+// The targets, in the label: under 2x the memcpy in a steady frame, under
+// 20x after the invalidation.
+#include <cstdint>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -109,6 +117,35 @@ void BM_RedrawLeavesScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawLeavesScreen);
 
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The reference of the manager's benchmarks: one frame copied, timed.
+struct FrameCopy {
+    double Time() {
+        const double start = ThreadSeconds();
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint16_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        return ThreadSeconds() - start;
+    }
+    // The counters and the target of a run whose own work took `ours`.
+    void Report(benchmark::State& state, double ours, bool invalidated) const {
+        const double iterations = static_cast<double>(state.iterations());
+        state.counters["ours_us"] = 1e6 * ours / iterations;
+        state.counters["memcpy_us"] = 1e6 * copied / iterations;
+        state.counters["x_memcpy"] = copied > 0.0 ? ours / copied : 0.0;
+        state.SetLabel(invalidated ? "target: x_memcpy under 20" : "target: x_memcpy under 2");
+    }
+
+    std::vector<std::uint16_t> from = std::vector<std::uint16_t>(800 * 600, 0x1234);
+    std::vector<std::uint16_t> to = std::vector<std::uint16_t>(800 * 600);
+    double copied = 0.0;
+};
+
 // The in-game test screen under the GUI manager with three dialogs open.
 struct ManagerScreen {
     ManagerScreen() {
@@ -132,30 +169,44 @@ struct ManagerScreen {
 
 void BM_ManagerDraw(benchmark::State& state) {
     ManagerScreen screen;
+    FrameCopy copy;
+    double ours = 0.0;
     const bool invalidate = state.range(0) != 0;
     for (auto _ : state) {
+        const double start = ThreadSeconds();
         if (invalidate) {
             screen.gui->InvalidateOpenDialogs(true);
         }
         screen.gui->Draw();
         benchmark::ClobberMemory();
+        ours += ThreadSeconds() - start;
+        state.PauseTiming();
+        copy.copied += copy.Time();
+        state.ResumeTiming();
     }
+    copy.Report(state, ours, invalidate);
 }
 BENCHMARK(BM_ManagerDraw)->ArgName("invalidated")->Arg(0)->Arg(1);
 
 void BM_ManagerCompose(benchmark::State& state) {
     ManagerScreen screen;
+    FrameCopy copy;
+    double ours = 0.0;
     const bool invalidate = state.range(0) != 0;
     for (auto _ : state) {
+        state.PauseTiming();
         if (invalidate) {
-            state.PauseTiming();
             screen.gui->InvalidateOpenDialogs(true);
             screen.gui->Draw();
-            state.ResumeTiming();
         }
+        copy.copied += copy.Time();
+        state.ResumeTiming();
+        const double start = ThreadSeconds();
         screen.gui->Compose();
         benchmark::ClobberMemory();
+        ours += ThreadSeconds() - start;
     }
+    copy.Report(state, ours, invalidate);
 }
 BENCHMARK(BM_ManagerCompose)->ArgName("invalidated")->Arg(0)->Arg(1);
 

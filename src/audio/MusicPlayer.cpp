@@ -6,6 +6,7 @@
 
 #include "audio/AudioCounters.h"
 #include "audio/MusicPanelHost.h"
+#include "foundation/Log.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/Settings.h"
 #include "world/WorldServices.h"
@@ -51,7 +52,10 @@ MusicPlayer::~MusicPlayer() {
     }
 }
 
-void MusicPlayer::DestroyPlaylist() { playlist_->Clear(); }
+void MusicPlayer::DestroyPlaylist() {
+    playlist_.reset();
+    listBox_ = nullptr;
+}
 
 std::vector<std::int32_t> MusicPlayer::Selection() const {
     return listBox_ != nullptr ? listBox_->Selection() : std::vector<std::int32_t>{};
@@ -97,6 +101,9 @@ void MusicPlayer::RefreshRows() {
 
 void MusicPlayer::DoAction(std::int32_t code) {
     counters::musicPlayerActions.Bump();
+    if (!playlist_) {
+        return;
+    }
     Act(code);
 }
 
@@ -172,6 +179,9 @@ void MusicPlayer::SetSelectedSet(std::int32_t set) {
 
 void MusicPlayer::ToggleSelectedTrack() {
     counters::musicPlayerActions.Bump();
+    if (!playlist_) {
+        return;
+    }
     const std::int32_t row = FirstSelected();
     const std::int32_t first_visible = FirstVisible();
     const bool was = playlist_->IsRepeat(row);
@@ -189,6 +199,9 @@ void MusicPlayer::ToggleSelectedTrack() {
 
 void MusicPlayer::ShuffleSelected() {
     counters::musicPlayerActions.Bump();
+    if (!playlist_) {
+        return;
+    }
     const std::vector<std::int32_t> rows = Selection();
     if (rows.size() >= 2) {
         playlist_->ShuffleRows(rows);
@@ -200,6 +213,9 @@ void MusicPlayer::ShuffleSelected() {
 
 void MusicPlayer::RemoveSelectedTracks() {
     counters::musicPlayerActions.Bump();
+    if (!playlist_) {
+        return;
+    }
     const std::vector<std::int32_t> rows = Selection();
     if (rows.empty()) {
         return;
@@ -290,6 +306,9 @@ void MusicPlayer::EnableButtons() {
 
 void MusicPlayer::SetPanelOpen(bool open) {
     counters::musicPlayerActions.Bump();
+    if (!playlist_) {
+        return;
+    }
     if (open) {
         listBox_ = host_ != nullptr ? host_->FindListBox(kListBoxName) : nullptr;
         if (listBox_ != nullptr) {
@@ -305,7 +324,10 @@ void MusicPlayer::SetPanelOpen(bool open) {
             SelectAlone(playlist_->Current());
         }
     } else {
-        (void)settings_.Save();
+        if (!settings_.Save()) {
+            const std::string path = settings_.Path.string();
+            foundation::LogPrint("MusicPlayer: the play list was not saved to %s", path.c_str());
+        }
         listBox_ = nullptr;
     }
     panelOpen_ = open ? 1 : 0;
@@ -314,7 +336,7 @@ void MusicPlayer::SetPanelOpen(bool open) {
 void MusicPlayer::SetNight(bool night) {
     counters::musicPlayer.Bump();
     night_ = night ? 1 : 0;
-    if (playlist_->Count() == 0 || playlist_->IsRepeat(playlist_->ClampedCurrent()) || allTracks_ != 0) {
+    if (!playlist_ || playlist_->Count() == 0 || playlist_->IsRepeat(playlist_->ClampedCurrent()) || allTracks_ != 0) {
         return;
     }
     playlist_->SetFilter(night ? kNightSet : kDaySet);
@@ -352,6 +374,9 @@ void MusicPlayer::Refresh() {
 
 void MusicPlayer::Update() {
     counters::musicPlayerActions.Bump();
+    if (!playlist_) {
+        return;
+    }
     if (refreshPending_ != 0) {
         Refresh();
     }
@@ -383,6 +408,9 @@ void MusicPlayer::Update() {
 
 void MusicPlayer::ScanMusicFolder(bool scan) {
     counters::playlistScan.Bump();
+    if (!playlist_) {
+        return;
+    }
     if (settings_.PlayListInUse != 0) {
         // A copy: a missing built-in track ends the program, others are dropped.
         const std::vector<foundation::PlayListEntry> entries = settings_.PlayList;
@@ -407,6 +435,9 @@ void MusicPlayer::ScanMusicFolder(bool scan) {
 
 void MusicPlayer::SyncPlaylist() {
     counters::playlistSync.Bump();
+    if (!playlist_) {
+        return;
+    }
     SyncPlaylistEntries();
 }
 

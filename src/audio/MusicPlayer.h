@@ -5,12 +5,13 @@
 // night set when the world's clock passes dusk and dawn, and checks once per
 // frame whether the current track has ended.
 //
-// The GUI manager creates one player with itself as the panel host and
-// destroys it with itself; while the player exists it is the world's music
-// slot (world::WorldMusic). The play list is mirrored into the settings after
-// every rebuild of the panel and written to the settings file when the panel
-// closes. The game core reaches the GUI manager's player through
-// game::GetMusicPlayer. Main thread only.
+// The GUI manager has one player made at its construction, with its panel
+// host, and destroyed at its teardown (the game core's sound owns it);
+// while the player exists it is the world's music slot (world::WorldMusic).
+// The play list is mirrored into the settings after every rebuild of the
+// panel and written to the settings file when the panel closes. The game
+// core reaches the GUI manager's player through game::GetMusicPlayer. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +67,8 @@ public:
 
     // Performs an action code (MusicAction); codes outside 0..15 do nothing.
     void DoAction(std::int32_t code);
-    // Opening binds the list box and fills it; closing writes the settings file.
+    // Opening binds the list box and fills it; closing writes the settings
+    // file (a failed write is logged; the settings keep the play list).
     void SetPanelOpen(bool open);
     // The day/night switch: in sets mode the filter follows, and playing
     // music moves to the other set, going back to where that set was left.
@@ -87,13 +89,17 @@ public:
     void ShuffleSelected();
     void ToggleSelectedTrack();
     void EnableButtons();
-    // Deletes every track (the music is not stopped).
+    // Deletes every track and the playlist (the music is not stopped). The
+    // owner calls it just before destroying the player; from then on every
+    // operation above does nothing and GetPlaylist must not be called.
     void DestroyPlaylist();
+    [[nodiscard]] bool HasPlaylist() const { return playlist_ != nullptr; }
 
     // The game core's view: the mode value (1 in all-tracks mode), and the
     // play-all switch it applies on entering a world.
     [[nodiscard]] std::int32_t AllTracks() const { return allTracks_; }
     void SetAllTracks(bool all) { allTracks_ = all ? 1 : 0; }
+    // Only while HasPlaylist.
     [[nodiscard]] Playlist& GetPlaylist() { return *playlist_; }
     [[nodiscard]] bool PanelOpen() const { return panelOpen_ != 0; }
     [[nodiscard]] std::int32_t OtherSetIndex() const { return otherSetIndex_; }

@@ -28,6 +28,7 @@
 #include "game/FrontEndStates.h"
 #include "game/Game.h"
 #include "game/GameCounters.h"
+#include "game/GameGuiServices.h"
 #include "game/GameServices.h"
 #include "game/LiveFrontEnd.h"
 #include "game/WorldTestState.h"

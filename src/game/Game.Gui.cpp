@@ -1,6 +1,7 @@
 // The game core's input state, cursor and GUI manager: created in the second
 // construction phase (the input and the cursor after the renderer, the GUI
-// manager after the sound system) and released by Shutdown.
+// manager, and with it the music player, after the sound system) and
+// released by Shutdown.
 #include <memory>
 
 #include "foundation/Settings.h"
@@ -43,5 +44,7 @@ void Game::InitGui() {
     guiSound_ = std::make_unique<GameGuiSound>(*this);
     gui = Own(std::make_unique<ui::GUIManager>(guiCore_.get(), guiSound_.get()).release(), &Delete<ui::GUIManager>);
 }
+
+audio::MusicPlayer* Game::GuiMusicPlayer() const { return gui && guiSound_ ? guiSound_->Player() : nullptr; }
 
 }  // namespace tdm::game

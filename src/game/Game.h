@@ -62,11 +62,13 @@ class GUIManager;
 namespace tdm::audio {
 class SoundSystem;
 class LoopSounds;
+class MusicPlayer;
 }  // namespace tdm::audio
 
 namespace tdm::game {
 
 class Game;
+class GameGuiSound;
 class GameServices;
 
 // The function that destroys and frees an owned object; set together with
@@ -119,7 +121,7 @@ class Game {
     std::unique_ptr<GameServices> services_;
     // What the GUI manager asks of the core and the sound; they outlive it.
     std::unique_ptr<ui::GuiGameCore> guiCore_;
-    std::unique_ptr<ui::GuiSound> guiSound_;
+    std::unique_ptr<GameGuiSound> guiSound_;
 
 public:
     // Zeroed, with the live front end; only Create makes one.
@@ -187,6 +189,8 @@ public:
     void InitInput(void* app_handle, SDL_Window* window);
     // The GUI manager over the game core and the sound system.
     void InitGui();
+    // The GUI manager's music player; null without a GUI manager.
+    audio::MusicPlayer* GuiMusicPlayer() const;
 
     // ---- The sound system (Game.Sound.cpp): created by Init with the
     // sound parameter and the settings' music and effects volumes.

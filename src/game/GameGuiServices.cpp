@@ -1,9 +1,13 @@
 #include "game/GameGuiServices.h"
 
+#include <filesystem>
 #include <string>
 
+#include "audio/MusicPlayer.h"
+#include "audio/Playlist.h"
 #include "audio/SoundSystem.h"
 #include "context/GameContext.h"
+#include "foundation/Settings.h"
 #include "game/Game.h"
 #include "world/World.h"
 
@@ -33,10 +37,46 @@ float GameGuiCore::WorldSpeedFactor() {
     return world != nullptr ? world->clock.speed : 0.0f;
 }
 
+GameGuiSound::GameGuiSound(Game& game) : game_(game) {}
+
+GameGuiSound::~GameGuiSound() = default;
+
 void GameGuiSound::PlaySample(std::string_view sample, float volume) {
     if (game_.sound) {
         const std::string name(sample);
         game_.sound->PlaySampleAtVolume(name.c_str(), volume, 0, 0.0f);
+    }
+}
+
+void GameGuiSound::CreateMusicPlayer(audio::MusicPanelHost& host) {
+    foundation::Settings* settings = game_.settings.get();
+    if (settings == nullptr) {
+        return;
+    }
+    std::filesystem::path directory = settings->Path.parent_path();
+    if (directory.empty()) {
+        directory = ".";
+    }
+    player_ = std::make_unique<audio::MusicPlayer>(*settings, &host, std::move(directory),
+                                                   audio::SoundSystemMusic(game_.sound.get()));
+}
+
+void GameGuiSound::SetMusicPanelOpen(bool open) {
+    if (player_) {
+        player_->SetPanelOpen(open);
+    }
+}
+
+void GameGuiSound::UpdateMusicPlayer(float) {
+    if (player_) {
+        player_->Update();
+    }
+}
+
+void GameGuiSound::DestroyMusicPlayer() {
+    if (player_) {
+        player_->DestroyPlaylist();
+        player_.reset();
     }
 }
 

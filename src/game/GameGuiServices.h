@@ -1,15 +1,27 @@
 // What the GUI manager asks of the game core and of the sound, served by the
 // game core: the frame's clock, the sandbox flag, the resolution, the
 // screen-rebuild flag, the options and the running world's pause and speed
-// (GameGuiCore); the sound system's samples and the music player's calls
-// (GameGuiSound; the music player is not built yet, so its calls do
-// nothing). The game core owns one of each for as long as its GUI manager.
+// (GameGuiCore); the sound system's samples and the music player
+// (GameGuiSound). The game core owns one of each for as long as its GUI
+// manager.
+//
+// The music player lives from the GUI manager's construction to its
+// teardown: it plays through the game core's sound system, keeps its play
+// list in the game core's settings and shows its panel through the
+// manager's panel host. While it exists it is the world's music slot and
+// the game context's music player (GetMusicPlayer).
 //
 // Main thread only.
 #pragma once
 
+#include <memory>
+
 #include "ui/GuiGameCore.h"
 #include "ui/GuiSound.h"
+
+namespace tdm::audio {
+class MusicPlayer;
+}  // namespace tdm::audio
 
 namespace tdm::game {
 
@@ -34,15 +46,26 @@ private:
 
 class GameGuiSound final : public ui::GuiSound {
 public:
-    explicit GameGuiSound(Game& game) : game_(game) {}
+    explicit GameGuiSound(Game& game);
+    ~GameGuiSound() override;
+    GameGuiSound(const GameGuiSound&) = delete;
+    GameGuiSound& operator=(const GameGuiSound&) = delete;
+
     void PlaySample(std::string_view sample, float volume) override;
-    void CreateMusicPlayer() override {}
-    void SetMusicPanelOpen(bool) override {}
-    void UpdateMusicPlayer(float) override {}
-    void DestroyMusicPlayer() override {}
+    // Builds the player over the game core's settings (none without them),
+    // in the settings file's directory, playing through the sound system.
+    void CreateMusicPlayer(audio::MusicPanelHost& host) override;
+    void SetMusicPanelOpen(bool open) override;
+    void UpdateMusicPlayer(float dt) override;
+    // Destroys the play list, then the player; the music is not stopped.
+    void DestroyMusicPlayer() override;
+
+    // The player; null before CreateMusicPlayer and after DestroyMusicPlayer.
+    [[nodiscard]] audio::MusicPlayer* Player() const { return player_.get(); }
 
 private:
     Game& game_;
+    std::unique_ptr<audio::MusicPlayer> player_;
 };
 
 }  // namespace tdm::game

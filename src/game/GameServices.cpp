@@ -1,5 +1,6 @@
 #include "game/GameServices.h"
 
+#include "audio/MusicPlayer.h"
 #include "game/Game.h"
 #include "game/GameCommands.h"
 #include "world/World.h"
@@ -18,10 +19,13 @@ GameClock* GameServices::Clock() { return &game_.clock; }
 
 ui::GUIManager* GameServices::GuiManager() { return game_.gui.get(); }
 
-// The music player is the GUI manager's, which this build does not build.
-audio::MusicPlayer* GameServices::MusicPlayer() { return nullptr; }
+audio::MusicPlayer* GameServices::MusicPlayer() { return game_.GuiMusicPlayer(); }
 
-std::int32_t GameServices::MusicMode() { return 0; }
+// 1 while every track plays regardless of its set, 0 with the day and night sets.
+std::int32_t GameServices::MusicMode() {
+    const audio::MusicPlayer* player = game_.GuiMusicPlayer();
+    return player != nullptr ? player->AllTracks() : 0;
+}
 
 std::int32_t GameServices::SpeedLevel() {
     const world::World* world = GetWorld();

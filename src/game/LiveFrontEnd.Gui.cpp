@@ -46,6 +46,18 @@ void LiveFrontEnd::SetGuiMode(std::int32_t mode) {
     }
 }
 
+void LiveFrontEnd::EnableButton(const char* action) {
+    if (game_.gui) {
+        game_.gui->EnableButton(action);
+    }
+}
+
+void LiveFrontEnd::DisableButton(const char* action) {
+    if (game_.gui) {
+        game_.gui->DisableButton(action);
+    }
+}
+
 void LiveFrontEnd::OpenDialog(const char* name) {
     if (game_.gui) {
         game_.gui->OpenDialog(name, nullptr, false);

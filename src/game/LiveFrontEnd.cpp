@@ -127,9 +127,6 @@ std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char*) { return
 
 void LiveFrontEnd::UpdateRadarView() {}
 
-void LiveFrontEnd::EnableButton(const char*) {}
-
-void LiveFrontEnd::DisableButton(const char*) {}
 
 void LiveFrontEnd::QueuePositional(const char*, SoundPoint, float, std::int32_t, std::int32_t) {}
 

@@ -440,6 +440,48 @@ TEST_F(MusicPlayerTest, ClosingThePanelWritesThePlayListThatPythonReadsBack) {
     EXPECT_EQ(player.GetPlaylist().Count(), 11);
 }
 
+TEST_F(MusicPlayerTest, AFailedSettingsWriteOnClosingIsLoggedAndKeepsTheList) {
+    MusicPlayer& player = Opened();
+    Select({0});
+    player.DoAction(kMusicDelete);
+    settings_.Path = scratch_.path() / "gone" / "Lidoria.ini";
+    test::LogCapture log;
+    player.SetPanelOpen(false);
+    EXPECT_FALSE(player.PanelOpen());
+    EXPECT_EQ(log.Count("MusicPlayer: the play list was not saved to " + settings_.Path.string()), 1);
+    EXPECT_FALSE(std::filesystem::exists(settings_.Path));
+    EXPECT_EQ(settings_.PlayList.size(), 11u);  // the mirror stays for the next write
+}
+
+// The owner's teardown: the playlist and its tracks go first, the music
+// keeps playing, and the player then ignores every call until it is gone.
+TEST_F(MusicPlayerTest, DestroyingThePlaylistDeletesItAndLeavesTheMusicAlone) {
+    MusicPlayer& player = Opened();
+    player.GetPlaylist().Start();
+    ASSERT_TRUE(state_->playing);
+    const std::size_t calls = state_->calls.size();
+    const std::vector<foundation::PlayListEntry> mirrored = settings_.PlayList;
+    player.DestroyPlaylist();
+    EXPECT_FALSE(player.HasPlaylist());
+    for (std::int32_t code = -1; code <= 16; ++code) {
+        player.DoAction(code);
+    }
+    player.Update();
+    player.SetNight(true);
+    player.RemoveSelectedTracks();
+    player.ShuffleSelected();
+    player.ToggleSelectedTrack();
+    player.ScanMusicFolder(true);
+    player.SyncPlaylist();
+    player.SetPanelOpen(false);
+    EXPECT_TRUE(player.Night());
+    EXPECT_EQ(state_->calls.size(), calls);  // no stop, no play
+    EXPECT_TRUE(state_->playing);
+    EXPECT_EQ(settings_.PlayList, mirrored);
+    player_.reset();
+    EXPECT_EQ(world::GetWorldMusic(), nullptr);
+}
+
 TEST(MusicPlayerDiskTest, TheShortTrackPlaysToItsEndAndTheUpdateStartsTheNext) {
     tdm::test::ScratchDirectory scratch("music-disk");
     test::ScopedSdlEnv file("SDL_AUDIO_DISK_OUTPUT_FILE");

@@ -157,6 +157,9 @@ TEST_F(GameCoreTest, VersionIsOnePointOne) { EXPECT_EQ(Game::Version(), 1.1f); }
 
 
 TEST_F(GameCoreTest, CreditsWithoutTheirMusicEndTheProgramWithFive) {
+    // The pack without the game-won track (the headless music player drops
+    // it from its play list).
+    ASSERT_TRUE(std::filesystem::remove(directory_.path() / "packs/base/music/night6.mp3"));
     Game* game = CreateGame(nullptr, nullptr);
     game->SetNextState(kStateGameWon);
     EXPECT_EXIT(

@@ -1,19 +1,28 @@
 // The game core's GUI manager on the imported fixture pack: built with the
 // input state and the cursor, given the states' screens, its slots filled
-// in the lower layers while it exists, and its automatic-test drivers.
+// in the lower layers while it exists, and its automatic-test drivers; and
+// its music player over the built-in tracks, as the played world drives it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
+#include "audio/MusicPlayer.h"
+#include "audio/Playlist.h"
 #include "building/BuildingSelectionServices.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "game/Game.h"
 #include "game/GameTestSupport.h"
+#include "game/TestClock.h"
+#include "game/WorldTestState.h"
 #include "object/LoadingScreenServices.h"
 #include "object/PersonDrawingServices.h"
 #include "render/Renderer.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/manager/GuiManagerDrivers.h"
+#include "world/World.h"
 #include "world/WorldServices.h"
 #include "world/managers/ManagerGui.h"
 
@@ -80,6 +89,79 @@ TEST_F(GameGuiTest, TheGameCoresManagerShowsTheIntroScreenAndFillsItsSlotsWhileI
     EXPECT_EQ(object::GetPersonGui(), nullptr);
     EXPECT_EQ(building::GetBuildingSelection(), nullptr);
     EXPECT_EQ(object::GetLoadingScreenServices(), nullptr);
+}
+
+// The played world's clock on the test clock; the pack holds the twelve
+// built-in tracks of the default play list.
+class GameMusicTest : public GameGuiTest {
+protected:
+    GameMusicTest() { test::InstallTestClock(); }
+    ~GameMusicTest() override { test::GetTestClock() = {}; }
+
+    // Frames of 1/30 s until the world's hour of day passes `hour`, the
+    // clock first moved on to just before that hour (of the next day when
+    // the hour is behind); false when it takes too long.
+    bool PlayUntil(Game& game, float hour) {
+        world::World& world = *GetWorld();
+        world.SetGameSpeedLevel(2);
+        const double length = world.day_length;
+        double start = std::floor(world.clock.game_time / length) * length + length * (hour - 0.02) / 24.0;
+        if (start <= world.clock.game_time) {
+            start += length;
+        }
+        world.clock.game_time = static_cast<float>(start);
+        for (int n = 0; n < 3000; ++n) {
+            ++frame_;
+            test::GetTestClock().now_ms = static_cast<std::uint32_t>(frame_ * 1000 / 30);
+            game.Update();
+            if (world.clock.day_time >= hour) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::uint64_t frame_ = 0;
+};
+
+TEST_F(GameMusicTest, TheManagersPlayerLivesWithTheGameAndFollowsThePlayedWorldsDayAndNight) {
+    Game* game = CreateGame(nullptr, nullptr);
+    game->clock.Reset(0);
+    test::GetTestClock() = {0, nullptr};
+    audio::MusicPlayer* player = GetMusicPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player, game->GuiMusicPlayer());
+    EXPECT_NE(world::GetWorldMusic(), nullptr);
+    audio::Playlist& playlist = player->GetPlaylist();
+    ASSERT_EQ(playlist.Count(), 12) << "the default play list over the pack's tracks";
+    EXPECT_EQ(playlist.Filter(), audio::kAllSets);
+
+    // Entering the played world applies the day-and-night mode and starts
+    // the list at the first day track (headless: nothing sounds).
+    test::EnterInGame(*game);
+    ASSERT_NE(GetWorld(), nullptr);
+    EXPECT_EQ(GetMusicMode(), 0);
+    EXPECT_EQ(game->GetVariable("PLAYLIST_MODE"), 1);
+    EXPECT_EQ(playlist.Filter(), audio::kDaySet);
+    EXPECT_EQ(playlist.Current(), 0);
+    EXPECT_FALSE(player->Night());
+
+    // The world's clock passing 19:00 and then 07:00 reaches the player.
+    ASSERT_TRUE(PlayUntil(*game, 19.0f));
+    EXPECT_TRUE(player->Night());
+    EXPECT_EQ(playlist.Filter(), audio::kNightSet);
+    ASSERT_TRUE(PlayUntil(*game, 7.0f));
+    EXPECT_FALSE(player->Night());
+    EXPECT_EQ(playlist.Filter(), audio::kDaySet);
+
+    // The game variable's writes reach the player's actions: all tracks.
+    game->SetVariable("PLAYLIST_MODE", 0);
+    EXPECT_EQ(GetMusicMode(), 1);
+    EXPECT_EQ(playlist.Filter(), audio::kAllSets);
+
+    DestroyGame();
+    EXPECT_EQ(GetMusicPlayer(), nullptr);
+    EXPECT_EQ(world::GetWorldMusic(), nullptr);
 }
 
 }  // namespace

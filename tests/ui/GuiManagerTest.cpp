@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "content/gui/GuiContent.h"
+#include "audio/MusicPanelHost.h"
 #include "content/gui/GuiLayouts.h"
+#include "foundation/Counter.h"
 #include "foundation/Fatal.h"
 #include "foundation/Settings.h"
 #include "object/Base.h"
@@ -28,6 +30,7 @@
 #include "ui/input/Cursor.h"
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
+#include "ui/UiCounters.h"
 #include "ui/text/TextLayout.h"
 #include "ui/widgets/GuiText.h"
 
@@ -383,6 +386,89 @@ TEST_F(GuiManagerTest, PositionsAreStoredOnCloseAndUsedOnOpenButNotOffScreenOrIn
     EXPECT_EQ(core_.resolutions, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1024, 768}}));
     EXPECT_EQ(core_.rebuilds, 1);
     EXPECT_EQ(gui_->RequestedMode(), kModeDefault);
+}
+
+TEST_F(GuiManagerTest, AResolutionChangeScattersTheRainDropsOnce) {
+    foundation::Counter& rain = *foundation::FindCounter("weather.randomize-rain-drops");
+    const std::uint64_t before = rain.calls.load();
+    gui_->RequestScreenSize(800, 600);  // the present size: nothing is pending
+    Frame(0, 0);
+    EXPECT_EQ(rain.calls.load(), before);
+    gui_->RequestScreenSize(1024, 768);
+    Frame(0, 0);
+    EXPECT_EQ(rain.calls.load(), before + 1);
+    Frame(0, 0);
+    EXPECT_EQ(rain.calls.load(), before + 1);
+}
+
+// A position stored by one manager goes into the game directory's
+// Lidoria.ini and places the dialog when a new manager over settings read
+// from that file opens it.
+TEST_F(GuiManagerTest, PositionsLiveInTheGameDirectorysSettingsFile) {
+    tdm::test::ScratchDirectory game("gui-positions");
+    tdm::test::ScopedEnv script("TDM_SCRIPT");
+    tdm::test::ScopedEnv headless("TDM_HEADLESS");
+    script.Unset();
+    headless.Unset();
+    tdm::test::WriteFileBytes(game.path() / "Lidoria.ini", "[Lidoria Options]\r\nVersion=1\r\n");
+    std::unique_ptr<foundation::Settings> stored;
+    foundation::Settings::Construct(stored, game.path());
+    core_.settings = stored.get();
+    gui_->RequestMode(kModeDefault);
+    Frame(0, 0);
+    ASSERT_TRUE(gui_->OpenDialog("info", nullptr, false));
+    Frame(0, 0);
+    GuiDialog& info = Template("info");
+    info.MoveBy(250 - info.rect.left, 140 - info.rect.top);
+    gui_->CloseDialog("info");
+    ASSERT_TRUE(stored->Save());
+    const std::string text = tdm::test::ReadFileBytes(game.path() / "Lidoria.ini");
+    EXPECT_NE(text.find("DialogXPos7=250"), std::string::npos) << text;
+    EXPECT_NE(text.find("DialogYPos7=140"), std::string::npos) << text;
+
+    gui_.reset();
+    std::unique_ptr<foundation::Settings> read;
+    foundation::Settings::Construct(read, game.path());
+    ASSERT_TRUE(read->Loaded);
+    core_.settings = read.get();
+    gui_ = std::make_unique<GUIManager>(&core_, &sound_);
+    gui_->SwitchScreen("test_manager.gui");
+    gui_->RequestMode(kModeDefault);
+    Frame(0, 0);
+    ASSERT_TRUE(gui_->OpenDialog("info", nullptr, false));
+    EXPECT_EQ(Template("info").rect, (foundation::Rect{250, 140, 490, 320}));
+    gui_.reset();
+    core_.settings = &settings_;
+}
+
+// The manager is the music player's panel host from its construction to its
+// teardown: the panel's list box (none on this screen), the buttons by
+// action name and the panel's dialogs.
+TEST_F(GuiManagerTest, TheSoundGetsThePanelHostForTheMusicPlayersLifetime) {
+    ASSERT_NE(sound_.host, nullptr);
+    EXPECT_EQ(sound_.calls.front(), "create");
+    audio::MusicPanelHost& host = *sound_.host;
+    EXPECT_EQ(host.FindListBox("PlayList"), nullptr);
+    foundation::Counter& buttons = *foundation::FindCounter(kCounterGuiManagerButtons);
+    const std::uint64_t before = buttons.calls.load();
+    host.EnableButton("MP3_Sun");
+    host.DisableButton("MP3_Moon");
+    EXPECT_EQ(buttons.calls.load(), before + 2);
+    ASSERT_TRUE(gui_->OpenDialog("info", nullptr, false));
+    Frame(0, 0);
+    EXPECT_TRUE(host.CloseDialog("info"));
+    EXPECT_EQ(gui_->OpenDialogs().front().state, kDialogClosing);
+    Frame(0, 0);
+    EXPECT_FALSE(gui_->IsDialogOpen("info"));
+    EXPECT_FALSE(host.CloseDialog("info"));
+    EXPECT_FALSE(host.CloseDialog("MP3Refreshing"));
+    // A screen switch tells the player its panel is closed; the teardown
+    // destroys the player before the host goes.
+    gui_->SwitchScreen("test_manager.gui");
+    EXPECT_EQ(sound_.calls.back(), "panel 0");
+    gui_.reset();
+    EXPECT_EQ(sound_.calls.back(), "destroy");
+    EXPECT_EQ(sound_.host, nullptr);
 }
 
 TEST_F(GuiManagerTest, TheNoticeScrollsAsThePythonCopy) {

@@ -43,6 +43,13 @@ std::optional<object::TileCoord> NeighbourOnMap(const object::Grid& grid, std::u
 
 }  // namespace
 
+// The button widgets and the action table that binds them come with the
+// buttons; until a screen holds such buttons no widget is bound to an
+// action, and these change nothing.
+void GUIManager::EnableButton(std::string_view) { gButtons.Bump(); }
+
+void GUIManager::DisableButton(std::string_view) { gButtons.Bump(); }
+
 std::int32_t GUIManager::CycleStaffOfClass(std::uint8_t class_id, std::int32_t& position) {
     gButtons.Bump();
     const object::Manager* objects = game::GetObjectManager();

@@ -25,8 +25,10 @@
 #include "ui/input/Cursor.h"
 #include "ui/input/Input.h"
 #include "ui/manager/GuiManagerSlots.h"
+#include "ui/manager/GuiMusicPanelHost.h"
 #include "ui/script/GuiScriptState.h"
 #include "ui/widgets/GuiText.h"
+#include "weather/Weather.h"
 
 namespace tdm::ui {
 namespace {
@@ -68,8 +70,9 @@ GUIManager::GUIManager(GuiGameCore* core, GuiSound* sound)
     previousHost_ = SetGuiHost(this);
     previousLayouts_ = gui_canvas::SetTextLayouts(&fonts_);
     RecreateSurfaces();
+    musicHost_ = std::make_unique<GuiMusicPanelHost>(*this);
     if (sound_ != nullptr) {
-        sound_->CreateMusicPlayer();
+        sound_->CreateMusicPlayer(*musicHost_);
     }
     slots_ = std::make_unique<GuiManagerSlots>(*this);
 }
@@ -96,6 +99,7 @@ GUIManager::~GUIManager() {
     if (sound_ != nullptr) {
         sound_->DestroyMusicPlayer();
     }
+    musicHost_.reset();
     credits_.reset();
     FreeSurface(panelSurface_);
     FreeSurface(cursorSurface_);
@@ -365,6 +369,8 @@ void GUIManager::ApplyPendingScreenSize() {
     if (core_ != nullptr) {
         core_->RequestScreenRebuild();
     }
+    // The drops are scattered over the map view of the new size.
+    weather::Weather::RandomizeRainDrops();
     pendingSize_ = false;
 }
 

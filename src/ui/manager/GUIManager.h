@@ -63,6 +63,7 @@ class GuiSound;
 class GuiText;
 class GuiWidget;
 class GuiManagerSlots;
+class GuiMusicPanelHost;
 
 // Dialog entry states.
 inline constexpr std::int32_t kDialogPending = 0;
@@ -127,6 +128,12 @@ public:
     // without a renderer, a map view or a grid, or for a tile one of whose
     // neighbours lies off the map (GUIManager.Records.cpp).
     void DrawTileOutline(std::uint32_t column, std::uint32_t row, std::uint16_t colour);
+
+    // ---- Buttons by action name (GUIManager.Records.cpp). Every button of
+    // the screen bound to the action goes back to normal, respectively
+    // becomes disabled; nothing when none is bound.
+    void EnableButton(std::string_view action);
+    void DisableButton(std::string_view action);
 
     // ---- Staff (GUIManager.Records.cpp).
     // Clears every staff selection, then takes the last marked (needs
@@ -292,6 +299,9 @@ private:
     GuiHost* previousHost_ = nullptr;
     gui_canvas::TextLayouts* previousLayouts_ = nullptr;
     std::unique_ptr<GuiManagerSlots> slots_;
+    // The music player's panel host, from before the player is created to
+    // after it is destroyed.
+    std::unique_ptr<GuiMusicPanelHost> musicHost_;
 };
 
 // Draws the loading bar at the fraction (0-1) and presents the frame at
