@@ -330,9 +330,11 @@ def group_media(args):
     root = write_installation(args, "install")
     pack = os.path.join(args.work, "pack")
     code, out, err = run(args, ["media", root, pack])
-    check(code == 0 and out == "2 music and video files written\n" and err == "",
+    check(code == 0 and out == "14 music and video files written\n" and err == "",
           "media: exit %d, %r %r" % (code, out, err))
     copies = {"Data/Soundtrack/Theme01.MP3": "music/theme01.mp3", "Data/Movies/MorvaskMovie.mpg": "video/intro.mpg"}
+    copies.update({"Data/Soundtrack/%s%d.MP3" % (part, n): "music/%s%d.mp3" % (part.lower(), n)
+                   for part in ("Day", "Night") for n in range(1, 7)})
     check(converted_files(pack) == sorted(copies.values()), "media wrote %r" % converted_files(pack))
     for original, copy in copies.items():
         same = subprocess.run(["cmp", os.path.join(root, *original.split("/")), os.path.join(pack, copy)],
@@ -350,7 +352,7 @@ def group_media(args):
                    capture_output=True)
     cd_pack = os.path.join(args.work, "pack-cd")
     code, out, err = run(args, ["media", os.path.join(cdroot, "cd"), cd_pack])
-    check(code == 0 and out == "2 music and video files written\n", "media on the CD root: %d %r %r" % (code, out, err))
+    check(code == 0 and out == "14 music and video files written\n", "media on the CD root: %d %r %r" % (code, out, err))
     same = subprocess.run(["diff", "-r", pack, cd_pack], capture_output=True)
     check(same.returncode == 0, "the CD root gives other media: %s" % same.stdout.decode())
 

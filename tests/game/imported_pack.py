@@ -3,24 +3,20 @@
 it with the real tdm-convert into WORK/pack, once: a pack already imported
 from the same generators is kept. The game core's tests share the pack.
 
-The installation has a single music track, while the game's default play
-list names twelve built-in ones (music/day1..6.mp3 and night1..6.mp3) that a
-windowed run requires; the pack gets them as copies of the imported track,
-listed in pack.json's files like the importer's own.
+The installation's soundtrack holds the twelve built-in tracks of the game's
+default play list (music/day1..6.mp3 and night1..6.mp3), which a windowed
+run requires.
 
 Usage: imported_pack.py --importer EXE --fixtures DIR --work DIR
 """
 
 import argparse
 import hashlib
-import json
 import os
 import shutil
 import subprocess
 import sys
 
-
-BUILT_IN_TRACKS = ["day%d.mp3" % n for n in range(1, 7)] + ["night%d.mp3" % n for n in range(1, 7)]
 
 
 def stamp(fixtures, importer):
@@ -63,31 +59,9 @@ def main(argv):
         sys.stderr.write("tdm-convert import failed (%d): %s%s" % (result.returncode, result.stdout[-2000:],
                                                                    result.stderr[-2000:]))
         return 1
-    add_built_in_tracks(pack)
     with open(stamp_file, "w") as handle:
         handle.write(wanted)
     return 0
-
-
-def add_built_in_tracks(pack):
-    """Copies the pack's first music track to every built-in track name and
-    lists the copies in pack.json (the files stay sorted by name)."""
-    music = os.path.join(pack, "music")
-    source = os.path.join(music, sorted(os.listdir(music))[0])
-    with open(source, "rb") as handle:
-        data = handle.read()
-    manifest_path = os.path.join(pack, "pack.json")
-    with open(manifest_path, encoding="utf-8") as handle:
-        manifest = json.load(handle)
-    files = manifest["files"]
-    tier = files["music/" + os.path.basename(source)]["tier"]
-    for name in BUILT_IN_TRACKS:
-        with open(os.path.join(music, name), "wb") as handle:
-            handle.write(data)
-        files["music/" + name] = {"sha256": hashlib.sha256(data).hexdigest(), "tier": tier}
-    manifest["files"] = dict(sorted(files.items()))
-    with open(manifest_path, "w", encoding="utf-8") as handle:
-        handle.write(json.dumps(manifest, indent=2, ensure_ascii=False) + "\n")
 
 
 if __name__ == "__main__":
