@@ -1394,7 +1394,7 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
         pavement = entry.key == "pavement" ? &entry : pavement;
     }
     ASSERT_TRUE(palm != nullptr && grass != nullptr && pavement != nullptr);
-    const auto [px, py] = tile_where([&](std::int32_t tx, std::int32_t ty) {
+    const auto [px, py] = tile_where([&, bx = bx, by = by](std::int32_t tx, std::int32_t ty) {
         return (tx != bx || ty != by) && ui::CanPlaceSceneryAt(*world_, *palm, tx, ty, 0);
     });
     for (const auto& [cash, applied] : {std::pair{19.0f, false}, {20.0f, true}}) {
@@ -1402,7 +1402,7 @@ TEST_F(GameplayCommandsTest, SeededCommandsEqualTheTranscription) {
     }
     // A tile that takes grass and then pavement, which the dozer may take
     // again (no neighbour has the blocking bit).
-    const auto [gx, gy] = tile_where([&](std::int32_t tx, std::int32_t ty) {
+    const auto [gx, gy] = tile_where([&, bx = bx, by = by, px = px, py = py](std::int32_t tx, std::int32_t ty) {
         bool blocked = false;
         for (std::uint32_t d = 0; d < 8; ++d) {
             const object::TileCoord n = object::StepTileInDirection(128, 128, tx, ty, d);

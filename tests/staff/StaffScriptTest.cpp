@@ -317,7 +317,7 @@ TEST(StaffScriptTablesTest, AFunctionNoKindHasEndsTheProgram) {
     for (const auto& [key, function] : cases) {
         SCOPED_TRACE(std::string(key) + " " + std::to_string(function));
         Staff& member = scene.Hire(classes.at(key), key);
-        fatal.ExpectFatal([&] { member.CallFunction(function); }, message);
+        fatal.ExpectFatal([&, function = function] { member.CallFunction(function); }, message);
     }
     Staff* barman = scene.world.Hire(kServiceStaffClass, "barman");
     ASSERT_NE(barman, nullptr);

@@ -160,7 +160,6 @@ TEST_F(WorldCreationTest, EveryClassIsCreatedTypedStartedAndAnswered) {
         SCOPED_TRACE(c.class_id);
         const std::uint64_t before = c.counter != nullptr ? Calls(c.counter) : 0;
         // The state at creation is what the object holds before its first message.
-        std::optional<std::uint32_t> created_state;
         const ClassCreator previous = SetClassCreator(
             static_cast<std::uint8_t>(c.class_id),
             {[](World&, object::Base& object, const void*) { testing::Record("state " + std::to_string(object.state)); }});
