@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Usage: scripts/ci-times.sh [--cores N] [--fresh-deps] [--keep] [--work DIR]
+#                             [--ccache-dir DIR]
 #
 # Measures what continuous integration costs: clones the committed HEAD into
 # a scratch directory, runs `bash .ci/run` there with an empty ccache, and
@@ -15,6 +16,11 @@
 #                 stay installed)
 #   --keep        keep the scratch directory (default: removed at the end)
 #   --work DIR    the scratch directory (default: a new one under $TMPDIR)
+#   --ccache-dir DIR
+#                 the ccache folder the run fills (default: a new empty one in
+#                 the scratch directory); it must be empty for a measurement,
+#                 and an empty ~/.cache/ccache given here is warm afterwards
+#                 for every clone (ccache keys on paths below the checkout)
 #
 # Each compile and link goes through cmake/time-compile.sh, which records its
 # CPU seconds beside its wall seconds: on a busy machine the wall times of
@@ -28,13 +34,16 @@ cores=
 fresh_deps=0
 keep=0
 work=
+ccache_dir=
 while [ $# -gt 0 ]; do
   case $1 in
     --cores) cores=${2:?--cores needs a number}; shift 2 ;;
     --fresh-deps) fresh_deps=1; shift ;;
     --keep) keep=1; shift ;;
     --work) work=${2:?--work needs a directory}; shift 2 ;;
-    *) echo "usage: scripts/ci-times.sh [--cores N] [--fresh-deps] [--keep] [--work DIR]" >&2; exit 2 ;;
+    --ccache-dir) ccache_dir=${2:?--ccache-dir needs a directory}; shift 2 ;;
+    *) echo "usage: scripts/ci-times.sh [--cores N] [--fresh-deps] [--keep] [--work DIR] [--ccache-dir DIR]" >&2
+       exit 2 ;;
   esac
 done
 
@@ -63,8 +72,16 @@ for shared in "$repo/../shared" "$main_checkout/../shared"; do
   fi
 done
 
-export CCACHE_DIR="$work/ccache"
+export CCACHE_DIR=${ccache_dir:-$work/ccache}
 mkdir -p "$CCACHE_DIR"
+if [ -n "$(find "$CCACHE_DIR" -type f ! -name ccache.conf ! -name stats | head -n 1)" ]; then
+  say "warning: $CCACHE_DIR is not empty; the figures below are not those of a cold cache"
+fi
+# The launcher replaces CMake's own ccache launcher; compiles still go through
+# ccache, as in CI.
+if command -v ccache >/dev/null; then
+  export TDM_TIME_CCACHE=$(command -v ccache)
+fi
 if [ "$fresh_deps" -eq 1 ]; then
   export TDM_DEPS_CACHE="$work/deps"
 fi
