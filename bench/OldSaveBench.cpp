@@ -57,7 +57,6 @@ BENCHMARK(BM_ParseCrowd)->Unit(benchmark::kMicrosecond);
 // the target compares figures taken under the same load.
 void BM_ParseBesideRead(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    std::vector<std::uint8_t> bytes;
     std::string error;
     double read_seconds = 0;
     double parse_seconds = 0;
@@ -69,7 +68,7 @@ void BM_ParseBesideRead(benchmark::State& state) {
             return;
         }
         std::fseek(file, 0, SEEK_END);
-        bytes.assign(static_cast<std::size_t>(std::ftell(file)), 0);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::ftell(file)));
         std::fseek(file, 0, SEEK_SET);
         const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
