@@ -249,7 +249,7 @@ void BM_StepThousandRatio(benchmark::State& state) {
         1.02, "\"step 1000\" over 1000 chained updates");
     tdm::test::Run() = tdm::test::RunState{};
 }
-BENCHMARK(BM_StepThousandRatio)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_StepThousandRatio)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // A map of the same 76 names, each with a number.
 const std::map<std::string, double, std::less<>>& BareMap() {
