@@ -13,14 +13,15 @@
 namespace tdm::test {
 namespace {
 
+// Names that no table row holds, so that the family answers them.
 double cash = 0;
 double hour = 0;
 bool WorldFamily(std::string_view name, double& value) {
-    if (name == "cash") {
+    if (name == "purse") {
         value = cash;
         return true;
     }
-    if (name == "hour") {
+    if (name == "tide") {
         value = hour;
         return true;
     }
@@ -36,21 +37,21 @@ struct ExpectCase {
 
 TEST(Expect, EachCommandLogsOneCountedLine) {
     const std::vector<ExpectCase> cases{
-        {1000, 0, {"expect", "cash", "1000"}, "autotest: PASS cash (1000)"},
-        {995.5, 0, {"expect", "cash", "1000"}, "autotest: FAILED cash (oczekiwano 1000, jest 995.5)"},
-        {995.5, 0, {"expect", "cash", "1000", "5"}, "autotest: PASS cash (995.5)"},
-        {994.9, 0, {"expect", "cash", "1000", "5"}, "autotest: FAILED cash (oczekiwano 1000, jest 994.9)"},
-        {999.6, 0, {"expect", "cash", "1000", "0.5x"}, "autotest: PASS cash (999.6)"},
-        {999.6, 0, {"expect", "cash", "1000", "x"}, "autotest: FAILED cash (oczekiwano 1000, jest 999.6)"},
-        {0, 12, {"expect-range", "hour", "8", "12"}, "autotest: PASS hour (12)"},
-        {0, 12.5, {"expect-range", "hour", "8", "12"}, "autotest: FAILED hour (oczekiwano [8, 12], jest 12.5)"},
-        {0, 12, {"expect-range", "hour", "8"}, "autotest: FAILED hour (invalid number)"},
-        {0, 0, {"expect", "cash"}, "autotest: FAILED expect (missing arguments)"},
+        {1000, 0, {"expect", "purse", "1000"}, "autotest: PASS purse (1000)"},
+        {995.5, 0, {"expect", "purse", "1000"}, "autotest: FAILED purse (oczekiwano 1000, jest 995.5)"},
+        {995.5, 0, {"expect", "purse", "1000", "5"}, "autotest: PASS purse (995.5)"},
+        {994.9, 0, {"expect", "purse", "1000", "5"}, "autotest: FAILED purse (oczekiwano 1000, jest 994.9)"},
+        {999.6, 0, {"expect", "purse", "1000", "0.5x"}, "autotest: PASS purse (999.6)"},
+        {999.6, 0, {"expect", "purse", "1000", "x"}, "autotest: FAILED purse (oczekiwano 1000, jest 999.6)"},
+        {0, 12, {"expect-range", "tide", "8", "12"}, "autotest: PASS tide (12)"},
+        {0, 12.5, {"expect-range", "tide", "8", "12"}, "autotest: FAILED tide (oczekiwano [8, 12], jest 12.5)"},
+        {0, 12, {"expect-range", "tide", "8"}, "autotest: FAILED tide (invalid number)"},
+        {0, 0, {"expect", "purse"}, "autotest: FAILED expect (missing arguments)"},
         {0, 0, {"expect", "nothing-here", "1"}, "autotest: FAILED nothing-here (missing value)"},
         {0, 0, {"expect", "logged", "4"}, "autotest: PASS logged (4)"},
-        {0, 0, {"expect", "cash", "12a"}, "autotest: FAILED cash (invalid number)"},
-        {0, 0, {"expect", "cash", "nan"}, "autotest: FAILED cash (oczekiwano nan, jest 0)"},
-        {0, 0, {"expect-last", "cash", "0"}, "autotest: FAILED cash (missing value)"},
+        {0, 0, {"expect", "purse", "12a"}, "autotest: FAILED purse (invalid number)"},
+        {0, 0, {"expect", "purse", "nan"}, "autotest: FAILED purse (oczekiwano nan, jest 0)"},
+        {0, 0, {"expect-last", "purse", "0"}, "autotest: FAILED purse (missing value)"},
         {0, 0, {"expect-last-range", "a", "2", "3"}, "autotest: PASS a (3)"},
         {0, 0, {"expect-same", "a", "b", "0.001"}, "autotest: PASS a == b (3)"},
         {0, 0, {"expect-same", "a", "b"}, "autotest: FAILED a == b (oczekiwano 3.0004, jest 3)"},
@@ -74,7 +75,7 @@ TEST(Expect, EachCommandLogsOneCountedLine) {
         EXPECT_EQ(AutotestFailedCount(), passed ? 0 : 1) << c.line;
     }
     EXPECT_FALSE(ExpectCommand("expect-shot", {"a", "b"}));
-    EXPECT_FALSE(ExpectCommand("Expect", {"cash", "1"}));
+    EXPECT_FALSE(ExpectCommand("Expect", {"purse", "1"}));
     EXPECT_TRUE(log.Take().empty());
     ReplaceProbeFamily(0, previous);
     ResetAutotestCounters();

@@ -9,11 +9,15 @@ On a copy of the imported pack, hidden, with SDL's dummy audio driver:
   (the work folder written as <work>); a failed expectation exits 6; the
   hostile script logs its located lines (GOLDEN/hostile.txt) and exits 6; a
   script list in a windowed run, a missing script and (headless) an empty
-  list stop the start-up with 4 and their lines.
+  list stop the start-up with 4 and their lines. The game-time script (seed,
+  fixed step, boot, await, step) exits 0 twice with the same lines, which
+  equal GOLDEN/time.txt with their times masked; its hostile lines and an
+  unknown await operator abort the run (exit 5).
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -45,6 +49,21 @@ def run(args, name, script, headless=False):
     result = subprocess.run([args.program, "--game-dir", game] + mode, cwd=game, env=env,
                             capture_output=True, text=True, timeout=60)
     return result.returncode, autotest_lines(game, args.work)
+
+
+TIMES = [(re.compile(r"\bms=[0-9.]+"), "ms=<t>"), (re.compile(r"steps-per-s=[0-9]+"), "steps-per-s=<t>"),
+         (re.compile(r"met after [0-9]+ ms"), "met after <t> ms"),
+         (re.compile(r"(on-frame|update|render|world-hash)=[0-9.]+"), r"\1=<t>")]
+
+
+def masked(lines):
+    """The lines with their wall-clock times masked."""
+    out = []
+    for line in lines:
+        for pattern, replacement in TIMES:
+            line = pattern.sub(replacement, line)
+        out.append(line)
+    return out
 
 
 def golden(args, name, lines):
@@ -80,6 +99,33 @@ def main():
     code, lines = run(args, "hostile", os.path.join(scripts, "hostile.txt"))
     check(code == 6, "the hostile script exits 6, not %d" % code)
     check(lines == golden(args, "hostile.txt", lines), "the hostile script's lines: %r" % lines)
+
+    runs = []
+    for name in ("time1", "time2"):
+        code, lines = run(args, name, os.path.join(scripts, "time.txt"))
+        check(code == 0, "%s: the game-time script exits 0, not %d: %r" % (name, code, lines[-8:]))
+        runs.append(masked(lines))
+    check(runs[0] == runs[1], "two runs of the game-time script log the same lines: %r / %r" % tuple(runs))
+    check(runs[0] == golden(args, "time.txt", runs[0]), "the game-time script's lines: %r" % runs[0])
+
+    code, lines = run(args, "time_hostile", os.path.join(scripts, "time_hostile.txt"))
+    check(code == 5, "the hostile time script aborts with 5, not %d" % code)
+    for line in ["autotest: FAILED step: count '1000001' is above 1000000 (time_hostile.txt line 1)",
+                 "autotest: FAILED step: count '99999999999999999999' is above 1000000 (time_hostile.txt line 2)",
+                 "autotest: FAILED step 0 0.0166667 (needs a game state and positive count/dt)",
+                 "autotest: FAILED step 5 0 (needs a game state and positive count/dt)",
+                 "autotest: FAILED next-state (needs a game and one state index 0..6)",
+                 "autotest: FAILED speed-level (needs a world and one argument)",
+                 "autotest: FAILED seed (needs one number)",
+                 "autotest: FAILED await: timeout '3600001' is above 3600000 ms (time_hostile.txt line 8)",
+                 "autotest: aborted summary passed=0 failed=8"]:
+        check(line in lines, "time_hostile: %r in %r" % (line, lines))
+    check("autotest: never reached " not in lines, "time_hostile stops at the await: %r" % lines)
+
+    code, lines = run(args, "await_unknown", os.path.join(scripts, "await_unknown.txt"))
+    check(code == 5, "an unknown await operator aborts with 5, not %d" % code)
+    check("autotest: FAILED await p (unrecognized condition)" in lines, "await_unknown: %r" % lines)
+    check("autotest: never reached " not in lines, "await_unknown stops at the await: %r" % lines)
 
     for name, script, headless, line in [
             ("list", "two.list", False,

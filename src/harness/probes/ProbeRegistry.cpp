@@ -4,6 +4,7 @@
 #include <array>
 
 #include "harness/probes/LogWatch.h"
+#include "harness/probes/ProbeRows.h"
 
 namespace tdm::test {
 
@@ -14,8 +15,8 @@ struct ProbeRow {
     ProbeReader reader;  // empty: the owner has not filled the row
 };
 
-// The rows in their order; the world, view, game-core and harness code fill
-// their readers here.
+// The rows in their order; the world, view and game-core readers
+// (ProbeRows.h) are put in by name when the table is built.
 std::array<ProbeRow, 76> TableRows() {
     return {{
     {"hour", {}},
@@ -111,8 +112,19 @@ std::array<ProbeFamily, 8>& Families() {
 
 const std::map<std::string, ProbeReader, std::less<>>& Probes() {
     static const std::map<std::string, ProbeReader, std::less<>> table = [] {
+        std::map<std::string_view, ProbeReader> owned;
+        for (ProbeRowReaders (*rows)() : {&WorldProbeRows, &ViewProbeRows, &CoreProbeRows}) {
+            for (auto& [name, reader] : rows()) {
+                owned.emplace(name, std::move(reader));
+            }
+        }
         std::map<std::string, ProbeReader, std::less<>> built;
         for (ProbeRow& row : TableRows()) {
+            if (!row.reader) {
+                if (const auto found = owned.find(row.name); found != owned.end()) {
+                    row.reader = std::move(found->second);
+                }
+            }
             if (row.reader) {
                 built.emplace(std::string(row.name), std::move(row.reader));
             }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -13,10 +14,13 @@
 #include "foundation/SafeRelativePath.h"
 #include "harness/probes/Expect.h"
 #include "harness/probes/LogWatch.h"
+#include "harness/runner/Boot.h"
+#include "harness/runner/Determinism.h"
 #include "harness/runner/ExpandArgument.h"
 #include "harness/runner/HeadlessLinks.h"
 #include "harness/runner/RunState.h"
 #include "harness/runner/ScriptInput.h"
+#include "harness/runner/Stepping.h"
 
 #include "context/GameContext.h"
 #include "render/map/MapView.h"
@@ -28,9 +32,10 @@ namespace {
 
 constexpr std::uint32_t kLongCommandLimitMs = 120000;
 constexpr std::int64_t kLongestWait = 3600000;
+constexpr long long kMostSteps = 1000000;
 
 ScriptInput* script_input = nullptr;
-StepRunner step_runner = nullptr;
+StepRunner step_runner = &StepCommand;
 
 bool CallCommandRow(std::string_view name, const std::vector<std::string>& args) {
     return foundation::HandleCallCommand(name, args);
@@ -58,8 +63,8 @@ bool RecordRow(std::string_view name, const std::vector<std::string>& args) {
 
 std::array<HandlerRow, kHandlerCount>& Rows() {
     static std::array<HandlerRow, kHandlerCount> rows{{
-        {"DeterminismCommand", nullptr},
-        {"BootCommand", nullptr},
+        {"DeterminismCommand", &DeterminismCommand},
+        {"BootCommand", &BootCommand},
         {"ExpectCommand", &ExpectCommand},
         {"GameplayCommandCommands", nullptr},
         {"WorldCommand", nullptr},
@@ -236,6 +241,11 @@ std::optional<bool> RunBasic(const ScriptCommand& command, const std::vector<std
     } else if ((name == "click" || name == "click-client") && args.size() < 2) {
         LogLocatedFailure(command, name + ": needs x and y");
     } else if (name == "step" && step_runner != nullptr) {
+        // Each step beats the watchdog, so nothing else would stop a huge count.
+        if (!args.empty() && std::strtoll(args[0].c_str(), nullptr, 10) > kMostSteps) {
+            LogLocatedFailure(command, "step: count '" + args[0] + "' is above 1000000");
+            return true;
+        }
         (void)step_runner(Run().game, args);
         Run().waitDeadline = 0;
         return false;

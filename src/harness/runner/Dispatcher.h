@@ -50,8 +50,8 @@ inline constexpr std::size_t kHandlerCount = 38;
 CommandHandler ReplaceCommandHandler(std::size_t order, CommandHandler handler);
 
 // The "step" command: runs the game `args[0]` times in this frame; false
-// when the command could not run. Null until stepping is installed ("step"
-// is then unrecognized).
+// when the command could not run. StepCommand (Stepping.h) unless replaced;
+// null makes "step" unrecognized. A count above 1000000 is a hostile line.
 using StepRunner = bool (*)(game::Game* game, const std::vector<std::string>& args);
 StepRunner SetStepRunner(StepRunner runner);
 [[nodiscard]] StepRunner GetStepRunner();

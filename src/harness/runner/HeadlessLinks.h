@@ -23,6 +23,13 @@ struct ReplayStep {
 using HeadlessCommand = bool (*)(std::string_view name, const std::vector<std::string>& args);
 
 struct HeadlessLinks {
+    // The world-hash checkpoint counters.
+    struct CheckpointStats {
+        std::uint32_t taken = 0;
+        std::uint32_t deferred = 0;
+        std::uint8_t pending = 0;
+    };
+
     void (*initRecordReplay)(const std::filesystem::path& game_directory) = nullptr;
     void (*setReplayBaseDirectory)(const std::filesystem::path& script) = nullptr;
     void (*worldHashDirectory)(const std::filesystem::path& game_directory) = nullptr;
@@ -30,6 +37,11 @@ struct HeadlessLinks {
     ReplayStep (*replayScriptStep)(const std::vector<std::string>& args) = nullptr;
     HeadlessCommand worldHashCommand = nullptr;  // "world-hash"
     HeadlessCommand recordCommand = nullptr;     // "record"
+    // After every step of "step": false stops the step loop early. Null:
+    // every step runs.
+    bool (*worldHashCheckpointTick)() = nullptr;
+    // Null: nothing taken, deferred or pending.
+    CheckpointStats (*worldHashCheckpointStats)() = nullptr;
 };
 
 void SetHeadlessLinks(const HeadlessLinks& links);

@@ -12,8 +12,10 @@
 #include "foundation/PlatformServices.h"
 #include "game/FrameHooks.h"
 #include "harness/probes/LogWatch.h"
+#include "harness/runner/Determinism.h"
 #include "harness/runner/Dispatcher.h"
 #include "harness/runner/HeadlessLinks.h"
+#include "harness/runner/Stepping.h"
 #include "platform/SystemServices.h"
 
 namespace tdm::test {
@@ -48,6 +50,17 @@ LoopResult ReplayRow(const ScriptCommand& command, std::int64_t) {
     return {LoopStep::Done, 0};
 }
 
+LoopResult AwaitRow(const ScriptCommand& command, std::int64_t now) {
+    switch (AwaitScriptCommand(command, now)) {
+        case 0:
+            return {LoopStep::Done, 0};
+        case 1:
+            return {LoopStep::Waiting, 0};
+        default:
+            return {LoopStep::Aborted, 0};
+    }
+}
+
 struct LoopRow {
     std::string_view name;
     LoopCommand command;  // null: not built yet; the name goes to the dispatcher
@@ -55,7 +68,7 @@ struct LoopRow {
 
 // "await", "expect-shot", "replay", "event-await".
 constexpr std::array<LoopRow, 4> kLoopRows{{
-    {"await", nullptr},
+    {"await", &AwaitRow},
     {"expect-shot", nullptr},
     {"replay", &ReplayRow},
     {"event-await", nullptr},
@@ -98,6 +111,7 @@ bool ReplayBaseRow(const StartDirectories& d) {
     }
     return true;
 }
+bool ScriptRandRow(const StartDirectories&) { return InstallScriptRandHook(); }
 bool LogWatchRow(const StartDirectories&) {
     InstallAutotestLogWatch();
     return true;
@@ -120,7 +134,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"InstallAutotestLogWatch", &LogWatchRow},
     {"InstallCrashWatchdog", nullptr},
     {"SetFramePresentedHook", nullptr},
-    {"InstallScriptRandHook", nullptr},
+    {"InstallScriptRandHook", &ScriptRandRow},
     {"InstallEventTestHooks", nullptr},
     {"InstallAutotestHooks", nullptr},
     {"InstallProviderChecks", nullptr},
@@ -145,11 +159,13 @@ void ReplayBaseResetRow(const std::filesystem::path& script) {
     }
 }
 void ResetNamedCountersRow(const std::filesystem::path&) { foundation::ResetAllCounters(); }
+void ResetDeterminismRow(const std::filesystem::path&) { ResetDeterminism(); }
+void ResetAwaitStateRow(const std::filesystem::path&) { ResetAwaitState(); }
 
 constexpr std::array<ListReset, 10> kListResets{{
     &ResetCountersRow,       // passed and failed counts, last values, frame count
-    nullptr,                 // ResetDeterminism
-    nullptr,                 // ResetAwaitState
+    &ResetDeterminismRow,    // ResetDeterminism
+    &ResetAwaitStateRow,     // ResetAwaitState
     &ResetWorldHashRow,      // ResetWorldHashState
     &ReplayBaseResetRow,     // SetReplayBaseDirectory
     nullptr,                 // SerialCleanup
@@ -239,7 +255,7 @@ bool StartAutotest(const foundation::InitDirectory& game_directory) {
 void HarnessUpdate(game::Game* game) {
     RunState& run = Run();
     run.game = game;
-    CountAutotestFrame();
+    HarnessFrameTick();
     RunScriptCommands();
     if (run.stepped) {
         run.stepped = false;

@@ -29,6 +29,7 @@
 namespace tdm::world {
 
 class WorldScriptAllocator;
+class WorldScriptWorld;
 
 inline constexpr std::int32_t kWorldScriptStateLimit = 10;
 inline constexpr std::int32_t kWorldScriptHandlerLimit = 5;
@@ -320,6 +321,14 @@ struct WorldScript {
 
     // Start-up step: installs the four test drivers of the world script.
     static bool InstallTestDrivers();
+
+    // A test's jump to a named state of the world's running script: -2 when
+    // the world has no script, -3 while it has no states yet; otherwise the
+    // index of the state named exactly `name` (-1 when none), and for a
+    // found state the world is posted an immediate change-state message from
+    // itself with that index. A name that is no state posts nothing, since
+    // entering state -1 would break the script's state invariant.
+    static std::int32_t LookupName(WorldScriptWorld& world, const char* name);
 };
 
 // Every state id and handler message id unset, every list null, every count 0,

@@ -1,0 +1,33 @@
+// The watchdog's heartbeat and hang limit.
+#include "harness/runner/Heartbeat.h"
+
+#include <atomic>
+#include <limits>
+
+namespace tdm::test {
+
+namespace {
+
+std::atomic<std::int32_t> hang_limit{kDefaultHangLimitMs};
+std::atomic<std::uint32_t> progress{0};
+std::atomic<std::thread::id> watched{};
+
+}  // namespace
+
+void WatchdogHeartbeat() {
+    watched.exchange(std::this_thread::get_id());
+    progress.fetch_add(1);
+}
+
+std::uint32_t SetHangLimit(std::uint32_t limit_ms) {
+    WatchdogHeartbeat();
+    constexpr auto kMost = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    const auto limit = static_cast<std::int32_t>(limit_ms > kMost ? kMost : limit_ms);
+    return static_cast<std::uint32_t>(hang_limit.exchange(limit));
+}
+
+std::int32_t HangLimitMs() { return hang_limit.load(); }
+std::uint32_t ProgressCount() { return progress.load(); }
+std::thread::id WatchedThread() { return watched.load(); }
+
+}  // namespace tdm::test

@@ -1,0 +1,28 @@
+// The progress the hang watchdog watches: a heartbeat (the calling thread
+// becomes the watched one and the progress count rises) and the hang limit
+// that long operations raise while they run.
+//
+// All three values are atomics: the main thread (and a headless runner's
+// tick) writes them, the watchdog thread reads them.
+#pragma once
+
+#include <cstdint>
+#include <thread>
+
+namespace tdm::test {
+
+inline constexpr std::int32_t kDefaultHangLimitMs = 20000;
+
+void WatchdogHeartbeat();
+
+// Records a heartbeat, then exchanges the hang limit; returns the previous
+// one. The form of foundation::HangLimitHook. A limit past the signed
+// 32-bit range is kept as INT32_MAX.
+std::uint32_t SetHangLimit(std::uint32_t limit_ms);
+
+[[nodiscard]] std::int32_t HangLimitMs();
+// 0 until the first heartbeat.
+[[nodiscard]] std::uint32_t ProgressCount();
+[[nodiscard]] std::thread::id WatchedThread();
+
+}  // namespace tdm::test
