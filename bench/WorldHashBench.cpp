@@ -1,6 +1,7 @@
 // The world dump and its hashes on the seeded s1 world a game day in with
 // 300 guests (every third with a path) and every object family:
-//   - one dump with both hashes beside one World::Update of the same world;
+//   - one dump with both hashes (HashDump, one walk for the two) beside one
+//     World::Update of the same world;
 //     target at most 50 ticks, so that a run sampling every 500 ticks spends
 //     under a tenth of its time hashing;
 //   - HashDumpText and HashDumpBySection beside the plain 32-bit FNV-1a
@@ -44,8 +45,7 @@ void BM_DumpWithBothHashesAgainstOneTick(benchmark::State& state) {
     CompareWithReference(
         state,
         [&] {
-            const std::string text = DumpText(world);
-            return std::make_pair(tdm::headless::HashDumpText(text), tdm::headless::HashDumpBySection(text));
+            return tdm::headless::HashDump(DumpText(world));
         },
         [&] {
             world.world().Update();

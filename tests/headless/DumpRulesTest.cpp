@@ -283,6 +283,12 @@ TEST(DumpHash, OnlyKindsAndValuesCountNotFieldNames) {
     EXPECT_EQ(HashDumpText("a"), "af63dc4c8601ec8c");
     // Lines with fewer than two tabs count whole.
     EXPECT_NE(HashDumpText("H\nx\ty\n"), HashDumpText("H\nz\ty\n"));
+    // The one-walk form agrees, a last line without its line feed included.
+    for (const std::string& text : {a, reordered, std::string("H"), std::string("H\nx\ty"), std::string("H\na\tb\t")}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(HashDump(text).hash, HashDumpText(text));
+        EXPECT_EQ(HashDump(text).sections, HashDumpBySection(text));
+    }
     EXPECT_EQ(HashDumpText("H\nx\ty\tz\n"), HashDumpText("H\nw\tv\tz\n"));
 }
 

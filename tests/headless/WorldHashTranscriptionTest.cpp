@@ -164,6 +164,9 @@ TEST(WorldHashTranscription, DumpsHashesAndDifferencesAgreeOnGeneratedLists) {
         const SectionHashes b = HashDumpBySection(text_b);
         EXPECT_EQ(FormatSectionHashes(a), c.sections_a);
         EXPECT_EQ(FormatSectionHashes(b), c.sections_b);
+        const DumpHashes both = HashDump(text_a);
+        EXPECT_EQ(both.hash, c.hash);
+        EXPECT_EQ(both.sections, a);
         const std::vector<SectionDiff> diffs = DiffSectionHashes(a, b);
         EXPECT_EQ(ListSectionNames(diffs), c.diff);
         EXPECT_EQ(DescribeFirstDifference(text_a, text_b, "a", "b").value_or("<same>"), c.first);

@@ -16,9 +16,12 @@ void VisitWorldMap(WorldFieldCollector& c, const object::Grid* grid) {
     for (const object::GridArea& area : grid->sea_areas()) {
         c.U32("sea_areas_open[]", area.closed ? 0u : 1u);
     }
+    const FieldName flags = c.Name("flags[]");
+    const FieldName heights = c.Name("heights[]");
     for (const object::GridCell& cell : grid->cells()) {
-        c.FlagWord("flags[]", cell.flags);
-        c.I16("heights[]", static_cast<std::int16_t>(cell.height));
+        c.Record(flags, FieldKind::kFlagWord, &cell.flags, 4);
+        const auto height = static_cast<std::int16_t>(cell.height);
+        c.Record(heights, FieldKind::kInt16, &height, 2);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "headless/dump/WorldHash.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace tdm::headless {
 namespace {
@@ -78,35 +79,153 @@ HashSection ClassifyDumpLine(DumpClassifier& state, std::string_view section, st
     return HashSection::kOther;
 }
 
+namespace {
+
+// One record line cut at its tabs.
+struct DumpLine {
+    std::string_view section;
+    std::string_view field;
+    std::string_view value;
+    std::string_view hashed;  // after the second tab, or the whole line
+};
+
+// Cuts the line that starts at `start`; `end` becomes the position of its
+// line feed (or the text's end). The section and field lie before the
+// second tab and are short, so they are scanned by hand; the rest of the
+// line (kind and hexadecimal value, never a tab) is searched once for its
+// line feed. The value is cut for "object.type" lines (the only value the
+// classification reads) and where it is asked for.
+DumpLine CutLine(std::string_view dump, std::size_t start, std::size_t& end, bool want_value) {
+    const char* const text = dump.data();
+    const std::size_t size = dump.size();
+    std::size_t t1 = std::string_view::npos;
+    std::size_t t2 = std::string_view::npos;
+    std::size_t i = start;
+    for (; i < size && text[i] != '\n'; ++i) {
+        if (text[i] == '\t') {
+            if (t1 == std::string_view::npos) {
+                t1 = i;
+            } else {
+                t2 = i;
+                break;
+            }
+        }
+    }
+    if (t2 != std::string_view::npos) {
+        const void* lf = std::memchr(text + t2 + 1, '\n', size - t2 - 1);
+        i = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : size;
+    }
+    end = i;
+    const std::string_view line = dump.substr(start, end - start);
+    DumpLine cut;
+    if (t1 == std::string_view::npos) {
+        cut.section = line;
+        cut.hashed = line;
+        return cut;
+    }
+    cut.section = line.substr(0, t1 - start);
+    if (t2 == std::string_view::npos) {
+        cut.field = line.substr(t1 - start + 1);
+        cut.hashed = line;
+        return cut;
+    }
+    cut.field = line.substr(t1 - start + 1, t2 - t1 - 1);
+    cut.hashed = line.substr(t2 - start + 1);
+    if (want_value || cut.field == "object.type") {
+        const std::size_t t3 = cut.hashed.find('\t');
+        if (t3 != std::string_view::npos) {
+            cut.value = cut.hashed.substr(t3 + 1);
+        }
+    }
+    return cut;
+}
+
+// The sections whose lines all classify alike, whatever their field.
+bool PlainSection(std::string_view section) {
+    return section != "World" && section != "ObjectManager" && section != "ConstructionManager";
+}
+
+// Walks the record lines after the header: `visit(section index, hashed
+// bytes, has line feed)` per line. Lines of a plain section that repeats the
+// previous line's section reuse its classification.
+template <typename Visit>
+void WalkRecordLines(std::string_view dump, std::size_t start, Visit&& visit) {
+    DumpClassifier state;
+    std::string_view previous_section;
+    HashSection previous_index = HashSection::kOther;
+    bool reuse = false;
+    while (start < dump.size()) {
+        std::size_t end = 0;
+        const DumpLine line = CutLine(dump, start, end, false);
+        const bool has_lf = end < dump.size();
+        start = end + 1;
+        HashSection index;
+        if (reuse && line.section == previous_section && line.field != "class") {
+            index = previous_index;
+        } else {
+            index = ClassifyDumpLine(state, line.section, line.field, line.value);
+            previous_section = line.section;
+            previous_index = index;
+            reuse = PlainSection(line.section);
+        }
+        visit(index, line.hashed, has_lf);
+    }
+}
+
+constexpr std::uint64_t kWholeHashBasis = 0xcbf29ce484222325ull;
+constexpr std::uint64_t kWholeHashPrime = 0x100000001b3ull;
+
+std::string Hex64(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+}  // namespace
+
 SectionHashes HashDumpBySection(std::string_view dump) {
     SectionHashes hashes{};
-    DumpClassifier state;
-    std::size_t start = dump.find('\n');
-    if (start == std::string_view::npos) {
+    const std::size_t header_end = dump.find('\n');
+    if (header_end == std::string_view::npos) {
         return hashes;
     }
-    ++start;
-    while (start < dump.size()) {
-        std::size_t end = dump.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = dump.size();
-        }
-        const std::string_view line = dump.substr(start, end - start);
-        start = end + 1;
-        const std::size_t t1 = line.find('\t');
-        const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
-        const std::size_t t3 = t2 == std::string_view::npos ? t2 : line.find('\t', t2 + 1);
-        const std::string_view section = line.substr(0, t1);
-        const std::string_view field =
-            t1 == std::string_view::npos ? std::string_view{} : line.substr(t1 + 1, t2 == std::string_view::npos ? std::string_view::npos : t2 - t1 - 1);
-        const std::string_view value = t3 == std::string_view::npos ? std::string_view{} : line.substr(t3 + 1);
-        const HashSection index = ClassifyDumpLine(state, section, field, value);
+    WalkRecordLines(dump, header_end + 1, [&hashes](HashSection index, std::string_view bytes, bool) {
         SectionHash& target = hashes[static_cast<std::size_t>(index)];
-        target.hash = Fnv32(target.hash, t2 == std::string_view::npos ? line : line.substr(t2 + 1));
-        target.hash = Fnv32(target.hash, "\n");
+        target.hash = Fnv32(Fnv32(target.hash, bytes), "\n");
         ++target.fields;
-    }
+    });
     return hashes;
+}
+
+DumpHashes HashDump(std::string_view dump) {
+    DumpHashes result;
+    const std::size_t header_end = dump.find('\n');
+    std::uint64_t whole = kWholeHashBasis;
+    for (const char c : dump.substr(0, header_end == std::string_view::npos ? dump.size() : header_end + 1)) {
+        whole = (whole ^ static_cast<std::uint8_t>(c)) * kWholeHashPrime;
+    }
+    if (header_end != std::string_view::npos) {
+        WalkRecordLines(dump, header_end + 1, [&](HashSection index, std::string_view bytes, bool has_lf) {
+            SectionHash& target = result.sections[static_cast<std::size_t>(index)];
+            std::uint32_t part = target.hash;
+            std::uint64_t all = whole;
+            // Two independent chains over the same bytes.
+            for (const char c : bytes) {
+                const auto b = static_cast<std::uint8_t>(c);
+                part = (part ^ b) * kFnv32Prime;
+                all = (all ^ b) * kWholeHashPrime;
+            }
+            part = (part ^ std::uint8_t{'\n'}) * kFnv32Prime;
+            if (has_lf) {
+                all = (all ^ std::uint8_t{'\n'}) * kWholeHashPrime;
+            }
+            whole = all;
+            target.hash = part;
+            ++target.fields;
+        });
+    }
+    result.hash = Hex64(whole);
+    return result;
 }
 
 std::string_view SectionName(std::int32_t index) {

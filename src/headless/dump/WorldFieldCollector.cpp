@@ -75,6 +75,24 @@ void WorldFieldCollector::Record(const char* name, FieldKind kind, const void* v
     Append(section_, interned.text, kind, value, size);
 }
 
+void WorldFieldCollector::Record(const FieldName& name, FieldKind kind, const void* value, std::size_t size) {
+    if (in_object_manager_ && !name.object_field) {
+        return;
+    }
+    Append(section_, name.text, kind, value, size);
+}
+
+FieldName WorldFieldCollector::Name(const char* name) {
+    const Interned& interned = Intern(name);
+    return {interned.text, interned.object_field};
+}
+
+const char* WorldFieldCollector::InternedAddress(std::string_view text) const {
+    static const char kNever = 0;
+    const auto found = names_.find(std::string(text));
+    return found != names_.end() ? found->data() : &kNever;
+}
+
 void WorldFieldCollector::RecordName(const char* name, std::string_view text) {
     const Interned& interned = Intern(name);
     if (in_object_manager_ && !interned.object_field) {
@@ -121,17 +139,32 @@ void WorldFieldCollector::Flags(const char* name, std::span<const bool> values) 
 void WorldFieldCollector::NormaliseForHash() {
     const std::size_t n = records_.size();
     auto value = [this](const FieldRecord& r) { return std::span<std::uint8_t>(arena_.data() + r.offset, r.size); };
-    auto in_objects = [](const FieldRecord& r) { return r.section == kObjectManager; };
+    auto zero = [&value](const FieldRecord& r) { std::fill(value(r).begin(), value(r).end(), std::uint8_t{0}); };
+    // Interned texts are unique, so equal names are equal addresses.
+    const char* const objects = InternedAddress(kObjectManager);
+    const char* const ferry = InternedAddress("FerryManager");
+    const char* const construction = InternedAddress("ConstructionManager");
+    const char* const object_type = InternedAddress("object.type");
+    const char* const base_id = InternedAddress("base.id");
+    auto is = [](std::string_view text, const char* address) { return text.data() == address; };
+    auto in_objects = [&](const FieldRecord& r) { return is(r.section, objects); };
+    auto group_end = [&](std::size_t i) {
+        std::size_t end = i + 1;
+        while (end < n && in_objects(records_[end]) && !is(records_[end].name, object_type)) {
+            ++end;
+        }
+        return end;
+    };
 
     // 1. The ids of the live vehicles.
     std::vector<std::int32_t> vehicle_ids;
     for (std::size_t i = 0; i < n; ++i) {
         const FieldRecord& r = records_[i];
-        if (!in_objects(r) || r.name != "object.type" || r.size != 1 || value(r)[0] != 4) {
+        if (!in_objects(r) || !is(r.name, object_type) || r.size != 1 || value(r)[0] != 4) {
             continue;
         }
-        for (std::size_t j = i + 1; j < n && in_objects(records_[j]) && records_[j].name != "object.type"; ++j) {
-            if (records_[j].name == "base.id" && records_[j].size == 4) {
+        for (std::size_t j = i + 1, end = group_end(i); j < end; ++j) {
+            if (is(records_[j].name, base_id) && records_[j].size == 4) {
                 vehicle_ids.push_back(ReadInt32(value(records_[j])));
             }
         }
@@ -139,14 +172,18 @@ void WorldFieldCollector::NormaliseForHash() {
     std::sort(vehicle_ids.begin(), vehicle_ids.end());
 
     // 2. Per object group: the unused staff slots and vanished vehicles.
+    const char* const male_name = InternedAddress("building.male_staff");
+    const char* const female_name = InternedAddress("building.female_staff");
+    const char* const nonserve_name = InternedAddress("building.non_serve_staff_count");
+    const char* const staff_list = InternedAddress("building.staff");
+    const char* const busy_list = InternedAddress("building.staff_busy");
+    const char* const nonserve_list = InternedAddress("building.non_serve_staff");
+    const char* const guest_vehicle = InternedAddress("guest.vehicle");
     for (std::size_t i = 0; i < n; ++i) {
-        if (!in_objects(records_[i]) || records_[i].name != "object.type") {
+        if (!in_objects(records_[i]) || !is(records_[i].name, object_type)) {
             continue;
         }
-        std::size_t end = i + 1;
-        while (end < n && in_objects(records_[end]) && records_[end].name != "object.type") {
-            ++end;
-        }
+        const std::size_t end = group_end(i);
         std::int64_t male = 0;
         std::int64_t female = 0;
         std::int64_t nonserve = 0;
@@ -155,11 +192,11 @@ void WorldFieldCollector::NormaliseForHash() {
             if (r.size != 4) {
                 continue;
             }
-            if (r.name == "building.male_staff") {
+            if (is(r.name, male_name)) {
                 male = ReadInt32(value(r));
-            } else if (r.name == "building.female_staff") {
+            } else if (is(r.name, female_name)) {
                 female = ReadInt32(value(r));
-            } else if (r.name == "building.non_serve_staff_count") {
+            } else if (is(r.name, nonserve_name)) {
                 nonserve = ReadInt32(value(r));
             }
         }
@@ -169,13 +206,13 @@ void WorldFieldCollector::NormaliseForHash() {
         }
         for (std::size_t j = i; j < end; ++j) {
             FieldRecord& r = records_[j];
-            if (r.name == "building.staff") {
+            if (is(r.name, staff_list)) {
                 r.size = ShortenedSize(staff, 4, r.size);
-            } else if (r.name == "building.staff_busy") {
+            } else if (is(r.name, busy_list)) {
                 r.size = ShortenedSize(staff, 1, r.size);
-            } else if (r.name == "building.non_serve_staff") {
+            } else if (is(r.name, nonserve_list)) {
                 r.size = ShortenedSize(nonserve, 4, r.size);
-            } else if (r.name == "guest.vehicle" && r.size == 4 &&
+            } else if (is(r.name, guest_vehicle) && r.size == 4 &&
                        !std::binary_search(vehicle_ids.begin(), vehicle_ids.end(), ReadInt32(value(r)))) {
                 std::fill_n(value(r).begin(), 4, std::uint8_t{0xFF});
             }
@@ -184,21 +221,24 @@ void WorldFieldCollector::NormaliseForHash() {
     }
 
     // 3. A daily boat's day does not matter.
+    const char* const time_flags = InternedAddress("time_flags");
+    const char* const day = InternedAddress("day");
     for (std::size_t i = 1; i < n; ++i) {
         const FieldRecord& r = records_[i];
-        if (r.section == "FerryManager" && r.name == "time_flags" && r.size == 4 && (value(r)[0] & 1) != 0 &&
-            records_[i - 1].name == "day") {
-            std::fill(value(records_[i - 1]).begin(), value(records_[i - 1]).end(), std::uint8_t{0});
+        if (is(r.section, ferry) && is(r.name, time_flags) && r.size == 4 && (value(r)[0] & 1) != 0 &&
+            is(records_[i - 1].name, day)) {
+            zero(records_[i - 1]);
         }
     }
 
     // 4. Weather values that lie dormant.
+    const char* const light_index = InternedAddress("light_index");
     for (std::size_t i = 0; i < n; ++i) {
-        if (records_[i].section != "ConstructionManager" || records_[i].name != "light_index") {
+        if (!is(records_[i].section, construction) || !is(records_[i].name, light_index)) {
             continue;
         }
         std::size_t end = i + 1;
-        while (end < n && records_[end].section == "ConstructionManager" && records_[end].name != "light_index") {
+        while (end < n && is(records_[end].section, construction) && !is(records_[end].name, light_index)) {
             ++end;
         }
         auto set = [&](std::string_view name) {
@@ -215,69 +255,91 @@ void WorldFieldCollector::NormaliseForHash() {
         const bool scheduled = set("next_event");
         for (std::size_t j = i; j < end; ++j) {
             const std::string_view name = records_[j].name;
-            const bool zero = (name == "flash_time" && !lit) || (name.starts_with("strike_point.") && !struck) ||
-                              name == "strike_point.z" || (name.starts_with("strike_area.") && !striking) ||
-                              (name == "time" && !scheduled);
-            if (zero) {
-                std::fill(value(records_[j]).begin(), value(records_[j]).end(), std::uint8_t{0});
+            if ((name == "flash_time" && !lit) || (name.starts_with("strike_point.") && !struck) ||
+                name == "strike_point.z" || (name.starts_with("strike_area.") && !striking) ||
+                (name == "time" && !scheduled)) {
+                zero(records_[j]);
             }
         }
         i = end - 1;
     }
 
     // 5. Unused work points.
+    const char* const point_x = InternedAddress("work_points[].x");
+    const char* const point_y = InternedAddress("work_points[].y");
+    const char* const point_dir = InternedAddress("work_points[].dir");
     for (std::size_t i = 2; i < n; ++i) {
         const FieldRecord& r = records_[i];
-        if (r.section == "ConstructionManager" && r.name == "work_points[].dir" &&
-            records_[i - 1].name == "work_points[].y" && records_[i - 2].name == "work_points[].x" &&
-            !AnyNonZero(value(r))) {
-            for (std::size_t j : {i - 1, i - 2}) {
-                std::fill(value(records_[j]).begin(), value(records_[j]).end(), std::uint8_t{0});
-            }
+        if (is(r.section, construction) && is(r.name, point_dir) && is(records_[i - 1].name, point_y) &&
+            is(records_[i - 2].name, point_x) && !AnyNonZero(value(r))) {
+            zero(records_[i - 1]);
+            zero(records_[i - 2]);
         }
     }
 
     // 6. Records that never enter the hash.
-    auto excluded = [](const FieldRecord& r) {
-        const std::string_view s = r.section;
+    const char* const hidden = InternedAddress("DUzodev");
+    const char* const world = InternedAddress("World");
+    const char* const repair = InternedAddress("RepairManager");
+    const char* const messages = InternedAddress("MessageHandler");
+    auto excluded = [&](const FieldRecord& r) {
+        const char* const s = r.section.data();
+        // The object manager's section holds only its own field names: Record
+        // drops the others as they come.
+        if (s != hidden && s != world && s != construction && s != repair && s != messages) {
+            return false;
+        }
         const std::string_view f = r.name;
-        return s == "DUzodev" ||
-               (s == "World" &&
+        return s == hidden ||
+               (s == world &&
                 (f == "boat_list" || f == "profit_history" || f == "income_history" || f == "cost_history")) ||
-               (s == kObjectManager && !IsObjectFieldName(f)) || (s == "ConstructionManager" && f == "last_colour") ||
-               (s == "RepairManager" && f == "distance") ||
-               (s == "MessageHandler" && (f == "float_data" || (f == "extra" && r.kind == FieldKind::kInt32)));
+               (s == construction && f == "last_colour") ||
+               (s == repair && f == "distance") ||
+               (s == messages && (f == "float_data" || (f == "extra" && r.kind == FieldKind::kInt32)));
     };
     records_.erase(std::remove_if(records_.begin(), records_.end(), excluded), records_.end());
 }
 
 std::string WorldFieldCollector::WriteText() const {
-    static constexpr char kHex[] = "0123456789abcdef";
+    // Two lowercase hex digits per byte value.
+    static constexpr auto kHexPairs = [] {
+        std::array<char, 512> pairs{};
+        constexpr char kHex[] = "0123456789abcdef";
+        for (std::size_t i = 0; i < 256; ++i) {
+            pairs[2 * i] = kHex[i >> 4];
+            pairs[2 * i + 1] = kHex[i & 15];
+        }
+        return pairs;
+    }();
     std::size_t total = kHeader.size();
     for (const FieldRecord& r : records_) {
         total += r.section.size() + r.name.size() + 2 * static_cast<std::size_t>(r.size) + 8;
     }
-    std::string text;
-    text.reserve(total);
-    text += kHeader;
+    std::string text(total, '\0');
+    char* out = text.data();
+    std::memcpy(out, kHeader.data(), kHeader.size());
+    out += kHeader.size();
     for (const FieldRecord& r : records_) {
-        text += r.section;
-        text += '\t';
-        text += r.name;
-        text += '\t';
+        std::memcpy(out, r.section.data(), r.section.size());
+        out += r.section.size();
+        *out++ = '\t';
+        std::memcpy(out, r.name.data(), r.name.size());
+        out += r.name.size();
+        *out++ = '\t';
         const auto kind = static_cast<unsigned>(r.kind);
         if (kind >= 10) {
-            text += static_cast<char>('0' + kind / 10);
+            *out++ = static_cast<char>('0' + kind / 10);
         }
-        text += static_cast<char>('0' + kind % 10);
-        text += '\t';
+        *out++ = static_cast<char>('0' + kind % 10);
+        *out++ = '\t';
         const std::uint8_t* bytes = arena_.data() + r.offset;
         for (std::uint32_t i = 0; i < r.size; ++i) {
-            text += kHex[bytes[i] >> 4];
-            text += kHex[bytes[i] & 15];
+            std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
+            out += 2;
         }
-        text += '\n';
+        *out++ = '\n';
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 

@@ -57,6 +57,13 @@ struct FieldRecord {
     std::uint32_t size = 0;
 };
 
+// A field name interned by one collector, for a loop that records it many
+// times (the grid's tiles).
+struct FieldName {
+    std::string_view text;
+    bool object_field = false;
+};
+
 class WorldFieldCollector {
 public:
     // Reserves room for `expected_records` records and 8 arena bytes each.
@@ -69,6 +76,9 @@ public:
     // Appends a record of the current section; in "ObjectManager" a name
     // outside ObjectFieldNames records nothing.
     void Record(const char* name, FieldKind kind, const void* value, std::size_t size);
+    void Record(const FieldName& name, FieldKind kind, const void* value, std::size_t size);
+    // The name interned, to record it without looking it up again.
+    FieldName Name(const char* name);
     // A text with A-Z lowered and spaces as underscores (kind 1).
     void RecordName(const char* name, std::string_view text);
     // A fixed text field of `capacity` bytes: up to its first zero, or the
@@ -123,8 +133,11 @@ private:
     const Interned& Intern(const char* name);
     void Append(std::string_view section, std::string_view name, FieldKind kind, const void* value,
                 std::size_t size);
+    // The address of the interned text, or of a sentinel when it was never
+    // interned (no record then carries it).
+    const char* InternedAddress(std::string_view text) const;
 
-    std::string_view section_;
+    std::string_view section_ = "";  // never a null pointer, even before the first section
     bool in_object_manager_ = false;
     std::unordered_set<std::string> names_;
     std::array<Interned, 1024> front_{};

@@ -98,4 +98,13 @@ struct DumpClassifier {
 // The names joined by ",", or "none".
 [[nodiscard]] std::string ListSectionNames(const std::vector<SectionDiff>& diffs);
 
+// Both fingerprints of a dump from one walk over it: the same values as
+// HashDumpText and HashDumpBySection (the two hashes run side by side over
+// the bytes they share).
+struct DumpHashes {
+    std::string hash;
+    SectionHashes sections{};
+};
+[[nodiscard]] DumpHashes HashDump(std::string_view dump);
+
 }  // namespace tdm::headless
