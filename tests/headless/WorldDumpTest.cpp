@@ -231,6 +231,7 @@ TEST(WorldDump, NoDumpWhileDueMessagesWait) {
     Dump(world);
     const std::uint64_t hint = RecordCountHint();
     DumpingObject::results.clear();
+    DumpingObject::hints.clear();
     object::Message message;
     message.sender = object::kWorldId;
     message.receiver = listener->id;
