@@ -58,6 +58,9 @@ public:
 
     // The delayed queue as it stands, in queue order (the save writes it).
     const std::list<Message>& delayed() const { return delayed_; }
+    // The messages Update has taken from the queue and not yet delivered;
+    // empty between ticks.
+    const std::list<Message>& due() const { return due_; }
     // Appends a message unchanged to the delayed queue (the save loader rebuilds it).
     void RestoreDelayed(const Message& message) { delayed_.push_back(message); }
     // Drops every queued message; the due list is not touched (the save loader's reset).

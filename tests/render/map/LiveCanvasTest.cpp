@@ -10,41 +10,61 @@
 #include "context/GameContext.h"
 #include "render/Renderer.h"
 #include "render/fakes/FakeRenderServices.h"
-#include "render/fakes/RecordingCanvas.h"
+#include "render/canvas/RecordingCanvas.h"
 #include "render/map/MemorySprites.h"
 #include "render/sprite/SpriteObserver.h"
 
 namespace tdm::render {
 namespace {
 
-using fakes::RecordingCanvas;
+using gui_canvas::RecordedCanvasCall;
+using gui_canvas::RecordedCanvasKind;
+using gui_canvas::RecordingCanvas;
 using test::AnimSpec;
 using test::MakeSprite;
 using test::SolidFrame;
+
+// "Name a b c" from the numbers.
+std::string Line(const char* name, std::initializer_list<std::int32_t> values) {
+    std::string out = name;
+    for (const std::int32_t v : values) {
+        out += " " + std::to_string(v);
+    }
+    return out;
+}
+
+// The text with every unit above 0x7F as '?'.
+std::string Narrow(std::u16string_view text) {
+    std::string out;
+    for (const char16_t c : text) {
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    return out;
+}
 
 // A text layout that writes its calls as lines, prefixed with its slot.
 class LineLayout : public gui_canvas::TextLayout {
 public:
     LineLayout(std::int32_t slot, std::vector<std::string>& out) : slot_(slot), out_(out) {}
     void SetBox(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
-        out_.push_back(RecordingCanvas::Line("SetTextBox", {slot_, left, top, width, height}));
+        out_.push_back(Line("SetTextBox", {slot_, left, top, width, height}));
     }
     void SetValue1(std::int32_t value) override {
-        out_.push_back(RecordingCanvas::Line("SetTextValue1", {slot_, value}));
+        out_.push_back(Line("SetTextValue1", {slot_, value}));
     }
     void SetValue2(std::int32_t value) override {
-        out_.push_back(RecordingCanvas::Line("SetTextValue2", {slot_, value}));
+        out_.push_back(Line("SetTextValue2", {slot_, value}));
     }
     void SetAlign(std::int32_t alignment) override {
-        out_.push_back(RecordingCanvas::Line("SetTextAlign", {slot_, alignment}));
+        out_.push_back(Line("SetTextAlign", {slot_, alignment}));
     }
     void DrawWrapped(std::int32_t x, std::int32_t y, std::u16string_view text) override {
-        out_.push_back(RecordingCanvas::Line("DrawTextWrapped", {slot_, x, y}) + " " +
-                       RecordingCanvas::Narrow(text));
+        out_.push_back(Line("DrawTextWrapped", {slot_, x, y}) + " " +
+                       Narrow(text));
     }
     void DrawLine(std::int32_t x, std::int32_t y, std::u16string_view text) override {
-        out_.push_back(RecordingCanvas::Line("DrawTextLine", {slot_, x, y}) + " " +
-                       RecordingCanvas::Narrow(text));
+        out_.push_back(Line("DrawTextLine", {slot_, x, y}) + " " +
+                       Narrow(text));
     }
 
 private:
@@ -83,13 +103,13 @@ public:
     }
     void SpriteDrawn(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth,
                      float now) override {
-        out_.push_back(RecordingCanvas::Line("DrawInstance", {Handle(instance), x, y, depth}) + " " +
+        out_.push_back(Line("DrawInstance", {Handle(instance), x, y, depth}) + " " +
                        std::to_string(now));
     }
     void SpriteDrawnEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t src_x,
                        std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
                        std::int32_t depth) override {
-        out_.push_back(RecordingCanvas::Line("DrawInstanceScreen", {Handle(instance), x, y, src_x, src_y,
+        out_.push_back(Line("DrawInstanceScreen", {Handle(instance), x, y, src_x, src_y,
                                                                     visible_width, visible_height, depth}));
     }
     const LiveCanvas* canvas = nullptr;
@@ -112,7 +132,7 @@ public:
     ~FillLines() override { SetFillObserver(previous_); }
     void OnFillRect(const Renderer& renderer, FillForm form, std::int32_t a, std::int32_t b, std::int32_t c,
                     std::int32_t d, std::uint16_t colour) override {
-        out_.push_back(RecordingCanvas::Line(form == FillForm::kEdges ? "FillRect" : "FillRectWH",
+        out_.push_back(Line(form == FillForm::kEdges ? "FillRect" : "FillRectWH",
                                              {a, b, c, d, colour}));
         first_cell_when_told.push_back(renderer.worldBuffer.empty() ? 0 : renderer.worldBuffer[0]);
     }
@@ -267,32 +287,146 @@ void WidgetScript(gui_canvas::Canvas& canvas) {
     canvas.ReleaseInstance(figure);
 }
 
-TEST_F(LiveCanvasTest, AWidgetScriptGivesOneTraceOnTheLiveCanvasAndTheRecordingOne) {
-    std::vector<std::string> live_lines;
-    LineLayouts layouts(live_lines);
-    LineObserver observer(live_lines);
-    FillLines fills(live_lines);
-    LiveCanvas live;
-    observer.canvas = &live;
-    WidgetScript(live);
+// The live drawing as canvas call records, the way the GUI checks watch it:
+// the sprite observer, the fill observer and ten text layouts (slot 4
+// empty) that keep their settings and record their draws.
+class LiveCalls : public SpriteObserver, public FillObserver, public gui_canvas::TextLayouts {
+public:
+    LiveCalls() : previous_fill_(SetFillObserver(this)), previous_layouts_(gui_canvas::SetTextLayouts(this)) {
+        SetSpriteObserver(this);
+        for (std::int32_t slot = 0; slot < gui_canvas::kTextLayoutCount; ++slot) {
+            if (slot != 4) {
+                layouts_[static_cast<std::size_t>(slot)] = std::make_unique<Layout>(slot, calls);
+            }
+        }
+    }
+    ~LiveCalls() override {
+        SetSpriteObserver(nullptr);
+        SetFillObserver(previous_fill_);
+        gui_canvas::SetTextLayouts(previous_layouts_);
+    }
+    void SpriteCreated(std::int32_t tag, std::string_view requested, SpriteInstance& instance) override {
+        names_.emplace_back(&instance, std::string(requested));
+        RecordedCanvasCall& call = calls.emplace_back();
+        call.kind = RecordedCanvasKind::kCreate;
+        call.bank = tag;
+        call.name = std::string(requested);
+    }
+    void SpriteDrawn(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t depth,
+                     float now) override {
+        RecordedCanvasCall& call = Sprite(RecordedCanvasKind::kClipped, instance, x, y, depth);
+        call.time = now;
+    }
+    void SpriteDrawnEx(SpriteInstance& instance, std::int32_t x, std::int32_t y, std::int32_t src_x,
+                       std::int32_t src_y, std::int32_t visible_width, std::int32_t visible_height,
+                       std::int32_t depth) override {
+        RecordedCanvasCall& call = Sprite(RecordedCanvasKind::kDraw, instance, x, y, depth);
+        call.rect = {src_x, src_y, visible_width, visible_height};
+    }
+    void OnFillRect(const Renderer&, FillForm form, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                    std::uint16_t colour) override {
+        RecordedCanvasCall& call = calls.emplace_back();
+        call.kind = RecordedCanvasKind::kFill;
+        call.xywh = form == FillForm::kCornerSize;
+        call.rect = {a, b, c, d};
+        call.fill_colour = colour;
+    }
+    gui_canvas::TextLayout* LayoutAt(std::int32_t slot) override {
+        return layouts_.at(static_cast<std::size_t>(slot)).get();
+    }
+
+    std::vector<RecordedCanvasCall> calls;
+
+private:
+    class Layout : public gui_canvas::TextLayout {
+    public:
+        Layout(std::int32_t slot, std::vector<RecordedCanvasCall>& out) : slot_(slot), out_(out) {}
+        void SetBox(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override {
+            box_ = {left, top, width, height};
+        }
+        void SetValue1(std::int32_t value) override { colour_ = static_cast<std::uint32_t>(value); }
+        void SetValue2(std::int32_t value) override { outlined_ = value; }
+        void SetAlign(std::int32_t alignment) override { align_ = alignment; }
+        void DrawWrapped(std::int32_t x, std::int32_t y, std::u16string_view text) override { Draw(true, x, y, text); }
+        void DrawLine(std::int32_t x, std::int32_t y, std::u16string_view text) override { Draw(false, x, y, text); }
+
+    private:
+        void Draw(bool wrapped, std::int32_t x, std::int32_t y, std::u16string_view text) {
+            RecordedCanvasCall& call = out_.emplace_back();
+            call.kind = RecordedCanvasKind::kText;
+            call.wrapped = wrapped;
+            call.renderer = slot_;
+            call.x = x;
+            call.y = y;
+            call.text_box = box_;
+            call.text_colour = colour_;
+            call.outlined = static_cast<std::uint8_t>(outlined_);
+            call.alignment = align_;
+            call.text = std::u16string(text);
+        }
+        std::int32_t slot_;
+        std::vector<RecordedCanvasCall>& out_;
+        std::array<std::int32_t, 4> box_{};
+        std::uint32_t colour_ = 0;
+        std::int32_t outlined_ = 0;
+        std::int32_t align_ = 0;
+    };
+
+    RecordedCanvasCall& Sprite(RecordedCanvasKind kind, const SpriteInstance& instance, std::int32_t x,
+                               std::int32_t y, std::int32_t depth) {
+        RecordedCanvasCall& call = calls.emplace_back();
+        call.kind = kind;
+        for (const auto& [known, name] : names_) {
+            if (known == &instance) {
+                call.name = name;
+            }
+        }
+        call.animation = instance.play_mode;
+        call.frame = instance.frame;
+        call.direction = instance.direction;
+        call.x = x;
+        call.y = y;
+        call.depth = static_cast<std::uint32_t>(depth);
+        return call;
+    }
+
+    FillObserver* previous_fill_;
+    gui_canvas::TextLayouts* previous_layouts_;
+    std::vector<std::pair<const SpriteInstance*, std::string>> names_;
+    std::array<std::unique_ptr<Layout>, gui_canvas::kTextLayoutCount> layouts_;
+};
+
+TEST_F(LiveCanvasTest, AWidgetScriptGivesTheSameCallsOnTheLiveCanvasAndTheRecordingOne) {
+    LiveCalls live_calls;
+    {
+        LiveCanvas live;
+        WidgetScript(live);
+    }
 
     RecordingCanvas recorded([this](std::string_view name) { return bank_.bank.SpriteMetricsOf(name); });
     WidgetScript(recorded);
-    std::vector<std::string> expected;
-    for (const std::string& line : recorded.calls) {
-        // What a live canvas shows nothing of: queries, instance settings,
-        // releases and texts for an empty slot.
-        const bool quiet = line.starts_with("InstanceMetrics") || line.starts_with("SetDirection") ||
-                           line.starts_with("SetPlayMode") || line.starts_with("SetFrame") ||
-                           line.starts_with("ReleaseInstance") || line.starts_with("DrawTextLine 4 ");
-        if (!quiet) {
-            expected.push_back(line);
+    // A live canvas draws nothing for a text on an empty slot.
+    std::vector<RecordedCanvasCall> expected;
+    for (const RecordedCanvasCall& call : recorded.Calls()) {
+        if (!(call.kind == RecordedCanvasKind::kText && call.renderer == 4)) {
+            expected.push_back(call);
         }
     }
-    EXPECT_EQ(live_lines, expected);
-    EXPECT_EQ(expected.size(), 12u);
+    EXPECT_EQ(gui_canvas::CompareCanvasCalls(expected, live_calls.calls), "");
+    EXPECT_EQ(expected.size(), 8u);
+    EXPECT_EQ(recorded.CreatedCount(), 2u);
+    EXPECT_EQ(recorded.LiveCount(), 0);
     EXPECT_EQ(walker_->ref_count, 0);
     EXPECT_EQ(dummy_->ref_count, 0);
+
+    // The comparison sees a play mode the live canvas did not get.
+    std::vector<RecordedCanvasCall> changed = expected;
+    for (RecordedCanvasCall& call : changed) {
+        if (call.kind == RecordedCanvasKind::kClipped) {
+            call.animation += 1;
+        }
+    }
+    EXPECT_TRUE(gui_canvas::CompareCanvasCalls(changed, live_calls.calls).starts_with("call "));
 }
 
 }  // namespace

@@ -1,0 +1,346 @@
+#include "headless/dump/WorldFieldCollector.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "headless/dump/ObjectFieldNames.h"
+
+namespace tdm::headless {
+namespace {
+
+constexpr std::string_view kObjectManager = "ObjectManager";
+constexpr std::string_view kHeader = "TDM-world-v3\n";
+
+std::int32_t ReadInt32(std::span<const std::uint8_t> bytes) {
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data(), 4);
+    return value;
+}
+
+bool AnyNonZero(std::span<const std::uint8_t> bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
+}
+
+// The bytes of a shortened id or flag list: `count` entries of `width`
+// bytes when that is less than the record holds. A negative count (or one
+// that overflowed on the way) keeps nothing rather than a wrapped size.
+std::uint32_t ShortenedSize(std::int64_t count, std::uint32_t width, std::uint32_t size) {
+    if (count < 0) {
+        return 0;
+    }
+    const std::int64_t wanted = count * width;
+    return wanted < size ? static_cast<std::uint32_t>(wanted) : size;
+}
+
+}  // namespace
+
+WorldFieldCollector::WorldFieldCollector(std::size_t expected_records) {
+    records_.reserve(expected_records);
+    arena_.reserve(expected_records * 8);
+}
+
+const WorldFieldCollector::Interned& WorldFieldCollector::Intern(const char* name) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(name);
+    Interned& slot = front_[(bits ^ (bits >> 10)) % front_.size()];
+    if (slot.address == name && std::strncmp(name, slot.text.data(), slot.text.size()) == 0 &&
+        name[slot.text.size()] == '\0') {
+        return slot;
+    }
+    const std::string& text = *names_.emplace(name).first;
+    slot = {name, text, IsObjectFieldName(text)};
+    return slot;
+}
+
+void WorldFieldCollector::Append(std::string_view section, std::string_view name, FieldKind kind,
+                                 const void* value, std::size_t size) {
+    const auto offset = static_cast<std::uint32_t>(arena_.size());
+    const auto* bytes = static_cast<const std::uint8_t*>(value);
+    arena_.insert(arena_.end(), bytes, bytes + size);
+    records_.push_back({section, name, kind, offset, static_cast<std::uint32_t>(size)});
+}
+
+void WorldFieldCollector::BeginSection(const char* section) {
+    section_ = Intern(section).text;
+    in_object_manager_ = section_ == kObjectManager;
+    const std::string_view name = Intern("class").text;
+    Append(section_, name, FieldKind::kClass, section_.data(), section_.size());
+}
+
+void WorldFieldCollector::Record(const char* name, FieldKind kind, const void* value, std::size_t size) {
+    const Interned& interned = Intern(name);
+    if (in_object_manager_ && !interned.object_field) {
+        return;
+    }
+    Append(section_, interned.text, kind, value, size);
+}
+
+void WorldFieldCollector::Record(const FieldName& name, FieldKind kind, const void* value, std::size_t size) {
+    if (in_object_manager_ && !name.object_field) {
+        return;
+    }
+    Append(section_, name.text, kind, value, size);
+}
+
+FieldName WorldFieldCollector::Name(const char* name) {
+    const Interned& interned = Intern(name);
+    return {interned.text, interned.object_field};
+}
+
+const char* WorldFieldCollector::InternedAddress(std::string_view text) const {
+    static const char kNever = 0;
+    const auto found = names_.find(std::string(text));
+    return found != names_.end() ? found->data() : &kNever;
+}
+
+void WorldFieldCollector::RecordName(const char* name, std::string_view text) {
+    const Interned& interned = Intern(name);
+    if (in_object_manager_ && !interned.object_field) {
+        return;
+    }
+    const auto offset = static_cast<std::uint32_t>(arena_.size());
+    for (const char c : text) {
+        char out = c;
+        if (c >= 'A' && c <= 'Z') {
+            out = static_cast<char>(c - 'A' + 'a');
+        } else if (c == ' ') {
+            out = '_';
+        }
+        arena_.push_back(static_cast<std::uint8_t>(out));
+    }
+    records_.push_back({section_, interned.text, FieldKind::kText, offset, static_cast<std::uint32_t>(text.size())});
+}
+
+void WorldFieldCollector::RecordFixedText(const char* name, const char* text, std::size_t capacity) {
+    const void* zero = std::memchr(text, 0, capacity);
+    const std::size_t length = zero != nullptr ? static_cast<const char*>(zero) - text : capacity;
+    RecordName(name, std::string_view(text, length));
+}
+
+void WorldFieldCollector::Count(const char* name, std::size_t count) {
+    U32(name, static_cast<std::uint32_t>(std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max())));
+}
+
+void WorldFieldCollector::Flags(const char* name, std::span<const bool> values) {
+    const auto offset = static_cast<std::uint32_t>(arena_.size());
+    const Interned& interned = Intern(name);
+    if (in_object_manager_ && !interned.object_field) {
+        return;
+    }
+    for (const bool value : values) {
+        std::uint8_t byte = 0;
+        std::memcpy(&byte, &value, 1);
+        arena_.push_back(byte);
+    }
+    records_.push_back(
+        {section_, interned.text, FieldKind::kFlagArray, offset, static_cast<std::uint32_t>(values.size())});
+}
+
+void WorldFieldCollector::NormaliseForHash() {
+    const std::size_t n = records_.size();
+    auto value = [this](const FieldRecord& r) { return std::span<std::uint8_t>(arena_.data() + r.offset, r.size); };
+    auto zero = [&value](const FieldRecord& r) { std::fill(value(r).begin(), value(r).end(), std::uint8_t{0}); };
+    // Interned texts are unique, so equal names are equal addresses.
+    const char* const objects = InternedAddress(kObjectManager);
+    const char* const ferry = InternedAddress("FerryManager");
+    const char* const construction = InternedAddress("ConstructionManager");
+    const char* const object_type = InternedAddress("object.type");
+    const char* const base_id = InternedAddress("base.id");
+    auto is = [](std::string_view text, const char* address) { return text.data() == address; };
+    auto in_objects = [&](const FieldRecord& r) { return is(r.section, objects); };
+    auto group_end = [&](std::size_t i) {
+        std::size_t end = i + 1;
+        while (end < n && in_objects(records_[end]) && !is(records_[end].name, object_type)) {
+            ++end;
+        }
+        return end;
+    };
+
+    // 1. The ids of the live vehicles.
+    std::vector<std::int32_t> vehicle_ids;
+    for (std::size_t i = 0; i < n; ++i) {
+        const FieldRecord& r = records_[i];
+        if (!in_objects(r) || !is(r.name, object_type) || r.size != 1 || value(r)[0] != 4) {
+            continue;
+        }
+        for (std::size_t j = i + 1, end = group_end(i); j < end; ++j) {
+            if (is(records_[j].name, base_id) && records_[j].size == 4) {
+                vehicle_ids.push_back(ReadInt32(value(records_[j])));
+            }
+        }
+    }
+    std::sort(vehicle_ids.begin(), vehicle_ids.end());
+
+    // 2. Per object group: the unused staff slots and vanished vehicles.
+    const char* const male_name = InternedAddress("building.male_staff");
+    const char* const female_name = InternedAddress("building.female_staff");
+    const char* const nonserve_name = InternedAddress("building.non_serve_staff_count");
+    const char* const staff_list = InternedAddress("building.staff");
+    const char* const busy_list = InternedAddress("building.staff_busy");
+    const char* const nonserve_list = InternedAddress("building.non_serve_staff");
+    const char* const guest_vehicle = InternedAddress("guest.vehicle");
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!in_objects(records_[i]) || !is(records_[i].name, object_type)) {
+            continue;
+        }
+        const std::size_t end = group_end(i);
+        std::int64_t male = 0;
+        std::int64_t female = 0;
+        std::int64_t nonserve = 0;
+        for (std::size_t j = i; j < end; ++j) {
+            const FieldRecord& r = records_[j];
+            if (r.size != 4) {
+                continue;
+            }
+            if (is(r.name, male_name)) {
+                male = ReadInt32(value(r));
+            } else if (is(r.name, female_name)) {
+                female = ReadInt32(value(r));
+            } else if (is(r.name, nonserve_name)) {
+                nonserve = ReadInt32(value(r));
+            }
+        }
+        std::int64_t staff = male + female;
+        if (staff > std::numeric_limits<std::int32_t>::max() || staff < std::numeric_limits<std::int32_t>::min()) {
+            staff = -1;  // a sum that overflows its 32 bits keeps no slot
+        }
+        for (std::size_t j = i; j < end; ++j) {
+            FieldRecord& r = records_[j];
+            if (is(r.name, staff_list)) {
+                r.size = ShortenedSize(staff, 4, r.size);
+            } else if (is(r.name, busy_list)) {
+                r.size = ShortenedSize(staff, 1, r.size);
+            } else if (is(r.name, nonserve_list)) {
+                r.size = ShortenedSize(nonserve, 4, r.size);
+            } else if (is(r.name, guest_vehicle) && r.size == 4 &&
+                       !std::binary_search(vehicle_ids.begin(), vehicle_ids.end(), ReadInt32(value(r)))) {
+                std::fill_n(value(r).begin(), 4, std::uint8_t{0xFF});
+            }
+        }
+        i = end - 1;
+    }
+
+    // 3. A daily boat's day does not matter.
+    const char* const time_flags = InternedAddress("time_flags");
+    const char* const day = InternedAddress("day");
+    for (std::size_t i = 1; i < n; ++i) {
+        const FieldRecord& r = records_[i];
+        if (is(r.section, ferry) && is(r.name, time_flags) && r.size == 4 && (value(r)[0] & 1) != 0 &&
+            is(records_[i - 1].name, day)) {
+            zero(records_[i - 1]);
+        }
+    }
+
+    // 4. Weather values that lie dormant.
+    const char* const light_index = InternedAddress("light_index");
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!is(records_[i].section, construction) || !is(records_[i].name, light_index)) {
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < n && is(records_[end].section, construction) && !is(records_[end].name, light_index)) {
+            ++end;
+        }
+        auto set = [&](std::string_view name) {
+            for (std::size_t j = i; j < end; ++j) {
+                if (records_[j].name == name) {
+                    return AnyNonZero(value(records_[j]));
+                }
+            }
+            return true;
+        };
+        const bool lit = set("light_flash");
+        const bool struck = set("strike_time");
+        const bool striking = set("strikes");
+        const bool scheduled = set("next_event");
+        for (std::size_t j = i; j < end; ++j) {
+            const std::string_view name = records_[j].name;
+            if ((name == "flash_time" && !lit) || (name.starts_with("strike_point.") && !struck) ||
+                name == "strike_point.z" || (name.starts_with("strike_area.") && !striking) ||
+                (name == "time" && !scheduled)) {
+                zero(records_[j]);
+            }
+        }
+        i = end - 1;
+    }
+
+    // 5. Unused work points.
+    const char* const point_x = InternedAddress("work_points[].x");
+    const char* const point_y = InternedAddress("work_points[].y");
+    const char* const point_dir = InternedAddress("work_points[].dir");
+    for (std::size_t i = 2; i < n; ++i) {
+        const FieldRecord& r = records_[i];
+        if (is(r.section, construction) && is(r.name, point_dir) && is(records_[i - 1].name, point_y) &&
+            is(records_[i - 2].name, point_x) && !AnyNonZero(value(r))) {
+            zero(records_[i - 1]);
+            zero(records_[i - 2]);
+        }
+    }
+
+    // 6. Records that never enter the hash.
+    const char* const hidden = InternedAddress("DUzodev");
+    const char* const world = InternedAddress("World");
+    const char* const repair = InternedAddress("RepairManager");
+    const char* const messages = InternedAddress("MessageHandler");
+    auto excluded = [&](const FieldRecord& r) {
+        const char* const s = r.section.data();
+        // The object manager's section holds only its own field names: Record
+        // drops the others as they come.
+        if (s != hidden && s != world && s != construction && s != repair && s != messages) {
+            return false;
+        }
+        const std::string_view f = r.name;
+        return s == hidden ||
+               (s == world &&
+                (f == "boat_list" || f == "profit_history" || f == "income_history" || f == "cost_history")) ||
+               (s == construction && f == "last_colour") ||
+               (s == repair && f == "distance") ||
+               (s == messages && (f == "float_data" || (f == "extra" && r.kind == FieldKind::kInt32)));
+    };
+    records_.erase(std::remove_if(records_.begin(), records_.end(), excluded), records_.end());
+}
+
+std::string WorldFieldCollector::WriteText() const {
+    // Two lowercase hex digits per byte value.
+    static constexpr auto kHexPairs = [] {
+        std::array<char, 512> pairs{};
+        constexpr char kHex[] = "0123456789abcdef";
+        for (std::size_t i = 0; i < 256; ++i) {
+            pairs[2 * i] = kHex[i >> 4];
+            pairs[2 * i + 1] = kHex[i & 15];
+        }
+        return pairs;
+    }();
+    std::size_t total = kHeader.size();
+    for (const FieldRecord& r : records_) {
+        total += r.section.size() + r.name.size() + 2 * static_cast<std::size_t>(r.size) + 8;
+    }
+    std::string text(total, '\0');
+    char* out = text.data();
+    std::memcpy(out, kHeader.data(), kHeader.size());
+    out += kHeader.size();
+    for (const FieldRecord& r : records_) {
+        std::memcpy(out, r.section.data(), r.section.size());
+        out += r.section.size();
+        *out++ = '\t';
+        std::memcpy(out, r.name.data(), r.name.size());
+        out += r.name.size();
+        *out++ = '\t';
+        const auto kind = static_cast<unsigned>(r.kind);
+        if (kind >= 10) {
+            *out++ = static_cast<char>('0' + kind / 10);
+        }
+        *out++ = static_cast<char>('0' + kind % 10);
+        *out++ = '\t';
+        const std::uint8_t* bytes = arena_.data() + r.offset;
+        for (std::uint32_t i = 0; i < r.size; ++i) {
+            std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
+            out += 2;
+        }
+        *out++ = '\n';
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
+}
+
+}  // namespace tdm::headless

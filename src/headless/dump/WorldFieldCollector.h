@@ -1,0 +1,148 @@
+// The field records of one world dump and its text.
+//
+// A dump is a list of records, one per line of the text: the section (the
+// world part that was current), the field name, a kind code and the value's
+// bytes exactly as they lie in the field's storage (little-endian). The
+// collector interns every section and field name once and keeps the values
+// back to back in one arena, so recording allocates nothing per record once
+// the record list and the arena are reserved (from the previous dump's
+// record count, 8 arena bytes per record).
+//
+// Names are expected to be literals: the intern set answers a name it has
+// seen at the same address from a small front cache (checked against the
+// interned text), so the string hash is paid once per distinct name. Names
+// never contain tabs or line feeds.
+//
+// NormaliseForHash rewrites the records the way the hash wants them (ids of
+// vanished vehicles, unused staff slots, dormant weather and work-point
+// values, left-out records); WriteText gives the "TDM-world-v3" text. One
+// collector per dump, main thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace tdm::headless {
+
+// The value type codes of the dump text (code 5 is unused).
+enum class FieldKind : std::uint8_t {
+    kClass = 0,      // the section name's characters
+    kText = 1,       // 8-bit text after the name normalisation, no terminator
+    kFlag = 2,       // 1 byte as stored
+    kFloat = 3,      // the 4 bytes of a single
+    kInt32 = 4,
+    kUint32 = 6,     // list lengths, states, indices, presence flags
+    kInt32Array = 7,
+    kWideText = 8,   // UTF-16 units, no terminator
+    kUint8 = 9,
+    kFlagArray = 10,
+    kFloatArray = 11,
+    kFlagWord = 12,
+    kInt16 = 13,
+    kUint64 = 14,
+};
+
+struct FieldRecord {
+    std::string_view section;
+    std::string_view name;
+    FieldKind kind = FieldKind::kClass;
+    std::uint32_t offset = 0;  // into the arena
+    std::uint32_t size = 0;
+};
+
+// A field name interned by one collector, for a loop that records it many
+// times (the grid's tiles).
+struct FieldName {
+    std::string_view text;
+    bool object_field = false;
+};
+
+class WorldFieldCollector {
+public:
+    // Reserves room for `expected_records` records and 8 arena bytes each.
+    explicit WorldFieldCollector(std::size_t expected_records = 0);
+    WorldFieldCollector(const WorldFieldCollector&) = delete;
+    WorldFieldCollector& operator=(const WorldFieldCollector&) = delete;
+
+    // Makes the name the current section and records its class line.
+    void BeginSection(const char* section);
+    // Appends a record of the current section; in "ObjectManager" a name
+    // outside ObjectFieldNames records nothing.
+    void Record(const char* name, FieldKind kind, const void* value, std::size_t size);
+    void Record(const FieldName& name, FieldKind kind, const void* value, std::size_t size);
+    // The name interned, to record it without looking it up again.
+    FieldName Name(const char* name);
+    // A text with A-Z lowered and spaces as underscores (kind 1).
+    void RecordName(const char* name, std::string_view text);
+    // A fixed text field of `capacity` bytes: up to its first zero, or the
+    // whole field when it has none.
+    void RecordFixedText(const char* name, const char* text, std::size_t capacity);
+
+    // Typed forms of Record.
+    void Flag(const char* name, bool value) { Byte(name, FieldKind::kFlag, value ? 1 : 0); }
+    void Byte(const char* name, FieldKind kind, std::uint8_t value) { Record(name, kind, &value, 1); }
+    void U8(const char* name, std::uint8_t value) { Byte(name, FieldKind::kUint8, value); }
+    void I32(const char* name, std::int32_t value) { Record(name, FieldKind::kInt32, &value, 4); }
+    void U32(const char* name, std::uint32_t value) { Record(name, FieldKind::kUint32, &value, 4); }
+    void F32(const char* name, float value) { Record(name, FieldKind::kFloat, &value, 4); }
+    void I16(const char* name, std::int16_t value) { Record(name, FieldKind::kInt16, &value, 2); }
+    void U64(const char* name, std::uint64_t value) { Record(name, FieldKind::kUint64, &value, 8); }
+    void FlagWord(const char* name, std::uint32_t value) { Record(name, FieldKind::kFlagWord, &value, 4); }
+    // A list length (kind 6); lengths beyond 32 bits are cut to 0xFFFFFFFF.
+    void Count(const char* name, std::size_t count);
+    template <typename T>
+    void Ints(const char* name, std::span<const T> values) {
+        static_assert(sizeof(T) == 4);
+        Record(name, FieldKind::kInt32Array, values.data(), values.size_bytes());
+    }
+    void Floats(const char* name, std::span<const float> values) {
+        Record(name, FieldKind::kFloatArray, values.data(), values.size_bytes());
+    }
+    void Flags(const char* name, std::span<const bool> values);
+    void Wide(const char* name, std::u16string_view text) {
+        Record(name, FieldKind::kWideText, text.data(), text.size() * 2);
+    }
+
+    // The normalisation of the hash (see the class comment); run once,
+    // before the "RNG" section is added.
+    void NormaliseForHash();
+    // "TDM-world-v3" and one line per record.
+    [[nodiscard]] std::string WriteText() const;
+
+    const std::vector<FieldRecord>& records() const { return records_; }
+    const std::vector<std::uint8_t>& arena() const { return arena_; }
+    std::string_view current_section() const { return section_; }
+    // The bytes of a record's value.
+    std::span<const std::uint8_t> ValueOf(const FieldRecord& record) const {
+        return {arena_.data() + record.offset, record.size};
+    }
+
+private:
+    struct Interned {
+        const char* address = nullptr;
+        std::string_view text;
+        bool object_field = false;
+    };
+    const Interned& Intern(const char* name);
+    void Append(std::string_view section, std::string_view name, FieldKind kind, const void* value,
+                std::size_t size);
+    // The address of the interned text, or of a sentinel when it was never
+    // interned (no record then carries it).
+    const char* InternedAddress(std::string_view text) const;
+
+    std::string_view section_ = "";  // never a null pointer, even before the first section
+    bool in_object_manager_ = false;
+    std::unordered_set<std::string> names_;
+    std::array<Interned, 1024> front_{};
+    std::vector<FieldRecord> records_;
+    std::vector<std::uint8_t> arena_;
+};
+
+}  // namespace tdm::headless
