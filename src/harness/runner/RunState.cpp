@@ -14,6 +14,8 @@
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Dispatcher.h"
 #include "harness/runner/HeadlessLinks.h"
+#include "harness/world/ScriptsDump.h"
+#include "harness/world/WorldParamsDump.h"
 #include "platform/SystemServices.h"
 
 namespace tdm::test {
@@ -98,6 +100,14 @@ bool ReplayBaseRow(const StartDirectories& d) {
     }
     return true;
 }
+bool WorldParamsDumpPathRow(const StartDirectories& d) {
+    WorldParamsDumpPath(d.game);
+    return true;
+}
+bool ScriptsDumpPathRow(const StartDirectories& d) {
+    ScriptsDumpPath(d.game);
+    return true;
+}
 bool LogWatchRow(const StartDirectories&) {
     InstallAutotestLogWatch();
     return true;
@@ -114,9 +124,9 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"WorldHashDirectory", &WorldHashDirectoryRow},
     {"InitRecordReplay", &InitRecordReplayRow},
     {"SetReplayBaseDirectory", &ReplayBaseRow},
-    {"WorldParamsDumpPath", nullptr},
+    {"WorldParamsDumpPath", &WorldParamsDumpPathRow},
     {"GuiDumpPath", nullptr},
-    {"ScriptsDumpPath", nullptr},
+    {"ScriptsDumpPath", &ScriptsDumpPathRow},
     {"InstallAutotestLogWatch", &LogWatchRow},
     {"InstallCrashWatchdog", nullptr},
     {"SetFramePresentedHook", nullptr},
