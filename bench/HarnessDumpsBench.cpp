@@ -94,4 +94,37 @@ void BM_WritePng16BesideFourCrc32(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePng16BesideFourCrc32)->Unit(benchmark::kMicrosecond);
 
+// The same frame encoded into memory only: the file's bytes without the
+// write and its sync to the disk.
+void BM_EncodePng16BesideFourCrc32(benchmark::State& state) {
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 600;
+    std::vector<std::uint16_t> frame(static_cast<std::size_t>(kWidth) * kHeight);
+    std::mt19937 random(1);
+    for (auto& p : frame) {
+        p = static_cast<std::uint16_t>(random());
+    }
+    std::vector<std::uint8_t> file;
+    if (!tdm::image::EncodePng16(frame.data(), kWidth, kHeight, kWidth, file)) {
+        state.SkipWithError("the frame was refused");
+        return;
+    }
+    CompareWithReference(
+        state,
+        [&] {
+            std::vector<std::uint8_t> bytes;
+            benchmark::DoNotOptimize(tdm::image::EncodePng16(frame.data(), kWidth, kHeight, kWidth, bytes));
+            return bytes;
+        },
+        [&file] {
+            uLong crc = 0;
+            for (int k = 0; k < 4; ++k) {
+                crc = crc32(crc, file.data(), static_cast<uInt>(file.size()));
+            }
+            return crc;
+        },
+        1.0, "the encode under 4 x crc32 of its file");
+}
+BENCHMARK(BM_EncodePng16BesideFourCrc32)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -13,6 +13,9 @@ namespace {
 
 using content::FloatPair;
 
+// About the size of a full catalogue's dump.
+constexpr std::size_t kExpectedBytes = 256 * 1024;
+
 std::filesystem::path& DumpPath() {
     static std::filesystem::path path;
     return path;
@@ -196,11 +199,19 @@ void GuestFields(WorldParamsJsonWriter& w, const content::GuestDefinition& r) {
     for (std::size_t i = 0; i < kPreferenceKeys.size(); ++i) {
         Pair(w, kPreferenceKeys[i], r.preferences[i]);
     }
+    // Each word followed by _START, _EFFECT and TOL.
+    static const std::array<std::array<std::string, 3>, kOpinionWords.size()> kOpinionKeys = [] {
+        std::array<std::array<std::string, 3>, kOpinionWords.size()> keys;
+        for (std::size_t i = 0; i < kOpinionWords.size(); ++i) {
+            const std::string word(kOpinionWords[i]);
+            keys[i] = {word + "_START", word + "_EFFECT", word + "TOL"};
+        }
+        return keys;
+    }();
     for (std::size_t i = 0; i < kOpinionWords.size(); ++i) {
-        const std::string word(kOpinionWords[i]);
-        Pair(w, word + "_START", r.opinion_start[i]);
-        Pair(w, word + "_EFFECT", r.opinion_effects[i]);
-        Pair(w, word + "TOL", r.tolerances[i]);
+        Pair(w, kOpinionKeys[i][0], r.opinion_start[i]);
+        Pair(w, kOpinionKeys[i][1], r.opinion_effects[i]);
+        Pair(w, kOpinionKeys[i][2], r.tolerances[i]);
     }
     Pair(w, "SLEEPTIME", r.sleep_time);
     Pair(w, "WAKETIME", r.wake_time);
@@ -380,6 +391,7 @@ bool CheckDumpCount(std::string_view name, std::int32_t count, std::int64_t limi
 
 bool WriteWorldParamsJson(const content::WorldParams& p, std::string& out) {
     WorldParamsJsonWriter w;
+    w.Reserve(kExpectedBytes);
     w.BeginObject();
     const bool tables =
         WriteDumpTable<content::CommodityFamily>(w, "commodity_families", p.commodity_families,

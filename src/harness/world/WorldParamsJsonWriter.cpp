@@ -48,19 +48,23 @@ void WorldParamsJsonWriter::AppendQuoted(std::string_view text) {
         text = text.substr(0, end);
     }
     text_ += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+    std::size_t plain = 0;  // the start of the run of bytes written as they are
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        text_.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        if (byte == '"' || byte == '\\') {
             text_ += '\\';
-            text_ += c;
-        } else if (byte < 0x20 || byte >= 0x80) {
-            text_ += "\\u00";
-            text_ += kHex[byte >> 4];
-            text_ += kHex[byte & 15];
+            text_ += static_cast<char>(byte);
         } else {
-            text_ += c;
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 15]};
+            text_.append(escape, sizeof escape);
         }
     }
+    text_.append(text.data() + plain, text.size() - plain);
     text_ += '"';
 }
 

@@ -47,6 +47,8 @@ public:
     // An array of two-element float arrays.
     void WritePairs(std::string_view key, std::span<const std::array<float, 2>> pairs);
 
+    // Room for `bytes` of text, so that a large document grows once.
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
     [[nodiscard]] const std::string& text() const { return text_; }
     [[nodiscard]] std::string Take() { return std::move(text_); }
 

@@ -2,8 +2,9 @@
 // with their CRC-32, and the Adler-32 that ends a zlib stream.
 //
 // The CRC is the one of PNG and zlib (reflected polynomial 0xEDB88320, the
-// value inverted before and after), eight bytes a step; its tables are built
-// on first use, once, on any thread. Everything here is reentrant.
+// value inverted before and after) and the Adler-32 the one of RFC 1950, both
+// computed by zlib, whose folding code outruns any table of ours. Everything
+// here is reentrant.
 #pragma once
 
 #include <array>
@@ -23,8 +24,10 @@ inline constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 0x50, 0x4E, 
 // The CRC-32 of the bytes.
 [[nodiscard]] std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 
-// The Adler-32 of the bytes (1 for none).
+// The Adler-32 of the bytes (1 for none), and a running one carried on
+// over more bytes.
 [[nodiscard]] std::uint32_t Adler32(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::uint32_t UpdateAdler32(std::uint32_t adler, std::span<const std::uint8_t> bytes);
 
 void AppendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -17,30 +18,66 @@ namespace {
 constexpr std::int64_t kMaxRawBytes = 0x7FFFFFFF;
 constexpr std::size_t kStoredBlock = 65535;
 
-// The 5-bit channel widened to 8 bits: 0 stays 0, 31 becomes 255.
-constexpr std::array<std::uint8_t, 32> Widened() {
-    std::array<std::uint8_t, 32> table{};
-    for (int c = 0; c < 32; ++c) {
-        table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c * 8 + c / 4);
-    }
-    return table;
+// The three bytes red, green, blue of every RGB555 value (bit 15 clear), each
+// 5-bit channel c widened to c * 8 + c / 4, in the first three bytes of an
+// entry in memory order: one load and one four-byte store a pixel.
+const std::array<std::uint32_t, 32768>& RgbOf555() {
+    static const auto table = [] {
+        auto entries = std::make_unique<std::array<std::uint32_t, 32768>>();
+        for (std::uint32_t p = 0; p < 32768; ++p) {
+            const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(((p >> 10) & 31) * 8 + ((p >> 10) & 31) / 4),
+                                           static_cast<std::uint8_t>(((p >> 5) & 31) * 8 + ((p >> 5) & 31) / 4),
+                                           static_cast<std::uint8_t>((p & 31) * 8 + (p & 31) / 4), 0};
+            std::memcpy(&(*entries)[p], bytes, 4);
+        }
+        return entries;
+    }();
+    return *table;
 }
-constexpr std::array<std::uint8_t, 32> kWidened = Widened();
 
-void WriteRows(const std::uint16_t* pixels, std::size_t width, std::size_t height, std::size_t stride,
-               std::uint8_t* raw) {
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint16_t* row = pixels + y * stride;
-        *raw++ = 0;  // filter None
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint16_t p = row[x];
-            raw[0] = kWidened[(p >> 10) & 31];
-            raw[1] = kWidened[(p >> 5) & 31];
-            raw[2] = kWidened[p & 31];
-            raw += 3;
+// Appends raw bytes as stored deflate blocks of at most 65535 bytes, each
+// head written when its block starts; the block that reaches `total` is final.
+class StoredBlocks {
+public:
+    StoredBlocks(std::vector<std::uint8_t>& out, std::size_t total) : out_(out), total_(total) {}
+
+    void Append(const std::uint8_t* bytes, std::size_t n) {
+        while (n > 0) {
+            if (left_ == 0) {
+                StartBlock();
+            }
+            const std::size_t k = n < left_ ? n : left_;
+            out_.insert(out_.end(), bytes, bytes + k);
+            bytes += k;
+            n -= k;
+            left_ -= k;
+            written_ += k;
         }
     }
-}
+    // The one final empty block of no raw bytes.
+    void EndEmpty() {
+        if (total_ == 0) {
+            StartBlock();
+        }
+    }
+
+private:
+    void StartBlock() {
+        const std::size_t rest = total_ - written_;
+        const std::size_t length = rest < kStoredBlock ? rest : kStoredBlock;
+        const auto bits = static_cast<std::uint16_t>(length);
+        const auto complement = static_cast<std::uint16_t>(~bits);
+        out_.insert(out_.end(), {static_cast<std::uint8_t>(length == rest ? 1 : 0), static_cast<std::uint8_t>(bits),
+                                 static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(complement),
+                                 static_cast<std::uint8_t>(complement >> 8)});
+        left_ = length;
+    }
+
+    std::vector<std::uint8_t>& out_;
+    std::size_t total_;
+    std::size_t written_ = 0;
+    std::size_t left_ = 0;
+};
 
 }  // namespace
 
@@ -63,28 +100,28 @@ bool EncodePng16(const std::uint16_t* pixels, std::int32_t width, std::int32_t h
         const auto header = PngHeader(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 8, 2);
         AppendPngChunk(file, "IHDR", header.data(), header.size());
 
-        // IDAT: its length, type, then the stream built in place.
+        // IDAT: its length and type, then the stream written in place.
         AppendBigEndian32(file, static_cast<std::uint32_t>(zlibBytes));
         const std::size_t typeAt = file.size();
         file.insert(file.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
-        const std::size_t rawAt = file.size() + 5 * blocks;
-        file.resize(file.size() + 5 * blocks + raw);
-        WriteRows(pixels, static_cast<std::size_t>(width), static_cast<std::size_t>(height),
-                  static_cast<std::size_t>(stride), file.data() + rawAt);
-        const std::uint32_t adler = Adler32(std::span(file.data() + rawAt, raw));
-        // Spread the rows into their blocks, first first (each moves down onto
-        // room already free), each behind its five-byte head.
-        for (std::size_t k = 0; k < blocks; ++k) {
-            const std::size_t from = k * kStoredBlock;
-            const std::size_t length = raw - from < kStoredBlock ? raw - from : kStoredBlock;
-            std::uint8_t* at = file.data() + typeAt + 6 + k * (5 + kStoredBlock);
-            std::memmove(at + 5, file.data() + rawAt + from, length);
-            at[0] = k + 1 == blocks ? 1 : 0;
-            at[1] = static_cast<std::uint8_t>(length);
-            at[2] = static_cast<std::uint8_t>(length >> 8);
-            at[3] = static_cast<std::uint8_t>(~length);
-            at[4] = static_cast<std::uint8_t>(~length >> 8);
+        StoredBlocks stream(file, raw);
+        const std::array<std::uint32_t, 32768>& rgb = RgbOf555();
+        const std::size_t w = static_cast<std::size_t>(width);
+        // A row: the filter byte, the pixels, and one spare byte for the last
+        // four-byte store.
+        std::vector<std::uint8_t> row(2 + 3 * w);
+        std::uint32_t adler = 1;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+            const std::uint16_t* source = pixels + y * static_cast<std::size_t>(stride);
+            std::uint8_t* at = row.data() + 1;  // row[0] stays 0: filter None
+            for (std::size_t x = 0; x < w; ++x) {
+                std::memcpy(at, &rgb[source[x] & 0x7FFF], 4);
+                at += 3;
+            }
+            adler = UpdateAdler32(adler, std::span(row.data(), 1 + 3 * w));
+            stream.Append(row.data(), 1 + 3 * w);
         }
+        stream.EndEmpty();
         AppendBigEndian32(file, adler);
         AppendBigEndian32(file, UpdateCrc32(0xFFFFFFFFu, file.data() + typeAt, 4 + zlibBytes) ^ 0xFFFFFFFFu);
         AppendPngChunk(file, "IEND", nullptr, 0);
