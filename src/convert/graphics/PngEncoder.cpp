@@ -14,6 +14,7 @@
 
 #include "convert/graphics/PngEncoder_internal.h"
 #include "convert/graphics/ZlibCompress.h"
+#include "render/image/PngChunks.h"
 
 namespace tdm::convert {
 namespace {
@@ -21,65 +22,8 @@ namespace {
 constexpr std::int64_t kMaxScanlineBytes = std::int64_t{1} << 31;
 constexpr int kCompressionQuality = 8;
 
-// Slicing-by-8 tables: table[0] is the byte-wise table, table[k][b] the CRC of
-// b followed by k zero bytes.
-struct CrcTables {
-    std::array<std::array<std::uint32_t, 256>, 8> table;
-    CrcTables() {
-        for (std::uint32_t b = 0; b < 256; ++b) {
-            std::uint32_t c = b;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            table[0][b] = c;
-        }
-        for (std::uint32_t b = 0; b < 256; ++b) {
-            for (int k = 1; k < 8; ++k) {
-                table[k][b] = (table[k - 1][b] >> 8) ^ table[0][table[k - 1][b] & 0xFF];
-            }
-        }
-    }
-};
-
-const CrcTables& Crc() {
-    static const CrcTables tables;  // thread-safe one-time construction
-    return tables;
-}
-
-std::uint32_t UpdateCrc(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
-    const auto& t = Crc().table;
-    while (n >= 8) {
-        const std::uint32_t lo = crc ^ (p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
-        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
-              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
-        p += 8;
-        n -= 8;
-    }
-    while (n-- > 0) {
-        crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
-    }
-    return crc;
-}
-
-void AppendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 24));
-    out.push_back(static_cast<std::uint8_t>(value >> 16));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-// Length, type, data, CRC of type and data.
-void AppendPngChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data,
-                    std::size_t size) {
-    AppendBigEndian32(out, static_cast<std::uint32_t>(size));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    if (size > 0) {
-        out.insert(out.end(), data, data + size);
-    }
-    const std::uint32_t crc = UpdateCrc(0xFFFFFFFFu, out.data() + typeAt, 4 + size) ^ 0xFFFFFFFFu;
-    AppendBigEndian32(out, crc);
-}
+using image::AppendBigEndian32;
+using image::AppendPngChunk;
 
 struct FreeDeleter {
     void operator()(std::uint8_t* p) const { std::free(p); }
@@ -89,21 +33,12 @@ struct FreeDeleter {
 std::vector<std::uint8_t> WritePngFile(int width, int height, std::uint8_t bitDepth, std::uint8_t colourType,
                                        const std::uint8_t* zlib, std::size_t zlibLength,
                                        std::span<const std::uint8_t> palette) {
-    static constexpr std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<std::uint8_t> out;
     out.reserve(8 + 25 + (palette.empty() ? 0 : 12 + palette.size()) + 12 + zlibLength + 12);
-    out.insert(out.end(), kSignature, kSignature + 8);
-    std::uint8_t header[13];
-    for (int k = 0; k < 4; ++k) {
-        header[k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * k));
-        header[4 + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * k));
-    }
-    header[8] = bitDepth;
-    header[9] = colourType;
-    header[10] = 0;  // compression method
-    header[11] = 0;  // filter method
-    header[12] = 0;  // no interlace
-    AppendPngChunk(out, "IHDR", header, sizeof header);
+    out.insert(out.end(), image::kPngSignature.begin(), image::kPngSignature.end());
+    const auto header = image::PngHeader(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                                         bitDepth, colourType);
+    AppendPngChunk(out, "IHDR", header.data(), header.size());
     if (!palette.empty()) {
         AppendPngChunk(out, "PLTE", palette.data(), palette.size());
     }
@@ -404,10 +339,6 @@ Scanlines FilterPngRows(int width, int height, int channels, const std::uint8_t*
 }
 
 }  // namespace detail
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    return UpdateCrc(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;
-}
 
 std::vector<std::uint8_t> EncodePng(int width, int height, int channels, std::span<const std::uint8_t> pixels) {
     if (channels < 1 || channels > 4) {

@@ -73,8 +73,4 @@ struct PngBand {
 [[nodiscard]] std::vector<std::uint8_t> JoinPngBands(int width, int height, int channels, int bitDepth,
                                                      std::span<const PngBand> bands);
 
-// The CRC-32 of PNG chunks (ISO 3309, reflected 0xEDB88320), eight bytes a
-// step.
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
-
 }  // namespace tdm::convert

@@ -21,6 +21,8 @@
 #include "harness/runner/RunState.h"
 #include "harness/runner/ScriptInput.h"
 #include "harness/runner/Stepping.h"
+#include "harness/world/ScriptsDump.h"
+#include "harness/world/WorldParamsDump.h"
 
 #include "context/GameContext.h"
 #include "render/map/MapView.h"
@@ -73,11 +75,11 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"ProfileCommand", nullptr},
         {"WorldHashCommand", &WorldHashRow},
         {"RecordCommand", &RecordRow},
-        {"WorldParamsDumpCommand", nullptr},
+        {"WorldParamsDumpCommand", &WorldParamsDumpCommand},
         {"GuiDumpCommand", nullptr},
         {"GuiDialogCommand", nullptr},
         {"GuiCanvasCheckCommand", nullptr},
-        {"ScriptsDumpCommand", nullptr},
+        {"ScriptsDumpCommand", &ScriptsDumpCommand},
         {"SerialCommand", nullptr},
         {"ManagersCommand", nullptr},
         {"EventCommand", nullptr},

@@ -16,6 +16,8 @@
 #include "harness/runner/Dispatcher.h"
 #include "harness/runner/HeadlessLinks.h"
 #include "harness/runner/Stepping.h"
+#include "harness/world/ScriptsDump.h"
+#include "harness/world/WorldParamsDump.h"
 #include "platform/SystemServices.h"
 
 namespace tdm::test {
@@ -112,6 +114,14 @@ bool ReplayBaseRow(const StartDirectories& d) {
     return true;
 }
 bool ScriptRandRow(const StartDirectories&) { return InstallScriptRandHook(); }
+bool WorldParamsDumpPathRow(const StartDirectories& d) {
+    WorldParamsDumpPath(d.game);
+    return true;
+}
+bool ScriptsDumpPathRow(const StartDirectories& d) {
+    ScriptsDumpPath(d.game);
+    return true;
+}
 bool LogWatchRow(const StartDirectories&) {
     InstallAutotestLogWatch();
     return true;
@@ -128,9 +138,9 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"WorldHashDirectory", &WorldHashDirectoryRow},
     {"InitRecordReplay", &InitRecordReplayRow},
     {"SetReplayBaseDirectory", &ReplayBaseRow},
-    {"WorldParamsDumpPath", nullptr},
+    {"WorldParamsDumpPath", &WorldParamsDumpPathRow},
     {"GuiDumpPath", nullptr},
-    {"ScriptsDumpPath", nullptr},
+    {"ScriptsDumpPath", &ScriptsDumpPathRow},
     {"InstallAutotestLogWatch", &LogWatchRow},
     {"InstallCrashWatchdog", nullptr},
     {"SetFramePresentedHook", nullptr},

@@ -7,6 +7,7 @@
 // by FindObjectScript stay valid until Destruct. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,13 @@ public:
     std::uint32_t LoadScript(const char* reference);
 
     world::WorldScript* WorldScriptProgram() const { return world_script_; }
+
+    // The registered programs in the order they were added, for reading.
+    std::size_t ObjectScriptCount() const { return entries_.size(); }
+    const std::string& ObjectScriptName(std::size_t index) const { return entries_.at(index).name; }
+    const script_program::ObjectScript* ObjectScriptProgram(std::size_t index) const {
+        return entries_.at(index).program.get();
+    }
 
 private:
     WorldScriptHost() = default;

@@ -217,13 +217,6 @@ TEST(PngEncoder, GivesIdenticalBytesOnEightThreads) {
     }
 }
 
-TEST(PngEncoder, Crc32IsTheStandardCrc) {
-    const Bytes pixels = SampleImage(1000, 1, 1, 3);
-    for (std::size_t n : {0, 1, 7, 8, 9, 999}) {
-        EXPECT_EQ(Crc32(std::span(pixels).first(n)), crc32(0, pixels.data(), static_cast<uInt>(n))) << n;
-    }
-}
-
 struct Sample {
     std::string name;
     std::string kind;
