@@ -23,6 +23,7 @@
 #include "save/oldsave/OldSaveConversion.h"
 #include "save/oldsave/OldSaveFile.h"
 #include "foundation/SchemaSet.h"
+#include "save/SaveFile.h"
 
 namespace tdm::convert {
 namespace {
@@ -502,6 +503,39 @@ TEST(ConvertOldSaveFileTest, WritesWholeOrNothing) {
     EXPECT_FALSE(ConvertOldSaveFile(work / "missing.dat", kWorldPack, target, *schemas, error));
     EXPECT_EQ(error, (work / "missing.dat").string() + ": cannot read " + (work / "missing.dat").string());
     EXPECT_EQ(FileText(target), written);
+    std::filesystem::remove_all(work);
+}
+
+TEST(WriteSaveFileTest, ValidatesBeforeItReplacesTheFile) {
+    const json_schema::Registry* schemas = nullptr;
+    std::string error;
+    ASSERT_TRUE(json_schema::EmbeddedSchemaRegistry(schemas, error)) << error;
+    save::SaveOrigin origin;
+    origin.source_file = "empty.dat";
+    ordered_json document;
+    ASSERT_TRUE(ConvertOldSave(SaveBytes("empty"), kWorldPack, origin, document, error)) << error;
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "tdm_write_save_file";
+    std::filesystem::remove_all(work);
+    const std::filesystem::path target = work / "a" / "b.tdm.save";
+
+    ordered_json broken = document;
+    broken["header"]["guests"] = -5;
+    EXPECT_FALSE(save::WriteSaveFile(broken, target, *schemas, error));
+    EXPECT_EQ(error.rfind("tdm.save schema:\n  ", 0), 0u) << error;
+    EXPECT_FALSE(std::filesystem::exists(work));  // no folder made for a refused document
+
+    ASSERT_TRUE(save::WriteSaveFile(document, target, *schemas, error)) << error;
+    const std::string written = FileText(target);
+    EXPECT_EQ(written, save::SaveFileText(document));
+    EXPECT_EQ(written.substr(0, 23), "{\n \"format\": \"tdm.save\"");  // one space per level
+    EXPECT_EQ(written.back(), '\n');
+    EXPECT_FALSE(save::WriteSaveFile(broken, target, *schemas, error));
+    EXPECT_EQ(FileText(target), written);
+    // A folder where the file should be: refused with a reason, nothing lost.
+    std::filesystem::create_directories(work / "dir.tdm.save" / "keep");
+    EXPECT_FALSE(save::WriteSaveFile(document, work / "dir.tdm.save", *schemas, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::exists(work / "dir.tdm.save" / "keep"));
     std::filesystem::remove_all(work);
 }
 
