@@ -290,8 +290,9 @@ def main():
             line = ("error: %s: %s\n" % (path, resolve_text(doc["convert_error"], catalog))).encode()
             expect_refused(args.importer, ["save", path, args.pack, out], line, out, name + " save")
         elif "conversion_checks" in doc:
-            expect_run(args.importer, ["save", path, args.pack, out, "--schemas", args.schemas], 0,
-                       ("%s written\n" % out).encode(), b"", name + " save")
+            # The crowd through the embedded schemas, the others through the directory's.
+            words = ["save", path, args.pack, out] + ([] if name == "crowd" else ["--schemas", args.schemas])
+            expect_run(args.importer, words, 0, ("%s written\n" % out).encode(), b"", name + " save")
             if os.path.exists(out):
                 check_document(name + " save", out, doc, catalog, name, args.schemas)
                 if name == "beach" and args.golden:
