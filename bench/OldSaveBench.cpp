@@ -1,6 +1,9 @@
 // Parsing the largest fixture save (500 buildings, 1,500 guests, 3,000 other
 // objects) beside one fread of the same file into a fresh vector, the floor
 // any reader of the file pays. The target: the parse under 40 times the read.
+// Converting it from memory into a save document (parse, object checks, the
+// pack's identity and catalogue, assembly, packing) against the same read:
+// under 200 times.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -8,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CompareWithReference.h"
+#include "save/oldsave/OldSaveConversion.h"
 #include "save/oldsave/OldSaveFile.h"
 #include "save/oldsave/OldSaveParse.h"
 
@@ -91,5 +96,45 @@ void BM_ParseBesideRead(benchmark::State& state) {
     state.SetLabel("target: parse_per_read under 40");
 }
 BENCHMARK(BM_ParseBesideRead)->Unit(benchmark::kMillisecond);
+
+// One buffered read of the whole file into a fresh vector.
+std::vector<std::uint8_t> ReadCrowd() {
+    std::vector<std::uint8_t> bytes;
+    std::FILE* file = std::fopen(kCrowd.c_str(), "rb");
+    if (file == nullptr) {
+        return bytes;
+    }
+    std::fseek(file, 0, SEEK_END);
+    bytes.resize(static_cast<std::size_t>(std::ftell(file)));
+    std::fseek(file, 0, SEEK_SET);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+}
+
+void BM_ConvertBesideRead(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = ReadCrowd();
+    std::string error;
+    {
+        tdm::save::SaveOrigin origin;
+        nlohmann::ordered_json document;
+        if (bytes.empty() || !tdm::convert::ConvertOldSave(bytes, TDM_WORLD_PACK_DIR, origin, document, error)) {
+            state.SkipWithError(bytes.empty() ? "no crowd.dat" : error.c_str());
+            return;
+        }
+    }
+    CompareWithReference(
+        state,
+        [&bytes, &error] {
+            tdm::save::SaveOrigin origin;
+            origin.source_file = "crowd.dat";
+            nlohmann::ordered_json document;
+            const bool converted = tdm::convert::ConvertOldSave(bytes, TDM_WORLD_PACK_DIR, origin, document, error);
+            benchmark::DoNotOptimize(converted);
+            return document;
+        },
+        [] { return ReadCrowd(); }, 200.0, "ConvertOldSave of crowd.dat under 200 times its buffered read");
+}
+BENCHMARK(BM_ConvertBesideRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

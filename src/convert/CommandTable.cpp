@@ -61,7 +61,7 @@ constexpr std::array<CommandRow, 25> kCommands = {{
     {"cabinet", 5, 5, 1, "extract", CabinetCommand},
     {"pack", 3, kAnyCount, 0, {}, PackCommand},
     {"import", 3, kAnyCount, 0, {}, Import},
-    {"save", 4, kAnyCount, 0, {}, UnavailableSaveCommand},
+    {"save", 4, kAnyCount, 0, {}, SaveCommand},
     {"save-info", 2, 2, 0, {}, SaveInfoCommand},
     {"save-info", 3, 3, 2, "--objects", SaveInfoCommand},
 }};

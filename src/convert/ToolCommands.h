@@ -1,5 +1,4 @@
-// The entry points of the importer's tool commands that exist so far, and the
-// stand-in of every command whose conversion is not available yet. All follow
+// The entry points of the importer's tool commands. All follow
 // ToolCommandHandler (ToolCommand.h).
 #pragma once
 
@@ -32,12 +31,10 @@ int PackCommand(CommandWords words, std::ostream& out, std::ostream& err);
 // consistency checks. "error: <path>: <message>" when it cannot be read.
 int SaveInfoCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
-// Stand-ins for the commands that are recognised but not built yet. Each
-// first checks its command line as the finished command will (a malformed one
-// prints the usage and gives 2), then prints "error: <command> is not
-// available yet" and gives 1. Nothing is read or written.
-//
-// save: three words after the command, or five with "--schemas" fourth.
-int UnavailableSaveCommand(CommandWords words, std::ostream& out, std::ostream& err);
+// save <old save> <pack directory> <output file> [--schemas <dir>]: converts
+// one old save into a validated save document at <output file> and prints
+// "<output file> written"; "error: <message>" and nothing written otherwise.
+// Any other shape of the line prints the usage (2).
+int SaveCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
 }  // namespace tdm::convert

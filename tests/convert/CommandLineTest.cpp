@@ -118,8 +118,10 @@ TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
         // The cabinet commands run: a missing header is their own error line.
         {{"cabinet", "verify", "h"}, 1, "error: cannot read ./h\n"},
         {{"cabinet", "extract", "h", "g", "o"}, 1, "error: cannot read ./h\n"},
-        {{"save", "s", "p", "o"}, 1, "error: save is not available yet\n"},
-        {{"save", "s", "p", "o", "--schemas", "d"}, 1, "error: save is not available yet\n"},
+        // save runs: the schemas come first, then the old save is read; the
+        // error line names the save, then the read's own message.
+        {{"save", "s", "p", "o"}, 1, "error: s: cannot read s\n"},
+        {{"save", "s", "p", "o", "--schemas", "d"}, 1, "error: no schemas in d\n"},
         // save-info runs: its error line names the save, then the read's own message.
         {{"save-info", "s"}, 1, "error: s: cannot read s\n"},
         {{"save-info", "s", "--objects"}, 1, "error: s: cannot read s\n"},

@@ -48,6 +48,23 @@ std::string EngineTextToUtf8(const ConversionContext& context, std::string_view 
     return foundation::WideToUtf8(wide);
 }
 
+std::string PrintableSaveText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string WideRecordText(const StreamRecord& record) {
     const std::span<const std::uint8_t> bytes = record.Bytes();
     const std::size_t units = std::min<std::size_t>(record.count, bytes.size() / 2);

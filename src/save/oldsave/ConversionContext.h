@@ -48,6 +48,11 @@ bool FailConversion(ConversionContext& context, std::string message);
 // byte of a save is lost.
 [[nodiscard]] std::string EngineTextToUtf8(const ConversionContext& context, std::string_view bytes);
 
+// `text` with every byte below 0x20 and the byte 0x7F written as \xNN (two
+// upper-case hexadecimal digits), every other byte as it is: save bytes
+// quoted in an error text keep it on one line.
+[[nodiscard]] std::string PrintableSaveText(std::string_view text);
+
 // The text of a "wstring" record as UTF-8: 16-bit little-endian units from
 // index 0 while the index is below the item count and the unit lies whole
 // inside the payload, stopping before the first zero unit.

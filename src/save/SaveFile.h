@@ -1,0 +1,32 @@
+// Writing a save document to its file.
+//
+// The file holds the document in its stored form as UTF-8 JSON, one space of
+// indent per nesting level, characters beyond ASCII written as themselves,
+// then one line feed. A document is written only when it is valid against
+// the "tdm.save" schema, and it replaces the file whole or not at all.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/JsonSchemaRegistry.h"
+
+namespace tdm::save {
+
+// The text of the file for a stored-form document. Throws the JSON library's
+// type error when a text of the document is not valid UTF-8.
+[[nodiscard]] std::string SaveFileText(const nlohmann::ordered_json& document);
+
+// Validates `document` against the "tdm.save" schema of `registry`, then
+// replaces the file at `path` by its text (the parent directory is created
+// when missing). False with one message in `error`: the schema's report (no
+// directory made, no file touched), "<path>: <reason>" when the folder cannot
+// be made, or the replace's reason (the old file, if any, unchanged). Throws
+// the JSON library's type error for a text that is not valid UTF-8. Not
+// thread-safe for the same registry.
+[[nodiscard]] bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem::path& path,
+                                 const json_schema::Registry& registry, std::string& error);
+
+}  // namespace tdm::save
