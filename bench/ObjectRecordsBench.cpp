@@ -354,8 +354,11 @@ struct PersonFixture {
                      {tdm::staff::kRepClass, "rep"},              {tdm::staff::kBuilderClass, "builder"},
                      {tdm::staff::kCleanerClass, "cleaner"},      {tdm::staff::kSecurityGuardClass, "security"}};
         for (int i = 0; i < kGuests; ++i) {
-            Base* made = world.objects().Create("guest_00", kGuestClass);
+            // Outside the manager, whose guest slots the scenario shares.
+            owned.push_back(GetObjectFactory(kGuestClass)("guest_00"));
+            Base* made = owned.back().get();
             made->SetType(kGuestClass);
+            made->id = 100000 + i;
             made->sprite = world.sprites.NewInstance("guest_body");
             auto* guest = tdm::guest::AsGuest(made);
             guest->cash = 10.0f + static_cast<float>(i);
@@ -413,6 +416,7 @@ struct PersonFixture {
     }
 
     tdm::staff::testing::StaffWorld world;
+    std::vector<std::unique_ptr<Base>> owned;
     std::vector<Base*> persons;
     test::SpritePool pool;
     std::vector<std::string> log;
