@@ -441,6 +441,59 @@ TEST_F(PersonRecordsTest, EveryClassAndGuestsRoundTripThroughTheStoredForm) {
     EXPECT_EQ(AsStaff(read[2])->thoughts[2][0], u'\0');
 }
 
+// Entries whose records are {} read as the schema's defaults: each fresh
+// object is written again at once and python3 compares every member that
+// has a default with the schema text.
+TEST_F(PersonRecordsTest, EmptyRecordsReadAsTheSchemaDefaults) {
+    struct Kind {
+        std::uint8_t class_id;
+        const char* key;
+    };
+    const Kind kinds[] = {{object::kGuestClass, "guest_00"}, {kServiceStaffClass, "barman"},
+                          {kSnootyStaffClass, "waiter"},     {kLifeguardClass, "lifeguard"},
+                          {kMechanicClass, "mechanic"},      {kRepClass, "rep"},
+                          {kBuilderClass, "builder"},        {kCleanerClass, "cleaner"},
+                          {kSecurityGuardClass, "security"}};
+    json document = {{"objects", json::array()}};
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        json entry = {{"id", 60 + i},
+                      {"kind", object::KindName(kinds[i].class_id)},
+                      {"type", kinds[i].key},
+                      {"base", {{"sprite", "body"}}}};
+        if (!object::ClassName(kinds[i].class_id).empty()) {
+            entry["class"] = object::ClassName(kinds[i].class_id);
+        }
+        document["objects"].push_back(entry);
+    }
+    save::ApplySchemaDefaults(document, Schemas());
+    save::UnpackMapCellState(document);
+    ordered_json written = {{"objects", ordered_json::array()}};
+    for (const json& entry : document["objects"]) {
+        object::Base& object = FreshFor(entry, true);
+        ASSERT_EQ(Read(entry, object), "") << entry.dump();
+        written["objects"].push_back(Write(object));
+    }
+    save::PackMapCellState(written);
+    std::string cases;
+    std::vector<std::string> answers;
+    for (ordered_json& entry : written["objects"]) {
+        if (entry.contains("rep")) {
+            // No rows read as seven rows of zeros, which the record writes out.
+            EXPECT_EQ(entry["rep"]["counters"], ordered_json(std::vector<std::vector<int>>(7, std::vector<int>(5, 0))));
+            entry["rep"]["counters"] = ordered_json::array();
+        }
+        for (const char* record : {"guest", "staff", "service", "lifeguard", "mechanic", "rep", "builder", "cleaner",
+                                   "security"}) {
+            if (entry.contains(record)) {
+                cases += std::string(record) + "_state " + entry[record].dump() + "\n";
+                answers.push_back("ok");
+            }
+        }
+    }
+    tdm::test::ExpectProgramAnswers({TDM_PYTHON, TDM_RECORD_DEFAULTS_SCRIPT, TDM_SCHEMA_SOURCE_DIR}, cases, answers,
+                                    "record");
+}
+
 // The faulty and edge entries of person_records.py: each is written from a
 // member of its class, changed, stored, loaded and read into a fresh object,
 // which is then written again for the members the case names.
