@@ -6,8 +6,11 @@
 // back through callbacks that rebuild the queue and thoughts as the live
 // load does. Each set is written into entries beside ordered_json's dump of
 // those entries, and read back into fresh objects beside json's parse of
-// their text. Every iteration times both, so each benchmark reports our
-// time, the reference's from the same run, their ratio and the target.
+// their text. Persons: 1,500 guests (one in ten with a board) and 300 staff
+// members of the eight classes in the staff's headless world, each with its
+// "guest" or kind and "staff" records, "moving", "base" and "sprite". Every
+// iteration times both, so each benchmark reports our time, the
+// reference's from the same run, their ratio and the target.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,12 +22,15 @@
 #include "building/BuildingQueue.h"
 #include "building/BuildingTransferRecords.h"
 #include "building/fakes/SceneryTestWorld.h"
+#include "guest/Guest.h"
 #include "object/MoverRecord.h"
 #include "object/ObjectEntries.h"
 #include "object/ObjectRecordTable.h"
 #include "object/Route.h"
 #include "object/SavedObjectsHarness.h"
 #include "object/TileFlags.h"
+#include "staff/StaffKinds.h"
+#include "staff/support/StaffWorld.h"
 
 namespace {
 
@@ -333,5 +339,162 @@ void BM_ReadBuildingRecords(benchmark::State& state) {
         [&] { parsed = json(); });
 }
 BENCHMARK(BM_ReadBuildingRecords)->Unit(benchmark::kMillisecond);
+
+constexpr int kGuests = 1500;
+constexpr int kStaff = 300;
+
+struct PersonFixture {
+    PersonFixture() : world("s1") {
+        tdm::guest::InstallGuestClass();
+        const struct {
+            std::uint8_t class_id;
+            const char* key;
+        } kinds[] = {{tdm::staff::kServiceStaffClass, "barman"}, {tdm::staff::kSnootyStaffClass, "Waiter"},
+                     {tdm::staff::kLifeguardClass, "lifeguard"},  {tdm::staff::kMechanicClass, "mechanic"},
+                     {tdm::staff::kRepClass, "rep"},              {tdm::staff::kBuilderClass, "builder"},
+                     {tdm::staff::kCleanerClass, "cleaner"},      {tdm::staff::kSecurityGuardClass, "security"}};
+        for (int i = 0; i < kGuests; ++i) {
+            // Outside the manager, whose guest slots the scenario shares.
+            owned.push_back(GetObjectFactory(kGuestClass)("guest_00"));
+            Base* made = owned.back().get();
+            made->SetType(kGuestClass);
+            made->id = 100000 + i;
+            made->sprite = world.sprites.NewInstance("guest_body");
+            auto* guest = tdm::guest::AsGuest(made);
+            guest->cash = 10.0f + static_cast<float>(i);
+            guest->thoughts = {i % 50, -1, -1};
+            guest->inventory = {i % 4, 0, 0, 0, 0};
+            if (i % 10 == 0) {
+                guest->attached = world.sprites.NewInstance("board");
+            }
+            persons.push_back(made);
+        }
+        for (int i = 0; i < kStaff; ++i) {
+            const auto& kind = kinds[i % 8];
+            tdm::staff::Staff* member = world.Hire(kind.class_id, kind.key, 10.0f * i, 20.0f, 0.0f);
+            if (member == nullptr) {
+                std::abort();
+            }
+            member->wage = 100 + i;
+            persons.push_back(member);
+        }
+        for (const Base* person : persons) {
+            fresh.push_back(GetObjectFactory(person->type)(person->name));
+            fresh.back()->type = person->type;
+            fresh.back()->id = person->id;
+            if (fresh.back()->sprite == nullptr) {
+                fresh.back()->sprite = pool.Make("fresh");
+            }
+        }
+        list = Write();
+        text = list.dump();
+        parsed = json::parse(text);
+    }
+    ~PersonFixture() {
+        // The pool owns the sprites the fresh guests were given and made.
+        for (auto& object : fresh) {
+            if (auto* guest = tdm::guest::AsGuest(object.get()); guest != nullptr) {
+                guest->sprite = nullptr;
+                guest->attached = nullptr;
+            }
+        }
+        fresh.clear();
+    }
+
+    ordered_json Write() const {
+        ordered_json out = ordered_json::array();
+        out.get_ref<ordered_json::array_t&>().reserve(persons.size());
+        std::string error;
+        for (const Base* person : persons) {
+            ordered_json entry;
+            if (!WriteObject(*person, write_context, entry, error)) {
+                std::abort();
+            }
+            out.push_back(std::move(entry));
+        }
+        return out;
+    }
+
+    tdm::staff::testing::StaffWorld world;
+    std::vector<std::unique_ptr<Base>> owned;
+    std::vector<Base*> persons;
+    test::SpritePool pool;
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<Base>> fresh;
+    tdm::world_save::WriteContext write_context = test::MakeWriteContext();
+    tdm::world_save::ReadContext read_context = test::MakeReadContext();
+    ordered_json list;
+    std::string text;
+    json parsed;
+};
+
+PersonFixture& Persons() {
+    static PersonFixture fixture;
+    return fixture;
+}
+
+void BM_WritePersonRecords(benchmark::State& state) {
+    PersonFixture& f = Persons();
+    ordered_json written;
+    std::string dumped;
+    Beside(
+        state, kGuests + kStaff,
+        [&] {
+            written = f.Write();
+            benchmark::DoNotOptimize(written);
+            return true;
+        },
+        [&] {
+            std::string text = f.list.dump();
+            benchmark::DoNotOptimize(text);
+            dumped = std::move(text);
+        },
+        [&] {
+            written = ordered_json();
+            dumped = std::string();
+        });
+}
+BENCHMARK(BM_WritePersonRecords)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPersonRecords(benchmark::State& state) {
+    PersonFixture& f = Persons();
+    tdm::world_save::ObjectLoadCallbacks callbacks = test::MakeCallbacks(f.pool, f.log);
+    callbacks.set_position = [](Base& object, std::uint32_t, std::uint32_t, std::uint32_t) {
+        benchmark::DoNotOptimize(&object);
+    };
+    callbacks.set_class_value = [](std::string_view label, std::int32_t value) {
+        benchmark::DoNotOptimize(label);
+        benchmark::DoNotOptimize(value);
+    };
+    std::string error;
+    json parsed;
+    const std::size_t kept = f.pool.instances.size();
+    Beside(
+        state, kGuests + kStaff,
+        [&] {
+            for (std::size_t i = 0; i < f.fresh.size(); ++i) {
+                if (!ReadObject(f.parsed[i], f.read_context, callbacks, *f.fresh[i], error)) {
+                    state.SkipWithError(error.c_str());
+                    return false;
+                }
+            }
+            return true;
+        },
+        [&] {
+            json document = json::parse(f.text);
+            benchmark::DoNotOptimize(document);
+            parsed = std::move(document);
+        },
+        [&] {
+            parsed = json();
+            f.pool.instances.resize(kept);  // the boards the reads made
+            for (auto& object : f.fresh) {
+                if (auto* guest = tdm::guest::AsGuest(object.get()); guest != nullptr) {
+                    guest->attached = nullptr;
+                }
+            }
+        });
+}
+BENCHMARK(BM_ReadPersonRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -114,7 +114,7 @@ private:
     std::int32_t day_arrived_;
     float time_arrived_;
     bool inside_;
-    bool topless_;
+    std::uint8_t topless_;
     object::SpriteInstance* attached_;
     std::int32_t offset_x_;
     std::int32_t offset_y_;

@@ -462,14 +462,14 @@ struct Guest : object::Person {
     float clean_score = 0.0f;
     bool missed_purchase = true;
     std::array<std::int32_t, 2> last_ids{};
-    std::array<bool, 2> last_activity{};
+    std::array<std::uint8_t, 2> last_activity{};
     std::int32_t array_pos = 0;
     bool has_sat_down = false;
     object::SpriteInstance* smile_icon = nullptr;  // owned; not saved
     object::SpriteInstance* mood_icon = nullptr;   // owned; frame 0 thumbs-up, 1 thumbs-down; not saved
     float mood_icon_time = 0.0f;
     bool leaving_early = false;
-    bool topless = false;
+    std::uint8_t topless = 0;
     bool said_go_home = false;          // not saved
     bool retrying_desire = false;       // not saved
     bool retry_missed_desire = false;   // not saved

@@ -9,6 +9,7 @@
 #include "guest/Guest.h"
 #include "guest/GuestDrawingServices.h"
 #include "guest/GuestHooks.h"
+#include "guest/GuestRecords.h"
 #include "object/Manager.h"
 #include "object/SpriteBankServices.h"
 #include "object/SpriteInstance.h"
@@ -108,6 +109,7 @@ void InstallGuestClass() {
     building::SetBuildingGuests(&sale_calls);
     Guest::RegisterScriptFunctions();
     InstallGuestPaletteCalls();
+    InstallGuestRecordRow();
 }
 
 }  // namespace tdm::guest

@@ -178,4 +178,11 @@ bool ReadJsonBuildingKey(const nlohmann::json* field, const FieldReadContext& co
     return true;
 }
 
+float LateJsonFloat(const nlohmann::json& value) {
+    if (const std::optional<float> f = save::FloatFromJson(value); f.has_value()) {
+        return *f;
+    }
+    return value.get<float>();
+}
+
 }  // namespace tdm::object

@@ -69,4 +69,9 @@ bool IsGuestBuildingTypeField(std::string_view name);
 bool ReadJsonBuildingKey(const nlohmann::json* field, const FieldReadContext& context, std::int32_t& kind,
                          std::string& error);
 
+// A member the load applies after the objects exist, as a float: a number,
+// a boolean as 0 or 1, or the f32 text the writer gives infinities and NaNs;
+// anything else throws the JSON library's type error for the loader to report.
+float LateJsonFloat(const nlohmann::json& value);
+
 }  // namespace tdm::object

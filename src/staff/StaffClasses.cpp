@@ -7,6 +7,7 @@
 #include "object/Manager.h"
 #include "staff/Staff.h"
 #include "staff/StaffKinds.h"
+#include "staff/StaffRecords.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
 
@@ -90,6 +91,7 @@ void InstallStaffClasses() {
         world::SetClassCreator(row.class_id, creator);
     }
     building::SetBuildingStaff(&g_for_buildings);
+    InstallStaffRecordRows();
     InstallMarkerBracket();
 }
 

@@ -83,7 +83,7 @@ struct Builder : Staff {
     std::int32_t anim_repeats = 0;
     std::int32_t wait_till_morning = 0;
     float last_task_time = 0.0f;
-    std::uint8_t flag = 0;
+    std::uint8_t check_for_jobs = 0;
     std::int32_t action_state = 0;
     std::int32_t night = 0;
     std::int32_t in_hut = 0;
@@ -521,6 +521,9 @@ struct SnootyStaff : Staff {
     // each staff type plays three animations (one no sprite has) and answers
     // its home; a state entry answering false logs an "autotest: FAILED" line.
     static void LifecycleFixture(std::int32_t repeat);
+
+    // The action the figure is in, kept for saving as service staff keep theirs.
+    std::int32_t action_state = 0;
 };
 
 // The one counter of the snooty figures.
