@@ -120,8 +120,10 @@ MousePoll SdlInputBackend::PollMouse(InputFrame& frame) {
     DrainInputEvents();
     const auto count = static_cast<std::int32_t>(
         std::min<std::size_t>(queue_.size(), static_cast<std::size_t>(kMouseRecordCapacity)));
-    std::copy_n(queue_.begin(), count, frame.records.begin());
-    queue_.erase(queue_.begin(), queue_.begin() + count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        frame.records[static_cast<std::size_t>(i)] = queue_[static_cast<std::size_t>(i)];
+    }
+    queue_.drop_front(static_cast<std::size_t>(count));
     frame.count = count;
     Point at;
     if (!override_) {
@@ -150,8 +152,8 @@ void SdlInputBackend::Flush(bool pending_system_events) {
 bool SdlInputBackend::IsActive() { return active_; }
 
 void SdlInputBackend::CompactMouseQueue() {
-    std::erase_if(queue_, [](const MouseRecord& record) {
-        return record.offset == kMouseMotionX || record.offset == kMouseMotionY;
+    queue_.keep_if([](const MouseRecord& record) {
+        return record.offset != kMouseMotionX && record.offset != kMouseMotionY;
     });
 }
 
@@ -268,48 +270,72 @@ void SdlInputBackend::DrainInputEvents() {
     if (!EventsRun()) {
         return;
     }
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_EVENT_WINDOW_MOUSE_LEAVE, SDL_EVENT_MOUSE_WHEEL) > 0) {
-        switch (event.type) {
-            case SDL_EVENT_WINDOW_MOUSE_LEAVE:
-                if (OfGameWindow(event.window.windowID)) {
-                    pointer_ = {kNoPosition, kNoPosition};
-                }
-                break;
-            case SDL_EVENT_WINDOW_FOCUS_GAINED:
-            case SDL_EVENT_WINDOW_FOCUS_LOST:
-                if (OfGameWindow(event.window.windowID)) {
-                    focused_ = event.type == SDL_EVENT_WINDOW_FOCUS_GAINED;
-                    if (focused_) {
-                        ReadWindowMousePosition();
-                    } else {
-                        ResetInputState(false);
-                    }
-                }
-                break;
-            case SDL_EVENT_KEY_DOWN:
-            case SDL_EVENT_KEY_UP:
-                HandleKey(event);
-                break;
-            case SDL_EVENT_MOUSE_MOTION:
-            case SDL_EVENT_MOUSE_BUTTON_DOWN:
-            case SDL_EVENT_MOUSE_BUTTON_UP:
-            case SDL_EVENT_MOUSE_WHEEL:
-                HandleMouse(event);
-                break;
-            default:
-                break;
+    drainWindowId_ = GameId();
+    // One clock read for the records of this drain: on some machines the
+    // clock is a system call, and a millisecond is the records' resolution.
+    drainTicks_ = static_cast<std::uint32_t>(SDL_GetTicks());
+    inDrain_ = true;
+    // Taken in batches, in queue order: one call per event would cost SDL's
+    // queue lock and scan 1,000 times for a busy frame.
+    constexpr int kBatch = 256;
+    SDL_Event events[kBatch];
+    int count = 0;
+    while ((count = SDL_PeepEvents(events, kBatch, SDL_GETEVENT, SDL_EVENT_WINDOW_MOUSE_LEAVE,
+                                   SDL_EVENT_MOUSE_WHEEL)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            HandleEvent(events[i]);
+        }
+        if (count < kBatch) {
+            break;
         }
     }
+    inDrain_ = false;
     // Touch input is ignored.
     SDL_FlushEvents(SDL_EVENT_FINGER_DOWN, SDL_EVENT_FINGER_CANCELED);
     ApplyAltEnter();
     UpdateMouseConfinement();
 }
 
+bool SdlInputBackend::OfDrainWindow(std::uint32_t window_id) const {
+    return drainWindowId_ != 0 && window_id == drainWindowId_;
+}
+
+void SdlInputBackend::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_EVENT_WINDOW_MOUSE_LEAVE:
+            if (OfDrainWindow(event.window.windowID)) {
+                pointer_ = {kNoPosition, kNoPosition};
+            }
+            break;
+        case SDL_EVENT_WINDOW_FOCUS_GAINED:
+        case SDL_EVENT_WINDOW_FOCUS_LOST:
+            if (OfDrainWindow(event.window.windowID)) {
+                focused_ = event.type == SDL_EVENT_WINDOW_FOCUS_GAINED;
+                if (focused_) {
+                    ReadWindowMousePosition();
+                } else {
+                    ResetInputState(false);
+                }
+            }
+            break;
+        case SDL_EVENT_KEY_DOWN:
+        case SDL_EVENT_KEY_UP:
+            HandleKey(event);
+            break;
+        case SDL_EVENT_MOUSE_MOTION:
+        case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        case SDL_EVENT_MOUSE_BUTTON_UP:
+        case SDL_EVENT_MOUSE_WHEEL:
+            HandleMouse(event);
+            break;
+        default:
+            break;
+    }
+}
+
 void SdlInputBackend::HandleKey(const SDL_Event& event) {
     const SDL_KeyboardEvent& key = event.key;
-    const bool ours = OfGameWindow(key.windowID) || (hidden_ && key.windowID == 0);
+    const bool ours = OfDrainWindow(key.windowID) || (hidden_ && key.windowID == 0);
     if (!ours || !focused_) {
         return;
     }
@@ -342,7 +368,7 @@ void SdlInputBackend::HandleMouse(const SDL_Event& event) {
     }
     switch (event.type) {
         case SDL_EVENT_MOUSE_MOTION: {
-            if (!OfGameWindow(event.motion.windowID)) {
+            if (!OfDrainWindow(event.motion.windowID)) {
                 return;
             }
             if (ProcessRelativeDrag().active) {
@@ -361,7 +387,7 @@ void SdlInputBackend::HandleMouse(const SDL_Event& event) {
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
         case SDL_EVENT_MOUSE_BUTTON_UP: {
             const SDL_MouseButtonEvent& button = event.button;
-            if (!OfGameWindow(button.windowID) || (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT)) {
+            if (!OfDrainWindow(button.windowID) || (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT)) {
                 return;
             }
             pointer_ = {Floor(button.x), Floor(button.y)};
@@ -371,7 +397,7 @@ void SdlInputBackend::HandleMouse(const SDL_Event& event) {
         }
         case SDL_EVENT_MOUSE_WHEEL: {
             const SDL_MouseWheelEvent& wheel = event.wheel;
-            if (!OfGameWindow(wheel.windowID)) {
+            if (!OfDrainWindow(wheel.windowID)) {
                 return;
             }
             double amount = static_cast<double>(wheel.y) * 120.0;
@@ -400,10 +426,8 @@ void SdlInputBackend::PushMouseRecord(std::uint32_t offset, std::int32_t data) {
     if (!active_) {
         return;
     }
-    if (queue_.size() >= kMouseQueueCapacity) {
-        queue_.pop_front();
-    }
-    queue_.push_back({offset, data, static_cast<std::uint32_t>(SDL_GetTicks()), ++sequence_, 0});
+    const auto now = inDrain_ ? drainTicks_ : static_cast<std::uint32_t>(SDL_GetTicks());
+    queue_.push_back({offset, data, now, ++sequence_, 0});
 }
 
 void SdlInputBackend::PushRelativeMotion(std::int32_t dx, std::int32_t dy) {

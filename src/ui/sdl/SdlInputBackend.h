@@ -22,9 +22,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 
 #include "ui/input/InputBackend.h"
+#include "ui/sdl/MouseRecordQueue.h"
 #include "ui/sdl/PointerMapping.h"
 
 union SDL_Event;
@@ -39,8 +39,6 @@ struct RelativeDragState {
     std::int32_t lastWarpX = kNoPosition;
     std::int32_t lastWarpY = kNoPosition;
 };
-
-inline constexpr std::size_t kMouseQueueCapacity = 256;
 
 class SdlInputBackend final : public InputBackend {
 public:
@@ -94,19 +92,22 @@ public:
     static bool IsInGameOptionsOpen();
 
     // For tests and the harness.
-    const std::deque<MouseRecord>& MouseQueue() const { return queue_; }
+    const MouseRecordQueue& MouseQueue() const { return queue_; }
     Point WindowPointer() const { return pointer_; }
     bool Focused() const { return focused_; }
     bool ConfinementApplied() const { return confined_; }
 
 private:
+    // The game window's id as the drain began.
+    bool OfDrainWindow(std::uint32_t window_id) const;
+    void HandleEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
     void HandleMouse(const SDL_Event& event);
     void ClearKeys();
 
     std::uint8_t down_[256]{};
     std::uint8_t pressed_[256]{};
-    std::deque<MouseRecord> queue_;
+    MouseRecordQueue queue_;
     Point pointer_{kNoPosition, kNoPosition};
     double wheelCarry_ = 0.0;
     double dragCarryX_ = 0.0;
@@ -122,6 +123,9 @@ private:
     bool overrideScreen_ = false;
     Point overridePosition_{};
     std::uint32_t sequence_ = 0;
+    std::uint32_t drainWindowId_ = 0;
+    std::uint32_t drainTicks_ = 0;
+    bool inDrain_ = false;
     RelativeDragState drag_;
 };
 
