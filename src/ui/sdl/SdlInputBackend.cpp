@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "context/GameContext.h"
 #include "foundation/LaunchConfig.h"
@@ -280,16 +281,28 @@ void SdlInputBackend::DrainInputEvents() {
     constexpr int kBatch = 256;
     SDL_Event events[kBatch];
     int count = 0;
+    // Close requests lie in the range but belong to the window event pump:
+    // one that came after this frame's pump (a test script's quit) goes back
+    // for the next pump instead of being lost.
+    std::vector<SDL_Event> close_requests;
     while ((count = SDL_PeepEvents(events, kBatch, SDL_GETEVENT, SDL_EVENT_WINDOW_MOUSE_LEAVE,
                                    SDL_EVENT_MOUSE_WHEEL)) > 0) {
         for (int i = 0; i < count; ++i) {
-            HandleEvent(events[i]);
+            if (events[i].type == SDL_EVENT_WINDOW_CLOSE_REQUESTED) {
+                close_requests.push_back(events[i]);
+            } else {
+                HandleEvent(events[i]);
+            }
         }
         if (count < kBatch) {
             break;
         }
     }
     inDrain_ = false;
+    // Added straight to the queue: the filter has counted them already.
+    for (SDL_Event& request : close_requests) {
+        SDL_PeepEvents(&request, 1, SDL_ADDEVENT, 0, 0);
+    }
     // Touch input is ignored.
     SDL_FlushEvents(SDL_EVENT_FINGER_DOWN, SDL_EVENT_FINGER_CANCELED);
     ApplyAltEnter();

@@ -131,6 +131,18 @@ TEST_F(SdlInputBackendTest, EventsOfAnotherWindowAndFingersReachNothing) {
     EXPECT_TRUE(backend_->IsActive());
 }
 
+TEST_F(SdlInputBackendTest, ACloseRequestAfterThePumpWaitsForTheNextPump) {
+    PushKey(kScanA, true, id());
+    PushWindowEvent(SDL_EVENT_WINDOW_CLOSE_REQUESTED, id());
+    PushKey(kScanA, false, id());
+    EXPECT_EQ(Key(30), 1);
+    EXPECT_EQ(Key(30), 0);
+    SDL_Event left{};
+    ASSERT_EQ(SDL_PeepEvents(&left, 1, SDL_GETEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST), 1);
+    EXPECT_EQ(left.type, SDL_EVENT_WINDOW_CLOSE_REQUESTED);
+    EXPECT_EQ(left.window.windowID, id());
+}
+
 TEST_F(SdlInputBackendTest, ButtonsBecomeRecordsAndThePointerIsMappedIntoThePicture) {
     // 1000 x 600: the picture is 800 x 600 at x 100, bars left and right.
     window_.Resize(1000, 600);
