@@ -21,6 +21,7 @@
 #include "platform/SdlWindow.h"
 #include "support/TestSupport.h"
 #include "ui/input/Input.h"
+#include "ui/sdl/SdlCursors.h"
 #include "ui/sdl/SdlTestWindow.h"
 #include "world/World.h"
 
@@ -350,6 +351,15 @@ TEST_F(SdlInputBackendTest, WithoutAGameWindowNoDragStarts) {
     EXPECT_FALSE(backend_->BeginRelativeDrag());
     EXPECT_TRUE(log.Holds("input: SDL relative drag could not start: no SDL game window"));
     EXPECT_EQ(backend_->GetRelativeDragState().active, 0);
+}
+
+TEST_F(SdlInputBackendTest, TheGameCursorSwitchReachesTheBackendBeforeAnyInputExists) {
+    ASSERT_EQ(game::GetInput(), nullptr);
+    Input::DisableGameCursor();
+    EXPECT_FALSE(IsGameCursorEnabled());
+    Input::EnableGameCursor();
+    EXPECT_TRUE(IsGameCursorEnabled());
+    EXPECT_TRUE(IsLocalCursorActive());
 }
 
 class ConfinementTest : public SdlInputBackendTest {
