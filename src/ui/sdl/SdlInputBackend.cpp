@@ -46,7 +46,16 @@ SDL_Window* RendererWindow() {
     return renderer != nullptr ? renderer->window : nullptr;
 }
 
-std::int32_t Floor(float value) { return static_cast<std::int32_t>(std::floor(value)); }
+// floor for window coordinates, without a library call per event (the
+// default target has no rounding instruction). Beyond the 32-bit range the
+// result is held at its ends.
+std::int32_t Floor(float value) {
+    if (!(value > -2147483520.0f && value < 2147483520.0f)) {
+        return value > 0.0f ? 2147483647 : (value < 0.0f ? -2147483647 - 1 : 0);
+    }
+    const auto whole = static_cast<std::int32_t>(value);
+    return static_cast<float>(whole) > value ? whole - 1 : whole;
+}
 
 void ResetInputState(bool flush) {
     if (Input* input = game::GetInput(); input != nullptr) {
@@ -278,7 +287,8 @@ void SdlInputBackend::DrainInputEvents() {
     inDrain_ = true;
     // Taken in batches, in queue order: one call per event would cost SDL's
     // queue lock and scan 1,000 times for a busy frame.
-    constexpr int kBatch = 256;
+    // Small batches stay in the first-level cache while they are handled.
+    constexpr int kBatch = 64;
     SDL_Event events[kBatch];
     int count = 0;
     // Close requests lie in the range but belong to the window event pump:
