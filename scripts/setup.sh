@@ -27,7 +27,7 @@ PACKAGES=(
   # Tools the tests use to make and check fixtures.
   imagemagick unshield pngcheck python3-jsonschema binutils ffmpeg sox icoutils jq
   # The game's window tests run the real program on a virtual X display.
-  xvfb xauth
+  xvfb xauth xdotool
   # What SDL3 is built against: X11 video, ALSA and PulseAudio sound.
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxi-dev
   libxss-dev libxtst-dev libasound2-dev libpulse-dev

@@ -16,6 +16,9 @@
 #include "platform/ProgramPath.h"
 #include "tidemoor/GameCore.h"
 #include "tidemoor/InitRows.h"
+#include "tidemoor/ProgramIcon.h"
+#include "ui/input/InputBackend.h"
+#include "ui/sdl/SdlInputBackend.h"
 
 namespace tdm::program {
 
@@ -29,6 +32,9 @@ SDL_Window* BoxOwner(void* window) { return platform::IfGameWindow(static_cast<S
 void RegisterProgramServices() {
     RegisterGameDrawHookSlot();
     platform::InstallSdlMessageBoxes(&BoxOwner);
+    // A windowed run reads SDL's keyboard and mouse (SelectInputBackend).
+    ui::SetWindowedInputBackendFactory(&ui::sdl::MakeSdlInputBackend);
+    InstallProgramIcon();
 }
 
 std::string StartBanner() { return std::string("==== Tidemoor started (built ") + __DATE__ + " " + __TIME__ + ") ===="; }

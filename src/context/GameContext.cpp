@@ -144,6 +144,11 @@ ui::GUIManager* GetGuiManager() {
     return services != nullptr ? services->GuiManager() : nullptr;
 }
 
+bool IsInGameplayState() {
+    GameCoreServices* const services = RegisteredServices();
+    return services != nullptr && services->IsInGameplayState();
+}
+
 audio::MusicPlayer* GetMusicPlayer() {
     GameCoreServices* const services = RegisteredServices();
     return services != nullptr ? services->MusicPlayer() : nullptr;

@@ -145,6 +145,9 @@ public:
     // The running world's speed level, 0 to 2; called only while a world is
     // registered.
     virtual std::int32_t SpeedLevel() = 0;
+    // The in-game state (the first of the states) is current, a world exists
+    // and no state switch is pending.
+    virtual bool IsInGameplayState() = 0;
     // Destroys the game core with its members, in the order of its
     // destructor. Called by the exit-time clean-up when the game core is still
     // registered then; the game core's own teardown clears the game slot.
@@ -364,6 +367,8 @@ content::GameParameterSlot* GetGameParameters();
 // registered.
 GameClock* GetGameClock();
 ui::GUIManager* GetGuiManager();
+// The game core's IsInGameplayState; false without a game core.
+bool IsInGameplayState();
 audio::MusicPlayer* GetMusicPlayer();
 // The music player's play-list mode; 0 without a music player.
 std::int32_t GetMusicMode();

@@ -3,6 +3,7 @@
 #include "audio/MusicPlayer.h"
 #include "game/Game.h"
 #include "game/GameCommands.h"
+#include "game/GameState.h"
 #include "world/World.h"
 
 namespace tdm::game {
@@ -30,6 +31,10 @@ std::int32_t GameServices::MusicMode() {
 std::int32_t GameServices::SpeedLevel() {
     const world::World* world = GetWorld();
     return world != nullptr ? world->clock.speed_level : 0;
+}
+
+bool GameServices::IsInGameplayState() {
+    return game_.StateIndex() == kStateInGame && GetWorld() != nullptr && game_.NextState() == nullptr;
 }
 
 float GameServices::GameClockSeconds() const { return game_.clock.seconds; }

@@ -24,6 +24,7 @@ public:
     audio::MusicPlayer* MusicPlayer() override;
     std::int32_t MusicMode() override;
     std::int32_t SpeedLevel() override;
+    bool IsInGameplayState() override;
     // Destroys the game core without its teardown; the destructor withdraws
     // the registrations.
     void DestroyAtExit() override;

@@ -103,14 +103,12 @@ void LiveFrontEnd::SetInputScreenSize(std::int32_t width, std::int32_t height) {
     }
 }
 
+// Reaches the backend also before the input state exists (the intro movie).
 void LiveFrontEnd::EnableGameCursor(bool enabled) {
-    if (!game_.input) {
-        return;
-    }
     if (enabled) {
-        game_.input->EnableGameCursor();
+        ui::Input::EnableGameCursor();
     } else {
-        game_.input->DisableGameCursor();
+        ui::Input::DisableGameCursor();
     }
 }
 

@@ -170,6 +170,12 @@ std::int32_t SdlSetWindowLongW(WindowHandle window, int index, std::int32_t valu
     return before;
 }
 
+void* SdlSetCursor(void* cursor) {
+    SDL_Cursor* before = SDL_GetCursor();
+    SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+    return before;
+}
+
 template <typename Function>
 Function Entry(const char* function) {
     return FromImport<Function>(GameImports().Address(kModule, function));
@@ -185,6 +191,7 @@ ImportTable SdlImportTable() {
         {kModule, "MessageBoxA", AsImport(&SdlMessageBoxA)},
         {kModule, "GetWindowLongW", AsImport(&SdlGetWindowLongW)},
         {kModule, "SetWindowLongW", AsImport(&SdlSetWindowLongW)},
+        {kModule, "SetCursor", AsImport(&SdlSetCursor)},
     });
 }
 
@@ -230,6 +237,11 @@ std::int32_t GetWindowLongW(WindowHandle window, int index) {
 std::int32_t SetWindowLongW(WindowHandle window, int index, std::int32_t value) {
     const auto function = Entry<SetWindowLongWFunction>("SetWindowLongW");
     return function != nullptr ? function(window, index, value) : 0;
+}
+
+void* SetCursor(void* cursor) {
+    const auto function = Entry<SetCursorFunction>("SetCursor");
+    return function != nullptr ? function(cursor) : nullptr;
 }
 
 }  // namespace user32

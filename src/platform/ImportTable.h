@@ -118,8 +118,10 @@ using SetWindowPosFunction = int (*)(WindowHandle window, WindowHandle insert_af
 using MessageBoxAFunction = int (*)(WindowHandle owner, const char* text, const char* caption, std::uint32_t type);
 using GetWindowLongWFunction = std::int32_t (*)(WindowHandle window, int index);
 using SetWindowLongWFunction = std::int32_t (*)(WindowHandle window, int index, std::int32_t value);
+// The cursor handle is an SDL_Cursor pointer; the result is the cursor shown before.
+using SetCursorFunction = void* (*)(void* cursor);
 
-// The process's own table: the six functions' SDL-backed forms.
+// The process's own table: the seven functions' SDL-backed forms.
 ImportTable SdlImportTable();
 
 // SDL window flags for the styles: WS_EX_NOACTIVATE gives
@@ -137,6 +139,7 @@ int SetWindowPos(WindowHandle window, WindowHandle insert_after, int x, int y, i
 int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::uint32_t type);
 std::int32_t GetWindowLongW(WindowHandle window, int index);
 std::int32_t SetWindowLongW(WindowHandle window, int index, std::int32_t value);
+void* SetCursor(void* cursor);
 
 // RedirectImport in "user32.dll" with the function's own type.
 template <typename Function>

@@ -9,6 +9,7 @@
 
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
+#include "platform/PresentCheck.h"
 #include "platform/WindowEventPump.h"
 
 namespace tdm::platform {
@@ -24,6 +25,8 @@ struct WindowLayer {
     std::int32_t textureWidth = 0;
     std::int32_t textureHeight = 0;
     bool failed = false;
+    bool verifyRequested = false;
+    WindowIcon icon;
     PresenterStatus status;
 };
 
@@ -129,6 +132,10 @@ bool PresentFrame16(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::
     SDL_SetRenderDrawColor(layer.renderer, 0, 0, 0, 255);
     SDL_RenderClear(layer.renderer);
     SDL_RenderTexture(layer.renderer, layer.texture, nullptr, &destination);
+    if (layer.verifyRequested) {
+        layer.verifyRequested = false;
+        VerifyPresentedFrame(pixels, pitch_bytes, width, height, destination);
+    }
     if (!SDL_RenderPresent(layer.renderer)) {
         return PresenterFail("SDL_RenderPresent");
     }
@@ -197,6 +204,11 @@ SDL_Window* CreateGameWindow(std::int32_t width, std::int32_t height, const char
     layer.window = window;
     layer.up = true;
     layer.status.windowCreated = 1;
+    const bool icon_set = SetGameWindowIcon(window);
+    layer.status.iconSet = icon_set ? 1 : 0;
+    if (!icon_set) {
+        foundation::LogPrint("sdl window: the Tidemoor icon was not set: %s", SDL_GetError());
+    }
     foundation::LogPrint("sdl window: SDL created the game window (%dx%d client, class 'Lidoria')", width, height);
     return window;
 }
@@ -312,5 +324,113 @@ void ReleasePresenter() {
 }
 
 const PresenterStatus& GetPresenterStatus() { return Layer().status; }
+
+void SetProgramIcon(const WindowIcon& icon) { Layer().icon = icon; }
+
+bool SetGameWindowIcon(SDL_Window* window) {
+    const WindowIcon& icon = Layer().icon;
+    if (icon.pixels == nullptr || icon.width <= 0 || icon.height <= 0) {
+        SDL_SetError("the program carries no icon");
+        return false;
+    }
+    // SDL only reads the pixels while the surface exists.
+    SDL_Surface* surface = SDL_CreateSurfaceFrom(icon.width, icon.height, SDL_PIXELFORMAT_ARGB8888,
+                                                 const_cast<std::uint32_t*>(icon.pixels), icon.width * 4);
+    if (surface == nullptr) {
+        return false;
+    }
+    const bool ok = SDL_SetWindowIcon(window, surface);
+    SDL_DestroySurface(surface);
+    return ok;
+}
+
+std::uint32_t GameWindowId() {
+    SDL_Window* window = GameWindow();
+    return window != nullptr ? SDL_GetWindowID(window) : 0;
+}
+
+std::uint64_t GetHwnd(SDL_Window* window) {
+    if (IfGameWindow(window) == nullptr) {
+        return 0;
+    }
+    const Sint64 number = SDL_GetNumberProperty(SDL_GetWindowProperties(window), SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0);
+    return static_cast<std::uint64_t>(number);
+}
+
+const PresenterStatus& QueryGameWindowSize(SDL_Window* renderer_window) {
+    WindowLayer& layer = Layer();
+    layer.status.rendererOwnsGameWindow = IfGameWindow(renderer_window) != nullptr ? 1 : 0;
+    int width = 0;
+    int height = 0;
+    if (GameWindow() != nullptr) {
+        SDL_GetWindowSize(layer.window, &width, &height);
+    }
+    layer.status.clientWidth = width;
+    layer.status.clientHeight = height;
+    return layer.status;
+}
+
+LetterboxRect FitLetterboxRect(SDL_Window* window, std::int32_t width, std::int32_t height) {
+    std::int32_t window_width = 0;
+    std::int32_t window_height = 0;
+    GetGameWindowSize(window, window_width, window_height);
+    return LetterboxForSize(width, height, window_width, window_height);
+}
+
+LetterboxRect LetterboxForSize(std::int32_t width, std::int32_t height, std::int32_t window_width,
+                               std::int32_t window_height) {
+    const SDL_FRect rect = FitPresentRect(width, height, std::max(window_width, 1), std::max(window_height, 1));
+    const auto left = static_cast<std::int32_t>(rect.x);
+    const auto top = static_cast<std::int32_t>(rect.y);
+    return {left, top, left + static_cast<std::int32_t>(rect.w), top + static_cast<std::int32_t>(rect.h)};
+}
+
+SDL_Window* SdlWindow::IfGameWindow(SDL_Window* window) { return platform::IfGameWindow(window); }
+
+void SdlWindow::GetSize(SDL_Window* window, std::int32_t& width, std::int32_t& height) {
+    GetGameWindowSize(window, width, height);
+}
+
+std::uint64_t SdlWindow::GetHwnd(SDL_Window* window) { return platform::GetHwnd(window); }
+
+SDL_Renderer* GetPresenterRenderer(SDL_Window* window) {
+    if (Layer().failed || IfGameWindow(window) == nullptr || !EnsurePresenter()) {
+        return nullptr;
+    }
+    return Layer().renderer;
+}
+
+void RequestPresentVerify() { Layer().verifyRequested = true; }
+
+void VerifyPresentedFrame(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::int32_t width,
+                          std::int32_t height, const SDL_FRect& rect) {
+    WindowLayer& layer = Layer();
+    SDL_Surface* read = layer.renderer != nullptr ? SDL_RenderReadPixels(layer.renderer, nullptr) : nullptr;
+    SDL_Surface* converted = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_XRGB8888) : nullptr;
+    if (read != nullptr) {
+        SDL_DestroySurface(read);
+    }
+    if (converted == nullptr) {
+        foundation::LogPrint("sdl presenter: verify read-back failed: %s", SDL_GetError());
+        return;
+    }
+    PresentCheckSource source{pixels, pitch_bytes, width, height, layer.textureFormat};
+    PresentCheckTarget target{static_cast<const std::uint32_t*>(converted->pixels), converted->pitch, converted->w,
+                              converted->h};
+    const PresentCheckResult result = ComparePresentedPixels(source, target, static_cast<std::int32_t>(rect.x),
+                                                             static_cast<std::int32_t>(rect.y),
+                                                             static_cast<std::int32_t>(rect.w),
+                                                             static_cast<std::int32_t>(rect.h));
+    SDL_DestroySurface(converted);
+    layer.status.verifies += 1;
+    layer.status.mismatches = result.mismatches;
+    layer.status.comparedPixels = result.compared;
+    layer.status.outsidePixels = result.outside;
+    layer.status.outsideLitPixels = result.outsideLit;
+    foundation::LogPrint("sdl presenter: verify %dx%d -> rect %.0f,%.0f %.0fx%.0f pixels=%lld mismatches=%lld", width,
+                         height, static_cast<double>(rect.x), static_cast<double>(rect.y),
+                         static_cast<double>(rect.w), static_cast<double>(rect.h),
+                         static_cast<long long>(result.compared), static_cast<long long>(result.mismatches));
+}
 
 }  // namespace tdm::platform

@@ -15,6 +15,12 @@
 // is). Each frame is letterboxed into the window's output on black. Once the
 // presenter fails it stays failed and every later frame is dropped.
 //
+// A check can be asked for the next present: the rendered target is read
+// back before it is shown and compared with the 16-bit frame (8 per channel
+// of tolerance, any source pixel that maps onto a window pixel may match),
+// and the pixels outside the picture are counted, with the ones that are not
+// black.
+//
 // Main thread only; plain process-wide state.
 #pragma once
 
@@ -22,6 +28,7 @@
 
 struct SDL_Window;
 struct SDL_FRect;
+struct SDL_Renderer;
 
 namespace tdm::platform {
 
@@ -29,10 +36,35 @@ namespace tdm::platform {
 struct PresenterStatus {
     std::uint8_t presenterReady = 0;
     std::uint8_t windowCreated = 0;
+    std::uint8_t rendererOwnsGameWindow = 0;  // written by QueryGameWindowSize
+    std::uint8_t iconSet = 0;
     std::uint8_t softwareRenderer = 0;
+    std::int32_t clientWidth = 0;  // written by QueryGameWindowSize
+    std::int32_t clientHeight = 0;
     std::int64_t presents = 0;
     std::int32_t textureWidth = 0;
     std::int32_t textureHeight = 0;
+    std::int32_t verifies = 0;
+    std::int64_t mismatches = -1;  // of the last check
+    std::int64_t comparedPixels = 0;
+    std::int64_t outsidePixels = 0;     // window pixels beside the picture
+    std::int64_t outsideLitPixels = -1;  // of those, the ones that are not black
+};
+
+// The program's own icon as 32-bit pixels (0xAARRGGBB, top row first),
+// decoded above this layer and handed over before the window is made.
+struct WindowIcon {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    const std::uint32_t* pixels = nullptr;  // width x height, kept by the caller
+};
+
+// The picture's rectangle in window pixels; right and bottom exclusive.
+struct LetterboxRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
 };
 
 // Starts SDL's video subsystem when it is not running, installing the window
@@ -46,6 +78,16 @@ SDL_Window* CreateGameWindow(std::int32_t width, std::int32_t height, const char
 // Releases the presenter and destroys the game window; nothing without one.
 void DestroyGameWindow();
 
+// The icon CreateGameWindow gives the window (null pixels: none). The pixels
+// must stay valid until the window exists.
+void SetProgramIcon(const WindowIcon& icon);
+// Gives the game window the program's icon; false (SDL's error set) when
+// there is none, or SDL refuses the surface or the icon.
+bool SetGameWindowIcon(SDL_Window* window);
+
+// The SDL window id of the game window; 0 without one.
+std::uint32_t GameWindowId();
+
 // The game window while the window layer is up, else null.
 SDL_Window* GameWindow();
 
@@ -53,6 +95,30 @@ SDL_Window* GameWindow();
 SDL_Window* IfGameWindow(SDL_Window* window);
 // The game window's size in pixels; 0, 0 for any other window.
 void GetGameWindowSize(SDL_Window* window, std::int32_t& width, std::int32_t& height);
+
+// The native window of the game window: its X11 window number
+// ("SDL.window.x11.window"); 0 for any other window or without X11.
+std::uint64_t GetHwnd(SDL_Window* window);
+
+// The status record with its client size (SDL_GetWindowSize) and whether
+// `renderer_window` (the renderer's window) is the game window refreshed.
+const PresenterStatus& QueryGameWindowSize(SDL_Window* renderer_window);
+
+// The letterbox fit of a width x height picture into the window's size in
+// pixels (FitPresentRect; a window that is not the game window counts as
+// 1 x 1).
+LetterboxRect FitLetterboxRect(SDL_Window* window, std::int32_t width, std::int32_t height);
+// The same fit into a window of window_width x window_height pixels (each
+// counted as at least 1).
+LetterboxRect LetterboxForSize(std::int32_t width, std::int32_t height, std::int32_t window_width,
+                               std::int32_t window_height);
+
+// The window calls under the names the rest of the game uses.
+struct SdlWindow {
+    static SDL_Window* IfGameWindow(SDL_Window* window);
+    static void GetSize(SDL_Window* window, std::int32_t& width, std::int32_t& height);
+    static std::uint64_t GetHwnd(SDL_Window* window);
+};
 
 // Sizes and places the game window for a game buffer of width x height times
 // the launch options' scale (see above); nothing for any other window.
@@ -69,6 +135,20 @@ bool UploadFrame16(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::i
 // and at least 1, offsets halved in integers.
 SDL_FRect FitPresentRect(std::int32_t width, std::int32_t height, std::int32_t output_width,
                          std::int32_t output_height);
+
+// The presenter's SDL renderer, made ready when it is not, for drawing into
+// the game window (the intro movie); null for any other window or when the
+// presenter failed.
+SDL_Renderer* GetPresenterRenderer(SDL_Window* window);
+
+// The next present checks what it drew (see above).
+void RequestPresentVerify();
+// Reads back the presenter's current target and compares the picture at
+// `rect` with width x height 16-bit pixels of the presenter's frame format;
+// stores the counts in the status record and logs "sdl presenter: verify
+// ...". A failed read-back is logged and changes nothing.
+void VerifyPresentedFrame(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::int32_t width,
+                          std::int32_t height, const SDL_FRect& rect);
 
 // Makes the presenter ready (SDL renderer on the game window) when it is not;
 // false, marking the presenter failed, when it cannot.

@@ -61,8 +61,10 @@ public:
     static const RelativeDrag& IsRelativeDragActive();
 
     void SetSystemCursor(std::int32_t shape);
-    void EnableGameCursor();
-    void DisableGameCursor();
+    // The current backend's game-cursor switch; callable before any input
+    // state exists (the intro movie runs before it).
+    static void EnableGameCursor();
+    static void DisableGameCursor();
     void SetSystemCursorSwitch(bool on);
 
     const std::array<std::uint8_t, 256>& keys() const { return frame_.keys; }

@@ -20,6 +20,7 @@ public:
         return music_mode;
     }
     std::int32_t SpeedLevel() override { return speed_level; }
+    bool IsInGameplayState() override { return in_gameplay; }
     void DestroyAtExit() override {
         if (on_destroy) {
             on_destroy();
@@ -32,6 +33,7 @@ public:
     std::int32_t music_mode = 0;
     int music_mode_calls = 0;
     std::int32_t speed_level = 0;
+    bool in_gameplay = false;
     std::function<void()> on_destroy;
 };
 
