@@ -196,6 +196,8 @@ public:
 
     // ---- GuiHost.
     object::Base* CurrentOwner() override { return currentOwner_; }
+    GuiGameCore* ControlCore() override { return core_; }
+    GuiSound* ControlSound() override { return sound_; }
     float FrameTime() override;
     std::int32_t ScreenWidth() override;
     std::int32_t ScreenHeight() override;

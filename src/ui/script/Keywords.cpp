@@ -11,6 +11,7 @@
 #include "ui/GuiHost.h"
 #include "ui/UiCounters.h"
 #include "ui/containers/GuiDefine.h"
+#include "ui/controls/GuiButton.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/script/FieldReaders.h"
@@ -67,6 +68,22 @@ bool ParseImage(GuiScriptState& s) {
     const std::string sprite = ReadToken(s);
     GuiWidget* image = Attach(s, std::make_unique<GuiImage>(rect, sprite), false);
     ReadTooltipAfterComma(s, *image);
+    return true;
+}
+
+// Button(rectP, sprite, variable, left action, right action[, tooltip])
+bool ParseButton(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string sprite = ReadToken(s);
+    const std::string variable = ReadToken(s);
+    const std::string left = ReadToken(s);
+    const std::string right = ReadToken(s);
+    GuiWidget* button = Attach(s, std::make_unique<GuiButton>(rect, sprite, variable, left, right), false);
+    ReadTooltipAfterComma(s, *button);
     return true;
 }
 
@@ -222,7 +239,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"TabWindow", nullptr, "GUI script TabWindow"},
     {"Table", nullptr, "GUI script Table"},
     {"Define", ParseDefine, "GUI script Define"},
-    {"Button", nullptr, "GUI script Button"},
+    {"Button", ParseButton, "GUI script Button"},
     {"Slider", nullptr, "GUI script Slider"},
     {"Text", ParseText, "GUI script Text"},
     {"Variable", nullptr, "GUI script Variable"},
