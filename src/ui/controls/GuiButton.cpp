@@ -10,6 +10,7 @@
 #include "ui/GuiHost.h"
 #include "ui/UiCounters.h"
 #include "ui/actions/GuiActionTable.h"
+#include "ui/controls/ControlSprites.h"
 #include "ui/controls/ControlValues.h"
 
 namespace tdm::ui {
@@ -33,21 +34,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-render::SpriteInstance* NewInstance(std::string_view sprite) {
-    render::SpriteBank* bank = render::SpriteBank::Get();
-    return bank != nullptr ? bank->NewInstance(sprite) : nullptr;
-}
-
-void Release(render::SpriteInstance*& instance) {
-    if (instance == nullptr) {
-        return;
-    }
-    if (render::SpriteBank* bank = render::SpriteBank::Get()) {
-        bank->ReleaseInstance(instance);
-    }
-    instance = nullptr;
 }
 
 }  // namespace
@@ -78,14 +64,14 @@ GuiButton::GuiButton(const foundation::Rect& rectangle, std::string_view image, 
     }
     if (!EqualsIgnoringCase(image, "NONE")) {
         imageName = std::string(image);
-        render::SpriteInstance* probe = NewInstance(image);
+        render::SpriteInstance* probe = NewControlSprite(image);
         const std::int32_t width = probe != nullptr ? probe->FrameWidth() : 0;
         const std::int32_t height = probe != nullptr ? probe->FrameHeight() : 0;
         rect.right = rect.left + width;
         rect.bottom = rect.top + height;
         relativeRect.right = relativeRect.left + width;
         relativeRect.bottom = relativeRect.top + height;
-        Release(probe);
+        ReleaseControlSprite(probe);
     }
     kind = kKindButton;
 }
@@ -98,11 +84,11 @@ GuiButton::~GuiButton() {
 
 void GuiButton::TakeSprite() {
     if (imageName && sprite == nullptr) {
-        sprite = NewInstance(*imageName);
+        sprite = NewControlSprite(*imageName);
     }
 }
 
-void GuiButton::ReleaseSprite() { Release(sprite); }
+void GuiButton::ReleaseSprite() { ReleaseControlSprite(sprite); }
 
 void GuiButton::SetVisible(bool on) {
     gControls.Bump();
@@ -126,14 +112,7 @@ bool GuiButton::HitTest(std::int32_t x, std::int32_t y) {
         hovered = GuiLeaf::HitTest(x, y);
         return hovered;
     }
-    if (sprite == nullptr) {
-        hovered = false;
-        return false;
-    }
-    const std::int32_t dx = x - rect.left;
-    const std::int32_t dy = y - rect.top;
-    hovered = dx > 0 && dx < sprite->FrameWidth() && dy > 0 && dy < sprite->FrameHeight() &&
-              sprite->ScanFrameAt(dx, dy);
+    hovered = ControlSpriteHit(sprite, rect, x, y);
     return hovered;
 }
 
@@ -277,15 +256,12 @@ void GuiButton::Draw() {
     if (!visible || (state == drawnState && !dirty)) {
         return;
     }
-    render::LiveCanvas canvas;
     if (sprite != nullptr) {
-        const std::int32_t handle = canvas.AddInstance(sprite);
-        const std::int32_t count = canvas.InstanceMetrics(handle).directions;
-        const std::int32_t frame = count > 0 ? FrameToDraw() % count : FrameToDraw();
-        canvas.SetPlayMode(handle, 3);
-        canvas.SetFrame(handle, frame);
-        canvas.DrawInstance(handle, rect.left, rect.top, 0, 99999.0f);
+        // The frame wraps at the image's frame count.
+        const std::int32_t count = ControlSpriteFrames(sprite);
+        DrawControlSprite(sprite, count > 0 ? FrameToDraw() % count : FrameToDraw(), rect.left, rect.top, 99999.0f);
     }
+    render::LiveCanvas canvas;
     if (variableName && binding != kBindState) {
         std::u16string text;
         if (labelFromVariable) {

@@ -12,6 +12,8 @@
 #include "ui/UiCounters.h"
 #include "ui/containers/GuiDefine.h"
 #include "ui/controls/GuiButton.h"
+#include "ui/controls/GuiCheckBox.h"
+#include "ui/controls/GuiRadioGroup.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/script/FieldReaders.h"
@@ -84,6 +86,58 @@ bool ParseButton(GuiScriptState& s) {
     const std::string right = ReadToken(s);
     GuiWidget* button = Attach(s, std::make_unique<GuiButton>(rect, sprite, variable, left, right), false);
     ReadTooltipAfterComma(s, *button);
+    return true;
+}
+
+// CheckBox(rectP, image, variable[, tooltip])
+bool ParseCheckBox(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string image = ReadToken(s);
+    const std::string variable = ReadToken(s);
+    GuiWidget* box = Attach(s, std::make_unique<GuiCheckBox>(rect, image, variable), false);
+    ReadTooltipAfterComma(s, *box);
+    return true;
+}
+
+// RadioGroup(rectP, variable, image) then an optional block of radio buttons.
+bool ParseRadioGroup(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string variable = ReadToken(s);
+    const std::string image = ReadToken(s);
+    GuiWidget* group = Attach(s, std::make_unique<GuiRadioGroup>(rect, variable, image), false);
+    if (ReadOpenBrace(s)) {
+        PushParent(s, group);
+    }
+    return true;
+}
+
+// RadioButton(rectP, image, font, option value, label[, tooltip]): listed
+// and given to the current parent only (no table, tab or dialog number).
+bool ParseRadioButton(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string image = ReadToken(s);
+    const std::int32_t font = ReadInteger(s, true);
+    const std::int32_t option = ReadInteger(s, true);
+    const std::string label = ReadToken(s);
+    auto button = std::make_unique<GuiRadioButton>(rect, image, label, font, option);
+    GuiWidget* held = button.get();
+    s.widgets.push_back(std::move(button));
+    if (s.parent != nullptr) {
+        s.parent->AddChild(held);
+    }
+    ReadTooltipAfterComma(s, *held);
     return true;
 }
 
@@ -232,7 +286,7 @@ bool ParseDefine(GuiScriptState& s) {
 bool ParseColumn(GuiScriptState&) { return false; }
 
 const std::array<Keyword, 25> kKeywords = {{
-    {"CheckBox", nullptr, "GUI script CheckBox"},
+    {"CheckBox", ParseCheckBox, "GUI script CheckBox"},
     {"DialogItem", ParseDialogItem, "ui.script-parse-dialog-item"},
     {"MainItem", ParseMainItem, "GUI script MainItem"},
     {"MainItem640", ParseMainItem640, "GUI script MainItem640"},
@@ -253,8 +307,8 @@ const std::array<Keyword, 25> kKeywords = {{
     {"Icon", ParseIcon, "GUI script Icon"},
     {"Bar", ParseBar, "GUI script Bar"},
     {"NumberAdjust", nullptr, "GUI script NumberAdjust"},
-    {"RadioGroup", nullptr, "GUI script RadioGroup"},
-    {"RadioButton", nullptr, "GUI script RadioButton"},
+    {"RadioGroup", ParseRadioGroup, "GUI script RadioGroup"},
+    {"RadioButton", ParseRadioButton, "GUI script RadioButton"},
     {"ListBox", nullptr, "GUI script ListBox"},
     {"StartDebug", ParseStartDebug, nullptr},
 }};
