@@ -3,7 +3,7 @@
 tests write. Every number that the controls keep in single precision is
 rounded to float32 after each operation.
 
-Usage: control_models.py button|adjust|slider CASES ANSWERS
+Usage: control_models.py button|adjust|slider|scroll CASES ANSWERS
 
 button  each case: "auto binding|frame;frame;..." (auto 1 when the button
         repeats its left action while held; binding 0 none, 2 state only),
@@ -16,8 +16,18 @@ button  each case: "auto binding|frame;frame;..." (auto 1 when the button
         (drawn: the frame drawn, "-" when the draw did not happen; actions:
         "L" and "R" for the left and right action in order, "-" for none;
         clicks: the click sounds of the frame) joined by ";".
+adjust  each case: "mode wrap field bits" (the value's float32 bits in
+        hexadecimal). Answer: "up down", the values one step up and down
+        as float32 bits, "-" when the mode writes nothing.
+slider  each case: the knob position's float32 bits. Answer: the applied
+        value's float32 bits.
+scroll  each case: "height arrow total visible position|op;op;..." with the
+        ops "W w" (wheel), "T n" (a new total), "S n" (a position), "P y"
+        (a press on the track at y). Answer: "position thumb_top
+        thumb_length extra" at the start and after each op, joined by ";".
 """
 
+import math
 import struct
 import sys
 
@@ -154,11 +164,130 @@ def answer_button(line):
     return ";".join(out)
 
 
+def bits(value):
+    return "%08x" % struct.unpack("<I", struct.pack("<f", value))[0]
+
+
+def from_bits(text):
+    return struct.unpack("<f", struct.pack("<I", int(text, 16)))[0]
+
+
+def answer_adjust(line):
+    mode, wrap, field, value_bits = line.split()
+    mode, wrap, field = int(mode), wrap == "1", int(field)
+    value = from_bits(value_bits)
+    whole = float(math.trunc(value))
+    frac = f32(value - whole)
+    step = 1.0 if field == 0 else f32(0.1) if field == 1 else 0.0
+
+    def stepped(direction):
+        if direction > 0:
+            v = value + step
+            if v > 999.98999:
+                v = whole + frac
+        else:
+            v = value - step
+            if v < 0:
+                v = abs(999.0 + frac if wrap else frac)
+        if mode == 0:
+            return bits(float(math.trunc(v)))
+        if mode == 1:
+            return bits(f32(v))
+        return "-"
+    return "%s %s" % (stepped(1), stepped(-1))
+
+
+def answer_slider(line):
+    fraction = from_bits(line)
+    n = math.trunc(f32(fraction * 100.0))
+    return bits(f32(n * f32(0.01)))
+
+
+def trunc_sat(value):
+    if value != value:
+        return 0
+    return max(-2 ** 31, min(2 ** 31 - 1, math.trunc(value))) if math.isfinite(value) else (
+        2 ** 31 - 1 if value > 0 else -2 ** 31)
+
+
+def ddiv(a, b):
+    """a / b as the C++ double division: an infinity or NaN for b == 0."""
+    if b != 0:
+        return a / b
+    return math.nan if a == 0 or a != a else math.copysign(math.inf, a)
+
+
+class Scroll:
+    def __init__(self, top, height, arrow, total, visible, position):
+        self.top, self.arrow, self.total, self.visible, self.position = top, arrow, total, visible, position
+        self.bottom = top + height
+        self.track = f32(height - 2 * arrow)
+        self.compute()
+        self.thumb_top = top
+        self.place()
+
+    def last(self):
+        return self.total - self.visible if self.total > self.visible else 0
+
+    def compute(self):
+        length = ddiv(self.track, self.total) * self.visible
+        finite = math.isfinite(length)
+        cut = trunc_sat(length) if finite else 0
+        self.length, self.extra = cut, 0
+        if not finite or cut < 6:
+            self.length = 6
+            self.extra = 6 - cut if finite else 6
+        self.position = min(self.position, self.last())
+
+    def place(self):
+        offset = ddiv(self.track - self.extra, self.total) * self.position
+        offset = offset if offset > 0 else 0.0  # max(0, nan) keeps 0
+        self.thumb_top = self.top + self.arrow + trunc_sat(offset)
+
+    def step(self, direction):
+        if direction > 0 and self.position < self.last():
+            self.position += 1
+            self.place()
+        elif direction < 0 and self.position > 0:
+            self.position -= 1
+            self.place()
+
+    def state(self):
+        return "%d %d %d %d" % (self.position, self.thumb_top, self.length, self.extra)
+
+
+def answer_scroll(line):
+    head, ops = line.split("|")
+    height, arrow, total, visible, position = (int(v) for v in head.split())
+    bar = Scroll(100, height, arrow, total, visible, position)
+    out = [bar.state()]
+    for op in ops.split(";") if ops else []:
+        kind, arg = op.split()
+        arg = int(arg)
+        if kind == "W":
+            bar.step(-1 if arg > 0 else 1 if arg < 0 else 0)
+        elif kind == "T":
+            if arg != bar.total:
+                bar.total = arg
+                bar.compute()
+                bar.place()
+        elif kind == "S":
+            bar.position = min(arg, bar.last())
+            bar.place()
+        elif kind == "P":
+            direction = 1 if arg > bar.thumb_top else -1
+            for _ in range(bar.visible - 1):
+                bar.step(direction)
+        out.append(bar.state())
+    return ";".join(out)
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     mode, cases, answers = sys.argv[1:]
-    answer = {"button": answer_button}[mode]
+    answer = {"button": answer_button, "adjust": answer_adjust, "slider": answer_slider,
+              "scroll": answer_scroll}[mode]
     with open(cases, encoding="utf-8") as source, open(answers, "w", encoding="utf-8") as out:
         for line in source:
             out.write(answer(line.rstrip("\n")) + "\n")

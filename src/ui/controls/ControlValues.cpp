@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "context/commands/ObjectControl.h"
 #include "foundation/Counter.h"
+#include "foundation/NumberText.h"
 #include "object/Base.h"
 #include "ui/GuiGameCore.h"
 #include "ui/GuiHost.h"
@@ -47,20 +49,6 @@ std::int32_t NumberAfter(std::string_view text) {
             break;
         }
         value = std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<std::int32_t>::max());
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-// Truncation toward zero, saturated; 0 for NaN.
-std::int32_t TruncateToInt(float value) {
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0f) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value <= -2147483648.0f) {
-        return std::numeric_limits<std::int32_t>::min();
     }
     return static_cast<std::int32_t>(value);
 }
@@ -123,7 +111,7 @@ void ApplyControlValue(object::Base* object, std::string_view name, float value)
     constexpr std::string_view kWages = "STAFF_WAGES";
     constexpr std::string_view kPrice = "COMMOD_PRICE_";
     if (name.starts_with(kWages)) {
-        Push(game::commands::SetStaffWage{target, TruncateToInt(value)});
+        Push(game::commands::SetStaffWage{target, TruncateToInt32(value)});
     } else if (name.starts_with(kPrice)) {
         Push(game::commands::SetPrice{target, NumberAfter(name.substr(kPrice.size())), value});
     } else if (name.size() == 12 && name.starts_with("EVENT") && name.substr(6) == "_PRICE") {
@@ -141,6 +129,31 @@ void PlayButtonClick() {
     if (GuiSound* sound = host != nullptr ? host->ControlSound() : nullptr) {
         sound->PlaySample("ButtonClick", 1.0f);
     }
+}
+
+std::int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (value <= -2147483648.0) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<float> ReadObjectNumber(object::Base* object, std::string_view name) {
+    if (object == nullptr) {
+        return std::nullopt;
+    }
+    const std::u16string text = GetControlText(object, name);
+    std::string narrow;
+    for (const char16_t unit : text) {
+        narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return static_cast<float>(foundation::StrtodCLocale(narrow.c_str(), nullptr));
 }
 
 object::Base* CurrentControlOwner() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ void SetControlInt(object::Base* object, std::string_view name, std::int32_t val
 void ApplyControlValue(object::Base* object, std::string_view name, float value);
 // The sample "ButtonClick" at full volume.
 void PlayButtonClick();
+// A number cut toward zero to 32 bits: 0 for NaN, saturated beyond the range
+// (the controls' positions, fractions and whole parts).
+std::int32_t TruncateToInt32(double value);
+// The object's variable text read as a decimal number; none without an
+// object (the read is skipped) and 0 for a text without one.
+std::optional<float> ReadObjectNumber(object::Base* object, std::string_view name);
 // The registered host's current owner, or null.
 object::Base* CurrentControlOwner();
 // The game clock's seconds through the host; 0 without one.

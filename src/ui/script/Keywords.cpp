@@ -13,7 +13,9 @@
 #include "ui/containers/GuiDefine.h"
 #include "ui/controls/GuiButton.h"
 #include "ui/controls/GuiCheckBox.h"
+#include "ui/controls/GuiNumberAdjust.h"
 #include "ui/controls/GuiRadioGroup.h"
+#include "ui/controls/GuiSlider.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/script/FieldReaders.h"
@@ -138,6 +140,40 @@ bool ParseRadioButton(GuiScriptState& s) {
         s.parent->AddChild(held);
     }
     ReadTooltipAfterComma(s, *held);
+    return true;
+}
+
+// NumberAdjust(rectP, mode, font, variable, wrap[, tooltip])
+bool ParseNumberAdjust(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::int32_t mode = ReadInteger(s, true);
+    const std::int32_t font = ReadInteger(s, true);
+    const std::string variable = ReadToken(s);
+    const std::int32_t wrap = ReadInteger(s, false);
+    GuiWidget* adjust = Attach(s, std::make_unique<GuiNumberAdjust>(rect, mode, font, variable, wrap != 0, true), false);
+    ReadTooltipCommaOrClose(s, *adjust);
+    return true;
+}
+
+// Slider(rectP, variable, number, number, knob frame[, tooltip])
+bool ParseSlider(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string variable = ReadToken(s);
+    const float first = ReadNumber(s);
+    const float second = ReadNumber(s);
+    const std::int32_t frame = ReadInteger(s, true);
+    GuiWidget* slider = Attach(s, std::make_unique<GuiSlider>(rect, variable, static_cast<std::int32_t>(first),
+                                                              static_cast<std::int32_t>(second), frame),
+                               false);
+    ReadTooltipCloseOrTooltip(s, *slider);
     return true;
 }
 
@@ -294,7 +330,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"Table", nullptr, "GUI script Table"},
     {"Define", ParseDefine, "GUI script Define"},
     {"Button", ParseButton, "GUI script Button"},
-    {"Slider", nullptr, "GUI script Slider"},
+    {"Slider", ParseSlider, "GUI script Slider"},
     {"Text", ParseText, "GUI script Text"},
     {"Variable", nullptr, "GUI script Variable"},
     {"ComboBox", nullptr, "GUI script ComboBox"},
@@ -306,7 +342,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"ImageList", nullptr, "GUI script ImageList"},
     {"Icon", ParseIcon, "GUI script Icon"},
     {"Bar", ParseBar, "GUI script Bar"},
-    {"NumberAdjust", nullptr, "GUI script NumberAdjust"},
+    {"NumberAdjust", ParseNumberAdjust, "GUI script NumberAdjust"},
     {"RadioGroup", ParseRadioGroup, "GUI script RadioGroup"},
     {"RadioButton", ParseRadioButton, "GUI script RadioButton"},
     {"ListBox", nullptr, "GUI script ListBox"},
