@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Settings.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -233,6 +234,18 @@ TEST_F(ValueControlsTest, ASliderDragAppliesItsEndsAndStopsWhenItLeaves) {
     GuiSlider flat({100, 50, 107, 63}, "COMMOD_PRICE_2", 0, 1, 0);
     EXPECT_EQ(flat.travel, 0);
     EXPECT_EQ(flat.FractionAt(150), 0.0f) << "no travel applies 0";
+}
+
+TEST_F(ValueControlsTest, VolumeSlidersStoreTheQuantizedVolumeInTheSettings) {
+    foundation::Settings settings;
+    core_.settings = &settings;
+    GuiSlider music({100, 50, 200, 63}, "MUSIC_VOLUME", 0, 1, 0);
+    GuiSlider effects({100, 50, 200, 63}, "EFFECTS_VOLUME", 0, 1, 0);
+    music.ApplyPosition(0.519f);
+    effects.ApplyPosition(0.2f);
+    EXPECT_EQ(settings.MusicVolume, 0.51f);
+    EXPECT_EQ(settings.EffectsVolume, GuiSlider::QuantizedPosition(0.2f));
+    EXPECT_TRUE(core_.commands.empty()) << "volumes are set directly, not queued";
 }
 
 TEST_F(ValueControlsTest, LayoutKeywordsBuildAdjustersAndSliders) {

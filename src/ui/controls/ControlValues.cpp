@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "context/GameContext.h"
+#include "context/commands/CommandQueue.h"
 #include "context/commands/ObjectControl.h"
 #include "foundation/Counter.h"
 #include "foundation/NumberText.h"
@@ -28,9 +30,13 @@ GuiGameCore* Core() {
     return host != nullptr ? host->ControlCore() : nullptr;
 }
 
+// Through the game core when there is one, else straight onto the queue
+// (a headless world has no GUI manager).
 void Push(game::GameCommand command) {
     if (GuiGameCore* core = Core()) {
         core->PushCommand(std::move(command));
+    } else {
+        game::CommandQueue::Get().Push(std::move(command));
     }
 }
 
@@ -154,6 +160,12 @@ std::optional<float> ReadObjectNumber(object::Base* object, std::string_view nam
         narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
     }
     return static_cast<float>(foundation::StrtodCLocale(narrow.c_str(), nullptr));
+}
+
+foundation::Settings* ControlSettings() {
+    GuiGameCore* core = Core();
+    foundation::Settings* settings = core != nullptr ? core->Settings() : nullptr;
+    return settings != nullptr ? settings : game::GetSettings();
 }
 
 object::Base* CurrentControlOwner() {

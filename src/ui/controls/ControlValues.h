@@ -3,8 +3,9 @@
 // edits the dialog's owner object; without one it edits a game variable.
 // Writes never change the world directly: with an object they become
 // gameplay commands on the queue; game variables go to the game core.
-// Everything goes through the registered GUI host; without a host or its game
-// core reads give empty texts and writes change nothing.
+// Everything goes through the registered GUI host's game core; without one
+// game-variable reads give empty texts and writes change nothing, and
+// commands go straight onto the command queue.
 //
 // Main thread only.
 #pragma once
@@ -14,6 +15,9 @@
 #include <string>
 #include <string_view>
 
+namespace tdm::foundation {
+class Settings;
+}  // namespace tdm::foundation
 namespace tdm::object {
 struct Base;
 }  // namespace tdm::object
@@ -42,6 +46,8 @@ std::int32_t TruncateToInt32(double value);
 // The object's variable text read as a decimal number; none without an
 // object (the read is skipped) and 0 for a text without one.
 std::optional<float> ReadObjectNumber(object::Base* object, std::string_view name);
+// The game's options: the game core's, else the game context's; null for none.
+foundation::Settings* ControlSettings();
 // The registered host's current owner, or null.
 object::Base* CurrentControlOwner();
 // The game clock's seconds through the host; 0 without one.

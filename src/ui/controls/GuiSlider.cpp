@@ -106,7 +106,7 @@ void GuiSlider::ApplyPosition(float fraction) {
     const float applied = QuantizedPosition(fraction);
     weather::Weather* weather = game::GetWeather();
     audio::SoundSystem* sound = game::GetSoundSystem();
-    foundation::Settings* settings = game::GetSettings();
+    foundation::Settings* settings = ControlSettings();
     switch (BoundTo(variableName)) {
         case Bound::kRed:
             if (weather != nullptr) {
