@@ -11,6 +11,7 @@
 #include "foundation/Settings.h"
 #include "staff/StaffServices.h"
 #include "ui/UiTestSupport.h"
+#include "ui/actions/GuiActionTable.h"
 #include "ui/controls/GuiButton.h"
 #include "ui/fakes/FakeGuiGameCore.h"
 #include "ui/fakes/FakeGuiSound.h"

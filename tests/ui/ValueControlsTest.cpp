@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/containers/GuiMainItem.h"
+#include "ui/controls/ControlValues.h"
 #include "ui/controls/GuiButton.h"
 #include "ui/controls/GuiNumberAdjust.h"
 #include "ui/controls/GuiScrollBar.h"
@@ -239,6 +240,7 @@ TEST_F(ValueControlsTest, ASliderDragAppliesItsEndsAndStopsWhenItLeaves) {
 TEST_F(ValueControlsTest, VolumeSlidersStoreTheQuantizedVolumeInTheSettings) {
     foundation::Settings settings;
     core_.settings = &settings;
+    ASSERT_EQ(ControlSettings(), &settings) << "the game core's options";
     GuiSlider music({100, 50, 200, 63}, "MUSIC_VOLUME", 0, 1, 0);
     GuiSlider effects({100, 50, 200, 63}, "EFFECTS_VOLUME", 0, 1, 0);
     music.ApplyPosition(0.519f);
