@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render/map/SpriteDraw.h"
+#include "render/sprite/SpriteScene.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -308,6 +310,30 @@ TEST(ButtonTest, AnImageButtonTakesItsSpritesFrameSizeAndKeepsTheInstanceOnlyWhi
     button.SetVisible(false);
     EXPECT_EQ(button.sprite, nullptr);
     EXPECT_FALSE(button.HitTest(20, 20)) << "no instance never hits";
+}
+
+TEST(ButtonTest, APressOnATransparentPixelOfAnImageButtonMissesWhereAPlainButtonHits) {
+    test::ScreenWorld world;
+    render::MapSpriteScene scene;
+    render::SpriteScene* previous = render::GetSpriteScene();
+    render::SetSpriteScene(&scene);
+    // ui_logo is a disc of radius 15 in 32 x 32: its corners are clear.
+    GuiButton image({100, 100, 0, 0}, "ui_logo", "None", "ZoomIn", "NONE");
+    GuiButton plain({100, 100, 132, 132}, "NONE", "None", "ZoomIn", "NONE");
+    image.SetVisible(true);
+    plain.SetVisible(true);
+    struct Case {
+        std::int32_t x, y;
+        bool image_hits, plain_hits;
+    };
+    const Case cases[] = {{116, 116, true, true}, {102, 102, false, true}, {100, 116, false, true},
+                          {131, 116, true, true}, {132, 116, false, true}, {133, 116, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(image.HitTest(c.x, c.y), c.image_hits);
+        EXPECT_EQ(plain.HitTest(c.x, c.y), c.plain_hits);
+    }
+    render::SetSpriteScene(previous);
 }
 
 TEST(ActionTableTest, LookupsIgnoreCaseTakeTheLastMatchAndSharedNamesShareACode) {
