@@ -9,7 +9,9 @@
 // iteration beside their own work (thread CPU time, so that the shared
 // machine's load counts less): ours_us, memcpy_us and x_memcpy, their ratio.
 // The targets, in the label: under 2x the memcpy in a steady frame, under
-// 20x after the invalidation.
+// 20x after the invalidation. The options dialog's frame (its twelve
+// controls ticked, the pointer routed over them and drawn) is to stay under
+// 1x.
 #include <cstdint>
 #include <ctime>
 #include <cstring>
@@ -209,5 +211,51 @@ void BM_ManagerCompose(benchmark::State& state) {
     copy.Report(state, ours, invalidate);
 }
 BENCHMARK(BM_ManagerCompose)->ArgName("invalidated")->Arg(0)->Arg(1);
+
+// The options test screen's dialog open under the manager: buttons, check
+// boxes, a radio group, sliders and an adjuster on game variables.
+void BM_OptionsDialogFrame(benchmark::State& state) {
+    Screen screen;
+    ui::fakes::FakeGuiGameCore core;
+    core.variables = {{"SEA_EFFECTS", u"1"}, {"CURSOR_FLAG", u"0"}, {"PLAYLIST_MODE", u"1"},
+                      {"PLAYLIST_MODE_STATUS_0", u"1"}, {"PLAYLIST_MODE_STATUS_1", u"1"}, {"GAME_SPEED", u"1"},
+                      {"SAVE_STATE", u"1"}};
+    screen.host.core = &core;
+    (void)content::GuiLayouts::Process().Load(TDM_GUI_BENCH_GAME);
+    auto gui = std::make_unique<ui::GUIManager>(&core, nullptr);
+    gui->SwitchScreen("test_options.gui");
+    gui->RequestMode(6);
+    gui->Update(0.0f);
+    if (!gui->OpenDialog("Options", nullptr, false) || gui->OpenDialogs().empty()) {
+        state.SkipWithError("the options dialog does not open");
+        return;
+    }
+    ui::GuiDialog* dialog = gui->OpenDialogs().front().dialog;
+    FrameCopy copy;
+    double ours = 0.0;
+    std::int32_t frame = 0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        // The pointer sweeps over the controls, pressing now and then.
+        const std::int32_t x = dialog->rect.left + 10 + (frame * 7) % 300;
+        const std::int32_t y = dialog->rect.top + 10 + (frame * 13) % 200;
+        dialog->MouseEvent(x, y, frame % 20 == 0 ? ui::kPointerPressed : ui::kPointerUp);
+        gui->Update(1.0f / 60.0f);
+        gui->Draw();
+        benchmark::ClobberMemory();
+        ours += ThreadSeconds() - start;
+        ++frame;
+        state.PauseTiming();
+        copy.copied += copy.Time();
+        state.ResumeTiming();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = 1e6 * ours / iterations;
+    state.counters["memcpy_us"] = 1e6 * copy.copied / iterations;
+    state.counters["x_memcpy"] = copy.copied > 0.0 ? ours / copy.copied : 0.0;
+    state.SetLabel("target: x_memcpy under 1");
+    screen.host.core = nullptr;
+}
+BENCHMARK(BM_OptionsDialogFrame);
 
 }  // namespace

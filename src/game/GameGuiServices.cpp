@@ -7,6 +7,7 @@
 #include "audio/Playlist.h"
 #include "audio/SoundSystem.h"
 #include "context/GameContext.h"
+#include "context/commands/CommandQueue.h"
 #include "foundation/Settings.h"
 #include "game/Game.h"
 #include "world/World.h"
@@ -36,6 +37,18 @@ float GameGuiCore::WorldSpeedFactor() {
     const world::World* world = GetWorld();
     return world != nullptr ? world->clock.speed : 0.0f;
 }
+
+std::u16string GameGuiCore::FormatGameVariable(std::string_view name) {
+    // The game writes at most 12 units; an unwritten text reads as empty.
+    char16_t buffer[16] = {};
+    game_.FormatVariable(name, buffer);
+    buffer[15] = u'\0';
+    return std::u16string(buffer);
+}
+
+void GameGuiCore::SetGameVariable(std::string_view name, std::int32_t value) { game_.SetVariable(name, value); }
+
+void GameGuiCore::PushCommand(GameCommand command) { CommandQueue::Get().Push(std::move(command)); }
 
 GameGuiSound::GameGuiSound(Game& game) : game_(game) {}
 

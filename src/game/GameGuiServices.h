@@ -1,7 +1,7 @@
 // What the GUI manager asks of the game core and of the sound, served by the
 // game core: the frame's clock, the sandbox flag, the resolution, the
-// screen-rebuild flag, the options and the running world's pause and speed
-// (GameGuiCore); the sound system's samples and the music player
+// screen-rebuild flag, the options, the running world's pause and speed, the
+// game variables and the command queue (GameGuiCore); the sound system's samples and the music player
 // (GameGuiSound). The game core owns one of each for as long as its GUI
 // manager.
 //
@@ -39,6 +39,11 @@ public:
     bool WorldExists() override;
     bool WorldPaused() override;
     float WorldSpeedFactor() override;
+    // The game core's variables; an unknown name writes no text.
+    std::u16string FormatGameVariable(std::string_view name) override;
+    void SetGameVariable(std::string_view name, std::int32_t value) override;
+    // The command queue of the game context.
+    void PushCommand(GameCommand command) override;
 
 private:
     Game& game_;

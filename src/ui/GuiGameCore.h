@@ -2,13 +2,18 @@
 // clock, the sandbox flag, the resolution change and the screen-rebuild
 // flag, the options, and the few values of the running world that the notice and the
 // pointer tests read (whether there is one, whether it is paused, its speed
-// factor). The game core implements it and hands it to the manager at
+// factor), and what the controls and actions change through it: the game
+// variables and the command queue. The game core implements it and hands it to the manager at
 // construction; tests use tests/ui/fakes/FakeGuiGameCore.h.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "context/commands/GameCommand.h"
 
 namespace tdm::foundation {
 class Settings;
@@ -37,6 +42,13 @@ public:
     virtual bool WorldExists() = 0;
     virtual bool WorldPaused() = 0;
     virtual float WorldSpeedFactor() = 0;
+
+    // The game variable as text; empty when it writes none.
+    virtual std::u16string FormatGameVariable(std::string_view name) = 0;
+    // Writes a game variable.
+    virtual void SetGameVariable(std::string_view name, std::int32_t value) = 0;
+    // Pushes a gameplay command on the command queue.
+    virtual void PushCommand(game::GameCommand command) = 0;
 };
 
 }  // namespace tdm::ui

@@ -6,7 +6,7 @@
 // (SetGuiHost). Tests use the shared fake of tests/ui/fakes/FakeGuiHost.h.
 // With no host registered, widgets behave as if nothing were shown: tooltips
 // are neither shown nor hidden, moves and closes are not reported, the frame
-// time is 0 and the screen is 0 x 0.
+// time is 0 and the screen is 0 x 0, and controls change nothing.
 //
 // Main thread only.
 #pragma once
@@ -27,6 +27,8 @@ struct Base;
 namespace tdm::ui {
 
 class GuiWidget;
+class GuiGameCore;
+class GuiSound;
 class GuiMainItem;
 class TextLayout;
 
@@ -67,6 +69,13 @@ public:
     virtual void SetMainPanel(std::unique_ptr<GuiMainItem> panel) = 0;
     // The message ticker's rectangle.
     virtual void SetTickerRect(const foundation::Rect& rect) = 0;
+
+    // What the controls reach through the manager: the game core (clock,
+    // game variables, command queue) and the sound; null for none.
+    virtual GuiGameCore* ControlCore() { return nullptr; }
+    virtual GuiSound* ControlSound() { return nullptr; }
+    // Runs the GUI action of `code` with the button's dialog number.
+    virtual void PerformAction(std::uint8_t /*code*/, std::int32_t /*argument*/) {}
 };
 
 // The registered host, or null. SetGuiHost stores one (null clears) and

@@ -30,5 +30,7 @@ inline constexpr char kCounterGuiRecords[] = "ui.gui-records";
 inline constexpr char kCounterGuiManagerButtons[] = "ui.gui-manager-buttons";
 inline constexpr char kCounterGuiManagerPanelsDrive[] = "GuiManagerPanelsDrive";
 inline constexpr char kCounterGuiManagerDialogsLive[] = "GuiManagerDialogsLive";
+inline constexpr char kCounterGuiControls[] = "ui.gui-controls";
+inline constexpr char kCounterGuiActions[] = "ui.gui-actions";
 
 }  // namespace tdm::ui

@@ -1,5 +1,8 @@
 // The GUI manager's staff cycle and tile outline, and the small shared
 // operations of the GUI: the modes' widget hook and the file writers.
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +20,9 @@
 #include "render/map/MapView.h"
 #include "staff/Staff.h"
 #include "ui/UiCounters.h"
+#include "ui/controls/GuiButton.h"
+#include "content/WorldParams.h"
+#include "world/World.h"
 #include "ui/manager/GUIManager.h"
 
 namespace tdm::ui {
@@ -41,14 +47,119 @@ std::optional<object::TileCoord> NeighbourOnMap(const object::Grid& grid, std::u
     return next;
 }
 
+
+template <typename Operation>
+void ForEachButton(const std::vector<std::unique_ptr<GuiWidget>>& widgets, Operation operation) {
+    for (const std::unique_ptr<GuiWidget>& widget : widgets) {
+        if (widget->kind != kKindButton) {
+            continue;
+        }
+        if (auto* button = dynamic_cast<GuiButton*>(widget.get())) {
+            operation(*button);
+        }
+    }
+}
+
+struct StaffTab {
+    std::int32_t class_id;
+    std::string_view icon;
+    std::string_view browser;
+    std::string_view building;
+};
+
+constexpr std::array<StaffTab, 6> kStaffTabs = {{
+    {7, "LifeguardIcon", "LifeguardBrowser", "BAYWATCH"},
+    {8, "MechanicIcon", "MechanicBrowser", "HANDYMAN"},
+    {9, "RepIcon", "RepBrowser", "REP"},
+    {10, "BuilderIcon", "BuilderBrowser", "BUILDERYARD"},
+    {11, "CleanerIcon", "CleanerBrowser", "CLEANERSHACK"},
+    {12, "SecurityIcon", "SecurityBrowser", "SECURITY_POST"},
+}};
+
+constexpr std::int32_t kFerryBuildingType = 12;
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether the running scenario lists the building of that key; true without
+// a world (nothing to check against).
+bool ScenarioListsBuilding(std::string_view key) {
+    const world::World* world = game::GetWorld();
+    if (world == nullptr || world->params() == nullptr) {
+        return true;
+    }
+    const auto& buildings = world->params()->buildings;
+    for (std::size_t kind = 0; kind < buildings.size(); ++kind) {
+        if (SameLetters(buildings[kind].key, key)) {
+            return world::World::BuildingInScenario(*world, static_cast<std::int32_t>(kind));
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-// The button widgets and the action table that binds them come with the
-// buttons; until a screen holds such buttons no widget is bound to an
-// action, and these change nothing.
-void GUIManager::EnableButton(std::string_view) { gButtons.Bump(); }
+void GUIManager::EnableButton(std::string_view action) {
+    gButtons.Bump();
+    ForEachButton(widgets_, [action](GuiButton& button) { button.EnableForAction(action); });
+}
 
-void GUIManager::DisableButton(std::string_view) { gButtons.Bump(); }
+void GUIManager::DisableButton(std::string_view action) {
+    gButtons.Bump();
+    ForEachButton(widgets_, [action](GuiButton& button) { button.DisableForAction(action); });
+}
+
+void GUIManager::SetButtonValue(std::string_view action, std::int32_t value) {
+    gButtons.Bump();
+    const bool on = (value & 0xFF) != 0;
+    ForEachButton(widgets_, [action, on](GuiButton& button) { button.FlashForAction(action, on); });
+}
+
+void GUIManager::SetButtonLatch(std::string_view action, bool on) {
+    gButtons.Bump();
+    ForEachButton(widgets_, [action, on](GuiButton& button) { button.LatchForAction(action, on); });
+}
+
+void GUIManager::SetButtonImage(std::string_view action, std::string_view sprite) {
+    gButtons.Bump();
+    ForEachButton(widgets_, [action, sprite](GuiButton& button) { button.SetImageForAction(action, sprite); });
+}
+
+void GUIManager::ShowButton(std::string_view action, bool on) {
+    gButtons.Bump();
+    ForEachButton(widgets_, [action, on](GuiButton& button) { button.ShowForAction(action, on); });
+}
+
+void GUIManager::SelectStaffTab(std::int32_t class_id, bool present) {
+    gButtons.Bump();
+    for (const StaffTab& tab : kStaffTabs) {
+        if (tab.class_id != class_id) {
+            continue;
+        }
+        ShowButton(tab.icon, present);
+        ShowButton(tab.browser, !present);
+        if (!ScenarioListsBuilding(tab.building)) {
+            DisableButton(tab.icon);
+            DisableButton(tab.browser);
+        }
+    }
+}
+
+void GUIManager::RefreshFerryPanel() {
+    gButtons.Bump();
+    const world::World* world = game::GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    const bool ferry = world::World::CountBuildings(*world, kFerryBuildingType) > 0;
+    const bool narrow = ScreenWidth() < 800;
+    const char* image = ferry ? (narrow ? "UI2_bar_blob_ship" : "UI3_bar_blob_ship")
+                              : (narrow ? "UI2_bar_blob_coach" : "UI3_bar_blob_coach");
+    SetButtonImage("FerryPanel", image);
+}
 
 std::int32_t GUIManager::CycleStaffOfClass(std::uint8_t class_id, std::int32_t& position) {
     gButtons.Bump();

@@ -129,11 +129,26 @@ public:
     // neighbours lies off the map (GUIManager.Records.cpp).
     void DrawTileOutline(std::uint32_t column, std::uint32_t row, std::uint16_t colour);
 
-    // ---- Buttons by action name (GUIManager.Records.cpp). Every button of
-    // the screen bound to the action goes back to normal, respectively
-    // becomes disabled; nothing when none is bound.
+    // ---- Buttons by action name (GUIManager.Records.cpp). Each applies to
+    // every button of the screen bound to the action: a button is bound when
+    // the action table has a row of exactly that name and the button's code
+    // (so names that share a code reach each other's buttons); nothing when
+    // none is bound.
     void EnableButton(std::string_view action);
     void DisableButton(std::string_view action);
+    // Flashing on for a value whose low byte is non-zero.
+    void SetButtonValue(std::string_view action, std::int32_t value);
+    void SetButtonLatch(std::string_view action, bool on);
+    // Only buttons that have an image take the new one.
+    void SetButtonImage(std::string_view action, std::string_view sprite);
+    void ShowButton(std::string_view action, bool on);
+    // Staff class 7..12: the icon button shown and the browser button hidden
+    // with staff present, the other way round without; both disabled when
+    // the running scenario does not list the profession's building.
+    void SelectStaffTab(std::int32_t class_id, bool present);
+    // The "FerryPanel" buttons show the ship with a ferry building (type 12)
+    // in the world, else the coach; "UI2_" names below 800 pixels.
+    void RefreshFerryPanel();
 
     // ---- Staff (GUIManager.Records.cpp).
     // Clears every staff selection, then takes the last marked (needs
@@ -196,6 +211,8 @@ public:
 
     // ---- GuiHost.
     object::Base* CurrentOwner() override { return currentOwner_; }
+    GuiGameCore* ControlCore() override { return core_; }
+    GuiSound* ControlSound() override { return sound_; }
     float FrameTime() override;
     std::int32_t ScreenWidth() override;
     std::int32_t ScreenHeight() override;
@@ -217,6 +234,7 @@ public:
     const std::list<DialogEntry>& OpenDialogs() const { return open_; }
     const std::vector<GuiDialog*>& Templates() const { return templates_; }
     std::size_t WidgetCount() const { return widgets_.size(); }
+    GuiWidget* WidgetAt(std::size_t index) const { return widgets_.at(index).get(); }
     std::int32_t PanelHeight() const { return panelHeight_; }
     std::int32_t PanelSurface() const { return panelSurface_; }
     std::int32_t CursorSurface() const { return cursorSurface_; }

@@ -12,6 +12,7 @@
 #include "render/Renderer.h"
 #include "render/map/BuildingDrawingService.h"
 #include "render/map/MapView.h"
+#include "staff/StaffServices.h"
 #include "ui/input/Cursor.h"
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
@@ -228,11 +229,31 @@ public:
     void ShowLoadingProgress(float fraction) override { ui::ShowLoadingProgress(fraction); }
 };
 
+// The staff's browsers and buttons: a browser's list tab is its icon button
+// (staff present), its hire tab the browser button.
+class StaffGuiSlot final : public staff::StaffGui {
+public:
+    explicit StaffGuiSlot(GUIManager& gui) : gui_(gui) {}
+    void SelectStaffTab(std::int32_t browser_kind, std::int32_t list) override {
+        gui_.SelectStaffTab(browser_kind, list != 0);
+    }
+    void SetButtonValue(const char* action, std::int32_t value) override { gui_.SetButtonValue(action, value); }
+    void SendToDialog(const char* dialog, std::int32_t value) override { gui_.SendToDialog(dialog, value); }
+
+private:
+    GUIManager& gui_;
+};
+
 }  // namespace
 
 struct GuiManagerSlots::Services {
     Services(GUIManager& gui, GuiManagerSlots& values)
-        : worldGui(gui), managerGui(gui), personGui(gui, values), selection(gui, values), scenery(gui) {}
+        : worldGui(gui),
+          managerGui(gui),
+          personGui(gui, values),
+          selection(gui, values),
+          scenery(gui),
+          staffGui(gui) {}
 
     WorldGuiSlot worldGui;
     WorldInputSlot worldInput;
@@ -242,6 +263,7 @@ struct GuiManagerSlots::Services {
     SceneryViewSlot scenery;
     CursorSlot cursor;
     LoadingScreenSlot loading;
+    StaffGuiSlot staffGui;
 
     world::WorldGui* previousWorldGui = nullptr;
     world::WorldInput* previousWorldInput = nullptr;
@@ -251,6 +273,7 @@ struct GuiManagerSlots::Services {
     building::SceneryView* previousScenery = nullptr;
     object::CursorServices* previousCursor = nullptr;
     object::LoadingScreenServices* previousLoading = nullptr;
+    staff::StaffGui* previousStaffGui = nullptr;
 };
 
 GuiManagerSlots::GuiManagerSlots(GUIManager& manager) : services_(std::make_unique<Services>(manager, *this)) {
@@ -265,10 +288,12 @@ GuiManagerSlots::GuiManagerSlots(GUIManager& manager) : services_(std::make_uniq
     object::SetCursorServices(&s.cursor);
     s.previousLoading = object::GetLoadingScreenServices();
     object::SetLoadingScreenServices(&s.loading);
+    s.previousStaffGui = staff::SetStaffGui(&s.staffGui);
 }
 
 GuiManagerSlots::~GuiManagerSlots() {
     Services& s = *services_;
+    staff::SetStaffGui(s.previousStaffGui);
     object::SetLoadingScreenServices(s.previousLoading);
     object::SetCursorServices(s.previousCursor);
     building::SetSceneryView(s.previousScenery);

@@ -11,6 +11,11 @@
 #include "ui/GuiHost.h"
 #include "ui/UiCounters.h"
 #include "ui/containers/GuiDefine.h"
+#include "ui/controls/GuiButton.h"
+#include "ui/controls/GuiCheckBox.h"
+#include "ui/controls/GuiNumberAdjust.h"
+#include "ui/controls/GuiRadioGroup.h"
+#include "ui/controls/GuiSlider.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/script/FieldReaders.h"
@@ -67,6 +72,108 @@ bool ParseImage(GuiScriptState& s) {
     const std::string sprite = ReadToken(s);
     GuiWidget* image = Attach(s, std::make_unique<GuiImage>(rect, sprite), false);
     ReadTooltipAfterComma(s, *image);
+    return true;
+}
+
+// Button(rectP, sprite, variable, left action, right action[, tooltip])
+bool ParseButton(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string sprite = ReadToken(s);
+    const std::string variable = ReadToken(s);
+    const std::string left = ReadToken(s);
+    const std::string right = ReadToken(s);
+    GuiWidget* button = Attach(s, std::make_unique<GuiButton>(rect, sprite, variable, left, right), false);
+    ReadTooltipAfterComma(s, *button);
+    return true;
+}
+
+// CheckBox(rectP, image, variable[, tooltip])
+bool ParseCheckBox(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string image = ReadToken(s);
+    const std::string variable = ReadToken(s);
+    GuiWidget* box = Attach(s, std::make_unique<GuiCheckBox>(rect, image, variable), false);
+    ReadTooltipAfterComma(s, *box);
+    return true;
+}
+
+// RadioGroup(rectP, variable, image) then an optional block of radio buttons.
+bool ParseRadioGroup(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string variable = ReadToken(s);
+    const std::string image = ReadToken(s);
+    GuiWidget* group = Attach(s, std::make_unique<GuiRadioGroup>(rect, variable, image), false);
+    if (ReadOpenBrace(s)) {
+        PushParent(s, group);
+    }
+    return true;
+}
+
+// RadioButton(rectP, image, font, option value, label[, tooltip]): listed
+// and given to the current parent only (no table, tab or dialog number).
+bool ParseRadioButton(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string image = ReadToken(s);
+    const std::int32_t font = ReadInteger(s, true);
+    const std::int32_t option = ReadInteger(s, true);
+    const std::string label = ReadToken(s);
+    auto button = std::make_unique<GuiRadioButton>(rect, image, label, font, option);
+    GuiWidget* held = button.get();
+    s.widgets.push_back(std::move(button));
+    if (s.parent != nullptr) {
+        s.parent->AddChild(held);
+    }
+    ReadTooltipAfterComma(s, *held);
+    return true;
+}
+
+// NumberAdjust(rectP, mode, font, variable, wrap[, tooltip])
+bool ParseNumberAdjust(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::int32_t mode = ReadInteger(s, true);
+    const std::int32_t font = ReadInteger(s, true);
+    const std::string variable = ReadToken(s);
+    const std::int32_t wrap = ReadInteger(s, false);
+    GuiWidget* adjust = Attach(s, std::make_unique<GuiNumberAdjust>(rect, mode, font, variable, wrap != 0, true), false);
+    ReadTooltipCommaOrClose(s, *adjust);
+    return true;
+}
+
+// Slider(rectP, variable, number, number, knob frame[, tooltip])
+bool ParseSlider(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string variable = ReadToken(s);
+    const float first = ReadNumber(s);
+    const float second = ReadNumber(s);
+    const std::int32_t frame = ReadInteger(s, true);
+    GuiWidget* slider = Attach(s, std::make_unique<GuiSlider>(rect, variable, static_cast<std::int32_t>(first),
+                                                              static_cast<std::int32_t>(second), frame),
+                               false);
+    ReadTooltipCloseOrTooltip(s, *slider);
     return true;
 }
 
@@ -215,15 +322,15 @@ bool ParseDefine(GuiScriptState& s) {
 bool ParseColumn(GuiScriptState&) { return false; }
 
 const std::array<Keyword, 25> kKeywords = {{
-    {"CheckBox", nullptr, "GUI script CheckBox"},
+    {"CheckBox", ParseCheckBox, "GUI script CheckBox"},
     {"DialogItem", ParseDialogItem, "ui.script-parse-dialog-item"},
     {"MainItem", ParseMainItem, "GUI script MainItem"},
     {"MainItem640", ParseMainItem640, "GUI script MainItem640"},
     {"TabWindow", nullptr, "GUI script TabWindow"},
     {"Table", nullptr, "GUI script Table"},
     {"Define", ParseDefine, "GUI script Define"},
-    {"Button", nullptr, "GUI script Button"},
-    {"Slider", nullptr, "GUI script Slider"},
+    {"Button", ParseButton, "GUI script Button"},
+    {"Slider", ParseSlider, "GUI script Slider"},
     {"Text", ParseText, "GUI script Text"},
     {"Variable", nullptr, "GUI script Variable"},
     {"ComboBox", nullptr, "GUI script ComboBox"},
@@ -235,9 +342,9 @@ const std::array<Keyword, 25> kKeywords = {{
     {"ImageList", nullptr, "GUI script ImageList"},
     {"Icon", ParseIcon, "GUI script Icon"},
     {"Bar", ParseBar, "GUI script Bar"},
-    {"NumberAdjust", nullptr, "GUI script NumberAdjust"},
-    {"RadioGroup", nullptr, "GUI script RadioGroup"},
-    {"RadioButton", nullptr, "GUI script RadioButton"},
+    {"NumberAdjust", ParseNumberAdjust, "GUI script NumberAdjust"},
+    {"RadioGroup", ParseRadioGroup, "GUI script RadioGroup"},
+    {"RadioButton", ParseRadioButton, "GUI script RadioButton"},
     {"ListBox", nullptr, "GUI script ListBox"},
     {"StartDebug", ParseStartDebug, nullptr},
 }};

@@ -1,12 +1,17 @@
 #pragma once
 
 // The game core as the GUI manager sees it, for tests: a frame time, a clock,
-// the sandbox flag, the world's presence, pause and speed, and the options
-// the test sets; resolution changes and rebuild requests are recorded.
+// the sandbox flag, the world's presence, pause and speed, the options and
+// the game variables the test sets; resolution changes, rebuild requests,
+// variable writes and pushed commands are recorded.
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "context/commands/CommandText.h"
 
 #include "foundation/Settings.h"
 #include "ui/GuiGameCore.h"
@@ -26,6 +31,14 @@ public:
     bool WorldExists() override { return world; }
     bool WorldPaused() override { return paused; }
     float WorldSpeedFactor() override { return speed; }
+    std::u16string FormatGameVariable(std::string_view name) override {
+        const auto found = variables.find(std::string(name));
+        return found != variables.end() ? found->second : std::u16string();
+    }
+    void SetGameVariable(std::string_view name, std::int32_t value) override {
+        written.emplace_back(std::string(name), value);
+    }
+    void PushCommand(game::GameCommand command) override { commands.push_back(game::FormatCommand(command)); }
 
     float frame_time = 0.0f;
     float seconds = 0.0f;
@@ -36,6 +49,11 @@ public:
     foundation::Settings* settings = nullptr;
     int rebuilds = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> resolutions;
+    // The texts FormatGameVariable answers, by name.
+    std::map<std::string, std::u16string> variables;
+    // SetGameVariable's calls and the pushed commands in their text form.
+    std::vector<std::pair<std::string, std::int32_t>> written;
+    std::vector<std::string> commands;
 };
 
 }  // namespace tdm::ui::fakes

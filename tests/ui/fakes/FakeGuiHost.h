@@ -3,10 +3,12 @@
 // The GUI manager as the widgets and the script reader see it, for tests: a
 // frame clock the test sets, the tooltip box with its owner and grace time,
 // a record of the dialog calls, the ten font slots (registered as the
-// canvas's text layouts), the main panel and the ticker rectangle. It
+// canvas's text layouts), the main panel and the ticker rectangle, the game
+// core and sound the controls use and a record of the actions they run. It
 // registers itself as the GUI host while it exists.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,7 +79,19 @@ public:
     }
     void SetMainPanel(std::unique_ptr<GuiMainItem> panel) override { main_panel = std::move(panel); }
     void SetTickerRect(const foundation::Rect& rect) override { ticker = rect; }
+    GuiGameCore* ControlCore() override { return core; }
+    GuiSound* ControlSound() override { return sound; }
+    void PerformAction(std::uint8_t code, std::int32_t argument) override {
+        actions.push_back({code, argument});
+        if (on_action) {
+            on_action(code, argument);
+        }
+    }
 
+    struct Action {
+        std::int32_t code, argument;
+        friend bool operator==(const Action&, const Action&) = default;
+    };
     struct Position {
         std::int32_t id, left, top;
         friend bool operator==(const Position&, const Position&) = default;
@@ -101,6 +115,11 @@ public:
     int fonts_installed = 0;
     std::unique_ptr<GuiMainItem> main_panel;
     foundation::Rect ticker;
+    // What the controls reach (null: none) and the actions they ran.
+    GuiGameCore* core = nullptr;
+    GuiSound* sound = nullptr;
+    std::vector<Action> actions;
+    std::function<void(std::int32_t, std::int32_t)> on_action;
 
 private:
     GuiHost* previous_host_;
