@@ -37,6 +37,7 @@
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
+#include "ui/controls/GuiControlDrivers.h"
 #include "ui/input/InputBackend.h"
 #include "ui/manager/GuiManagerDrivers.h"
 #include "weather/Weather.h"
@@ -175,6 +176,7 @@ bool InstallWorldDriversRow(const InitDirectory&) { return world::World::Install
 bool InstallGameCoreDriversRow(const InitDirectory&) { return game::InstallGameCoreDrivers(); }
 bool InstallGuiManagerDriversRow(const InitDirectory&) { return ui::InstallGuiManagerDrivers(); }
 bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::PaletteModifiers::InstallDriver(); }
+bool InstallGuiControlDriversRow(const InitDirectory&) { return ui::InstallGuiControlDrivers(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
 bool StartAutotestRow(const InitDirectory& directory) { return test::StartAutotest(directory); }
 
@@ -230,7 +232,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"SaveSlots::RegisterDrivers", kGate, &AwaitsOwner},
     {"InstallGuiPlaceModeDrivers", kGate, &AwaitsOwner},
     {"InstallGuiActionDrivers", kGate, &AwaitsOwner},
-    {"InstallGuiControlDrivers", kGate, &AwaitsOwner},
+    {"InstallGuiControlDrivers", kGate, &InstallGuiControlDriversRow},
     {"InstallGuiListDrivers", kGate, &AwaitsOwner},
     {"InstallGuiTableDrivers", kGate, &AwaitsOwner},
     {"PaletteModifiers::InstallDriver", kGate, &InstallPaletteModifiersDriverRow},
