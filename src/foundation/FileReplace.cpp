@@ -111,7 +111,7 @@ void SyncFolder(const std::filesystem::path& target) {
 }
 
 bool WriteTempFile(int fd, const std::filesystem::path& target, std::string_view bytes,
-                   const std::filesystem::path& temp_path, std::string& error) {
+                   const std::filesystem::path& temp_path, Durability durability, std::string& error) {
     FdCloser closer(fd);
     int error_number = 0;
     if (!WriteAll(fd, bytes, error_number)) {
@@ -126,7 +126,7 @@ bool WriteTempFile(int fd, const std::filesystem::path& target, std::string_view
         error = Reason(temp_path, "cannot set permissions", errno);
         return false;
     }
-    if (::fsync(fd) != 0) {
+    if (durability == Durability::kSynced && ::fsync(fd) != 0) {
         error = Reason(temp_path, "cannot flush", errno);
         return false;
     }
@@ -139,7 +139,8 @@ bool WriteTempFile(int fd, const std::filesystem::path& target, std::string_view
 
 }  // namespace
 
-bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                         Durability durability) {
     if (path.empty() || !path.has_filename()) {
         error = path.string() + ": not a file path";
         return false;
@@ -152,7 +153,7 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         error = Reason(target, "cannot create a temporary file", error_number);
         return false;
     }
-    if (!WriteTempFile(fd, target, bytes, temp_path, error)) {
+    if (!WriteTempFile(fd, target, bytes, temp_path, durability, error)) {
         ::unlink(temp_path.c_str());
         return false;
     }
@@ -161,7 +162,9 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         ::unlink(temp_path.c_str());
         return false;
     }
-    SyncFolder(target);
+    if (durability == Durability::kSynced) {
+        SyncFolder(target);
+    }
     return true;
 }
 
