@@ -45,7 +45,7 @@ tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless
         world.ReceiveMessage(message, &creation);
     }
     std::size_t guests = 0;
-    for (tdm::object::Base* object : world.objects()->others()) {
+    for (tdm::object::Base* object : world.objects()->guests()) {
         guests += tdm::guest::AsGuest(object) != nullptr ? 1 : 0;
     }
     if (guests < 200) {
@@ -53,6 +53,11 @@ tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless
         std::abort();
     }
     world.SetGameSpeedLevel(2);
+    // Three game seconds, so that every guest has had its first message
+    // (sent within two) and is about its business when the ticks are timed.
+    for (int i = 0; i < 180; ++i) {
+        world.Update();
+    }
     return world;
 }
 

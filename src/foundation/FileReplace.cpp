@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,23 @@ bool WriteTempFile(int fd, const std::filesystem::path& target, std::string_view
     return true;
 }
 
+// Swaps the new file into the old one's place in one step and removes the old
+// content from the temporary name. Some file systems write a file's data out
+// at once when it is renamed over another (to spare a crash the empty file);
+// the swap does not ask for that. False, with nothing changed, where there is
+// no old file or the file system cannot swap: the caller renames instead.
+bool ExchangeWithOld(const std::filesystem::path& temp_path, const std::filesystem::path& target) {
+    struct stat old_status {};
+    if (::lstat(target.c_str(), &old_status) != 0 || !S_ISREG(old_status.st_mode)) {
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+        return false;
+    }
+    ::unlink(temp_path.c_str());
+    return true;
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error,
@@ -156,6 +174,9 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
     if (!WriteTempFile(fd, target, bytes, temp_path, durability, error)) {
         ::unlink(temp_path.c_str());
         return false;
+    }
+    if (durability == Durability::kUnsynced && ExchangeWithOld(temp_path, target)) {
+        return true;
     }
     if (::rename(temp_path.c_str(), target.c_str()) != 0) {
         error = Reason(target, "cannot replace", errno);
