@@ -19,6 +19,7 @@
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldParamsDump.h"
 #include "object/Manager.h"
+#include "object/script/WorldScriptHost.h"
 #include "render/image/WritePng16.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
@@ -26,12 +27,15 @@
 
 namespace {
 
-// The s1 resort with 200 real guests of the fixture's two guest types, made
-// by the world's own creation message (their first message, state and sprite
-// as in a game) and spread over a block of the beach.
+// The s1 resort with 200 real guests of the fixture's two guest types running
+// the fixture's guest script, made by the world's own creation message (their
+// first message, state and sprite as in a game) and spread over a block of
+// the beach.
 tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless) {
     tdm::guest::InstallGuestClass();
     tdm::world::World& world = headless.Build("s1");
+    // The guests' object script, loaded as a resort's world script loads it.
+    world.script_host()->AddObjectScript("GuestLogic", "Data\\Script\\Object\\GuestLogic.lgc");
     const char* const keys[] = {"guest_00", "guest_01"};
     for (int i = 0; i < 200; ++i) {
         tdm::world::GuestCreation creation;
@@ -54,7 +58,7 @@ tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless
     }
     world.SetGameSpeedLevel(2);
     // Three game seconds, so that every guest has had its first message
-    // (sent within two) and is about its business when the ticks are timed.
+    // (sent within two) before the ticks are timed.
     for (int i = 0; i < 180; ++i) {
         world.Update();
     }
@@ -125,7 +129,7 @@ void BM_WritePng16BesideFourCrc32(benchmark::State& state) {
 BENCHMARK(BM_WritePng16BesideFourCrc32)->Unit(benchmark::kMicrosecond);
 
 // The same frame encoded into memory only: the file's bytes without the
-// write and its sync to the disk.
+// write to the file system.
 void BM_EncodePng16BesideFourCrc32(benchmark::State& state) {
     constexpr int kWidth = 800;
     constexpr int kHeight = 600;
