@@ -1,11 +1,13 @@
 // The harness's files beside their yardsticks in the same run: each world
-// dump of the s1 resort (200 guests) beside 20 ticks of that world, and
+// dump of the s1 resort beside 20 ticks of that world with 200 real guests, and
 // WritePng16 of an 800 x 600 frame beside 4 x zlib's crc32 over the bytes of
 // the file it writes.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -13,21 +15,53 @@
 
 #include "CompareWithReference.h"
 #include "content/WorldParams.h"
+#include "guest/Guest.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldParamsDump.h"
 #include "object/Manager.h"
+#include "object/script/WorldScriptHost.h"
 #include "render/image/WritePng16.h"
 #include "world/World.h"
+#include "world/WorldCreation.h"
 #include "world/support/HeadlessWorld.h"
 
 namespace {
 
+// The s1 resort with 200 real guests of the fixture's two guest types running
+// the fixture's guest script, made by the world's own creation message (their
+// first message, state and sprite as in a game) and spread over a block of
+// the beach.
 tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless) {
+    tdm::guest::InstallGuestClass();
     tdm::world::World& world = headless.Build("s1");
+    // The guests' object script, loaded as a resort's world script loads it.
+    world.script_host()->AddObjectScript("GuestLogic", "Data\\Script\\Object\\GuestLogic.lgc");
+    const char* const keys[] = {"guest_00", "guest_01"};
     for (int i = 0; i < 200; ++i) {
-        world.objects()->Create("guest", tdm::object::kGuestClass)->SetType(tdm::object::kGuestClass);
+        tdm::world::GuestCreation creation;
+        tdm::world::CopyCreationText(creation.key, sizeof creation.key, keys[i % 2]);
+        creation.x = 800.0f + 32.0f * static_cast<float>(i % 20);
+        creation.y = 800.0f + 32.0f * static_cast<float>(i / 20);
+        tdm::object::Message message;
+        message.sender = -2;
+        message.receiver = -2;
+        message.data = tdm::object::kGuestClass;
+        world.ReceiveMessage(message, &creation);
+    }
+    std::size_t guests = 0;
+    for (tdm::object::Base* object : world.objects()->guests()) {
+        guests += tdm::guest::AsGuest(object) != nullptr ? 1 : 0;
+    }
+    if (guests < 200) {
+        std::fprintf(stderr, "the resort has %zu real guests, not 200\n", guests);
+        std::abort();
     }
     world.SetGameSpeedLevel(2);
+    // Three game seconds, so that every guest has had its first message
+    // (sent within two) before the ticks are timed.
+    for (int i = 0; i < 180; ++i) {
+        world.Update();
+    }
     return world;
 }
 
@@ -95,7 +129,7 @@ void BM_WritePng16BesideFourCrc32(benchmark::State& state) {
 BENCHMARK(BM_WritePng16BesideFourCrc32)->Unit(benchmark::kMicrosecond);
 
 // The same frame encoded into memory only: the file's bytes without the
-// write and its sync to the disk.
+// write to the file system.
 void BM_EncodePng16BesideFourCrc32(benchmark::State& state) {
     constexpr int kWidth = 800;
     constexpr int kHeight = 600;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,7 +112,7 @@ void SyncFolder(const std::filesystem::path& target) {
 }
 
 bool WriteTempFile(int fd, const std::filesystem::path& target, std::string_view bytes,
-                   const std::filesystem::path& temp_path, std::string& error) {
+                   const std::filesystem::path& temp_path, Durability durability, std::string& error) {
     FdCloser closer(fd);
     int error_number = 0;
     if (!WriteAll(fd, bytes, error_number)) {
@@ -126,7 +127,7 @@ bool WriteTempFile(int fd, const std::filesystem::path& target, std::string_view
         error = Reason(temp_path, "cannot set permissions", errno);
         return false;
     }
-    if (::fsync(fd) != 0) {
+    if (durability == Durability::kSynced && ::fsync(fd) != 0) {
         error = Reason(temp_path, "cannot flush", errno);
         return false;
     }
@@ -137,9 +138,27 @@ bool WriteTempFile(int fd, const std::filesystem::path& target, std::string_view
     return true;
 }
 
+// Swaps the new file into the old one's place in one step and removes the old
+// content from the temporary name. Some file systems write a file's data out
+// at once when it is renamed over another (to spare a crash the empty file);
+// the swap does not ask for that. False, with nothing changed, where there is
+// no old file or the file system cannot swap: the caller renames instead.
+bool ExchangeWithOld(const std::filesystem::path& temp_path, const std::filesystem::path& target) {
+    struct stat old_status {};
+    if (::lstat(target.c_str(), &old_status) != 0 || !S_ISREG(old_status.st_mode)) {
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+        return false;
+    }
+    ::unlink(temp_path.c_str());
+    return true;
+}
+
 }  // namespace
 
-bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                         Durability durability) {
     if (path.empty() || !path.has_filename()) {
         error = path.string() + ": not a file path";
         return false;
@@ -152,16 +171,21 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         error = Reason(target, "cannot create a temporary file", error_number);
         return false;
     }
-    if (!WriteTempFile(fd, target, bytes, temp_path, error)) {
+    if (!WriteTempFile(fd, target, bytes, temp_path, durability, error)) {
         ::unlink(temp_path.c_str());
         return false;
+    }
+    if (durability == Durability::kUnsynced && ExchangeWithOld(temp_path, target)) {
+        return true;
     }
     if (::rename(temp_path.c_str(), target.c_str()) != 0) {
         error = Reason(target, "cannot replace", errno);
         ::unlink(temp_path.c_str());
         return false;
     }
-    SyncFolder(target);
+    if (durability == Durability::kSynced) {
+        SyncFolder(target);
+    }
     return true;
 }
 

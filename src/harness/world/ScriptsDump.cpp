@@ -162,7 +162,8 @@ bool ScriptsDumpCommand(std::string_view name, const std::vector<std::string>& a
         return true;
     }
     std::string error;
-    if (ScriptsPath().empty() || !foundation::ReplaceFileContents(ScriptsPath(), text, error)) {
+    if (ScriptsPath().empty() ||
+        !foundation::ReplaceFileContents(ScriptsPath(), text, error, foundation::Durability::kUnsynced)) {
         foundation::LogPrint("autotest: FAILED scripts-dump cannot write %s", PathText(ScriptsPath()).c_str());
         return true;
     }

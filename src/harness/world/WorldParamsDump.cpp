@@ -449,7 +449,8 @@ bool WorldParamsDumpCommand(std::string_view name, const std::vector<std::string
         return true;
     }
     std::string error;
-    if (DumpPath().empty() || !foundation::ReplaceFileContents(DumpPath(), text, error)) {
+    if (DumpPath().empty() ||
+        !foundation::ReplaceFileContents(DumpPath(), text, error, foundation::Durability::kUnsynced)) {
         foundation::LogPrint("autotest: FAILED worldparams-dump cannot write %s", PathText(DumpPath()).c_str());
         return true;
     }

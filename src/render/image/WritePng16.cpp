@@ -140,7 +140,8 @@ bool WritePng16(const std::filesystem::path& path, const std::uint16_t* pixels, 
     }
     std::string error;
     return foundation::ReplaceFileContents(
-        path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), error);
+        path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), error,
+        foundation::Durability::kUnsynced);
 }
 
 }  // namespace tdm::image

@@ -23,7 +23,8 @@ namespace tdm::image {
                                std::int32_t stride, std::vector<std::uint8_t>& out);
 
 // Encodes and writes the file as the new content of `path` in one step: true
-// when every byte was written. A failed write leaves an older file whole.
+// when every byte was written. A failed write leaves an older file whole; the
+// file is not synced to disk (frame shots are test output).
 [[nodiscard]] bool WritePng16(const std::filesystem::path& path, const std::uint16_t* pixels, std::int32_t width,
                               std::int32_t height, std::int32_t stride);
 
