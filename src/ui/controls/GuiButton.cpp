@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/text/TextTable.h"
+#include "foundation/AsciiCase.h"
 #include "foundation/Counter.h"
 #include "render/canvas/LiveCanvas.h"
 #include "render/sprite/SpriteBank.h"
@@ -22,20 +23,6 @@ foundation::Counter gControls(kCounterGuiControls);
 constexpr std::size_t kStateNameBytes = 128;
 constexpr std::size_t kLabelUnits = 128;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 GuiButton::GuiButton(const foundation::Rect& rectangle, std::string_view image, std::string_view variable,
@@ -45,7 +32,7 @@ GuiButton::GuiButton(const foundation::Rect& rectangle, std::string_view image, 
     relativeRect = rectangle;
     leftAction = FindGuiAction(left_action);
     rightAction = FindGuiAction(right_action);
-    if (!EqualsIgnoringCase(variable, "None")) {
+    if (!foundation::EqualsIgnoringAsciiCase(variable, "None")) {
         constexpr std::string_view kLabelVar = "BUTVAR_";
         constexpr std::string_view kStateOnlyVar = "BUTSTATENTVAR_";
         constexpr std::string_view kStateVar = "BUTSTATEVAR_";
@@ -62,7 +49,7 @@ GuiButton::GuiButton(const foundation::Rect& rectangle, std::string_view image, 
         }
         variableName = std::string(rest);
     }
-    if (!EqualsIgnoringCase(image, "NONE")) {
+    if (!foundation::EqualsIgnoringAsciiCase(image, "NONE")) {
         imageName = std::string(image);
         render::SpriteInstance* probe = NewControlSprite(image);
         const std::int32_t width = probe != nullptr ? probe->FrameWidth() : 0;
