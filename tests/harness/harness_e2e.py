@@ -40,9 +40,12 @@ def autotest_lines(game, work):
     return [m.replace(work, "<work>") for m in messages if m.startswith("autotest: ")]
 
 
-def run(args, name, script, headless=False):
+def run(args, name, script, headless=False, remove=()):
+    """Runs the program on a copy of the pack, without the pack files named in `remove`."""
     game = os.path.join(args.work, name)
     shutil.copytree(args.pack, os.path.join(game, "packs", "base"))
+    for relative in remove:
+        os.remove(os.path.join(game, "packs", "base", relative))
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(args.work, "tmp")})
     mode = ["--headless", script] if headless else ["--hidden", "--script", script]
@@ -121,6 +124,13 @@ def main():
                  "autotest: aborted summary passed=0 failed=8"]:
         check(line in lines, "time_hostile: %r in %r" % (line, lines))
     check("autotest: never reached " not in lines, "time_hostile stops at the await: %r" % lines)
+
+    # A fatal error while the world loads ends the game with its code; the
+    # shutdown that runs while the process exits still logs through the
+    # script's log watch, which must outlive it.
+    code, lines = run(args, "broken_map", os.path.join(scripts, "time.txt"),
+                      remove=[os.path.join("maps", "scenario1", "color.png")])
+    check(code == 5, "a map without its colour image ends the game with 5, not %d: %r" % (code, lines[-4:]))
 
     code, lines = run(args, "await_unknown", os.path.join(scripts, "await_unknown.txt"))
     check(code == 5, "an unknown await operator aborts with 5, not %d" % code)

@@ -25,8 +25,10 @@ struct LastValues {
     std::map<std::string, double, std::less<>> values;
 };
 
+// Never destroyed: the game's own shutdown runs from an exit handler after
+// the static objects are gone, and its log lines still reach the watch.
 LastValues& Values() {
-    static LastValues values;
+    static LastValues& values = *new LastValues;
     return values;
 }
 
