@@ -1,13 +1,15 @@
 // The SDL input backend on a real game window (X11 under xvfb-run): SDL
 // events pushed for the game window become key states, mouse records and the
 // pointer in game coordinates; Alt+Enter, drags, the pointer override,
-// confinement and hidden mode.
+// confinement (also under a GUI manager's in-game options box) and hidden
+// mode.
 #include "ui/sdl/SdlInputBackend.h"
 
 #include <SDL3/SDL.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include "content/gui/GuiLayouts.h"
 #include "context/GameContext.h"
 #include "context/fakes/FakeGameCoreServices.h"
 #include "foundation/LaunchOptions.h"
 #include "platform/SdlWindow.h"
 #include "support/TestSupport.h"
 #include "ui/input/Input.h"
+#include "ui/manager/GUIManager.h"
 #include "ui/sdl/SdlCursors.h"
 #include "ui/sdl/SdlTestWindow.h"
 #include "world/World.h"
@@ -413,6 +417,54 @@ TEST_F(ConfinementTest, TheMouseIsConfinedOnlyWhileAWorldIsPlayed) {
         EXPECT_EQ(Grabbed(), c.grabbed) << c.what;
         EXPECT_EQ(SdlInputBackend::ShouldConfineCursor(), c.grabbed) << c.what;
     }
+}
+
+// The in-game options box frees the mouse while it is in the manager's list
+// of dialogs: from the moment it is opened until the Update after it is
+// closed. Other dialogs leave the mouse confined.
+TEST_F(ConfinementTest, TheInGameOptionsBoxReleasesTheMouseWhileItIsOpen) {
+    ASSERT_TRUE(content::GuiLayouts::Process().Load(std::filesystem::path(TDM_GUI_PACK) / "game"));
+    GUIManager gui(nullptr, nullptr);
+    gui.SwitchScreen("test_in_game_options.gui");
+    core_.gui_manager = &gui;
+    game::SetWorld(world_.get());
+    core_.in_gameplay = true;
+    ASSERT_TRUE(Grabbed());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool options_open;
+        bool grabbed;
+    };
+    const std::vector<Step> steps = {
+        {"another dialog opened", [&gui] { EXPECT_TRUE(gui.OpenDialog("info", nullptr, false)); }, false, true},
+        {"another dialog shown", [&gui] { gui.Update(0.02f); }, false, true},
+        {"options opened", [&gui] { EXPECT_TRUE(gui.OpenDialog("InGameOptions", nullptr, false)); }, true, false},
+        {"options shown", [&gui] { gui.Update(0.02f); }, true, false},
+        {"other dialog closed", [&gui] { EXPECT_TRUE(gui.CloseDialog("info")); }, true, false},
+        {"options closed, still listed", [&gui] { EXPECT_TRUE(gui.CloseDialog("InGameOptions")); }, true, false},
+        {"options removed", [&gui] { gui.Update(0.02f); }, false, true},
+        {"options toggled open", [&gui] { EXPECT_TRUE(gui.ToggleDialog("InGameOptions", nullptr, false)); }, true,
+         false},
+        {"toggled options shown", [&gui] { gui.Update(0.02f); }, true, false},
+        {"options toggled closed", [&gui] { EXPECT_FALSE(gui.ToggleDialog("InGameOptions", nullptr, false)); },
+         true, false},
+        {"toggled options removed", [&gui] { gui.Update(0.02f); }, false, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(gui.IsDialogOpen("InGameOptions"), step.options_open) << step.what;
+        EXPECT_EQ(Grabbed(), step.grabbed) << step.what;
+        EXPECT_EQ(SdlInputBackend::ShouldConfineCursor(), step.grabbed) << step.what;
+    }
+
+    // A new screen forgets the open box: the mouse is confined again.
+    EXPECT_TRUE(gui.OpenDialog("InGameOptions", nullptr, false));
+    EXPECT_FALSE(Grabbed());
+    gui.SwitchScreen("test_in_game_options.gui");
+    EXPECT_TRUE(Grabbed());
+    core_.gui_manager = nullptr;
 }
 
 TEST_F(ConfinementTest, HiddenModeLeavesGrabRelativeModeAndCursorAlone) {
