@@ -35,9 +35,9 @@ std::uint32_t ShortenedSize(std::int64_t count, std::uint32_t width, std::uint32
 
 }  // namespace
 
-WorldFieldCollector::WorldFieldCollector(std::size_t expected_records) {
+WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size_t expected_bytes) {
     records_.reserve(expected_records);
-    arena_.reserve(expected_records * 8);
+    arena_.reserve(expected_bytes != 0 ? expected_bytes : expected_records * 8);
 }
 
 const WorldFieldCollector::Interned& WorldFieldCollector::Intern(const char* name) {

@@ -5,8 +5,8 @@
 // bytes exactly as they lie in the field's storage (little-endian). The
 // collector interns every section and field name once and keeps the values
 // back to back in one arena, so recording allocates nothing per record once
-// the record list and the arena are reserved (from the previous dump's
-// record count, 8 arena bytes per record).
+// the record list and the arena are reserved (from what the previous dump
+// collected).
 //
 // Names are expected to be literals: the intern set answers a name it has
 // seen at the same address from a small front cache (checked against the
@@ -66,8 +66,9 @@ struct FieldName {
 
 class WorldFieldCollector {
 public:
-    // Reserves room for `expected_records` records and 8 arena bytes each.
-    explicit WorldFieldCollector(std::size_t expected_records = 0);
+    // Reserves room for `expected_records` records and `expected_bytes`
+    // value bytes (8 per record when not given).
+    explicit WorldFieldCollector(std::size_t expected_records = 0, std::size_t expected_bytes = 0);
     WorldFieldCollector(const WorldFieldCollector&) = delete;
     WorldFieldCollector& operator=(const WorldFieldCollector&) = delete;
 
