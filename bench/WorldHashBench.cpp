@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CompareWithReference.h"
 #include "foundation/Fnv1a.h"
@@ -37,7 +38,7 @@ std::string DumpText(DumpWorld& world) {
     if (!tdm::headless::BuildWorldDump(world.world(), world.Draws(), dump, error)) {
         std::abort();
     }
-    return dump.text;
+    return std::move(dump.text);
 }
 
 void BM_DumpWithBothHashesAgainstOneTick(benchmark::State& state) {

@@ -90,47 +90,32 @@ struct DumpLine {
 };
 
 // Cuts the line that starts at `start`; `end` becomes the position of its
-// line feed (or the text's end). The section and field lie before the
-// second tab and are short, so they are scanned by hand; the rest of the
-// line (kind and hexadecimal value, never a tab) is searched once for its
-// line feed. The value is cut for "object.type" lines (the only value the
-// classification reads) and where it is asked for.
+// line feed (or the text's end). The line is found with one search for its
+// line feed and its first two tabs with a search each inside it. The value
+// is cut for "object.type" lines (the only value the classification reads)
+// and where it is asked for.
 DumpLine CutLine(std::string_view dump, std::size_t start, std::size_t& end, bool want_value) {
     const char* const text = dump.data();
-    const std::size_t size = dump.size();
-    std::size_t t1 = std::string_view::npos;
-    std::size_t t2 = std::string_view::npos;
-    std::size_t i = start;
-    for (; i < size && text[i] != '\n'; ++i) {
-        if (text[i] == '\t') {
-            if (t1 == std::string_view::npos) {
-                t1 = i;
-            } else {
-                t2 = i;
-                break;
-            }
-        }
-    }
-    if (t2 != std::string_view::npos) {
-        const void* lf = std::memchr(text + t2 + 1, '\n', size - t2 - 1);
-        i = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : size;
-    }
-    end = i;
+    const void* lf = std::memchr(text + start, '\n', dump.size() - start);
+    end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : dump.size();
     const std::string_view line = dump.substr(start, end - start);
+    constexpr std::size_t kNone = std::string_view::npos;
     DumpLine cut;
-    if (t1 == std::string_view::npos) {
+    const std::size_t t1 = line.find('\t');
+    if (t1 == kNone) {
         cut.section = line;
         cut.hashed = line;
         return cut;
     }
-    cut.section = line.substr(0, t1 - start);
-    if (t2 == std::string_view::npos) {
-        cut.field = line.substr(t1 - start + 1);
+    cut.section = line.substr(0, t1);
+    const std::size_t t2 = line.find('\t', t1 + 1);
+    if (t2 == kNone) {
+        cut.field = line.substr(t1 + 1);
         cut.hashed = line;
         return cut;
     }
-    cut.field = line.substr(t1 - start + 1, t2 - t1 - 1);
-    cut.hashed = line.substr(t2 - start + 1);
+    cut.field = line.substr(t1 + 1, t2 - t1 - 1);
+    cut.hashed = line.substr(t2 + 1);
     if (want_value || cut.field == "object.type") {
         const std::size_t t3 = cut.hashed.find('\t');
         if (t3 != std::string_view::npos) {

@@ -11,8 +11,9 @@
 // normalisation, "RNG" with the count of game random draws.
 //
 // BuildWorldDump is the one builder: it refuses while the message handler is
-// dispatching (its due list is not part of the dump), reserves from the last
-// dump's record count and stores the new count. Main thread, between frames.
+// dispatching (its due list is not part of the dump), reserves from what the
+// last dump collected and stores the new record count. Main thread, between
+// frames.
 #pragma once
 
 #include <cstdint>

@@ -35,24 +35,24 @@ std::uint32_t ShortenedSize(std::int64_t count, std::uint32_t width, std::uint32
 
 }  // namespace
 
-WorldFieldCollector::WorldFieldCollector(std::size_t expected_records) {
+WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size_t expected_bytes) {
     records_.reserve(expected_records);
-    arena_.reserve(expected_records * 8);
+    arena_.reserve(expected_bytes != 0 ? expected_bytes : expected_records * 8);
 }
 
 const WorldFieldCollector::Interned& WorldFieldCollector::Intern(const char* name) {
     const auto bits = reinterpret_cast<std::uintptr_t>(name);
     Interned& slot = front_[(bits ^ (bits >> 10)) % front_.size()];
-    if (slot.address == name && std::strncmp(name, slot.text.data(), slot.text.size()) == 0 &&
-        name[slot.text.size()] == '\0') {
+    if (slot.address == name && std::strncmp(name, slot.text->data(), slot.text->size()) == 0 &&
+        name[slot.text->size()] == '\0') {
         return slot;
     }
     const std::string& text = *names_.emplace(name).first;
-    slot = {name, text, IsObjectFieldName(text)};
+    slot = {name, &text, IsObjectFieldName(text)};
     return slot;
 }
 
-void WorldFieldCollector::Append(std::string_view section, std::string_view name, FieldKind kind,
+void WorldFieldCollector::Append(const std::string* section, const std::string* name, FieldKind kind,
                                  const void* value, std::size_t size) {
     const auto offset = static_cast<std::uint32_t>(arena_.size());
     const auto* bytes = static_cast<const std::uint8_t*>(value);
@@ -62,9 +62,8 @@ void WorldFieldCollector::Append(std::string_view section, std::string_view name
 
 void WorldFieldCollector::BeginSection(const char* section) {
     section_ = Intern(section).text;
-    in_object_manager_ = section_ == kObjectManager;
-    const std::string_view name = Intern("class").text;
-    Append(section_, name, FieldKind::kClass, section_.data(), section_.size());
+    in_object_manager_ = *section_ == kObjectManager;
+    Append(section_, Intern("class").text, FieldKind::kClass, section_->data(), section_->size());
 }
 
 void WorldFieldCollector::Record(const char* name, FieldKind kind, const void* value, std::size_t size) {
@@ -146,7 +145,7 @@ void WorldFieldCollector::NormaliseForHash() {
     const char* const construction = InternedAddress("ConstructionManager");
     const char* const object_type = InternedAddress("object.type");
     const char* const base_id = InternedAddress("base.id");
-    auto is = [](std::string_view text, const char* address) { return text.data() == address; };
+    auto is = [](const std::string* text, const char* address) { return text->data() == address; };
     auto in_objects = [&](const FieldRecord& r) { return is(r.section, objects); };
     auto group_end = [&](std::size_t i) {
         std::size_t end = i + 1;
@@ -243,7 +242,7 @@ void WorldFieldCollector::NormaliseForHash() {
         }
         auto set = [&](std::string_view name) {
             for (std::size_t j = i; j < end; ++j) {
-                if (records_[j].name == name) {
+                if (*records_[j].name == name) {
                     return AnyNonZero(value(records_[j]));
                 }
             }
@@ -254,7 +253,7 @@ void WorldFieldCollector::NormaliseForHash() {
         const bool striking = set("strikes");
         const bool scheduled = set("next_event");
         for (std::size_t j = i; j < end; ++j) {
-            const std::string_view name = records_[j].name;
+            const std::string_view name = *records_[j].name;
             if ((name == "flash_time" && !lit) || (name.starts_with("strike_point.") && !struck) ||
                 name == "strike_point.z" || (name.starts_with("strike_area.") && !striking) ||
                 (name == "time" && !scheduled)) {
@@ -283,13 +282,13 @@ void WorldFieldCollector::NormaliseForHash() {
     const char* const repair = InternedAddress("RepairManager");
     const char* const messages = InternedAddress("MessageHandler");
     auto excluded = [&](const FieldRecord& r) {
-        const char* const s = r.section.data();
+        const char* const s = r.section->data();
         // The object manager's section holds only its own field names: Record
         // drops the others as they come.
         if (s != hidden && s != world && s != construction && s != repair && s != messages) {
             return false;
         }
-        const std::string_view f = r.name;
+        const std::string_view f = *r.name;
         return s == hidden ||
                (s == world &&
                 (f == "boat_list" || f == "profit_history" || f == "income_history" || f == "cost_history")) ||
@@ -313,18 +312,18 @@ std::string WorldFieldCollector::WriteText() const {
     }();
     std::size_t total = kHeader.size();
     for (const FieldRecord& r : records_) {
-        total += r.section.size() + r.name.size() + 2 * static_cast<std::size_t>(r.size) + 8;
+        total += r.section->size() + r.name->size() + 2 * static_cast<std::size_t>(r.size) + 8;
     }
     std::string text(total, '\0');
     char* out = text.data();
     std::memcpy(out, kHeader.data(), kHeader.size());
     out += kHeader.size();
     for (const FieldRecord& r : records_) {
-        std::memcpy(out, r.section.data(), r.section.size());
-        out += r.section.size();
+        std::memcpy(out, r.section->data(), r.section->size());
+        out += r.section->size();
         *out++ = '\t';
-        std::memcpy(out, r.name.data(), r.name.size());
-        out += r.name.size();
+        std::memcpy(out, r.name->data(), r.name->size());
+        out += r.name->size();
         *out++ = '\t';
         const auto kind = static_cast<unsigned>(r.kind);
         if (kind >= 10) {

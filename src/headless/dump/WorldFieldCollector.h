@@ -5,8 +5,8 @@
 // bytes exactly as they lie in the field's storage (little-endian). The
 // collector interns every section and field name once and keeps the values
 // back to back in one arena, so recording allocates nothing per record once
-// the record list and the arena are reserved (from the previous dump's
-// record count, 8 arena bytes per record).
+// the record list and the arena are reserved (from what the previous dump
+// collected).
 //
 // Names are expected to be literals: the intern set answers a name it has
 // seen at the same address from a small front cache (checked against the
@@ -49,9 +49,11 @@ enum class FieldKind : std::uint8_t {
     kUint64 = 14,
 };
 
+// Section and name point at the collector's interned texts (8 bytes each,
+// so that a record takes 32 bytes).
 struct FieldRecord {
-    std::string_view section;
-    std::string_view name;
+    const std::string* section = nullptr;
+    const std::string* name = nullptr;
     FieldKind kind = FieldKind::kClass;
     std::uint32_t offset = 0;  // into the arena
     std::uint32_t size = 0;
@@ -60,14 +62,15 @@ struct FieldRecord {
 // A field name interned by one collector, for a loop that records it many
 // times (the grid's tiles).
 struct FieldName {
-    std::string_view text;
+    const std::string* text = nullptr;
     bool object_field = false;
 };
 
 class WorldFieldCollector {
 public:
-    // Reserves room for `expected_records` records and 8 arena bytes each.
-    explicit WorldFieldCollector(std::size_t expected_records = 0);
+    // Reserves room for `expected_records` records and `expected_bytes`
+    // value bytes (8 per record when not given).
+    explicit WorldFieldCollector(std::size_t expected_records = 0, std::size_t expected_bytes = 0);
     WorldFieldCollector(const WorldFieldCollector&) = delete;
     WorldFieldCollector& operator=(const WorldFieldCollector&) = delete;
 
@@ -118,7 +121,7 @@ public:
 
     const std::vector<FieldRecord>& records() const { return records_; }
     const std::vector<std::uint8_t>& arena() const { return arena_; }
-    std::string_view current_section() const { return section_; }
+    std::string_view current_section() const { return *section_; }
     // The bytes of a record's value.
     std::span<const std::uint8_t> ValueOf(const FieldRecord& record) const {
         return {arena_.data() + record.offset, record.size};
@@ -127,17 +130,18 @@ public:
 private:
     struct Interned {
         const char* address = nullptr;
-        std::string_view text;
+        const std::string* text = nullptr;
         bool object_field = false;
     };
     const Interned& Intern(const char* name);
-    void Append(std::string_view section, std::string_view name, FieldKind kind, const void* value,
+    void Append(const std::string* section, const std::string* name, FieldKind kind, const void* value,
                 std::size_t size);
     // The address of the interned text, or of a sentinel when it was never
     // interned (no record then carries it).
     const char* InternedAddress(std::string_view text) const;
 
-    std::string_view section_ = "";  // never a null pointer, even before the first section
+    inline static const std::string kNoSection;
+    const std::string* section_ = &kNoSection;  // never null, even before the first section
     bool in_object_manager_ = false;
     std::unordered_set<std::string> names_;
     std::array<Interned, 1024> front_{};
