@@ -209,6 +209,19 @@ TEST(PngChunks, Crc32AndAdler32AreZlibs) {
     // Sums that wrap on every step: all 0xFF.
     const Bytes ones(100000, 0xFF);
     EXPECT_EQ(Adler32(ones), adler32(1, ones.data(), static_cast<uInt>(ones.size())));
+    // A running sum carried on from any start, over runs that begin at any
+    // byte and end anywhere within or past a 32-byte step.
+    for (std::size_t at : {0, 1, 31, 33}) {
+        for (std::size_t n : {63, 64, 65, 5535, 5536, 5537, 11073, 40000}) {
+            const std::uint32_t start = Adler32(std::span<const std::uint8_t>(bytes.data(), 1000 + at));
+            EXPECT_EQ(UpdateAdler32(start, std::span<const std::uint8_t>(bytes.data() + at, n)),
+                      adler32(start, bytes.data() + at, static_cast<uInt>(n)))
+                << at << " " << n;
+            EXPECT_EQ(UpdateAdler32(0xFFF0FFF0u, std::span<const std::uint8_t>(ones.data() + at, n)),
+                      adler32(0xFFF0FFF0u, ones.data() + at, static_cast<uInt>(n)))
+                << at << " " << n;
+        }
+    }
 }
 
 void WriteFrame(const std::filesystem::path& path, int width, int height, int stride,
