@@ -4,7 +4,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-#define TDM_ADLER32_AVX2 1
+#define TDM_CHECKSUMS_X86 1
 #endif
 
 namespace tdm::image {
@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint32_t kAdlerBase = 65521;
 
-#ifdef TDM_ADLER32_AVX2
+#ifdef TDM_CHECKSUMS_X86
 // 32 bytes a step: s1 gains the byte sum and s2 gains 32 times the s1 before
 // the step plus the bytes weighted 32 down to 1. 173 steps (5536 bytes) keep
 // every lane within 32 bits before the sums are reduced modulo 65521, as
@@ -63,23 +63,90 @@ bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2") != 0;
     return has;
 }
+
+bool HasCarrylessMultiply() {
+    static const bool has = __builtin_cpu_supports("pclmul") != 0 && __builtin_cpu_supports("sse4.1") != 0;
+    return has;
+}
+
+__attribute__((target("sse4.1,pclmul"))) inline __m128i Load(const std::uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// A 128-bit lane carried forward by the span of `k` onto the bytes `next`.
+__attribute__((target("sse4.1,pclmul"))) inline __m128i Fold(__m128i x, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+// The CRC register after `n` bytes, n a multiple of 16 and at least 64: four
+// 128-bit lanes folded forward 64 bytes a step by carry-less multiplication,
+// folded into one, then reduced to 32 bits (Barrett). The constants are the
+// powers of x modulo the bit-reflected polynomial that each fold spans.
+__attribute__((target("sse4.1,pclmul"))) std::uint32_t Crc32Folded(std::uint32_t crc, const std::uint8_t* p,
+                                                                    std::size_t n) {
+    const __m128i fold4 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i fold1 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    const __m128i fold32 = _mm_set_epi64x(0, 0x0163cd6124);
+    const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+
+    __m128i x1 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load(p + 16);
+    __m128i x3 = Load(p + 32);
+    __m128i x4 = Load(p + 48);
+    p += 64;
+    n -= 64;
+    while (n >= 64) {
+        x1 = Fold(x1, fold4, Load(p));
+        x2 = Fold(x2, fold4, Load(p + 16));
+        x3 = Fold(x3, fold4, Load(p + 32));
+        x4 = Fold(x4, fold4, Load(p + 48));
+        p += 64;
+        n -= 64;
+    }
+    x1 = Fold(x1, fold1, x2);
+    x1 = Fold(x1, fold1, x3);
+    x1 = Fold(x1, fold1, x4);
+    while (n >= 16) {
+        x1 = Fold(x1, fold1, Load(p));
+        p += 16;
+        n -= 16;
+    }
+    // 128 bits to 64, then to 32 and the Barrett reduction.
+    x2 = _mm_clmulepi64_si128(x1, fold1, 0x10);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
+    x2 = _mm_srli_si128(x1, 4);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), fold32, 0x00), x2);
+    x2 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), barrett, 0x10);
+    x2 = _mm_clmulepi64_si128(_mm_and_si128(x2, low32), barrett, 0x00);
+    x1 = _mm_xor_si128(x1, x2);
+    return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+}
 #endif
 
 }  // namespace
 
 std::uint32_t UpdateCrc32(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+#ifdef TDM_CHECKSUMS_X86
+    if (n >= 64 && HasCarrylessMultiply()) {
+        const std::size_t folded = n & ~static_cast<std::size_t>(15);
+        crc = Crc32Folded(crc, p, folded);
+        p += folded;
+        n -= folded;
+    }
+#endif
     // zlib's crc32 takes and gives the checksum, not the register.
     return static_cast<std::uint32_t>(crc32_z(crc ^ 0xFFFFFFFFu, p, n)) ^ 0xFFFFFFFFu;
 }
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
+    return UpdateCrc32(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;
 }
 
 std::uint32_t Adler32(std::span<const std::uint8_t> bytes) { return UpdateAdler32(1, bytes); }
 
 std::uint32_t UpdateAdler32(std::uint32_t adler, std::span<const std::uint8_t> bytes) {
-#ifdef TDM_ADLER32_AVX2
+#ifdef TDM_CHECKSUMS_X86
     if (bytes.size() >= 64 && HasAvx2()) {
         return Adler32Avx2(adler, bytes.data(), bytes.size());
     }
