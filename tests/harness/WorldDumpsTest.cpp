@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +23,7 @@
 #include "harness/world/WorldParamsDump.h"
 #include "harness/world/WorldParamsJsonWriter.h"
 #include "object/script/ObjectScript.h"
+#include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "world/script/WorldScript.h"
 #include "world/support/HeadlessWorld.h"
@@ -124,6 +129,47 @@ TEST(WorldParamsJsonWriter, CommasEscapesAndNumbersFollowTheRules) {
         c.write(w);
         EXPECT_EQ(w.text(), c.expected) << c.what;
     }
+}
+
+// Any float, written as "%.9g" writes it, whatever the document held before:
+// the text grows past its first buffer without losing a byte.
+TEST(WorldParamsJsonWriter, FloatsAreNineDigitGeneralAndLongTextsGrowWhole) {
+    std::mt19937 random(11);
+    WorldParamsJsonWriter w;
+    std::string expected = "[";
+    const std::size_t count = ScaledCount(20000, 500);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits = static_cast<std::uint32_t>(random());
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) {
+            value = static_cast<float>(i) * -0.001f;
+        }
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+        if (i == 0) {
+            w.BeginArray();
+        } else {
+            expected += ',';
+        }
+        w.WriteFloat(value);
+        expected += buffer;
+        // Now and then a string of escapes, longer than the buffer has room for.
+        if (i % 997 == 0) {
+            const std::string text(i % 3000, '\x01');
+            w.WriteString(text);
+            expected += ",\"";
+            for (std::size_t k = 0; k < text.size(); ++k) {
+                expected += "\\u0001";
+            }
+            expected += '"';
+        }
+    }
+    w.EndArray();
+    expected += ']';
+    EXPECT_EQ(w.text(), expected);
+    EXPECT_EQ(w.Take(), expected);
+    EXPECT_EQ(w.text(), "");
 }
 
 // ---- The world parameter dump on in-memory tables.

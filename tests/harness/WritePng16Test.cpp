@@ -201,7 +201,7 @@ TEST(PngChunks, Crc32AndAdler32AreZlibs) {
     for (auto& b : bytes) {
         b = static_cast<std::uint8_t>(random());
     }
-    for (std::size_t n : {0, 1, 7, 8, 9, 999, 5552, 5553, 70000}) {
+    for (std::size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 999, 5552, 5553, 70000}) {
         const std::span<const std::uint8_t> part(bytes.data(), n);
         EXPECT_EQ(Crc32(part), crc32(0, bytes.data(), static_cast<uInt>(n))) << n;
         EXPECT_EQ(Adler32(part), adler32(1, bytes.data(), static_cast<uInt>(n))) << n;
@@ -209,6 +209,28 @@ TEST(PngChunks, Crc32AndAdler32AreZlibs) {
     // Sums that wrap on every step: all 0xFF.
     const Bytes ones(100000, 0xFF);
     EXPECT_EQ(Adler32(ones), adler32(1, ones.data(), static_cast<uInt>(ones.size())));
+    // A running sum carried on from any start, over runs that begin at any
+    // byte and end anywhere within or past a 32-byte step.
+    for (std::size_t at : {0, 1, 31, 33}) {
+        for (std::size_t n : {63, 64, 65, 95, 111, 5535, 5536, 5537, 11073, 40000}) {
+            const std::uint32_t start = Adler32(std::span<const std::uint8_t>(bytes.data(), 1000 + at));
+            EXPECT_EQ(UpdateAdler32(start, std::span<const std::uint8_t>(bytes.data() + at, n)),
+                      adler32(start, bytes.data() + at, static_cast<uInt>(n)))
+                << at << " " << n;
+            EXPECT_EQ(UpdateAdler32(0xFFF0FFF0u, std::span<const std::uint8_t>(ones.data() + at, n)),
+                      adler32(0xFFF0FFF0u, ones.data() + at, static_cast<uInt>(n)))
+                << at << " " << n;
+            // The CRC register carried on from a checksum of other bytes:
+            // zlib takes and gives the inverted register.
+            const std::uint32_t checksum = Crc32(std::span<const std::uint8_t>(bytes.data(), 1000 + at));
+            EXPECT_EQ(UpdateCrc32(checksum ^ 0xFFFFFFFFu, bytes.data() + at, n) ^ 0xFFFFFFFFu,
+                      crc32(checksum, bytes.data() + at, static_cast<uInt>(n)))
+                << at << " " << n;
+            EXPECT_EQ(UpdateCrc32(0, ones.data() + at, n) ^ 0xFFFFFFFFu,
+                      crc32(0xFFFFFFFFu, ones.data() + at, static_cast<uInt>(n)))
+                << at << " " << n;
+        }
+    }
 }
 
 void WriteFrame(const std::filesystem::path& path, int width, int height, int stride,

@@ -1,5 +1,6 @@
 #include "harness/world/WorldParamsJsonWriter.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -10,68 +11,105 @@ std::string PathText(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+namespace {
+
+// How each byte of a string goes out: as it is, after a backslash, as \u00xx,
+// or (NUL) ending the text.
+enum class ByteKind : std::uint8_t { kPlain, kBackslash, kHex, kEnd };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        kinds[b] = b < 0x20 || b >= 0x80 ? ByteKind::kHex : ByteKind::kPlain;
+    }
+    kinds['"'] = ByteKind::kBackslash;
+    kinds['\\'] = ByteKind::kBackslash;
+    kinds[0] = ByteKind::kEnd;
+    return kinds;
+}();
+
+}  // namespace
+
+std::string WorldParamsJsonWriter::Take() {
+    std::string text(buffer_.get(), used_);
+    used_ = 0;
+    return text;
+}
+
+void WorldParamsJsonWriter::Grow(std::size_t bytes) {
+    std::size_t capacity = capacity_ < 256 ? 256 : capacity_ * 2;
+    if (capacity - used_ < bytes) {
+        capacity = used_ + bytes;
+    }
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    if (used_ > 0) {
+        std::memcpy(buffer.get(), buffer_.get(), used_);
+    }
+    buffer_ = std::move(buffer);
+    capacity_ = capacity;
+}
+
 void WorldParamsJsonWriter::BeforeValue() {
     if (value_follows_key_) {
         value_follows_key_ = false;
     } else if (!first_in_container_) {
-        text_ += ',';
+        Put(',');
     }
     first_in_container_ = false;
 }
 
 void WorldParamsJsonWriter::BeginObject() {
     BeforeValue();
-    text_ += '{';
+    Put('{');
     first_in_container_ = true;
 }
 
 void WorldParamsJsonWriter::EndObject() {
-    text_ += '}';
+    Put('}');
     first_in_container_ = false;
 }
 
 void WorldParamsJsonWriter::BeginArray() {
     BeforeValue();
-    text_ += '[';
+    Put('[');
     first_in_container_ = true;
 }
 
 void WorldParamsJsonWriter::EndArray() {
-    text_ += ']';
+    Put(']');
     first_in_container_ = false;
 }
 
 void WorldParamsJsonWriter::AppendQuoted(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const std::size_t end = text.find('\0');
-    if (end != std::string_view::npos) {
-        text = text.substr(0, end);
-    }
-    text_ += '"';
-    std::size_t plain = 0;  // the start of the run of bytes written as they are
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
-            continue;
-        }
-        text_.append(text.data() + plain, i - plain);
-        plain = i + 1;
-        if (byte == '"' || byte == '\\') {
-            text_ += '\\';
-            text_ += static_cast<char>(byte);
-        } else {
+    // The worst case: every byte as \u00xx, and the two quotes.
+    char* const start = Room(6 * text.size() + 2);
+    char* at = start;
+    *at++ = '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const ByteKind kind = kByteKinds[byte];
+        if (kind == ByteKind::kPlain) {
+            *at++ = c;
+        } else if (kind == ByteKind::kBackslash) {
+            *at++ = '\\';
+            *at++ = c;
+        } else if (kind == ByteKind::kHex) {
             const char escape[6] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 15]};
-            text_.append(escape, sizeof escape);
+            std::memcpy(at, escape, sizeof escape);
+            at += sizeof escape;
+        } else {
+            break;
         }
     }
-    text_.append(text.data() + plain, text.size() - plain);
-    text_ += '"';
+    *at++ = '"';
+    used_ += static_cast<std::size_t>(at - start);
 }
 
 void WorldParamsJsonWriter::Key(std::string_view key) {
     BeforeValue();
     AppendQuoted(key);
-    text_ += ':';
+    Put(':');
     value_follows_key_ = true;
 }
 
@@ -81,22 +119,21 @@ void WorldParamsJsonWriter::WriteString(std::string_view text) {
 }
 
 void WorldParamsJsonWriter::WriteText(const char* field, std::size_t size) {
-    const void* nul = std::memchr(field, 0, size);
-    WriteString(std::string_view(field, nul != nullptr ? static_cast<const char*>(nul) - field : size));
+    BeforeValue();
+    AppendQuoted(std::string_view(field, size));
 }
 
 void WorldParamsJsonWriter::WriteInt(std::int64_t value) {
     BeforeValue();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text_.append(buffer, result.ptr);
+    char* const at = Room(24);
+    used_ = static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - buffer_.get());
 }
 
 void WorldParamsJsonWriter::WriteFloat(double value) {
     BeforeValue();
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
-    text_.append(buffer, result.ptr);
+    char* const at = Room(40);
+    used_ = static_cast<std::size_t>(
+        std::to_chars(at, at + 40, value, std::chars_format::general, 9).ptr - buffer_.get());
 }
 
 void WorldParamsJsonWriter::KeyString(std::string_view key, std::string_view text) {

@@ -14,7 +14,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,15 +50,36 @@ public:
     void WritePairs(std::string_view key, std::span<const std::array<float, 2>> pairs);
 
     // Room for `bytes` of text, so that a large document grows once.
-    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
-    [[nodiscard]] const std::string& text() const { return text_; }
-    [[nodiscard]] std::string Take() { return std::move(text_); }
+    void Reserve(std::size_t bytes) {
+        if (bytes > capacity_) {
+            Grow(bytes - used_);
+        }
+    }
+    [[nodiscard]] std::string_view text() const { return std::string_view(buffer_.get(), used_); }
+    // The text so far; the writer starts over empty.
+    [[nodiscard]] std::string Take();
 
 private:
     void BeforeValue();
     void AppendQuoted(std::string_view text);
+    // At least `bytes` more bytes of room past the text.
+    char* Room(std::size_t bytes) {
+        if (capacity_ - used_ < bytes) {
+            Grow(bytes);
+        }
+        return buffer_.get() + used_;
+    }
+    void Grow(std::size_t bytes);
+    void Put(char c) { *Room(1) = c; ++used_; }
+    void Put(const char* bytes, std::size_t n) {
+        std::memcpy(Room(n), bytes, n);
+        used_ += n;
+    }
 
-    std::string text_;
+    // The text is the first used_ bytes of a buffer of capacity_ bytes.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
     bool value_follows_key_ = false;
     bool first_in_container_ = true;  // the document is the outermost container
 };

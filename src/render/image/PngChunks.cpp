@@ -2,20 +2,155 @@
 
 #include <zlib.h>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TDM_CHECKSUMS_X86 1
+#endif
+
 namespace tdm::image {
+namespace {
+
+constexpr std::uint32_t kAdlerBase = 65521;
+
+#ifdef TDM_CHECKSUMS_X86
+// 32 bytes a step: s1 gains the byte sum and s2 gains 32 times the s1 before
+// the step plus the bytes weighted 32 down to 1. 173 steps (5536 bytes) keep
+// every lane within 32 bits before the sums are reduced modulo 65521, as
+// zlib's 5552-byte runs do.
+__attribute__((target("avx2"))) std::uint32_t Adler32Avx2(std::uint32_t adler, const std::uint8_t* p,
+                                                             std::size_t n) {
+    constexpr std::size_t kStepsPerRun = 173;
+    std::uint64_t s1 = adler & 0xFFFF;
+    std::uint64_t s2 = adler >> 16;
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                             14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i zero = _mm256_setzero_si256();
+    while (n >= 32) {
+        std::size_t steps = n / 32 < kStepsPerRun ? n / 32 : kStepsPerRun;
+        n -= steps * 32;
+        s2 += s1 * 32 * steps;
+        __m256i sum1 = zero;    // byte sums so far in this run
+        __m256i before = zero;  // the sum of sum1 before each step
+        __m256i sum2 = zero;    // the weighted bytes
+        do {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            before = _mm256_add_epi32(before, sum1);
+            sum1 = _mm256_add_epi32(sum1, _mm256_sad_epu8(bytes, zero));
+            sum2 = _mm256_add_epi32(sum2, _mm256_madd_epi16(_mm256_maddubs_epi16(bytes, weights), ones));
+            p += 32;
+        } while (--steps != 0);
+        sum2 = _mm256_add_epi32(sum2, _mm256_slli_epi32(before, 5));
+        alignas(32) std::uint32_t lanes1[8];
+        alignas(32) std::uint32_t lanes2[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes1), sum1);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes2), sum2);
+        for (int k = 0; k < 8; ++k) {
+            s1 += lanes1[k];
+            s2 += lanes2[k];
+        }
+        s1 %= kAdlerBase;
+        s2 %= kAdlerBase;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        s1 += p[i];
+        s2 += s1;
+    }
+    return static_cast<std::uint32_t>((s2 % kAdlerBase) << 16 | (s1 % kAdlerBase));
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+
+bool HasCarrylessMultiply() {
+    static const bool has = __builtin_cpu_supports("pclmul") != 0 && __builtin_cpu_supports("sse4.1") != 0;
+    return has;
+}
+
+__attribute__((target("sse4.1,pclmul"))) inline __m128i Load(const std::uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// A 128-bit lane carried forward by the span of `k` onto the bytes `next`.
+__attribute__((target("sse4.1,pclmul"))) inline __m128i Fold(__m128i x, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+// The CRC register after `n` bytes, n a multiple of 16 and at least 64: four
+// 128-bit lanes folded forward 64 bytes a step by carry-less multiplication,
+// folded into one, then reduced to 32 bits (Barrett). The constants are the
+// powers of x modulo the bit-reflected polynomial that each fold spans.
+__attribute__((target("sse4.1,pclmul"))) std::uint32_t Crc32Folded(std::uint32_t crc, const std::uint8_t* p,
+                                                                    std::size_t n) {
+    const __m128i fold4 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i fold1 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    const __m128i fold32 = _mm_set_epi64x(0, 0x0163cd6124);
+    const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+
+    __m128i x1 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load(p + 16);
+    __m128i x3 = Load(p + 32);
+    __m128i x4 = Load(p + 48);
+    p += 64;
+    n -= 64;
+    while (n >= 64) {
+        x1 = Fold(x1, fold4, Load(p));
+        x2 = Fold(x2, fold4, Load(p + 16));
+        x3 = Fold(x3, fold4, Load(p + 32));
+        x4 = Fold(x4, fold4, Load(p + 48));
+        p += 64;
+        n -= 64;
+    }
+    x1 = Fold(x1, fold1, x2);
+    x1 = Fold(x1, fold1, x3);
+    x1 = Fold(x1, fold1, x4);
+    while (n >= 16) {
+        x1 = Fold(x1, fold1, Load(p));
+        p += 16;
+        n -= 16;
+    }
+    // 128 bits to 64, then to 32 and the Barrett reduction.
+    x2 = _mm_clmulepi64_si128(x1, fold1, 0x10);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
+    x2 = _mm_srli_si128(x1, 4);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), fold32, 0x00), x2);
+    x2 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), barrett, 0x10);
+    x2 = _mm_clmulepi64_si128(_mm_and_si128(x2, low32), barrett, 0x00);
+    x1 = _mm_xor_si128(x1, x2);
+    return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+}
+#endif
+
+}  // namespace
 
 std::uint32_t UpdateCrc32(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+#ifdef TDM_CHECKSUMS_X86
+    if (n >= 64 && HasCarrylessMultiply()) {
+        const std::size_t folded = n & ~static_cast<std::size_t>(15);
+        crc = Crc32Folded(crc, p, folded);
+        p += folded;
+        n -= folded;
+    }
+#endif
     // zlib's crc32 takes and gives the checksum, not the register.
     return static_cast<std::uint32_t>(crc32_z(crc ^ 0xFFFFFFFFu, p, n)) ^ 0xFFFFFFFFu;
 }
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
+    return UpdateCrc32(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;
 }
 
 std::uint32_t Adler32(std::span<const std::uint8_t> bytes) { return UpdateAdler32(1, bytes); }
 
 std::uint32_t UpdateAdler32(std::uint32_t adler, std::span<const std::uint8_t> bytes) {
+#ifdef TDM_CHECKSUMS_X86
+    if (bytes.size() >= 64 && HasAvx2()) {
+        return Adler32Avx2(adler, bytes.data(), bytes.size());
+    }
+#endif
     return static_cast<std::uint32_t>(adler32_z(adler, bytes.data(), bytes.size()));
 }
 
