@@ -157,13 +157,14 @@ MoverFixture& Movers() {
     return fixture;
 }
 
-// Our record writing beside ordered_json's dump of the same entries.
-void BM_WriteMoverRecords(benchmark::State& state) {
-    MoverFixture& f = Movers();
+// Our record writing of a fixture's objects beside ordered_json's dump of the
+// entries it holds.
+template <typename Fixture>
+void WriteBesideDump(benchmark::State& state, Fixture& f, int items) {
     ordered_json written;
     std::string dumped;
     Beside(
-        state, kMovers,
+        state, items,
         [&] {
             written = f.Write();
             benchmark::DoNotOptimize(written);
@@ -179,6 +180,8 @@ void BM_WriteMoverRecords(benchmark::State& state) {
             dumped = std::string();
         });
 }
+
+void BM_WriteMoverRecords(benchmark::State& state) { WriteBesideDump(state, Movers(), kMovers); }
 BENCHMARK(BM_WriteMoverRecords)->Unit(benchmark::kMillisecond);
 
 // Our record reading into fresh movers beside json's parse of the entries' text.
@@ -433,27 +436,7 @@ PersonFixture& Persons() {
     return fixture;
 }
 
-void BM_WritePersonRecords(benchmark::State& state) {
-    PersonFixture& f = Persons();
-    ordered_json written;
-    std::string dumped;
-    Beside(
-        state, kGuests + kStaff,
-        [&] {
-            written = f.Write();
-            benchmark::DoNotOptimize(written);
-            return true;
-        },
-        [&] {
-            std::string text = f.list.dump();
-            benchmark::DoNotOptimize(text);
-            dumped = std::move(text);
-        },
-        [&] {
-            written = ordered_json();
-            dumped = std::string();
-        });
-}
+void BM_WritePersonRecords(benchmark::State& state) { WriteBesideDump(state, Persons(), kGuests + kStaff); }
 BENCHMARK(BM_WritePersonRecords)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPersonRecords(benchmark::State& state) {
