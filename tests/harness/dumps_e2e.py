@@ -30,6 +30,8 @@ import shutil
 import subprocess
 import sys
 
+from harness_e2e import golden, masked as masked_with
+
 FAILURES = []
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -50,6 +52,10 @@ TABLE_NAMES = {"buildings": "buildings", "scenery": "scenery", "commodities": "c
                "staff": "staff", "vehicles": "vehicles", "events": "events", "beers": "beers",
                "fines": "fines", "tables": "tables"}
 TIMES = [(re.compile(r"met after [0-9]+ ms, [0-9]+ frames"), "met after <t> ms, <n> frames")]
+
+
+def masked(lines):
+    return masked_with(lines, TIMES)
 
 
 def check(condition, what):
@@ -75,24 +81,6 @@ def run(args, game, script):
     result = subprocess.run([args.program, "--game-dir", game, "--hidden", "--script", script],
                             cwd=game, env=env, capture_output=True, text=True, timeout=120)
     return result.returncode, log_lines(game, args.work, args.scripts)
-
-
-def masked(lines):
-    out = []
-    for line in lines:
-        for pattern, replacement in TIMES:
-            line = pattern.sub(replacement, line)
-        out.append(line)
-    return out
-
-
-def golden(args, name, lines):
-    path = os.path.join(args.golden, name)
-    if args.update_golden:
-        with open(path, "w") as out:
-            out.write("\n".join(lines) + "\n")
-    with open(path) as f:
-        return f.read().splitlines()
 
 
 def resort_game(args, fixture, name):

@@ -59,11 +59,11 @@ TIMES = [(re.compile(r"\bms=[0-9.]+"), "ms=<t>"), (re.compile(r"steps-per-s=[0-9
          (re.compile(r"(on-frame|update|render|world-hash)=[0-9.]+"), r"\1=<t>")]
 
 
-def masked(lines):
-    """The lines with their wall-clock times masked."""
+def masked(lines, times=TIMES):
+    """The lines with their wall-clock times (the patterns of `times`) masked."""
     out = []
     for line in lines:
-        for pattern, replacement in TIMES:
+        for pattern, replacement in times:
             line = pattern.sub(replacement, line)
         out.append(line)
     return out
