@@ -176,6 +176,32 @@ void* SdlSetCursor(void* cursor) {
     return before;
 }
 
+int SdlClipCursor(WindowHandle window, const Rect* rect) {
+    if (window == nullptr) {
+        return 0;
+    }
+    if (rect == nullptr) {
+        return SDL_SetWindowMouseRect(AsSdl(window), nullptr) ? 1 : 0;
+    }
+    const SDL_Rect area{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+    return SDL_SetWindowMouseRect(AsSdl(window), &area) ? 1 : 0;
+}
+
+int SdlSetCursorPos(int x, int y) {
+    return SDL_WarpMouseGlobal(static_cast<float>(x), static_cast<float>(y)) ? 1 : 0;
+}
+
+int SdlShowCursor(int show) {
+    if (show != 0) {
+        return SDL_ShowCursor() ? 0 : -1;
+    }
+    return SDL_HideCursor() ? -1 : 0;
+}
+
+int SdlSetSystemCursor(void* cursor, std::uint32_t) {
+    return cursor != nullptr && SDL_SetCursor(static_cast<SDL_Cursor*>(cursor)) ? 1 : 0;
+}
+
 template <typename Function>
 Function Entry(const char* function) {
     return FromImport<Function>(GameImports().Address(kModule, function));
@@ -192,6 +218,10 @@ ImportTable SdlImportTable() {
         {kModule, "GetWindowLongW", AsImport(&SdlGetWindowLongW)},
         {kModule, "SetWindowLongW", AsImport(&SdlSetWindowLongW)},
         {kModule, "SetCursor", AsImport(&SdlSetCursor)},
+        {kModule, "ClipCursor", AsImport(&SdlClipCursor)},
+        {kModule, "SetCursorPos", AsImport(&SdlSetCursorPos)},
+        {kModule, "ShowCursor", AsImport(&SdlShowCursor)},
+        {kModule, "SetSystemCursor", AsImport(&SdlSetSystemCursor)},
     });
 }
 
@@ -242,6 +272,26 @@ std::int32_t SetWindowLongW(WindowHandle window, int index, std::int32_t value) 
 void* SetCursor(void* cursor) {
     const auto function = Entry<SetCursorFunction>("SetCursor");
     return function != nullptr ? function(cursor) : nullptr;
+}
+
+int ClipCursor(WindowHandle window, const Rect* rect) {
+    const auto function = Entry<ClipCursorFunction>("ClipCursor");
+    return function != nullptr ? function(window, rect) : 0;
+}
+
+int SetCursorPos(int x, int y) {
+    const auto function = Entry<SetCursorPosFunction>("SetCursorPos");
+    return function != nullptr ? function(x, y) : 0;
+}
+
+int ShowCursor(int show) {
+    const auto function = Entry<ShowCursorFunction>("ShowCursor");
+    return function != nullptr ? function(show) : 0;
+}
+
+int SetSystemCursor(void* cursor, std::uint32_t id) {
+    const auto function = Entry<SetSystemCursorFunction>("SetSystemCursor");
+    return function != nullptr ? function(cursor, id) : 0;
 }
 
 }  // namespace user32

@@ -1,4 +1,4 @@
-// The game's import entries for the window, show and message-box calls.
+// The game's import entries for the window, show, message-box and cursor calls.
 //
 // The game does not call these user-interface functions directly: it calls
 // them through a table of named entries of its own (module "user32.dll"), so
@@ -120,8 +120,24 @@ using GetWindowLongWFunction = std::int32_t (*)(WindowHandle window, int index);
 using SetWindowLongWFunction = std::int32_t (*)(WindowHandle window, int index, std::int32_t value);
 // The cursor handle is an SDL_Cursor pointer; the result is the cursor shown before.
 using SetCursorFunction = void* (*)(void* cursor);
+// A rectangle in window pixels, right and bottom exclusive.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+// Confines the mouse to `rect` of the window (SDL_SetWindowMouseRect); null frees it. Nonzero on success.
+using ClipCursorFunction = int (*)(WindowHandle window, const Rect* rect);
+// Moves the pointer to the desktop point (x, y) (SDL_WarpMouseGlobal). Nonzero on success.
+using SetCursorPosFunction = int (*)(int x, int y);
+// Shows (nonzero) or hides SDL's cursor; the display count after the call, 0 shown or -1 hidden.
+using ShowCursorFunction = int (*)(int show);
+// Makes `cursor` (an SDL_Cursor) the one shown for the system shape `id`; SDL
+// keeps one cursor, so it is set as the current one. Nonzero on success.
+using SetSystemCursorFunction = int (*)(void* cursor, std::uint32_t id);
 
-// The process's own table: the seven functions' SDL-backed forms.
+// The process's own table: the eleven functions' SDL-backed forms.
 ImportTable SdlImportTable();
 
 // SDL window flags for the styles: WS_EX_NOACTIVATE gives
@@ -140,6 +156,10 @@ int MessageBoxA(WindowHandle owner, const char* text, const char* caption, std::
 std::int32_t GetWindowLongW(WindowHandle window, int index);
 std::int32_t SetWindowLongW(WindowHandle window, int index, std::int32_t value);
 void* SetCursor(void* cursor);
+int ClipCursor(WindowHandle window, const Rect* rect);
+int SetCursorPos(int x, int y);
+int ShowCursor(int show);
+int SetSystemCursor(void* cursor, std::uint32_t id);
 
 // RedirectImport in "user32.dll" with the function's own type.
 template <typename Function>

@@ -41,7 +41,14 @@ bool OffscreenDriver() {
 }
 
 // Rounded to the nearest integer, halves away from zero.
-std::int32_t RoundHalfAway(double value) { return static_cast<std::int32_t>(std::round(value)); }
+// Not finite or beyond 32 bits: 0.
+std::int32_t RoundHalfAway(double value) {
+    const double rounded = std::round(value);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(rounded);
+}
 
 bool PresenterFail(const char* what) {
     foundation::LogPrint("sdl presenter: %s failed: %s - frames are dropped", what, SDL_GetError());
@@ -298,13 +305,9 @@ bool UploadFrame16(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::i
 
 SDL_FRect FitPresentRect(std::int32_t width, std::int32_t height, std::int32_t output_width,
                          std::int32_t output_height) {
-    const double w = std::max(width, 1);
-    const double h = std::max(height, 1);
-    const double scale = std::min(output_height / h, output_width / w);
-    const std::int32_t rw = std::max(1, RoundHalfAway(w * scale));
-    const std::int32_t rh = std::max(1, RoundHalfAway(h * scale));
-    return SDL_FRect{static_cast<float>((output_width - rw) / 2), static_cast<float>((output_height - rh) / 2),
-                     static_cast<float>(rw), static_cast<float>(rh)};
+    const LetterboxRect rect = LetterboxForSize(width, height, output_width, output_height);
+    return SDL_FRect{static_cast<float>(rect.left), static_cast<float>(rect.top),
+                     static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top)};
 }
 
 void ReleasePresenter() {
@@ -377,12 +380,28 @@ LetterboxRect FitLetterboxRect(SDL_Window* window, std::int32_t width, std::int3
     return LetterboxForSize(width, height, window_width, window_height);
 }
 
+// The rule in integers, so that it stays exact for any window size; the
+// presenter's float rectangle is made from it.
 LetterboxRect LetterboxForSize(std::int32_t width, std::int32_t height, std::int32_t window_width,
                                std::int32_t window_height) {
-    const SDL_FRect rect = FitPresentRect(width, height, std::max(window_width, 1), std::max(window_height, 1));
-    const auto left = static_cast<std::int32_t>(rect.x);
-    const auto top = static_cast<std::int32_t>(rect.y);
-    return {left, top, left + static_cast<std::int32_t>(rect.w), top + static_cast<std::int32_t>(rect.h)};
+    const std::int32_t cw = std::max(window_width, 1);
+    const std::int32_t ch = std::max(window_height, 1);
+    const double w = std::max(width, 1);
+    const double h = std::max(height, 1);
+    const double scale = std::min(ch / h, cw / w);
+    const std::int32_t rw = std::max(1, RoundHalfAway(w * scale));
+    const std::int32_t rh = std::max(1, RoundHalfAway(h * scale));
+    const std::int32_t left = (cw - rw) / 2;
+    const std::int32_t top = (ch - rh) / 2;
+    return {left, top, left + rw, top + rh};
+}
+
+WindowPoint LogicalToWindowPoint(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                 const LetterboxRect& rect) {
+    const double w = std::max(width, 1);
+    const double h = std::max(height, 1);
+    return {rect.left + static_cast<std::int32_t>(std::floor((rect.right - rect.left) * (x + 0.5) / w)),
+            rect.top + static_cast<std::int32_t>(std::floor((rect.bottom - rect.top) * (y + 0.5) / h))};
 }
 
 SDL_Window* SdlWindow::IfGameWindow(SDL_Window* window) { return platform::IfGameWindow(window); }

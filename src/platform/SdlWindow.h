@@ -113,6 +113,19 @@ LetterboxRect FitLetterboxRect(SDL_Window* window, std::int32_t width, std::int3
 LetterboxRect LetterboxForSize(std::int32_t width, std::int32_t height, std::int32_t window_width,
                                std::int32_t window_height);
 
+// A pixel of the window; the no-position marker is the caller's.
+struct WindowPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const WindowPoint&) const = default;
+};
+
+// The window pixel whose centre shows the logical point (x, y) of a width x
+// height picture shown at `rect`: left + floor((right - left) * (x + 0.5) /
+// width), rows alike, in doubles; a size below 1 counts as 1.
+WindowPoint LogicalToWindowPoint(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                 const LetterboxRect& rect);
+
 // The window calls under the names the rest of the game uses.
 struct SdlWindow {
     static SDL_Window* IfGameWindow(SDL_Window* window);

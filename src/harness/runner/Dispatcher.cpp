@@ -13,6 +13,7 @@
 #include "foundation/Log.h"
 #include "foundation/SafeRelativePath.h"
 #include "harness/probes/Expect.h"
+#include "harness/platform/InputCommand.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Boot.h"
 #include "harness/runner/Determinism.h"
@@ -96,7 +97,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"RepairReportCommand", nullptr},
         {"CleaningReportCommand", nullptr},
         {"FeedbackReportCommand", nullptr},
-        {"InputCommand", nullptr},
+        {"InputCommand", &InputCommand},
         {"DisplayCommand", nullptr},
         {"CursorContractCommand", nullptr},
         {"CrashTestCommand", nullptr},

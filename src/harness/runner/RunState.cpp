@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "foundation/PlatformServices.h"
 #include "game/FrameHooks.h"
+#include "harness/platform/CursorCallCounters.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Determinism.h"
 #include "harness/runner/Dispatcher.h"
@@ -122,6 +123,7 @@ bool ScriptsDumpPathRow(const StartDirectories& d) {
     ScriptsDumpPath(d.game);
     return true;
 }
+bool CursorCountersRow(const StartDirectories&) { return InstallCursorCallCounters(); }
 bool LogWatchRow(const StartDirectories&) {
     InstallAutotestLogWatch();
     return true;
@@ -150,7 +152,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"InstallProviderChecks", nullptr},
     {"GuiImageBarFrameDriver", nullptr},
     {"InstallDisplayDestroyedCheck", nullptr},
-    {"InstallCursorCallCounters", nullptr},
+    {"InstallCursorCallCounters", &CursorCountersRow},
 }};
 
 // The per-script resets of a list moving on, in their order, after the

@@ -2,7 +2,6 @@
 
 #include <SDL3/SDL.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "context/GameContext.h"
@@ -46,12 +45,9 @@ Point MapPointToGame(const PictureSize& size, Point point) {
 }
 
 Point MapGameToWindow(const PictureSize& size, Point game) {
-    const platform::LetterboxRect picture = Picture(size);
-    const double width = std::max(size.gameWidth, 1);
-    const double height = std::max(size.gameHeight, 1);
-    return {picture.left + static_cast<std::int32_t>(std::floor((picture.right - picture.left) * (game.x + 0.5) / width)),
-            picture.top +
-                static_cast<std::int32_t>(std::floor((picture.bottom - picture.top) * (game.y + 0.5) / height))};
+    const platform::WindowPoint pixel =
+        platform::LogicalToWindowPoint(game.x, game.y, size.gameWidth, size.gameHeight, Picture(size));
+    return {pixel.x, pixel.y};
 }
 
 PictureSize CurrentPictureSize(SDL_Window* window) {
