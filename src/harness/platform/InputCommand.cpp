@@ -31,6 +31,12 @@ bool DownFlag(const std::string& text, bool& down) {
 
 long AnyBase(const std::string& text) { return std::strtol(text.c_str(), nullptr, 0); }
 
+// The current backend when it is the SDL one else the process's.
+ui::sdl::SdlInputBackend& SdlBackend() {
+    auto* current = dynamic_cast<ui::sdl::SdlInputBackend*>(&ui::CurrentInputBackend());
+    return current != nullptr ? *current : ui::sdl::ProcessSdlInputBackend();
+}
+
 void Fail(const char* line) { foundation::LogPrint("autotest: FAILED %s", line); }
 
 void PostedMouseBurst(const std::vector<std::string>& args) {
@@ -131,7 +137,7 @@ void MoveClient(const std::vector<std::string>& args) {
         Fail("move-client needs x y and a window");
         return;
     }
-    ui::sdl::ProcessSdlInputBackend().SetMouseOverrideScreen(ClientCoordinate(args[0], width),
+    SdlBackend().SetMouseOverrideScreen(ClientCoordinate(args[0], width),
                                                              ClientCoordinate(args[1], height));
 }
 
@@ -140,7 +146,7 @@ void RelativeMotion(const std::vector<std::string>& args) {
         Fail("relative-motion needs dx dy");
         return;
     }
-    ui::sdl::ProcessSdlInputBackend().PushRelativeMotion(std::atoi(args[0].c_str()), std::atoi(args[1].c_str()));
+    SdlBackend().PushRelativeMotion(std::atoi(args[0].c_str()), std::atoi(args[1].c_str()));
 }
 
 void SdlRelativeMotion(const std::vector<std::string>& args) {

@@ -1,0 +1,371 @@
+// The harness's synthetic SDL input, counted cursor entries and input and
+// window commands on a real game window (X11 under xvfb-run): what an SDL
+// event watch sees of each pushed event, what the SDL input backend makes of
+// the commands' events, and the commands' refusals.
+#include <SDL3/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harness/platform/CursorCallCounters.h"
+#include "harness/platform/InputCommand.h"
+#include "harness/platform/SyntheticEvents.h"
+#include "harness/platform/VirtualKeys.h"
+#include "platform/ImportTable.h"
+#include "platform/SdlWindow.h"
+#include "platform/WindowEventPump.h"
+#include "support/TestSupport.h"
+#include "ui/input/InputBackend.h"
+#include "ui/sdl/SdlInputBackend.h"
+#include "ui/sdl/SdlTestWindow.h"
+
+namespace tdm::test {
+namespace {
+
+using ui::sdl::test::LogCapture;
+using ui::sdl::test::SdlTestWindow;
+
+// Copies of the events SDL hands its watchers while it lives.
+class EventRecorder {
+public:
+    EventRecorder() { SDL_AddEventWatch(&Record, this); }
+    ~EventRecorder() { SDL_RemoveEventWatch(&Record, this); }
+    const std::vector<SDL_Event>& events() const { return events_; }
+
+private:
+    static bool Record(void* self, SDL_Event* event) {
+        static_cast<EventRecorder*>(self)->events_.push_back(*event);
+        return true;
+    }
+    std::vector<SDL_Event> events_;
+};
+
+class PlatformInputTest : public ::testing::Test {
+protected:
+    PlatformInputTest() : hidden_("TDM_HIDDEN") {
+        hidden_.Unset();
+        backend_ = std::make_unique<ui::sdl::SdlInputBackend>();
+        previous_ = ui::SetInputBackend(backend_.get());
+        backend_->Init();
+        backend_->EventState();
+        ui::ProcessRelativeDrag() = {};
+    }
+    ~PlatformInputTest() override {
+        ui::SetInputBackend(previous_);
+        ui::ProcessRelativeDrag() = {};
+    }
+
+    bool Run(const std::string& name, std::vector<std::string> args) { return InputCommand(name, args); }
+
+    ScopedEnv hidden_;
+    SdlTestWindow window_;
+    std::unique_ptr<ui::sdl::SdlInputBackend> backend_;
+    ui::InputBackend* previous_ = nullptr;
+};
+
+TEST_F(PlatformInputTest, EachPushedEventCarriesItsTypeWindowAndFields) {
+    const std::uint32_t id = window_.id();
+    ASSERT_NE(id, 0u);
+    EventRecorder recorder;
+    ASSERT_TRUE(PushSdlKeyEvent(SDL_SCANCODE_A, true, true, 0, SDL_KMOD_LSHIFT));
+    ASSERT_TRUE(PushSdlKeyEvent(SDL_SCANCODE_Z, false, false, id + 7));
+    ASSERT_TRUE(PushSdlMouseMotion(0, 12.5f, 40.0f, -3.0f, 2.5f, SDL_BUTTON_LMASK));
+    ASSERT_TRUE(PushSdlMouseButton(0, SDL_BUTTON_RIGHT, true, 5.0f, 6.0f));
+    ASSERT_TRUE(PushSdlMouseButton(0, SDL_BUTTON_LEFT, false, 7.0f, 8.0f));
+    ASSERT_TRUE(PushSdlWheel(0, 0.0f, -2.0f, 1));
+    ASSERT_TRUE(PushGameWindowFocus(false));
+    ASSERT_TRUE(PushSdlFocus(ForeignWindowId(), true));
+    ASSERT_TRUE(PushSdlMouseLeave(0));
+    const std::vector<SDL_Event>& seen = recorder.events();
+    ASSERT_EQ(seen.size(), 9u);
+
+    EXPECT_EQ(seen[0].type, 0x300u);
+    EXPECT_EQ(seen[0].key.windowID, id);
+    EXPECT_EQ(seen[0].key.scancode, SDL_SCANCODE_A);
+    EXPECT_TRUE(seen[0].key.down);
+    EXPECT_TRUE(seen[0].key.repeat);
+    EXPECT_EQ(seen[0].key.mod, SDL_KMOD_LSHIFT);
+    EXPECT_EQ(seen[1].type, 0x301u);
+    EXPECT_EQ(seen[1].key.windowID, id + 7);
+    EXPECT_FALSE(seen[1].key.down);
+    EXPECT_FALSE(seen[1].key.repeat);
+
+    EXPECT_EQ(seen[2].type, 0x400u);
+    EXPECT_EQ(seen[2].motion.windowID, id);
+    EXPECT_EQ(seen[2].motion.x, 12.5f);
+    EXPECT_EQ(seen[2].motion.y, 40.0f);
+    EXPECT_EQ(seen[2].motion.xrel, -3.0f);
+    EXPECT_EQ(seen[2].motion.yrel, 2.5f);
+    EXPECT_EQ(seen[2].motion.state, SDL_BUTTON_LMASK);
+
+    EXPECT_EQ(seen[3].type, 0x401u);
+    EXPECT_EQ(seen[3].button.button, SDL_BUTTON_RIGHT);
+    EXPECT_FALSE(seen[3].button.down);  // the type says it
+    EXPECT_EQ(seen[3].button.x, 5.0f);
+    EXPECT_EQ(seen[3].button.y, 6.0f);
+    EXPECT_EQ(seen[4].type, 0x402u);
+    EXPECT_EQ(seen[4].button.windowID, id);
+    EXPECT_EQ(seen[4].button.button, SDL_BUTTON_LEFT);
+
+    EXPECT_EQ(seen[5].type, 0x403u);
+    EXPECT_EQ(seen[5].wheel.windowID, id);
+    EXPECT_EQ(seen[5].wheel.x, 0.0f);
+    EXPECT_EQ(seen[5].wheel.y, -2.0f);
+    EXPECT_EQ(seen[5].wheel.direction, SDL_MOUSEWHEEL_FLIPPED);
+
+    EXPECT_EQ(seen[6].type, 0x20Fu);
+    EXPECT_EQ(seen[6].window.windowID, id);
+    EXPECT_EQ(seen[7].type, 0x20Eu);
+    EXPECT_EQ(seen[7].window.windowID, id + 1);
+    EXPECT_EQ(seen[8].type, 0x20Du);
+    EXPECT_EQ(seen[8].window.windowID, id);
+    for (const SDL_Event& event : seen) {
+        EXPECT_NE(event.common.timestamp, 0u) << "SDL stamps what is left 0";
+    }
+}
+
+TEST_F(PlatformInputTest, PostedKeysReachTheKeyStatesThroughTheirScancodes) {
+    struct Case {
+        const char* code;
+        std::uint8_t key;
+    };
+    const Case cases[] = {{"0x25", 203}, {"13", 28}, {"0x41", 30}, {"0x30", 11}, {"0x70", 59},
+                          {"0x7B", 88},  {"0xA5", 184}, {"0x60", 82}, {"0x21", 201}, {"0x1B", 1}};
+    ui::InputFrame frame;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run("posted-key", {c.code, "1"}));
+        backend_->ReadKeys(frame);
+        EXPECT_EQ(frame.keys[c.key], 1) << c.code;
+        ASSERT_TRUE(Run("posted-key", {c.code, "0"}));
+        backend_->ReadKeys(frame);
+        EXPECT_EQ(frame.keys[c.key], 0) << c.code;
+    }
+}
+
+TEST_F(PlatformInputTest, MisusedCommandsLogTheirLineAndPushNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const char* key_line = "autotest: FAILED posted-key needs a virtual-key code, down=0|1 and a window";
+    const char* sdl_key_line = "autotest: FAILED sdl-key needs an SDL scancode, down=0|1 and optionally a modifier";
+    const std::vector<Case> cases = {
+        {"posted-key", {"none", "1"}, key_line},
+        {"posted-key", {"0x25"}, key_line},
+        {"posted-key", {"0x25", "2"}, key_line},
+        {"posted-key", {"0x07", "1"}, key_line},  // no key of the table
+        {"posted-key", {"-5", "1"}, key_line},
+        {"sdl-key", {"512", "1"}, sdl_key_line},
+        {"sdl-key", {"0", "1"}, sdl_key_line},
+        {"sdl-key", {"4"}, sdl_key_line},
+        {"sdl-key", {"4", "yes"}, sdl_key_line},
+        {"sdl-key", {}, sdl_key_line},
+        {"posted-mouse-burst", {}, "autotest: FAILED posted-mouse-burst needs down=0|1 and a window"},
+        {"posted-mouse-burst", {"2"}, "autotest: FAILED posted-mouse-burst needs down=0|1 and a window"},
+        {"window-size", {"0", "600"}, "autotest: FAILED window-size needs a window and positive dimensions"},
+        {"window-size", {"800"}, "autotest: FAILED window-size needs a window and positive dimensions"},
+        {"window-place", {"800"},
+         "autotest: FAILED window-place needs a window and either no arguments or <w> <h>"},
+        {"window-place", {"800", "600", "1"},
+         "autotest: FAILED window-place needs a window and either no arguments or <w> <h>"},
+        {"move-client", {"center"}, "autotest: FAILED move-client needs x y and a window"},
+        {"relative-motion", {"1"}, "autotest: FAILED relative-motion needs dx dy"},
+        {"sdl-relative-motion", {"1"}, "autotest: FAILED sdl-relative-motion needs dx dy and a wrapped SDL window"},
+        {"input-focus", {"2"}, "autotest: FAILED input-focus needs 0|1 and a window"},
+        {"input-focus", {}, "autotest: FAILED input-focus needs 0|1 and a window"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EventRecorder recorder;
+        EXPECT_TRUE(Run(c.name, c.args)) << c.name;
+        EXPECT_EQ(log.messages(), std::vector<std::string>{c.line}) << c.name;
+        EXPECT_TRUE(recorder.events().empty()) << c.name;
+    }
+    EXPECT_FALSE(Run("posted-nothing", {}));
+    // 511 is a scancode; it has no key code, so it reaches no key state.
+    LogCapture log;
+    EXPECT_TRUE(Run("sdl-key", {"511", "1", "0x40"}));
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(PlatformInputTest, WithoutTheGameWindowTheWindowCommandsRefuse) {
+    window_.renderer.window = nullptr;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"posted-key", {"0x25", "1"}}, {"posted-mouse-burst", {"1"}}, {"window-size", {"800", "600"}},
+        {"window-place", {}},          {"move-client", {"1", "1"}},    {"sdl-relative-motion", {"1", "1"}},
+        {"input-focus", {"1"}}};
+    for (const auto& [name, args] : cases) {
+        LogCapture log;
+        EXPECT_TRUE(Run(name, args));
+        ASSERT_EQ(log.messages().size(), 1u) << name;
+        EXPECT_EQ(log.messages()[0].rfind("autotest: FAILED " + name + " ", 0), 0u) << log.messages()[0];
+    }
+}
+
+TEST_F(PlatformInputTest, ABurstIs1024MotionsAndOneButton) {
+    for (const char* down : {"0", "1"}) {
+        const platform::EventCounters before = platform::GetPresenterStats();
+        EventRecorder recorder;
+        LogCapture log;
+        ASSERT_TRUE(Run("posted-mouse-burst", {down}));
+        EXPECT_TRUE(log.messages().empty());
+        const platform::EventCounters after = platform::GetPresenterStats();
+        EXPECT_EQ(after.mouseMotion - before.mouseMotion, 1024);
+        EXPECT_EQ(after.mouseButtons - before.mouseButtons, 1);
+        const std::vector<SDL_Event>& seen = recorder.events();
+        ASSERT_EQ(seen.size(), 1025u);
+        EXPECT_EQ(seen[0].motion.x, 300.0f);
+        EXPECT_EQ(seen[511].motion.x, 311.0f);
+        EXPECT_EQ(seen[512].type, down[0] == '1' ? 0x401u : 0x402u);
+        EXPECT_EQ(seen[512].button.x, 400.0f);
+        EXPECT_EQ(seen[1024].motion.state, down[0] == '1' ? SDL_BUTTON_LMASK : 0u);
+        SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    }
+}
+
+TEST_F(PlatformInputTest, WindowSizeMoveClientAndRelativeMotion) {
+    ASSERT_TRUE(Run("window-size", {"1024", "768"}));
+    SDL_PumpEvents();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.window(), &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    // (512, 767) of a 1024 x 768 client shows game point (400, 599).
+    ASSERT_TRUE(Run("move-client", {"center", "max"}));
+    ui::InputFrame frame;
+    ui::MousePoll poll = backend_->PollMouse(frame);
+    EXPECT_EQ(poll.x, 400);
+    EXPECT_EQ(poll.y, 599);
+    ASSERT_TRUE(Run("move-client", {"0", "10"}));
+    poll = backend_->PollMouse(frame);
+    EXPECT_EQ(poll.x, 0);
+    EXPECT_EQ(poll.y, 8);
+    backend_->ClearMouseOverride();
+    // Without a drag a relative motion queues nothing; during one each axis
+    // with motion is one record.
+    LogCapture log;
+    ASSERT_TRUE(Run("relative-motion", {"5", "0"}));
+    EXPECT_EQ(backend_->PollMouse(frame).count, 0);
+    ui::ProcessRelativeDrag().active = true;
+    ASSERT_TRUE(Run("relative-motion", {"0", "0"}));
+    EXPECT_EQ(backend_->PollMouse(frame).count, 0);
+    ASSERT_TRUE(Run("relative-motion", {"5", "-3"}));
+    poll = backend_->PollMouse(frame);
+    ASSERT_EQ(poll.count, 2);
+    EXPECT_EQ(frame.records[0].offset, ui::kMouseMotionX);
+    EXPECT_EQ(frame.records[0].data, 5);
+    EXPECT_EQ(frame.records[1].offset, ui::kMouseMotionY);
+    EXPECT_EQ(frame.records[1].data, -3);
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(PlatformInputTest, SdlVerifyAsksThePresenterAndSaysHowManyWereVerified) {
+    LogCapture log;
+    ASSERT_TRUE(Run("sdl-verify", {"ignored"}));
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_EQ(log.messages()[0], "autotest: sdl-verify requested (verified so far: " +
+                                     std::to_string(platform::GetPresenterStatus().verifies) + ")");
+}
+
+TEST(VirtualKeys, TheTableCoversItsKeyGroupsAndNothingElse) {
+    struct Case {
+        long code;
+        std::uint32_t scancode;
+    };
+    const Case cases[] = {{0x41, SDL_SCANCODE_A}, {0x5A, SDL_SCANCODE_Z},   {0x30, SDL_SCANCODE_0},
+                          {0x31, SDL_SCANCODE_1}, {0x39, SDL_SCANCODE_9},   {0x70, SDL_SCANCODE_F1},
+                          {0x7B, SDL_SCANCODE_F12}, {0x60, SDL_SCANCODE_KP_0}, {0x69, SDL_SCANCODE_KP_9},
+                          {0x0D, SDL_SCANCODE_RETURN}, {0x08, SDL_SCANCODE_BACKSPACE}, {0xA1, SDL_SCANCODE_RSHIFT},
+                          {0x00, 0}, {0x07, 0}, {0x7C, 0}, {0x100, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScancodeForVirtualKey(c.code), c.scancode) << c.code;
+    }
+}
+
+// Recording stand-ins for the five cursor entries.
+struct CursorCalls {
+    int clip = 0;
+    int warp = 0;
+    int show = 0;
+    int system = 0;
+    int set = 0;
+    int lastX = 0;
+    int lastShow = 0;
+    std::uint32_t lastId = 0;
+    const platform::user32::Rect* lastRect = nullptr;
+    void* lastCursor = nullptr;
+};
+CursorCalls calls;
+
+int FakeClip(platform::user32::WindowHandle, const platform::user32::Rect* rect) {
+    ++calls.clip;
+    calls.lastRect = rect;
+    return 11;
+}
+int FakeWarp(int x, int) {
+    ++calls.warp;
+    calls.lastX = x;
+    return 12;
+}
+int FakeShow(int show) {
+    ++calls.show;
+    calls.lastShow = show;
+    return 13;
+}
+int FakeSystem(void* cursor, std::uint32_t id) {
+    ++calls.system;
+    calls.lastCursor = cursor;
+    calls.lastId = id;
+    return 14;
+}
+void* FakeSet(void* cursor) {
+    ++calls.set;
+    calls.lastCursor = cursor;
+    return &calls;
+}
+
+TEST(CursorCallCounters, EachEntryCountsOnceAndCallsWhatItReplaced) {
+    namespace user32 = platform::user32;
+    using platform::AsImport;
+    platform::ImportTable table({{"USER32.dll", "ClipCursor", AsImport(&FakeClip)},
+                                 {"user32.dll", "SetCursorPos", AsImport(&FakeWarp)},
+                                 {"user32.dll", "ShowCursor", AsImport(&FakeShow)},
+                                 {"user32.dll", "SetSystemCursor", AsImport(&FakeSystem)},
+                                 {"user32.dll", "SetCursor", AsImport(&FakeSet)}});
+    platform::ImportTable* previous = platform::SetGameImports(&table);
+    ASSERT_TRUE(InstallCursorCallCounters());
+    EXPECT_TRUE(InstallCursorCallCounters()) << "a second install changes nothing";
+    const CursorCallCounts before = GetCursorCallCounts();
+    const user32::Rect rect{1, 2, 3, 4};
+    int token = 0;
+    EXPECT_EQ(user32::ClipCursor(nullptr, &rect), 11);
+    EXPECT_EQ(user32::SetCursorPos(77, 5), 12);
+    EXPECT_EQ(user32::ShowCursor(0), 13);
+    EXPECT_EQ(user32::SetSystemCursor(&token, 32512), 14);
+    EXPECT_EQ(user32::SetCursor(&token), &calls);
+    const CursorCallCounts after = GetCursorCallCounts();
+    EXPECT_EQ(after.clip - before.clip, 1u);
+    EXPECT_EQ(after.warp - before.warp, 1u);
+    EXPECT_EQ(after.show - before.show, 1u);
+    EXPECT_EQ(after.systemCursor - before.systemCursor, 1u);
+    EXPECT_EQ(after.setCursor - before.setCursor, 1u);
+    EXPECT_EQ(calls.clip, 1);
+    EXPECT_EQ(calls.lastRect, &rect);
+    EXPECT_EQ(calls.warp, 1);
+    EXPECT_EQ(calls.lastX, 77);
+    EXPECT_EQ(calls.show, 1);
+    EXPECT_EQ(calls.lastShow, 0);
+    EXPECT_EQ(calls.system, 1);
+    EXPECT_EQ(calls.lastId, 32512u);
+    EXPECT_EQ(calls.set, 1);
+    EXPECT_EQ(calls.lastCursor, &token);
+    platform::SetGameImports(previous);
+}
+
+}  // namespace
+}  // namespace tdm::test
