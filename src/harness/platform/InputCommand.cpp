@@ -7,6 +7,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/Log.h"
+#include "harness/platform/InputContracts.h"
 #include "harness/platform/SyntheticEvents.h"
 #include "harness/platform/VirtualKeys.h"
 #include "platform/ImportTable.h"
@@ -30,12 +31,6 @@ bool DownFlag(const std::string& text, bool& down) {
 }
 
 long AnyBase(const std::string& text) { return std::strtol(text.c_str(), nullptr, 0); }
-
-// The current backend when it is the SDL one else the process's.
-ui::sdl::SdlInputBackend& SdlBackend() {
-    auto* current = dynamic_cast<ui::sdl::SdlInputBackend*>(&ui::CurrentInputBackend());
-    return current != nullptr ? *current : ui::sdl::ProcessSdlInputBackend();
-}
 
 void Fail(const char* line) { foundation::LogPrint("autotest: FAILED %s", line); }
 
@@ -137,7 +132,7 @@ void MoveClient(const std::vector<std::string>& args) {
         Fail("move-client needs x y and a window");
         return;
     }
-    SdlBackend().SetMouseOverrideScreen(ClientCoordinate(args[0], width),
+    CurrentSdlBackend().SetMouseOverrideScreen(ClientCoordinate(args[0], width),
                                                              ClientCoordinate(args[1], height));
 }
 
@@ -146,7 +141,7 @@ void RelativeMotion(const std::vector<std::string>& args) {
         Fail("relative-motion needs dx dy");
         return;
     }
-    SdlBackend().PushRelativeMotion(std::atoi(args[0].c_str()), std::atoi(args[1].c_str()));
+    CurrentSdlBackend().PushRelativeMotion(std::atoi(args[0].c_str()), std::atoi(args[1].c_str()));
 }
 
 void SdlRelativeMotion(const std::vector<std::string>& args) {
@@ -183,7 +178,7 @@ struct CommandRow {
     Handler handler;
 };
 
-const std::array<CommandRow, 10> kCommands{{
+const std::array<CommandRow, 13> kCommands{{
     {"posted-mouse-burst", &PostedMouseBurst},
     {"posted-key", &PostedKey},
     {"sdl-key", &SdlKey},
@@ -194,6 +189,9 @@ const std::array<CommandRow, 10> kCommands{{
     {"sdl-relative-motion", &SdlRelativeMotion},
     {"input-focus", &InputFocus},
     {"sdl-verify", [](const std::vector<std::string>&) { SdlVerify(); }},
+    {"input-object-contract", [](const std::vector<std::string>&) { InputObjectContract(); }},
+    {"keyboard-contract", [](const std::vector<std::string>&) { KeyboardContract(RendererGameWindow()); }},
+    {"sdl-mouse-contract", [](const std::vector<std::string>&) { SdlMouseContract(RendererGameWindow()); }},
 }};
 
 }  // namespace
@@ -201,6 +199,11 @@ const std::array<CommandRow, 10> kCommands{{
 SDL_Window* RendererGameWindow() {
     const render::Renderer* renderer = game::GetRenderer();
     return renderer != nullptr ? platform::IfGameWindow(renderer->window) : nullptr;
+}
+
+ui::sdl::SdlInputBackend& CurrentSdlBackend() {
+    auto* current = dynamic_cast<ui::sdl::SdlInputBackend*>(&ui::CurrentInputBackend());
+    return current != nullptr ? *current : ui::sdl::ProcessSdlInputBackend();
 }
 
 bool InputCommand(std::string_view name, const std::vector<std::string>& args) {

@@ -19,6 +19,10 @@
 
 struct SDL_Window;
 
+namespace tdm::ui::sdl {
+class SdlInputBackend;
+}
+
 namespace tdm::test {
 
 // True for "posted-mouse-burst", "posted-key", "sdl-key", "window-size",
@@ -29,5 +33,8 @@ bool InputCommand(std::string_view name, const std::vector<std::string>& args);
 
 // The renderer's window when it is the game window, else null.
 SDL_Window* RendererGameWindow();
+
+// The current input backend when it is the SDL one, else the process's SDL backend.
+ui::sdl::SdlInputBackend& CurrentSdlBackend();
 
 }  // namespace tdm::test

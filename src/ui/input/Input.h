@@ -79,6 +79,12 @@ public:
     bool dragging() const { return dragging_; }
     bool system_cursor_switch() const { return system_cursor_switch_; }
     std::int32_t system_cursor_shape() const { return system_cursor_shape_; }
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    bool strict_bounds() const { return strict_bounds_; }
+    SDL_Window* window() const { return window_; }
+    void* module() const { return module_; }
+    bool has_mouse_source() const { return mouse_source_ != nullptr; }
 
 private:
     void* mouse_source_ = nullptr;

@@ -17,7 +17,9 @@
 #include "platform/ImportTable.h"
 #include "platform/SdlWindow.h"
 #include "platform/WindowEventPump.h"
+#include "context/GameContext.h"
 #include "support/TestSupport.h"
+#include "ui/input/Input.h"
 #include "ui/input/InputBackend.h"
 #include "ui/sdl/SdlInputBackend.h"
 #include "ui/sdl/SdlTestWindow.h"
@@ -365,6 +367,152 @@ TEST(CursorCallCounters, EachEntryCountsOnceAndCallsWhatItReplaced) {
     EXPECT_EQ(calls.set, 1);
     EXPECT_EQ(calls.lastCursor, &token);
     platform::SetGameImports(previous);
+}
+
+}  // namespace
+}  // namespace tdm::test
+
+namespace tdm::test {
+namespace {
+
+// The SDL backend with one fault put in: it rewrites the SDL events it is
+// about to read.
+class MutatedBackend final : public ui::InputBackend {
+public:
+    enum class Fault { kNone, kWheelFractionLost, kRepeatAsPress };
+    MutatedBackend(ui::sdl::SdlInputBackend& inner, Fault fault) : inner_(inner), fault_(fault) {}
+
+    bool Init() override { return inner_.Init(); }
+    bool HasFocus(ui::InputFrame& frame) override {
+        Mutate();
+        return inner_.HasFocus(frame);
+    }
+    void ReadKeys(ui::InputFrame& frame) override {
+        Mutate();
+        inner_.ReadKeys(frame);
+    }
+    void ReleaseKeys(void* module, SDL_Window* window) override { inner_.ReleaseKeys(module, window); }
+    void* EventState() override { return inner_.EventState(); }
+    ui::MousePoll PollMouse(ui::InputFrame& frame) override {
+        Mutate();
+        return inner_.PollMouse(frame);
+    }
+    void Close(ui::InputFrame& frame) override { inner_.Close(frame); }
+    void Flush(bool pending) override { inner_.Flush(pending); }
+    bool IsActive() override { return inner_.IsActive(); }
+    void CompactMouseQueue() override { inner_.CompactMouseQueue(); }
+    bool BeginRelativeDrag() override { return inner_.BeginRelativeDrag(); }
+    void EndRelativeDrag() override { inner_.EndRelativeDrag(); }
+    void SetGameCursorEnabled(bool on) override { inner_.SetGameCursorEnabled(on); }
+    void SetCursorShape(ui::InputFrame& frame, std::int32_t shape) override { inner_.SetCursorShape(frame, shape); }
+
+private:
+    // A lost fraction: each wheel event keeps its whole notches only. A
+    // repeat as a press: a key-up goes before each repeated key-down, which
+    // then reads as a fresh press.
+    void Mutate() {
+        std::vector<SDL_Event> events(4096);
+        const int count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
+                                         SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        std::vector<SDL_Event> mutated;
+        for (int i = 0; i < count; ++i) {
+            SDL_Event event = events[static_cast<std::size_t>(i)];
+            if (fault_ == Fault::kWheelFractionLost && event.type == SDL_EVENT_MOUSE_WHEEL) {
+                event.wheel.y = static_cast<float>(static_cast<int>(event.wheel.y));
+            }
+            if (fault_ == Fault::kRepeatAsPress && event.type == SDL_EVENT_KEY_DOWN && event.key.repeat) {
+                SDL_Event up = event;
+                up.type = SDL_EVENT_KEY_UP;
+                up.key.down = false;
+                up.key.repeat = false;
+                mutated.push_back(up);
+                event.key.repeat = false;
+            }
+            mutated.push_back(event);
+        }
+        if (!mutated.empty()) {
+            SDL_PeepEvents(mutated.data(), static_cast<int>(mutated.size()), SDL_ADDEVENT, 0, 0);
+        }
+    }
+
+    ui::sdl::SdlInputBackend& inner_;
+    Fault fault_;
+};
+
+// The contracts on the game's own input, opened on the game window; hidden
+// mode (the backend then answers the focus from SDL's focus events alone).
+class InputContractTest : public ::testing::Test {
+protected:
+    InputContractTest() : hidden_("TDM_HIDDEN") {
+        hidden_.Set("1");
+        backend_ = std::make_unique<ui::sdl::SdlInputBackend>();
+        previous_ = ui::SetInputBackend(backend_.get());
+        backend_->Init();
+        backend_->EventState();
+        ui::ProcessRelativeDrag() = {};
+        input_ = std::make_unique<ui::Input>(800, 600, true);
+        input_->Open(nullptr, window_.window());
+    }
+    ~InputContractTest() override {
+        input_.reset();
+        ui::SetInputBackend(previous_);
+        ui::ProcessRelativeDrag() = {};
+    }
+
+    // The one line a command logged.
+    std::string Line(const std::string& name) {
+        LogCapture log;
+        EXPECT_TRUE(InputCommand(name, {}));
+        EXPECT_EQ(log.messages().size(), 1u) << name;
+        return log.messages().empty() ? std::string() : log.messages().back();
+    }
+
+    ScopedEnv hidden_;
+    SdlTestWindow window_;
+    std::unique_ptr<ui::sdl::SdlInputBackend> backend_;
+    ui::InputBackend* previous_ = nullptr;
+    std::unique_ptr<ui::Input> input_;
+};
+
+TEST_F(InputContractTest, EveryCheckHoldsOnTheSdlBackend) {
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 700}}) {
+        window_.Resize(width, height);
+        EXPECT_EQ(Line("input-object-contract"), "autotest: PASS input-object-contract lifecycle/size/all-key-states");
+        EXPECT_EQ(Line("keyboard-contract"),
+                  "autotest: PASS keyboard-contract mapping=1 states=1 tap=1 modifiers=1 focus=1 sdl-focus=1 "
+                  "ignored=1 no-device=1");
+        EXPECT_EQ(Line("sdl-mouse-contract"),
+                  "autotest: PASS sdl-mouse-contract position=1 bars=1 buttons=1 tap=1 wheel=1 single=1 ignored=1 "
+                  "leave=1 focus=1 sdl-focus=1")
+            << width << "x" << height;
+        EXPECT_EQ(game::GetInput(), input_.get());
+    }
+    // The mouse contract leaves the pointer held at (400, 300).
+    ui::InputFrame frame;
+    const ui::MousePoll poll = backend_->PollMouse(frame);
+    EXPECT_EQ(poll.x, 400);
+    EXPECT_EQ(poll.y, 300);
+}
+
+TEST_F(InputContractTest, AFaultyBackendFailsItsFieldsOnly) {
+    MutatedBackend wheel(*backend_, MutatedBackend::Fault::kWheelFractionLost);
+    ui::SetInputBackend(&wheel);
+    EXPECT_EQ(Line("sdl-mouse-contract"),
+              "autotest: FAILED sdl-mouse-contract position=1 bars=1 buttons=1 tap=1 wheel=0 single=1 ignored=1 "
+              "leave=1 focus=1 sdl-focus=1");
+    MutatedBackend repeat(*backend_, MutatedBackend::Fault::kRepeatAsPress);
+    ui::SetInputBackend(&repeat);
+    EXPECT_EQ(Line("keyboard-contract"),
+              "autotest: FAILED keyboard-contract mapping=1 states=0 tap=1 modifiers=1 focus=0 sdl-focus=1 "
+              "ignored=1 no-device=1");
+    ui::SetInputBackend(backend_.get());
+}
+
+TEST_F(InputContractTest, WithoutTheGameWindowTheContractsCheckNothing) {
+    window_.renderer.window = nullptr;
+    EXPECT_EQ(Line("keyboard-contract"),
+              "autotest: FAILED keyboard-contract needs the SDL keyboard and a wrapped window");
+    EXPECT_EQ(Line("sdl-mouse-contract"), "autotest: FAILED sdl-mouse-contract needs SDL mouse and a wrapped window");
 }
 
 }  // namespace
