@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "harness/platform/PlatformProbes.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/probes/ProbeRows.h"
 
@@ -104,7 +105,7 @@ bool LastLoggedFamily(std::string_view name, double& value) { return LastLoggedV
 // then the logged numbers.
 std::array<ProbeFamily, 8>& Families() {
     static std::array<ProbeFamily, 8> families{
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &LastLoggedFamily};
+        nullptr, nullptr, nullptr, &ReadPlatformProbe, nullptr, nullptr, nullptr, &LastLoggedFamily};
     return families;
 }
 

@@ -12,6 +12,7 @@
 
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/InputCommand.h"
+#include "harness/platform/PlatformProbes.h"
 #include "harness/platform/SyntheticEvents.h"
 #include "harness/platform/VirtualKeys.h"
 #include "platform/ImportTable.h"
@@ -513,6 +514,69 @@ TEST_F(InputContractTest, WithoutTheGameWindowTheContractsCheckNothing) {
     EXPECT_EQ(Line("keyboard-contract"),
               "autotest: FAILED keyboard-contract needs the SDL keyboard and a wrapped window");
     EXPECT_EQ(Line("sdl-mouse-contract"), "autotest: FAILED sdl-mouse-contract needs SDL mouse and a wrapped window");
+}
+
+}  // namespace
+}  // namespace tdm::test
+
+namespace tdm::test {
+namespace {
+
+double Probe(std::string_view name) {
+    double value = -12345.0;
+    EXPECT_TRUE(ReadPlatformProbe(name, value)) << name;
+    return value;
+}
+
+bool Answered(std::string_view name) {
+    double value = 0.0;
+    return ReadPlatformProbe(name, value);
+}
+
+TEST_F(InputContractTest, ProbesAnswerFromTheInputTheWindowAndTheEventCounts) {
+    ASSERT_TRUE(InputCommand("posted-key", {"0x25", "1"}));
+    ASSERT_TRUE(InputCommand("sdl-key", {"4", "1"}));
+    input_->Update();
+    EXPECT_EQ(Probe("key-203"), 1.0);
+    EXPECT_EQ(Probe("key-30"), 1.0);
+    EXPECT_EQ(Probe("key-0x1e"), 1.0);
+    EXPECT_EQ(Probe("key-036"), 1.0);  // octal 30
+    for (const char* name : {"key-256", "key-30x", "key-", "key--1", "mouse-z", "camera-speed",
+                             "window-class-game", "sdl-nothing"}) {
+        EXPECT_FALSE(Answered(name)) << name;
+    }
+
+    const double motions = Probe("sdl-mouse-motion-events");
+    const double buttons = Probe("sdl-mouse-button-events");
+    ASSERT_TRUE(InputCommand("posted-mouse-burst", {"1"}));
+    EXPECT_EQ(Probe("sdl-mouse-motion-events"), motions + 1024);
+    EXPECT_EQ(Probe("sdl-mouse-button-events"), buttons + 1);
+
+    ASSERT_TRUE(InputCommand("window-size", {"1024", "768"}));
+    SDL_PumpEvents();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.window(), &width, &height);
+    EXPECT_EQ(Probe("window-width"), width);
+    EXPECT_EQ(Probe("window-height"), height);
+    EXPECT_EQ(Probe("sdl-window-width"), width);
+    EXPECT_EQ(Probe("sdl-window-height"), height);
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(SDL_GetDisplayForWindow(window_.window()), &bounds);
+    EXPECT_EQ(Probe("monitor-width"), bounds.w);
+    EXPECT_EQ(Probe("monitor-height"), bounds.h);
+    EXPECT_EQ(Probe("window-title-game"), 1.0);
+    EXPECT_EQ(Probe("window-popup"), 0.0);
+    EXPECT_EQ(Probe("sdl-wrapped"), 1.0);
+    EXPECT_EQ(Probe("keyboard-device"), 0.0);
+
+    window_.renderer.window = nullptr;
+    EXPECT_FALSE(Answered("window-width"));
+    EXPECT_EQ(Probe("sdl-wrapped"), 0.0);
+    input_.reset();
+    EXPECT_FALSE(Answered("key-30"));
+    EXPECT_FALSE(Answered("mouse-x"));
+    EXPECT_EQ(Probe("keyboard-device"), 0.0);
 }
 
 }  // namespace
