@@ -8,6 +8,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/Log.h"
+#include "harness/platform/ContractVerdict.h"
 #include "harness/platform/InputCommand.h"
 #include "harness/platform/SyntheticEvents.h"
 #include "platform/SdlWindow.h"
@@ -18,8 +19,6 @@
 namespace tdm::test {
 
 namespace {
-
-const char* Verdict(bool pass) { return pass ? "PASS" : "FAILED"; }
 
 struct KeyPair {
     std::uint32_t scancode;
@@ -322,7 +321,7 @@ void InputObjectContract() {
     ok = ok && game::GetInput() == nullptr && !input->has_mouse_source();
     game::SetInput(own);
     input->~Input();
-    foundation::LogPrint("autotest: %s input-object-contract lifecycle/size/all-key-states", Verdict(ok));
+    foundation::LogPrint("autotest: %s input-object-contract lifecycle/size/all-key-states", ContractVerdict(ok));
 }
 
 void KeyboardContract(SDL_Window* game_window) {
@@ -351,7 +350,7 @@ void KeyboardContract(SDL_Window* game_window) {
     foundation::LogPrint(
         "autotest: %s keyboard-contract mapping=%d states=%d tap=%d modifiers=%d focus=%d sdl-focus=%d ignored=%d "
         "no-device=%d",
-        Verdict(pass), mapping, states, tap, modifiers, focus, sdl_focus, ignored, no_device);
+        ContractVerdict(pass), mapping, states, tap, modifiers, focus, sdl_focus, ignored, no_device);
 }
 
 void SdlMouseContract(SDL_Window* game_window) {
@@ -382,7 +381,7 @@ void SdlMouseContract(SDL_Window* game_window) {
     foundation::LogPrint(
         "autotest: %s sdl-mouse-contract position=%d bars=%d buttons=%d tap=%d wheel=%d single=%d ignored=%d "
         "leave=%d focus=%d sdl-focus=%d",
-        Verdict(pass), position, bars, buttons, tap, wheel, single, ignored, leave, focus, sdl_focus);
+        ContractVerdict(pass), position, bars, buttons, tap, wheel, single, ignored, leave, focus, sdl_focus);
 }
 
 }  // namespace tdm::test

@@ -13,6 +13,7 @@
 #include "foundation/Log.h"
 #include "foundation/SafeRelativePath.h"
 #include "harness/probes/Expect.h"
+#include "harness/platform/CursorContracts.h"
 #include "harness/platform/InputCommand.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Boot.h"
@@ -99,7 +100,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"FeedbackReportCommand", nullptr},
         {"InputCommand", &InputCommand},
         {"DisplayCommand", nullptr},
-        {"CursorContractCommand", nullptr},
+        {"CursorContractCommand", &CursorContractCommand},
         {"CrashTestCommand", nullptr},
         {"EndGameCommand", nullptr},
         {"Weather::LightningDriver", &LightningRow},

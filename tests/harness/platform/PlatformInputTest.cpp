@@ -4,6 +4,7 @@
 // the commands' events, and the commands' refusals.
 #include <SDL3/SDL.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/platform/CursorCallCounters.h"
+#include "harness/platform/CursorContracts.h"
 #include "harness/platform/InputCommand.h"
 #include "harness/platform/PlatformProbes.h"
 #include "harness/platform/SyntheticEvents.h"
@@ -22,6 +24,7 @@
 #include "support/TestSupport.h"
 #include "ui/input/Input.h"
 #include "ui/input/InputBackend.h"
+#include "ui/sdl/SdlCursors.h"
 #include "ui/sdl/SdlInputBackend.h"
 #include "ui/sdl/SdlTestWindow.h"
 
@@ -332,17 +335,33 @@ void* FakeSet(void* cursor) {
     return &calls;
 }
 
+// The process's table with recording stand-ins in the five cursor entries,
+// counted once for the whole binary before any test runs.
+class CursorTableEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        using platform::AsImport;
+        table_ = platform::user32::SdlImportTable();
+        table_.Find("user32.dll", "ClipCursor")->address = AsImport(&FakeClip);
+        table_.Find("user32.dll", "SetCursorPos")->address = AsImport(&FakeWarp);
+        table_.Find("user32.dll", "ShowCursor")->address = AsImport(&FakeShow);
+        table_.Find("user32.dll", "SetSystemCursor")->address = AsImport(&FakeSystem);
+        table_.Find("user32.dll", "SetCursor")->address = AsImport(&FakeSet);
+        previous_ = platform::SetGameImports(&table_);
+        ASSERT_TRUE(InstallCursorCallCounters());
+    }
+    void TearDown() override { platform::SetGameImports(previous_); }
+
+private:
+    platform::ImportTable table_;
+    platform::ImportTable* previous_ = nullptr;
+};
+const auto* const cursor_environment = ::testing::AddGlobalTestEnvironment(new CursorTableEnvironment);
+
 TEST(CursorCallCounters, EachEntryCountsOnceAndCallsWhatItReplaced) {
     namespace user32 = platform::user32;
-    using platform::AsImport;
-    platform::ImportTable table({{"USER32.dll", "ClipCursor", AsImport(&FakeClip)},
-                                 {"user32.dll", "SetCursorPos", AsImport(&FakeWarp)},
-                                 {"user32.dll", "ShowCursor", AsImport(&FakeShow)},
-                                 {"user32.dll", "SetSystemCursor", AsImport(&FakeSystem)},
-                                 {"user32.dll", "SetCursor", AsImport(&FakeSet)}});
-    platform::ImportTable* previous = platform::SetGameImports(&table);
-    ASSERT_TRUE(InstallCursorCallCounters());
     EXPECT_TRUE(InstallCursorCallCounters()) << "a second install changes nothing";
+    calls = {};
     const CursorCallCounts before = GetCursorCallCounts();
     const user32::Rect rect{1, 2, 3, 4};
     int token = 0;
@@ -367,7 +386,6 @@ TEST(CursorCallCounters, EachEntryCountsOnceAndCallsWhatItReplaced) {
     EXPECT_EQ(calls.lastId, 32512u);
     EXPECT_EQ(calls.set, 1);
     EXPECT_EQ(calls.lastCursor, &token);
-    platform::SetGameImports(previous);
 }
 
 }  // namespace
@@ -446,10 +464,9 @@ class InputContractTest : public ::testing::Test {
 protected:
     InputContractTest() : hidden_("TDM_HIDDEN") {
         hidden_.Set("1");
-        backend_ = std::make_unique<ui::sdl::SdlInputBackend>();
-        previous_ = ui::SetInputBackend(backend_.get());
-        backend_->Init();
-        backend_->EventState();
+        previous_ = ui::SetInputBackend(&backend());
+        backend().Init();
+        backend().EventState();
         ui::ProcessRelativeDrag() = {};
         input_ = std::make_unique<ui::Input>(800, 600, true);
         input_->Open(nullptr, window_.window());
@@ -460,17 +477,20 @@ protected:
         ui::ProcessRelativeDrag() = {};
     }
 
+    // The process's SDL backend: the one the contracts fall back to under a
+    // decorator.
+    static ui::sdl::SdlInputBackend& backend() { return ui::sdl::ProcessSdlInputBackend(); }
+
     // The one line a command logged.
     std::string Line(const std::string& name) {
         LogCapture log;
-        EXPECT_TRUE(InputCommand(name, {}));
+        EXPECT_TRUE(InputCommand(name, {}) || CursorContractCommand(name, {}));
         EXPECT_EQ(log.messages().size(), 1u) << name;
         return log.messages().empty() ? std::string() : log.messages().back();
     }
 
     ScopedEnv hidden_;
     SdlTestWindow window_;
-    std::unique_ptr<ui::sdl::SdlInputBackend> backend_;
     ui::InputBackend* previous_ = nullptr;
     std::unique_ptr<ui::Input> input_;
 };
@@ -490,23 +510,23 @@ TEST_F(InputContractTest, EveryCheckHoldsOnTheSdlBackend) {
     }
     // The mouse contract leaves the pointer held at (400, 300).
     ui::InputFrame frame;
-    const ui::MousePoll poll = backend_->PollMouse(frame);
+    const ui::MousePoll poll = backend().PollMouse(frame);
     EXPECT_EQ(poll.x, 400);
     EXPECT_EQ(poll.y, 300);
 }
 
 TEST_F(InputContractTest, AFaultyBackendFailsItsFieldsOnly) {
-    MutatedBackend wheel(*backend_, MutatedBackend::Fault::kWheelFractionLost);
+    MutatedBackend wheel(backend(), MutatedBackend::Fault::kWheelFractionLost);
     ui::SetInputBackend(&wheel);
     EXPECT_EQ(Line("sdl-mouse-contract"),
               "autotest: FAILED sdl-mouse-contract position=1 bars=1 buttons=1 tap=1 wheel=0 single=1 ignored=1 "
               "leave=1 focus=1 sdl-focus=1");
-    MutatedBackend repeat(*backend_, MutatedBackend::Fault::kRepeatAsPress);
+    MutatedBackend repeat(backend(), MutatedBackend::Fault::kRepeatAsPress);
     ui::SetInputBackend(&repeat);
     EXPECT_EQ(Line("keyboard-contract"),
               "autotest: FAILED keyboard-contract mapping=1 states=0 tap=1 modifiers=1 focus=0 sdl-focus=1 "
               "ignored=1 no-device=1");
-    ui::SetInputBackend(backend_.get());
+    ui::SetInputBackend(&backend());
 }
 
 TEST_F(InputContractTest, WithoutTheGameWindowTheContractsCheckNothing) {
@@ -577,6 +597,100 @@ TEST_F(InputContractTest, ProbesAnswerFromTheInputTheWindowAndTheEventCounts) {
     EXPECT_FALSE(Answered("key-30"));
     EXPECT_FALSE(Answered("mouse-x"));
     EXPECT_EQ(Probe("keyboard-device"), 0.0);
+}
+
+}  // namespace
+}  // namespace tdm::test
+
+namespace tdm::test {
+namespace {
+
+// Confines the cursor with ClipCursor whenever a drag starts, as a platform
+// layer that drags by clipping and re-centring would.
+class ClippingBackend final : public ui::InputBackend {
+public:
+    explicit ClippingBackend(ui::sdl::SdlInputBackend& inner) : inner_(inner) {}
+
+    bool Init() override { return inner_.Init(); }
+    bool HasFocus(ui::InputFrame& frame) override { return inner_.HasFocus(frame); }
+    void ReadKeys(ui::InputFrame& frame) override { inner_.ReadKeys(frame); }
+    void ReleaseKeys(void* module, SDL_Window* window) override { inner_.ReleaseKeys(module, window); }
+    void* EventState() override { return inner_.EventState(); }
+    ui::MousePoll PollMouse(ui::InputFrame& frame) override { return inner_.PollMouse(frame); }
+    void Close(ui::InputFrame& frame) override { inner_.Close(frame); }
+    void Flush(bool pending) override { inner_.Flush(pending); }
+    bool IsActive() override { return inner_.IsActive(); }
+    void CompactMouseQueue() override { inner_.CompactMouseQueue(); }
+    bool BeginRelativeDrag() override {
+        const platform::user32::Rect rect{0, 0, 800, 600};
+        platform::user32::ClipCursor(platform::GameWindow(), &rect);
+        return inner_.BeginRelativeDrag();
+    }
+    void EndRelativeDrag() override { inner_.EndRelativeDrag(); }
+    void SetGameCursorEnabled(bool on) override { inner_.SetGameCursorEnabled(on); }
+    void SetCursorShape(ui::InputFrame& frame, std::int32_t shape) override { inner_.SetCursorShape(frame, shape); }
+
+private:
+    ui::sdl::SdlInputBackend& inner_;
+};
+
+class CursorContractTest : public InputContractTest {
+protected:
+    static void SetUpTestSuite() {
+        const std::string command = std::string(TDM_PYTHON) + " " + TDM_WINDOW_CURSORS + " .";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
+
+TEST_F(CursorContractTest, TheCursorContractHoldsAndLeavesTheShapeAndSwitch) {
+    input_->SetSystemCursor(3);
+    ui::Input::DisableGameCursor();
+    // The counts are the process's since start-up (this binary's counter test
+    // calls each entry once); the line passes only while both are 0.
+    const CursorCallCounts counts = GetCursorCallCounts();
+    const std::string expected = std::string("autotest: ") +
+                                 (counts.show == 0 && counts.systemCursor == 0 ? "PASS" : "FAILED") +
+                                 " cursor-contract local=1 shapes=1 visibility=1 outside=1 hidden-untouched=1 "
+                                 "show-calls=" + std::to_string(counts.show) +
+                                 " system-calls=" + std::to_string(counts.systemCursor);
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1280, 700}}) {
+        window_.Resize(width, height);
+        EXPECT_EQ(Line("cursor-contract"), expected) << width << "x" << height;
+    }
+    EXPECT_EQ(input_->system_cursor_shape(), 3);
+    EXPECT_FALSE(ui::sdl::IsGameCursorEnabled());
+    ui::Input::EnableGameCursor();
+    // A ShowCursor call through the game's entry is seen.
+    platform::user32::ShowCursor(1);
+    EXPECT_EQ(Line("cursor-contract"),
+              "autotest: FAILED cursor-contract local=1 shapes=1 visibility=1 outside=1 hidden-untouched=1 "
+              "show-calls=" + std::to_string(counts.show + 1) + " system-calls=" + std::to_string(counts.systemCursor));
+}
+
+TEST_F(CursorContractTest, TheRelativeDragContractHoldsAndAClippingDragFailsItsCount) {
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+        window_.Resize(width, height);
+        EXPECT_EQ(Line("sdl-relative-drag-contract"),
+                  "autotest: PASS sdl-relative-drag-contract entry=1 anchor=1 deltas=1 fractions=1 capture=1 "
+                  "buttons=1 ended=1 returned=1 focus=1 sdl-focus=1 cleanup=1 clip-calls=0 warp-calls=0")
+            << width << "x" << height;
+        EXPECT_EQ(game::GetInput(), input_.get());
+        EXPECT_FALSE(ui::ProcessRelativeDrag().active);
+    }
+    ClippingBackend clipping(backend());
+    ui::SetInputBackend(&clipping);
+    EXPECT_EQ(Line("sdl-relative-drag-contract"),
+              "autotest: FAILED sdl-relative-drag-contract entry=1 anchor=1 deltas=1 fractions=1 capture=1 "
+              "buttons=1 ended=1 returned=1 focus=1 sdl-focus=1 cleanup=1 clip-calls=4 warp-calls=0");
+    ui::SetInputBackend(&backend());
+}
+
+TEST_F(CursorContractTest, WithoutInputTheContractsCheckNothing) {
+    input_.reset();
+    EXPECT_EQ(Line("cursor-contract"), "autotest: FAILED cursor-contract needs input and renderer");
+    EXPECT_EQ(Line("sdl-relative-drag-contract"),
+              "autotest: FAILED sdl-relative-drag-contract needs input, a wrapped SDL window and SDL relative drag");
+    EXPECT_FALSE(CursorContractCommand("cursor-contracts", {}));
 }
 
 }  // namespace
