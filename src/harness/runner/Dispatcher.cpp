@@ -14,6 +14,7 @@
 #include "foundation/SafeRelativePath.h"
 #include "harness/probes/Expect.h"
 #include "harness/platform/CursorContracts.h"
+#include "harness/platform/DisplayCommand.h"
 #include "harness/platform/InputCommand.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Boot.h"
@@ -99,7 +100,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"CleaningReportCommand", nullptr},
         {"FeedbackReportCommand", nullptr},
         {"InputCommand", &InputCommand},
-        {"DisplayCommand", nullptr},
+        {"DisplayCommand", &DisplayCommand},
         {"CursorContractCommand", &CursorContractCommand},
         {"CrashTestCommand", nullptr},
         {"EndGameCommand", nullptr},

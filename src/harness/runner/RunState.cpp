@@ -12,6 +12,7 @@
 #include "foundation/PlatformServices.h"
 #include "game/FrameHooks.h"
 #include "harness/platform/CursorCallCounters.h"
+#include "harness/platform/DisplayCommand.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Determinism.h"
 #include "harness/runner/Dispatcher.h"
@@ -124,6 +125,7 @@ bool ScriptsDumpPathRow(const StartDirectories& d) {
     return true;
 }
 bool CursorCountersRow(const StartDirectories&) { return InstallCursorCallCounters(); }
+bool DisplayDestroyedRow(const StartDirectories&) { return InstallDisplayDestroyedCheck(); }
 bool LogWatchRow(const StartDirectories&) {
     InstallAutotestLogWatch();
     return true;
@@ -151,7 +153,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"InstallAutotestHooks", nullptr},
     {"InstallProviderChecks", nullptr},
     {"GuiImageBarFrameDriver", nullptr},
-    {"InstallDisplayDestroyedCheck", nullptr},
+    {"InstallDisplayDestroyedCheck", &DisplayDestroyedRow},
     {"InstallCursorCallCounters", &CursorCountersRow},
 }};
 
