@@ -4,7 +4,10 @@
 // the commands' events, and the commands' refusals.
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,13 +16,17 @@
 
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/CursorContracts.h"
+#include "harness/platform/DisplayCommand.h"
 #include "harness/platform/InputCommand.h"
+#include "harness/platform/JpegCheck.h"
 #include "harness/platform/PlatformProbes.h"
 #include "harness/platform/SyntheticEvents.h"
 #include "harness/platform/VirtualKeys.h"
 #include "platform/ImportTable.h"
 #include "platform/SdlWindow.h"
 #include "platform/WindowEventPump.h"
+#include "render/RenderTestSupport.h"
+#include "render/Renderer.h"
 #include "context/GameContext.h"
 #include "support/TestSupport.h"
 #include "ui/input/Input.h"
@@ -691,6 +698,123 @@ TEST_F(CursorContractTest, WithoutInputTheContractsCheckNothing) {
     EXPECT_EQ(Line("sdl-relative-drag-contract"),
               "autotest: FAILED sdl-relative-drag-contract needs input, a wrapped SDL window and SDL relative drag");
     EXPECT_FALSE(CursorContractCommand("cursor-contracts", {}));
+}
+
+}  // namespace
+}  // namespace tdm::test
+
+namespace tdm::test {
+namespace {
+
+// A renderer constructed on the game window, its back buffer a pattern of
+// every channel.
+class DisplayTest : public ::testing::Test {
+protected:
+    DisplayTest() {
+        std::filesystem::create_directories("captures");
+        renderer_.Construct(window_.window(), 800, 600, 1);
+        render::RenderSurface* back = renderer_.Surface(0);
+        EXPECT_NE(back, nullptr);
+        if (back != nullptr) {
+            for (std::int32_t y = 0; y < back->height; ++y) {
+                for (std::int32_t x = 0; x < back->width; ++x) {
+                    const auto red = static_cast<std::uint16_t>((x / 25) & 31);
+                    const auto green = static_cast<std::uint16_t>((y / 19) & 31);
+                    const auto blue = static_cast<std::uint16_t>(((x + y) / 45) & 31);
+                    back->pixels[static_cast<std::size_t>(y) * back->width + x] =
+                        static_cast<std::uint16_t>(red << 10 | green << 5 | blue);
+                }
+            }
+        }
+    }
+    ~DisplayTest() override {
+        if (game::GetRenderer() == &renderer_) {
+            renderer_.Destruct();
+        }
+    }
+
+    static std::string Line(const std::string& name, std::vector<std::string> args = {}) {
+        LogCapture log;
+        EXPECT_TRUE(DisplayCommand(name, args));
+        std::string line;
+        for (const std::string& message : log.messages()) {
+            if (message.rfind("autotest: ", 0) == 0) {
+                EXPECT_TRUE(line.empty()) << "a second line: " << message;
+                line = message;
+            }
+        }
+        return line;
+    }
+
+    render::test::ScopedCurrentDirectory cwd_{std::filesystem::path(TDM_PLATFORM_PACK) / "game"};
+    SdlTestWindow window_;
+    render::Renderer renderer_;
+};
+
+TEST_F(DisplayTest, TheContractHoldsAtRgb555AndTheDestructionIsReported) {
+    EXPECT_EQ(Line("display-contract"),
+              "autotest: PASS display-contract modes=1 surface=1 format=1 window=1 buffers=1");
+    renderer_.is555 = 0;
+    EXPECT_EQ(Line("display-contract"),
+              "autotest: FAILED display-contract modes=1 surface=1 format=0 window=1 buffers=1");
+    renderer_.is555 = 1;
+    renderer_.modeFlags[2] = 0;
+    EXPECT_EQ(Line("display-contract"),
+              "autotest: FAILED display-contract modes=0 surface=1 format=1 window=1 buffers=1");
+    ASSERT_TRUE(InstallDisplayDestroyedCheck());
+    LogCapture log;
+    renderer_.Destruct();
+    EXPECT_TRUE(log.Holds("autotest: PASS display-destroyed"));
+    EXPECT_EQ(Line("display-contract"), "autotest: FAILED display-contract needs windowed renderer");
+}
+
+TEST_F(DisplayTest, TheJpegPathsReadBackAsDrawnAndLeaveTheRendererAsFound) {
+    renderer_.pendingShot = 0;
+    std::strcpy(renderer_.pendingShotPath.data(), "captures/kept.jpg");
+    const std::size_t surfaces = renderer_.surfaces.size();
+    std::filesystem::create_directories("photos");
+    const auto photos_before = std::distance(std::filesystem::directory_iterator("photos"), {});
+    EXPECT_EQ(Line("display-jpeg", {"t1"}),
+              "autotest: PASS display-jpeg captures/t1_rect.jpg captures/t1_surface.jpg decoded "
+              "crop/surface/bands/photo/BGR");
+    for (const char* file : {"captures/t1_rect.jpg", "captures/t1_surface.jpg", "captures/t1_bands.jpg",
+                             "captures/t1_bgr.jpg"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("photos"), {}), photos_before);
+    EXPECT_EQ(std::string(renderer_.pendingShotPath.data()), "captures/kept.jpg");
+    EXPECT_EQ(renderer_.pendingShot, 0);
+    EXPECT_EQ(renderer_.target, 0);
+    EXPECT_LE(renderer_.surfaces.size(), surfaces + 1);
+    EXPECT_EQ(std::count_if(renderer_.surfaces.begin(), renderer_.surfaces.end(),
+                            [](const auto& s) { return s != nullptr && s->inUse != 0; }),
+              1);
+
+    // The read-back compares pixels: a changed surface no longer matches.
+    render::RenderSurface& back = *renderer_.Surface(0);
+    EXPECT_TRUE(JpegMatchesSurface("captures/t1_surface.jpg", back, {0, 0, 800, 600}, true));
+    std::fill(back.pixels.begin(), back.pixels.begin() + 800 * 300, std::uint16_t{0x7FFF});
+    EXPECT_FALSE(JpegMatchesSurface("captures/t1_surface.jpg", back, {0, 0, 800, 600}, true));
+    EXPECT_FALSE(JpegMatchesSurface("captures/t1_rect.jpg", back, {0, 0, 800, 600}, true));
+    EXPECT_FALSE(JpegFileMatches("captures/t1_rect.jpg", 320, 240, true));  // no bands in it
+    EXPECT_TRUE(JpegFileMatches("captures/t1_bgr.jpg", 35, 49, true));
+    EXPECT_FALSE(JpegFileMatches("captures/missing.jpg", 35, 49, false));
+
+    // RGB565: the 555 bands are not red and blue.
+    renderer_.is555 = 0;
+    EXPECT_EQ(Line("display-jpeg", {"t565"}).rfind("autotest: FAILED display-jpeg ", 0), 0u);
+}
+
+TEST_F(DisplayTest, NamesThatAreNotSimpleAreRefusedBeforeAnyFile) {
+    const auto before = std::distance(std::filesystem::directory_iterator("captures"), {});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"A"}, {"a.b"}, {"a/b"}, {}, {"a", "b"}, {"../x"}}) {
+        EXPECT_EQ(Line("display-jpeg", args),
+                  "autotest: FAILED display-jpeg needs renderer and a simple output name");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("captures"), {}), before);
+    EXPECT_EQ(Line("graphics-modules", {"ignored"}), "autotest: graphics-modules loaded=0 game-dir=0");
+    EXPECT_FALSE(DisplayCommand("display-nothing", {}));
 }
 
 }  // namespace
