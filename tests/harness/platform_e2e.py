@@ -2,9 +2,10 @@
 """The real Tidemoor running the platform contracts (run under xvfb-run with
 a 1280 x 1024 screen).
 
-Usage: platform_e2e.py --program EXE --fixtures DIR --pack DIR --work DIR
+Usage: platform_e2e.py --program EXE --fixtures DIR --cursors SCRIPT --pack DIR --work DIR
 
-On a copy of the imported pack, with SDL's x11 video and dummy audio drivers,
+On a copy of the imported pack, the game directory's cursor files written by
+SCRIPT (tests/ui/sdl/window_cursors.py), with SDL's x11 video and dummy audio drivers,
 once with --hidden and once without: every contract passes with each of its
 fields 1 (the call counts 0), the window probes after "window-size 1024 768"
 equal SDL's sizes, "posted-key 0x25 1" gives key 203 state 1, a burst raises
@@ -45,6 +46,7 @@ def autotest_lines(game):
 def run(args, name, script, hidden):
     game = os.path.join(args.work, name)
     shutil.copytree(args.pack, os.path.join(game, "packs", "base"))
+    subprocess.run([sys.executable, args.cursors, game], check=True)
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_AUDIO_DRIVER": "dummy", "SDL_VIDEO_DRIVER": "x11", "TMPDIR": os.path.join(args.work, "tmp")})
     mode = (["--hidden"] if hidden else []) + ["--script", script]
@@ -117,7 +119,7 @@ def refusals(args, scripts):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--program", "--fixtures", "--pack", "--work"):
+    for option in ("--program", "--fixtures", "--cursors", "--pack", "--work"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     args.work = os.path.abspath(args.work)
