@@ -50,7 +50,7 @@ bool BuildWorldDump(const world::World& world, std::uint64_t draws, WorldDump& d
     g_collected_bytes = collector.arena().size() + 16;
     FinishWorldDump(collector, draws);
     g_record_count_hint = collector.records().size();
-    dump.text = collector.WriteText();
+    collector.WriteText(dump.text, &dump.hashes);
     dump.fields = collector.records().size();
     return true;
 }

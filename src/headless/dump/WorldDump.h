@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+#include "headless/dump/WorldHash.h"
+
 namespace tdm::world {
 class World;
 }
@@ -30,6 +32,9 @@ class WorldFieldCollector;
 struct WorldDump {
     std::string text;
     std::uint64_t fields = 0;  // records, the lines after the header
+    // Both fingerprints of the text (HashDump's values), taken while it was
+    // written.
+    DumpHashes hashes;
 };
 
 // Appends the sections of the world in dump order.
@@ -37,7 +42,8 @@ void VisitWorldParts(WorldFieldCollector& collector, const world::World& world);
 // Normalises the records, then appends "RNG" with `draws`.
 void FinishWorldDump(WorldFieldCollector& collector, std::uint64_t draws);
 
-// The dump of the world with `draws` game random draws so far; false with
+// The dump of the world with `draws` game random draws so far, with its
+// hashes (the text's storage is reused when `dump` is); false with
 // "messages in the working list are not part of the hash" while the message
 // handler has due messages (nothing is built and the hint stays).
 [[nodiscard]] bool BuildWorldDump(const world::World& world, std::uint64_t draws, WorldDump& dump,

@@ -300,6 +300,12 @@ void WorldFieldCollector::NormaliseForHash() {
 }
 
 std::string WorldFieldCollector::WriteText() const {
+    std::string text;
+    WriteText(text, nullptr);
+    return text;
+}
+
+void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const {
     // Two lowercase hex digits per byte value.
     static constexpr auto kHexPairs = [] {
         std::array<char, 512> pairs{};
@@ -314,10 +320,28 @@ std::string WorldFieldCollector::WriteText() const {
     for (const FieldRecord& r : records_) {
         total += r.section->size() + r.name->size() + 2 * static_cast<std::size_t>(r.size) + 8;
     }
-    std::string text(total, '\0');
+    text.resize(total);
     char* out = text.data();
     std::memcpy(out, kHeader.data(), kHeader.size());
     out += kHeader.size();
+    // The hashes' running state. A line's section follows ClassifyDumpLine;
+    // within one section only a "class", "object.type" or "light_index"
+    // line, or any "World" line, can change it, so the others reuse the
+    // previous line's without comparing texts.
+    std::uint64_t whole = kFnv1a64Basis;
+    if (hashes != nullptr) {
+        *hashes = DumpHashes{};
+        for (const char c : kHeader) {
+            whole = (whole ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
+        }
+    }
+    const char* const class_name = InternedAddress("class");
+    const char* const object_type = InternedAddress("object.type");
+    const char* const light_index = InternedAddress("light_index");
+    const char* const world = InternedAddress("World");
+    DumpClassifier classifier;
+    const std::string* last_section = nullptr;
+    SectionHash* target = nullptr;
     for (const FieldRecord& r : records_) {
         std::memcpy(out, r.section->data(), r.section->size());
         out += r.section->size();
@@ -325,21 +349,45 @@ std::string WorldFieldCollector::WriteText() const {
         std::memcpy(out, r.name->data(), r.name->size());
         out += r.name->size();
         *out++ = '\t';
+        char* const hashed = out;
         const auto kind = static_cast<unsigned>(r.kind);
         if (kind >= 10) {
             *out++ = static_cast<char>('0' + kind / 10);
         }
         *out++ = static_cast<char>('0' + kind % 10);
         *out++ = '\t';
+        char* const value = out;
         const std::uint8_t* bytes = arena_.data() + r.offset;
         for (std::uint32_t i = 0; i < r.size; ++i) {
             std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
             out += 2;
         }
         *out++ = '\n';
+        if (hashes == nullptr) {
+            continue;
+        }
+        const char* const name = r.name->data();
+        if (target == nullptr || r.section != last_section || name == class_name || name == object_type ||
+            name == light_index || r.section->data() == world) {
+            const HashSection index =
+                ClassifyDumpLine(classifier, *r.section, *r.name, std::string_view(value, out - 1 - value));
+            target = &hashes->sections[static_cast<std::size_t>(index)];
+            last_section = r.section;
+        }
+        // Two independent chains over the same bytes, the line feed included.
+        std::uint32_t part = target->hash;
+        for (const char* c = hashed; c != out; ++c) {
+            const auto b = static_cast<std::uint8_t>(*c);
+            part = (part ^ b) * kFnv1a32Prime;
+            whole = (whole ^ b) * kFnv1a64Prime;
+        }
+        target->hash = part;
+        ++target->fields;
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
-    return text;
+    if (hashes != nullptr) {
+        hashes->hash = FormatHash64(whole);
+    }
 }
 
 }  // namespace tdm::headless

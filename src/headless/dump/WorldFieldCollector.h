@@ -29,6 +29,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "headless/dump/WorldHash.h"
+
 namespace tdm::headless {
 
 // The value type codes of the dump text (code 5 is unused).
@@ -118,6 +120,10 @@ public:
     void NormaliseForHash();
     // "TDM-world-v3" and one line per record.
     [[nodiscard]] std::string WriteText() const;
+    // The same text into `text` (its storage reused), and with `hashes` given
+    // both fingerprints of it, taken while the lines are written: equal to
+    // HashDump(text), provided no name holds a tab or a line feed.
+    void WriteText(std::string& text, DumpHashes* hashes) const;
 
     const std::vector<FieldRecord>& records() const { return records_; }
     const std::vector<std::uint8_t>& arena() const { return arena_; }
