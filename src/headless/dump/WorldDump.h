@@ -11,9 +11,10 @@
 // normalisation, "RNG" with the count of game random draws.
 //
 // BuildWorldDump is the one builder: it refuses while the message handler is
-// dispatching (its due list is not part of the dump), reserves from what the
-// last dump collected and stores the new record count. Main thread, between
-// frames.
+// dispatching (its due list is not part of the dump), collects into one
+// collector kept between dumps (its storage the largest dump's so far), takes
+// both hashes while it writes the text and stores the new record count. Main
+// thread, between frames.
 #pragma once
 
 #include <cstdint>

@@ -40,6 +40,13 @@ WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size
     arena_.reserve(expected_bytes != 0 ? expected_bytes : expected_records * 8);
 }
 
+void WorldFieldCollector::Clear() {
+    records_.clear();
+    arena_.clear();
+    section_ = &kNoSection;
+    in_object_manager_ = false;
+}
+
 const WorldFieldCollector::Interned& WorldFieldCollector::Intern(const char* name) {
     const auto bits = reinterpret_cast<std::uintptr_t>(name);
     Interned& slot = front_[(bits ^ (bits >> 10)) % front_.size()];

@@ -76,6 +76,11 @@ public:
     WorldFieldCollector(const WorldFieldCollector&) = delete;
     WorldFieldCollector& operator=(const WorldFieldCollector&) = delete;
 
+    // Empties the records and the arena for the next dump, keeping their
+    // storage and the interned names (so a collector kept from one dump to
+    // the next neither allocates nor faults in fresh pages).
+    void Clear();
+
     // Makes the name the current section and records its class line.
     void BeginSection(const char* section);
     // Appends a record of the current section; in "ObjectManager" a name
