@@ -147,9 +147,11 @@ private:
     const Interned& Intern(const char* name);
     void Append(const std::string* section, const std::string* name, FieldKind kind, const void* value,
                 std::size_t size);
-    // The address of the interned text, or of a sentinel when it was never
-    // interned (no record then carries it).
-    const char* InternedAddress(std::string_view text) const;
+    void AddRecord(const std::string* section, const std::string* name, FieldKind kind, std::uint32_t offset,
+                   std::size_t size);
+    // The interned text, or a sentinel when it was never interned (no record
+    // then carries it): equal names are the same interned string.
+    const std::string* InternedAddress(std::string_view text) const;
 
     inline static const std::string kNoSection;
     const std::string* section_ = &kNoSection;  // never null, even before the first section
