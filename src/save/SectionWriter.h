@@ -51,7 +51,8 @@ public:
     void WriteFloat(std::string_view label, float value);
     void WriteIntArray(std::string_view label, const std::int32_t* values, std::size_t count);
     void WriteFloatArray(std::string_view label, const float* values, std::size_t count);
-    // The engine text of a 64-byte buffer, up to its first NUL, as UTF-8.
+    // The engine text of a 64-byte buffer, up to its first NUL, as UTF-8 (an
+    // empty text is "" without a conversion).
     void WriteFixedText(std::string_view label, const char* buffer);
     // The array at `label` (no "[]"): `count` 64-byte buffers lying
     // `stride` bytes apart, each as WriteFixedText writes it. The same
