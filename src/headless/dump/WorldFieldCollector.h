@@ -5,8 +5,8 @@
 // bytes exactly as they lie in the field's storage (little-endian). The
 // collector interns every section and field name once and keeps the values
 // back to back in one arena, so recording allocates nothing per record once
-// the record list and the arena are reserved (from what the previous dump
-// collected).
+// the record list and the arena have room (reserved, or kept through Clear
+// from an earlier dump).
 //
 // Names are expected to be literals: the intern set answers a name it has
 // seen at the same address from a small front cache (checked against the
@@ -15,8 +15,9 @@
 //
 // NormaliseForHash rewrites the records the way the hash wants them (ids of
 // vanished vehicles, unused staff slots, dormant weather and work-point
-// values, left-out records); WriteText gives the "TDM-world-v3" text. One
-// collector per dump, main thread.
+// values, left-out records); WriteText gives the "TDM-world-v3" text, and
+// both hashes of it as it writes. One dump at a time per collector, main
+// thread.
 #pragma once
 
 #include <array>
