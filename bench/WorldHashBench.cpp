@@ -1,7 +1,7 @@
 // The world dump and its hashes on the seeded s1 world a game day in with
 // 300 guests (every third with a path) and every object family:
-//   - one dump with both hashes (HashDump, one walk for the two) beside one
-//     World::Update of the same world;
+//   - one dump with both hashes (BuildWorldDump takes them as it writes the
+//     text) beside one World::Update of the same world;
 //     target at most 50 ticks, so that a run sampling every 500 ticks spends
 //     under a tenth of its time hashing;
 //   - HashDumpText and HashDumpBySection beside the plain 32-bit FNV-1a
@@ -32,21 +32,23 @@ DumpWorld& BenchWorld() {
     return *world;
 }
 
-std::string DumpText(DumpWorld& world) {
+tdm::headless::WorldDump Dump(DumpWorld& world) {
     tdm::headless::WorldDump dump;
     std::string error;
     if (!tdm::headless::BuildWorldDump(world.world(), world.Draws(), dump, error)) {
         std::abort();
     }
-    return std::move(dump.text);
+    return dump;
 }
+
+std::string DumpText(DumpWorld& world) { return std::move(Dump(world).text); }
 
 void BM_DumpWithBothHashesAgainstOneTick(benchmark::State& state) {
     DumpWorld& world = BenchWorld();
     CompareWithReference(
         state,
         [&] {
-            return tdm::headless::HashDump(DumpText(world));
+            return Dump(world);
         },
         [&] {
             world.world().Update();

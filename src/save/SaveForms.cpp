@@ -144,7 +144,9 @@ void ExpandPlainArray(nlohmann::json& node, const FixedArrayField& field) {
     if (!member->is_array()) {
         *member = nlohmann::json::array();
     }
-    member->get_ref<nlohmann::json::array_t&>().resize(field.length, fill);
+    nlohmann::json::array_t& values = member->get_ref<nlohmann::json::array_t&>();
+    values.reserve(field.length);  // one exact allocation, not the vector's doubling
+    values.resize(field.length, fill);
 }
 
 void ExpandFixedArray(nlohmann::json& node, const FixedArrayField& field) {
@@ -273,32 +275,36 @@ void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) 
     if (!any_array) {
         return;
     }
-    // Entries past every column's end are all fill, so they are never kept.
+    // Entries past every column's end are all fill, so they are never kept;
+    // nor is any entry after the last one holding a value that is not its
+    // column's fill, so those are never built.
     const std::size_t considered = std::min(field.length, longest);
+    std::size_t kept = considered;
+    for (; kept > 0; --kept) {
+        bool all_fill = true;
+        for (std::size_t c = 0; c < field.columns.size() && all_fill; ++c) {
+            all_fill = columns[c].size() < kept || IsColumnFill(columns[c][kept - 1], field.columns[c].fill);
+        }
+        if (!all_fill) {
+            break;
+        }
+    }
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     nlohmann::ordered_json::array_t& entries = list.get_ref<nlohmann::ordered_json::array_t&>();
-    entries.reserve(considered);
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < considered; ++k) {
+    entries.reserve(kept);
+    for (std::size_t k = 0; k < kept; ++k) {
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();
         nlohmann::ordered_json::object_t& members = entry.get_ref<nlohmann::ordered_json::object_t&>();
         members.reserve(field.columns.size());
-        bool all_fill = true;
         for (std::size_t c = 0; c < field.columns.size(); ++c) {
             if (columns[c].size() <= k) {
                 continue;
             }
-            nlohmann::ordered_json& value = columns[c][k];
-            all_fill = all_fill && IsColumnFill(value, field.columns[c].fill);
             // The element keys of a row are distinct: appended without a search.
-            members.emplace_back(std::string(field.columns[c].element_key), std::move(value));
+            members.emplace_back(std::string(field.columns[c].element_key), std::move(columns[c][k]));
         }
         entries.push_back(std::move(entry));
-        if (!all_fill) {
-            kept = k + 1;
-        }
     }
-    entries.resize(kept);
     MoveToEnd(node, field.member, std::move(list));
 }
 

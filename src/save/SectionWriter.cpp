@@ -142,10 +142,28 @@ std::string SectionWriter::ToUtf8(std::string_view engine_text) const {
     return foundation::EngineTextToUtf8(engine_text, foundation::CodePage::Windows1252);
 }
 
-void SectionWriter::WriteFixedText(std::string_view label, const char* buffer) {
+std::string SectionWriter::FixedTextToUtf8(const char* buffer) const {
     constexpr std::size_t kSize = 64;
     const char* end = std::find(buffer, buffer + kSize, '\0');
-    Child(label) = ToUtf8(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    if (end == buffer) {
+        return {};  // nothing to convert (most free keyword slots)
+    }
+    return ToUtf8(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+void SectionWriter::WriteFixedText(std::string_view label, const char* buffer) {
+    Child(label) = FixedTextToUtf8(buffer);
+}
+
+void SectionWriter::WriteFixedTexts(std::string_view label, const char* first, std::size_t count,
+                                    std::size_t stride) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    auto& values = list.get_ref<nlohmann::ordered_json::array_t&>();
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        values.emplace_back(FixedTextToUtf8(first + i * stride));
+    }
+    Child(label) = std::move(list);
 }
 
 void SectionWriter::WriteWideOrNarrowText(std::uint8_t wide, std::u16string_view wide_text, std::string_view text) {

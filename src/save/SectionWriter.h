@@ -51,8 +51,13 @@ public:
     void WriteFloat(std::string_view label, float value);
     void WriteIntArray(std::string_view label, const std::int32_t* values, std::size_t count);
     void WriteFloatArray(std::string_view label, const float* values, std::size_t count);
-    // The engine text of a 64-byte buffer, up to its first NUL, as UTF-8.
+    // The engine text of a 64-byte buffer, up to its first NUL, as UTF-8 (an
+    // empty text is "" without a conversion).
     void WriteFixedText(std::string_view label, const char* buffer);
+    // The array at `label` (no "[]"): `count` 64-byte buffers lying
+    // `stride` bytes apart, each as WriteFixedText writes it. The same
+    // value as WriteFixedText("<label>[]", ...) once per buffer, in one step.
+    void WriteFixedTexts(std::string_view label, const char* first, std::size_t count, std::size_t stride);
     // The members "wide" (the flag) and "text" of the target: the UTF-16
     // text up to its first NUL unit when the flag is set, else the engine text
     // up to its first NUL byte, both as UTF-8.
@@ -71,6 +76,8 @@ public:
 
 private:
     std::string ToUtf8(std::string_view engine_text) const;
+    // A 64-byte buffer's text up to its first NUL, as UTF-8.
+    std::string FixedTextToUtf8(const char* buffer) const;
     // The enumeration kind of "<record>.<label>", looked up without building
     // the full name on the heap.
     std::int32_t EnumKind(std::string_view label) const;

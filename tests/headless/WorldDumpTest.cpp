@@ -33,10 +33,13 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The dump's text; the hashes it was built with must be those of the text.
 std::string Dump(DumpWorld& world) {
     WorldDump dump;
     std::string error;
     EXPECT_TRUE(BuildWorldDump(world.world(), world.Draws(), dump, error)) << error;
+    EXPECT_EQ(dump.hashes.hash, HashDumpText(dump.text));
+    EXPECT_EQ(dump.hashes.sections, HashDumpBySection(dump.text));
     return dump.text;
 }
 

@@ -47,7 +47,9 @@ std::vector<std::uint8_t> Hex(const std::string& text) {
 }
 
 // The ops as collector calls; the names live in `ops` for the collector's life.
-std::string Collect(const std::deque<Op>& ops, std::uint64_t draws, std::size_t& records) {
+// With `hashes` given, the text is written with its hashes taken as it goes.
+std::string Collect(const std::deque<Op>& ops, std::uint64_t draws, std::size_t& records,
+                    DumpHashes* hashes = nullptr) {
     WorldFieldCollector collector;
     for (const Op& op : ops) {
         if (op.what == 'S') {
@@ -61,7 +63,9 @@ std::string Collect(const std::deque<Op>& ops, std::uint64_t draws, std::size_t&
     }
     FinishWorldDump(collector, draws);
     records = collector.records().size();
-    return collector.WriteText();
+    std::string text;
+    collector.WriteText(text, hashes);
+    return text;
 }
 
 struct Case {
@@ -155,7 +159,8 @@ TEST(WorldHashTranscription, DumpsHashesAndDifferencesAgreeOnGeneratedLists) {
         SCOPED_TRACE("case " + std::to_string(checked));
         std::size_t records_a = 0;
         std::size_t records_b = 0;
-        const std::string text_a = Collect(c.a, c.draws, records_a);
+        DumpHashes written;
+        const std::string text_a = Collect(c.a, c.draws, records_a, &written);
         const std::string text_b = Collect(c.b, c.draws, records_b);
         ASSERT_EQ(text_a, c.text) << DescribeFirstDifference(text_a, c.text, "c++", "python").value_or("");
         EXPECT_EQ(records_a + 1, static_cast<std::size_t>(std::count(text_a.begin(), text_a.end(), '\n')));
@@ -167,6 +172,9 @@ TEST(WorldHashTranscription, DumpsHashesAndDifferencesAgreeOnGeneratedLists) {
         const DumpHashes both = HashDump(text_a);
         EXPECT_EQ(both.hash, c.hash);
         EXPECT_EQ(both.sections, a);
+        // Taken while writing: the same values as from the finished text.
+        EXPECT_EQ(written.hash, c.hash);
+        EXPECT_EQ(written.sections, a);
         const std::vector<SectionDiff> diffs = DiffSectionHashes(a, b);
         EXPECT_EQ(ListSectionNames(diffs), c.diff);
         EXPECT_EQ(DescribeFirstDifference(text_a, text_b, "a", "b").value_or("<same>"), c.first);

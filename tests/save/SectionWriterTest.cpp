@@ -116,6 +116,19 @@ TEST(SectionWriterTest, TextsThroughTheContext) {
     }));
     EXPECT_EQ(target["guest_keywords"][0], "<beach>");
     EXPECT_EQ(target["guest_keywords"][1], "<" + std::string(64, 'k') + ">");
+    // A row of slots in one step gives the list the slots give one by one;
+    // an empty slot is "" without a conversion.
+    char slots[4][64] = {"beach", "", "sea\0tail", ""};
+    std::fill(std::begin(slots[3]), std::end(slots[3]), 'k');
+    ordered_json one_by_one;
+    ASSERT_TRUE(WriteSectionRecord("FerryManager", &context, one_by_one, error, [&](SectionWriter& w) {
+        for (const char* slot : slots) w.WriteFixedText("guest_keywords[]", slot);
+    }));
+    ASSERT_TRUE(WriteSectionRecord("FerryManager", &context, target, error, [&](SectionWriter& w) {
+        w.WriteFixedTexts("guest_keywords", slots[0], 4, sizeof slots[0]);
+    }));
+    EXPECT_EQ(target.dump(), one_by_one.dump());
+    EXPECT_EQ(target.dump(), R"({"guest_keywords":["<beach>","","<sea>","<)" + std::string(64, 'k') + R"(>"]})");
     ASSERT_TRUE(WriteSectionRecord("FeedbackManager", &context, target, error, [](SectionWriter& w) {
         w.WriteWideOrNarrowText(1, std::u16string(u"caf\u00e9\0tail", 9), "narrow");
     }));

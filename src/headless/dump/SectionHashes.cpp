@@ -6,8 +6,6 @@
 namespace tdm::headless {
 namespace {
 
-constexpr std::uint32_t kFnv32Prime = 16777619u;
-
 constexpr std::array<std::string_view, kHashSectionCount> kSectionNames{
     "world",   "economy", "map",      "objects",  "scenery",      "buildings", "guests", "staff", "vehicles",
     "ferry",   "repair",  "feedback", "messages", "cleaning",     "construction", "weather", "rng", "other",
@@ -15,7 +13,7 @@ constexpr std::array<std::string_view, kHashSectionCount> kSectionNames{
 
 std::uint32_t Fnv32(std::uint32_t value, std::string_view bytes) {
     for (const char c : bytes) {
-        value = (value ^ static_cast<std::uint8_t>(c)) * kFnv32Prime;
+        value = (value ^ static_cast<std::uint8_t>(c)) * kFnv1a32Prime;
     }
     return value;
 }
@@ -157,15 +155,6 @@ void WalkRecordLines(std::string_view dump, std::size_t start, Visit&& visit) {
     }
 }
 
-constexpr std::uint64_t kWholeHashBasis = 0xcbf29ce484222325ull;
-constexpr std::uint64_t kWholeHashPrime = 0x100000001b3ull;
-
-std::string Hex64(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 }  // namespace
 
 SectionHashes HashDumpBySection(std::string_view dump) {
@@ -185,9 +174,9 @@ SectionHashes HashDumpBySection(std::string_view dump) {
 DumpHashes HashDump(std::string_view dump) {
     DumpHashes result;
     const std::size_t header_end = dump.find('\n');
-    std::uint64_t whole = kWholeHashBasis;
+    std::uint64_t whole = kFnv1a64Basis;
     for (const char c : dump.substr(0, header_end == std::string_view::npos ? dump.size() : header_end + 1)) {
-        whole = (whole ^ static_cast<std::uint8_t>(c)) * kWholeHashPrime;
+        whole = (whole ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
     }
     if (header_end != std::string_view::npos) {
         WalkRecordLines(dump, header_end + 1, [&](HashSection index, std::string_view bytes, bool has_lf) {
@@ -197,19 +186,19 @@ DumpHashes HashDump(std::string_view dump) {
             // Two independent chains over the same bytes.
             for (const char c : bytes) {
                 const auto b = static_cast<std::uint8_t>(c);
-                part = (part ^ b) * kFnv32Prime;
-                all = (all ^ b) * kWholeHashPrime;
+                part = (part ^ b) * kFnv1a32Prime;
+                all = (all ^ b) * kFnv1a64Prime;
             }
-            part = (part ^ std::uint8_t{'\n'}) * kFnv32Prime;
+            part = (part ^ std::uint8_t{'\n'}) * kFnv1a32Prime;
             if (has_lf) {
-                all = (all ^ std::uint8_t{'\n'}) * kWholeHashPrime;
+                all = (all ^ std::uint8_t{'\n'}) * kFnv1a64Prime;
             }
             whole = all;
             target.hash = part;
             ++target.fields;
         });
     }
-    result.hash = Hex64(whole);
+    result.hash = FormatHash64(whole);
     return result;
 }
 

@@ -9,10 +9,13 @@ namespace tdm::headless {
 namespace {
 
 std::uint64_t g_record_count_hint = 0;
-// What the last dump collected before the normalisation dropped records:
-// the reservation of the next collector, so that it never grows midway.
-std::size_t g_collected_records = 0;
-std::size_t g_collected_bytes = 0;
+
+// The collector kept from one dump to the next: its record list and arena
+// keep the size of the largest dump so far, and its names stay interned.
+WorldFieldCollector& KeptCollector() {
+    static WorldFieldCollector collector;
+    return collector;
+}
 
 }  // namespace
 
@@ -44,13 +47,12 @@ bool BuildWorldDump(const world::World& world, std::uint64_t draws, WorldDump& d
         error = "messages in the working list are not part of the hash";
         return false;
     }
-    WorldFieldCollector collector(g_collected_records, g_collected_bytes);
+    WorldFieldCollector& collector = KeptCollector();
+    collector.Clear();
     VisitWorldParts(collector, world);
-    g_collected_records = collector.records().size() + 2;  // and the "RNG" records
-    g_collected_bytes = collector.arena().size() + 16;
     FinishWorldDump(collector, draws);
     g_record_count_hint = collector.records().size();
-    dump.text = collector.WriteText();
+    collector.WriteText(dump.text, &dump.hashes);
     dump.fields = collector.records().size();
     return true;
 }

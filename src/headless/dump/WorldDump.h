@@ -11,13 +11,16 @@
 // normalisation, "RNG" with the count of game random draws.
 //
 // BuildWorldDump is the one builder: it refuses while the message handler is
-// dispatching (its due list is not part of the dump), reserves from what the
-// last dump collected and stores the new record count. Main thread, between
-// frames.
+// dispatching (its due list is not part of the dump), collects into one
+// collector kept between dumps (its storage the largest dump's so far), takes
+// both hashes while it writes the text and stores the new record count. Main
+// thread, between frames.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "headless/dump/WorldHash.h"
 
 namespace tdm::world {
 class World;
@@ -30,6 +33,9 @@ class WorldFieldCollector;
 struct WorldDump {
     std::string text;
     std::uint64_t fields = 0;  // records, the lines after the header
+    // Both fingerprints of the text (HashDump's values), taken while it was
+    // written.
+    DumpHashes hashes;
 };
 
 // Appends the sections of the world in dump order.
@@ -37,7 +43,8 @@ void VisitWorldParts(WorldFieldCollector& collector, const world::World& world);
 // Normalises the records, then appends "RNG" with `draws`.
 void FinishWorldDump(WorldFieldCollector& collector, std::uint64_t draws);
 
-// The dump of the world with `draws` game random draws so far; false with
+// The dump of the world with `draws` game random draws so far, with its
+// hashes (the text's storage is reused when `dump` is); false with
 // "messages in the working list are not part of the hash" while the message
 // handler has due messages (nothing is built and the hint stays).
 [[nodiscard]] bool BuildWorldDump(const world::World& world, std::uint64_t draws, WorldDump& dump,

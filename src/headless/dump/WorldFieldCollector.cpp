@@ -40,6 +40,13 @@ WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size
     arena_.reserve(expected_bytes != 0 ? expected_bytes : expected_records * 8);
 }
 
+void WorldFieldCollector::Clear() {
+    records_.clear();
+    arena_.clear();
+    section_ = &kNoSection;
+    in_object_manager_ = false;
+}
+
 const WorldFieldCollector::Interned& WorldFieldCollector::Intern(const char* name) {
     const auto bits = reinterpret_cast<std::uintptr_t>(name);
     Interned& slot = front_[(bits ^ (bits >> 10)) % front_.size()];
@@ -57,7 +64,19 @@ void WorldFieldCollector::Append(const std::string* section, const std::string* 
     const auto offset = static_cast<std::uint32_t>(arena_.size());
     const auto* bytes = static_cast<const std::uint8_t*>(value);
     arena_.insert(arena_.end(), bytes, bytes + size);
-    records_.push_back({section, name, kind, offset, static_cast<std::uint32_t>(size)});
+    AddRecord(section, name, kind, offset, size);
+}
+
+void WorldFieldCollector::AddRecord(const std::string* section, const std::string* name, FieldKind kind,
+                                    std::uint32_t offset, std::size_t size) {
+    // Written field by field in place: a record built aside and copied in
+    // would be read back wider than it was stored.
+    FieldRecord& record = records_.emplace_back();
+    record.section = section;
+    record.name = name;
+    record.kind = kind;
+    record.offset = offset;
+    record.size = static_cast<std::uint32_t>(size);
 }
 
 void WorldFieldCollector::BeginSection(const char* section) {
@@ -86,10 +105,10 @@ FieldName WorldFieldCollector::Name(const char* name) {
     return {interned.text, interned.object_field};
 }
 
-const char* WorldFieldCollector::InternedAddress(std::string_view text) const {
-    static const char kNever = 0;
+const std::string* WorldFieldCollector::InternedAddress(std::string_view text) const {
+    static const std::string kNever;
     const auto found = names_.find(std::string(text));
-    return found != names_.end() ? found->data() : &kNever;
+    return found != names_.end() ? &*found : &kNever;
 }
 
 void WorldFieldCollector::RecordName(const char* name, std::string_view text) {
@@ -107,7 +126,7 @@ void WorldFieldCollector::RecordName(const char* name, std::string_view text) {
         }
         arena_.push_back(static_cast<std::uint8_t>(out));
     }
-    records_.push_back({section_, interned.text, FieldKind::kText, offset, static_cast<std::uint32_t>(text.size())});
+    AddRecord(section_, interned.text, FieldKind::kText, offset, text.size());
 }
 
 void WorldFieldCollector::RecordFixedText(const char* name, const char* text, std::size_t capacity) {
@@ -131,8 +150,7 @@ void WorldFieldCollector::Flags(const char* name, std::span<const bool> values) 
         std::memcpy(&byte, &value, 1);
         arena_.push_back(byte);
     }
-    records_.push_back(
-        {section_, interned.text, FieldKind::kFlagArray, offset, static_cast<std::uint32_t>(values.size())});
+    AddRecord(section_, interned.text, FieldKind::kFlagArray, offset, values.size());
 }
 
 void WorldFieldCollector::NormaliseForHash() {
@@ -140,12 +158,12 @@ void WorldFieldCollector::NormaliseForHash() {
     auto value = [this](const FieldRecord& r) { return std::span<std::uint8_t>(arena_.data() + r.offset, r.size); };
     auto zero = [&value](const FieldRecord& r) { std::fill(value(r).begin(), value(r).end(), std::uint8_t{0}); };
     // Interned texts are unique, so equal names are equal addresses.
-    const char* const objects = InternedAddress(kObjectManager);
-    const char* const ferry = InternedAddress("FerryManager");
-    const char* const construction = InternedAddress("ConstructionManager");
-    const char* const object_type = InternedAddress("object.type");
-    const char* const base_id = InternedAddress("base.id");
-    auto is = [](const std::string* text, const char* address) { return text->data() == address; };
+    const std::string* const objects = InternedAddress(kObjectManager);
+    const std::string* const ferry = InternedAddress("FerryManager");
+    const std::string* const construction = InternedAddress("ConstructionManager");
+    const std::string* const object_type = InternedAddress("object.type");
+    const std::string* const base_id = InternedAddress("base.id");
+    auto is = [](const std::string* text, const std::string* interned) { return text == interned; };
     auto in_objects = [&](const FieldRecord& r) { return is(r.section, objects); };
     auto group_end = [&](std::size_t i) {
         std::size_t end = i + 1;
@@ -171,13 +189,13 @@ void WorldFieldCollector::NormaliseForHash() {
     std::sort(vehicle_ids.begin(), vehicle_ids.end());
 
     // 2. Per object group: the unused staff slots and vanished vehicles.
-    const char* const male_name = InternedAddress("building.male_staff");
-    const char* const female_name = InternedAddress("building.female_staff");
-    const char* const nonserve_name = InternedAddress("building.non_serve_staff_count");
-    const char* const staff_list = InternedAddress("building.staff");
-    const char* const busy_list = InternedAddress("building.staff_busy");
-    const char* const nonserve_list = InternedAddress("building.non_serve_staff");
-    const char* const guest_vehicle = InternedAddress("guest.vehicle");
+    const std::string* const male_name = InternedAddress("building.male_staff");
+    const std::string* const female_name = InternedAddress("building.female_staff");
+    const std::string* const nonserve_name = InternedAddress("building.non_serve_staff_count");
+    const std::string* const staff_list = InternedAddress("building.staff");
+    const std::string* const busy_list = InternedAddress("building.staff_busy");
+    const std::string* const nonserve_list = InternedAddress("building.non_serve_staff");
+    const std::string* const guest_vehicle = InternedAddress("guest.vehicle");
     for (std::size_t i = 0; i < n; ++i) {
         if (!in_objects(records_[i]) || !is(records_[i].name, object_type)) {
             continue;
@@ -220,8 +238,8 @@ void WorldFieldCollector::NormaliseForHash() {
     }
 
     // 3. A daily boat's day does not matter.
-    const char* const time_flags = InternedAddress("time_flags");
-    const char* const day = InternedAddress("day");
+    const std::string* const time_flags = InternedAddress("time_flags");
+    const std::string* const day = InternedAddress("day");
     for (std::size_t i = 1; i < n; ++i) {
         const FieldRecord& r = records_[i];
         if (is(r.section, ferry) && is(r.name, time_flags) && r.size == 4 && (value(r)[0] & 1) != 0 &&
@@ -231,7 +249,7 @@ void WorldFieldCollector::NormaliseForHash() {
     }
 
     // 4. Weather values that lie dormant.
-    const char* const light_index = InternedAddress("light_index");
+    const std::string* const light_index = InternedAddress("light_index");
     for (std::size_t i = 0; i < n; ++i) {
         if (!is(records_[i].section, construction) || !is(records_[i].name, light_index)) {
             continue;
@@ -264,9 +282,9 @@ void WorldFieldCollector::NormaliseForHash() {
     }
 
     // 5. Unused work points.
-    const char* const point_x = InternedAddress("work_points[].x");
-    const char* const point_y = InternedAddress("work_points[].y");
-    const char* const point_dir = InternedAddress("work_points[].dir");
+    const std::string* const point_x = InternedAddress("work_points[].x");
+    const std::string* const point_y = InternedAddress("work_points[].y");
+    const std::string* const point_dir = InternedAddress("work_points[].dir");
     for (std::size_t i = 2; i < n; ++i) {
         const FieldRecord& r = records_[i];
         if (is(r.section, construction) && is(r.name, point_dir) && is(records_[i - 1].name, point_y) &&
@@ -277,12 +295,12 @@ void WorldFieldCollector::NormaliseForHash() {
     }
 
     // 6. Records that never enter the hash.
-    const char* const hidden = InternedAddress("DUzodev");
-    const char* const world = InternedAddress("World");
-    const char* const repair = InternedAddress("RepairManager");
-    const char* const messages = InternedAddress("MessageHandler");
+    const std::string* const hidden = InternedAddress("DUzodev");
+    const std::string* const world = InternedAddress("World");
+    const std::string* const repair = InternedAddress("RepairManager");
+    const std::string* const messages = InternedAddress("MessageHandler");
     auto excluded = [&](const FieldRecord& r) {
-        const char* const s = r.section->data();
+        const std::string* const s = r.section;
         // The object manager's section holds only its own field names: Record
         // drops the others as they come.
         if (s != hidden && s != world && s != construction && s != repair && s != messages) {
@@ -300,6 +318,12 @@ void WorldFieldCollector::NormaliseForHash() {
 }
 
 std::string WorldFieldCollector::WriteText() const {
+    std::string text;
+    WriteText(text, nullptr);
+    return text;
+}
+
+void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const {
     // Two lowercase hex digits per byte value.
     static constexpr auto kHexPairs = [] {
         std::array<char, 512> pairs{};
@@ -314,10 +338,28 @@ std::string WorldFieldCollector::WriteText() const {
     for (const FieldRecord& r : records_) {
         total += r.section->size() + r.name->size() + 2 * static_cast<std::size_t>(r.size) + 8;
     }
-    std::string text(total, '\0');
+    text.resize(total);
     char* out = text.data();
     std::memcpy(out, kHeader.data(), kHeader.size());
     out += kHeader.size();
+    // The hashes' running state. A line's section follows ClassifyDumpLine;
+    // within one section only a "class", "object.type" or "light_index"
+    // line, or any "World" line, can change it, so the others reuse the
+    // previous line's without comparing texts.
+    std::uint64_t whole = kFnv1a64Basis;
+    if (hashes != nullptr) {
+        *hashes = DumpHashes{};
+        for (const char c : kHeader) {
+            whole = (whole ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
+        }
+    }
+    const std::string* const class_name = InternedAddress("class");
+    const std::string* const object_type = InternedAddress("object.type");
+    const std::string* const light_index = InternedAddress("light_index");
+    const std::string* const world = InternedAddress("World");
+    DumpClassifier classifier;
+    const std::string* last_section = nullptr;
+    SectionHash* target = nullptr;
     for (const FieldRecord& r : records_) {
         std::memcpy(out, r.section->data(), r.section->size());
         out += r.section->size();
@@ -325,21 +367,45 @@ std::string WorldFieldCollector::WriteText() const {
         std::memcpy(out, r.name->data(), r.name->size());
         out += r.name->size();
         *out++ = '\t';
+        char* const hashed = out;
         const auto kind = static_cast<unsigned>(r.kind);
         if (kind >= 10) {
             *out++ = static_cast<char>('0' + kind / 10);
         }
         *out++ = static_cast<char>('0' + kind % 10);
         *out++ = '\t';
+        char* const value = out;
         const std::uint8_t* bytes = arena_.data() + r.offset;
         for (std::uint32_t i = 0; i < r.size; ++i) {
             std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
             out += 2;
         }
         *out++ = '\n';
+        if (hashes == nullptr) {
+            continue;
+        }
+        const std::string* const name = r.name;
+        if (target == nullptr || r.section != last_section || name == class_name || name == object_type ||
+            name == light_index || r.section == world) {
+            const HashSection index =
+                ClassifyDumpLine(classifier, *r.section, *r.name, std::string_view(value, out - 1 - value));
+            target = &hashes->sections[static_cast<std::size_t>(index)];
+            last_section = r.section;
+        }
+        // Two independent chains over the same bytes, the line feed included.
+        std::uint32_t part = target->hash;
+        for (const char* c = hashed; c != out; ++c) {
+            const auto b = static_cast<std::uint8_t>(*c);
+            part = (part ^ b) * kFnv1a32Prime;
+            whole = (whole ^ b) * kFnv1a64Prime;
+        }
+        target->hash = part;
+        ++target->fields;
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
-    return text;
+    if (hashes != nullptr) {
+        hashes->hash = FormatHash64(whole);
+    }
 }
 
 }  // namespace tdm::headless

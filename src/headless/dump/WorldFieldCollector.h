@@ -5,8 +5,8 @@
 // bytes exactly as they lie in the field's storage (little-endian). The
 // collector interns every section and field name once and keeps the values
 // back to back in one arena, so recording allocates nothing per record once
-// the record list and the arena are reserved (from what the previous dump
-// collected).
+// the record list and the arena have room (reserved, or kept through Clear
+// from an earlier dump).
 //
 // Names are expected to be literals: the intern set answers a name it has
 // seen at the same address from a small front cache (checked against the
@@ -15,8 +15,9 @@
 //
 // NormaliseForHash rewrites the records the way the hash wants them (ids of
 // vanished vehicles, unused staff slots, dormant weather and work-point
-// values, left-out records); WriteText gives the "TDM-world-v3" text. One
-// collector per dump, main thread.
+// values, left-out records); WriteText gives the "TDM-world-v3" text, and
+// both hashes of it as it writes. One dump at a time per collector, main
+// thread.
 #pragma once
 
 #include <array>
@@ -28,6 +29,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "headless/dump/WorldHash.h"
 
 namespace tdm::headless {
 
@@ -74,6 +77,11 @@ public:
     WorldFieldCollector(const WorldFieldCollector&) = delete;
     WorldFieldCollector& operator=(const WorldFieldCollector&) = delete;
 
+    // Empties the records and the arena for the next dump, keeping their
+    // storage and the interned names (so a collector kept from one dump to
+    // the next neither allocates nor faults in fresh pages).
+    void Clear();
+
     // Makes the name the current section and records its class line.
     void BeginSection(const char* section);
     // Appends a record of the current section; in "ObjectManager" a name
@@ -118,6 +126,10 @@ public:
     void NormaliseForHash();
     // "TDM-world-v3" and one line per record.
     [[nodiscard]] std::string WriteText() const;
+    // The same text into `text` (its storage reused), and with `hashes` given
+    // both fingerprints of it, taken while the lines are written: equal to
+    // HashDump(text), provided no name holds a tab or a line feed.
+    void WriteText(std::string& text, DumpHashes* hashes) const;
 
     const std::vector<FieldRecord>& records() const { return records_; }
     const std::vector<std::uint8_t>& arena() const { return arena_; }
@@ -136,9 +148,11 @@ private:
     const Interned& Intern(const char* name);
     void Append(const std::string* section, const std::string* name, FieldKind kind, const void* value,
                 std::size_t size);
-    // The address of the interned text, or of a sentinel when it was never
-    // interned (no record then carries it).
-    const char* InternedAddress(std::string_view text) const;
+    void AddRecord(const std::string* section, const std::string* name, FieldKind kind, std::uint32_t offset,
+                   std::size_t size);
+    // The interned text, or a sentinel when it was never interned (no record
+    // then carries it): equal names are the same interned string.
+    const std::string* InternedAddress(std::string_view text) const;
 
     inline static const std::string kNoSection;
     const std::string* section_ = &kNoSection;  // never null, even before the first section

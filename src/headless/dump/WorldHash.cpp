@@ -5,12 +5,9 @@
 namespace tdm::headless {
 namespace {
 
-constexpr std::uint64_t kFnv64Basis = 0xcbf29ce484222325ull;
-constexpr std::uint64_t kFnv64Prime = 0x100000001b3ull;
-
 std::uint64_t Fnv64(std::uint64_t value, std::string_view bytes) {
     for (const char c : bytes) {
-        value = (value ^ static_cast<std::uint8_t>(c)) * kFnv64Prime;
+        value = (value ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
     }
     return value;
 }
@@ -29,7 +26,7 @@ std::string_view HashedPart(std::string_view line) {
 }  // namespace
 
 std::string HashDumpText(std::string_view dump) {
-    std::uint64_t value = kFnv64Basis;
+    std::uint64_t value = kFnv1a64Basis;
     std::size_t start = 0;
     bool header = true;
     while (start < dump.size()) {
@@ -40,6 +37,10 @@ std::string HashDumpText(std::string_view dump) {
         header = false;
         start = end;
     }
+    return FormatHash64(value);
+}
+
+std::string FormatHash64(std::uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;

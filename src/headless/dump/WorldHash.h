@@ -25,8 +25,15 @@ namespace tdm::headless {
 // fields, order, kinds, sizes or normalisation.
 inline constexpr std::int32_t kWorldHashSchema = 3;
 
+// The FNV-1a constants of both hashes.
+inline constexpr std::uint64_t kFnv1a64Basis = 0xcbf29ce484222325ull;
+inline constexpr std::uint64_t kFnv1a64Prime = 0x100000001b3ull;
+inline constexpr std::uint32_t kFnv1a32Prime = 16777619u;
+
 // 16 lowercase hexadecimal digits.
 [[nodiscard]] std::string HashDumpText(std::string_view dump);
+// The whole-dump hash's text form of a 64-bit value: 16 lowercase hex digits.
+[[nodiscard]] std::string FormatHash64(std::uint64_t value);
 
 enum class HashSection : std::int32_t {
     kWorld = 0,

@@ -27,9 +27,8 @@ constexpr save::RecordField<BoatEvent> kBoatTail[] = {
 void WriteBoat(save::SectionWriter& writer, const BoatEvent& boat) {
     save::WriteRecordFields(writer, kBoatHead, boat);
     writer.WriteIntArray("guest_random", boat.guest_random.data(), boat.guest_random.size());
-    for (const auto& keyword : boat.guest_keywords) {
-        writer.WriteFixedText("guest_keywords[]", keyword.data());
-    }
+    writer.WriteFixedTexts("guest_keywords", boat.guest_keywords[0].data(), boat.guest_keywords.size(),
+                           sizeof(boat.guest_keywords[0]));
     writer.WriteIntArray("guest_counts", boat.guest_counts.data(), boat.guest_counts.size());
     save::WriteRecordFields(writer, kBoatTail, boat);
 }
