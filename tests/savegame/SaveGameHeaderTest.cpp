@@ -149,6 +149,7 @@ class ScratchPack {
 public:
     ScratchPack() : directory_("tdm_savegame_pack"), previous_(std::filesystem::current_path()) {
         const std::filesystem::path pack = directory_.path() / "packs" / "base";
+        std::filesystem::create_directories(pack / "text");
         tdm::test::WriteFileBytes(pack / "pack.json",
                                   R"({"id": "resort-pack", "content_version": "1.0", "language": "en"})");
         tdm::test::WriteFileBytes(pack / "text" / "en.json", R"({"entries": []})");
