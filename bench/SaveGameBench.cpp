@@ -20,6 +20,7 @@
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "foundation/DataPack.h"
+#include "foundation/SchemaSet.h"
 #include "game/Game.h"
 #include "game/WorldTestState.h"
 #include "object/Base.h"
@@ -140,6 +141,42 @@ void BM_WriteDocument(benchmark::State& state) {
     Counts(state);
 }
 BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
+
+// The two steps around the document: the pack identity (pack.json with its
+// SHA-256, text table, object vocabulary) and the schema validation of the
+// stored form.
+void BM_ReadPackIdentity(benchmark::State& state) {
+    BenchWorld();
+    std::string error;
+    for (auto _ : state) {
+        tdm::save::SaveOrigin origin;
+        if (!tdm::save::ReadPackIdentity(tdm::foundation::ActivePackRoot(), origin, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReadPackIdentity)->Unit(benchmark::kMillisecond);
+
+void BM_ValidateStoredDocument(benchmark::State& state) {
+    BenchWorld();
+    std::string error;
+    const tdm::json_schema::Registry* registry = nullptr;
+    if (!tdm::savegame::SaveGameToFile("savegames/bench.tdm.save", kSavedAt, error) ||
+        !tdm::json_schema::EmbeddedSchemaRegistry(registry, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::ifstream in("savegames/bench.tdm.save", std::ios::binary);
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(in);
+    for (auto _ : state) {
+        if (!tdm::json_schema::ValidateAgainstSchema(*registry, "tdm.save", document, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ValidateStoredDocument)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same document (read back from the save) dumped with one
 // space of indent and written with a plain stream.
