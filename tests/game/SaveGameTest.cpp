@@ -144,7 +144,7 @@ TEST_F(SaveGameTest, APlayedGameSavesAsOneValidDocumentInObjectOrder) {
     EXPECT_EQ(PythonVerdict(document, directory_.path()), "valid");
 }
 
-TEST_F(SaveGameTest, ANegativeGuestCountWritesNothingAndKeepsTheOldSave) {
+TEST_F(SaveGameTest, RefusedSavesWriteNothingAndKeepTheOldSave) {
     world::World& world = PlayedWorld();
     const std::filesystem::path path = directory_.path() / "savegames" / "save2.tdm.save";
     std::string error;
@@ -161,6 +161,19 @@ TEST_F(SaveGameTest, ANegativeGuestCountWritesNothingAndKeepsTheOldSave) {
     EXPECT_EQ(count, 77u);
     EXPECT_EQ(tdm::test::ReadFileBytes(path), old_save);
     EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000}));
+
+    // A catalogue index whose building keys are not texts: the JSON library's
+    // error becomes one line, and the old save stays.
+    const std::filesystem::path index_path = directory_.path() / "packs" / "base" / "catalog" / "index.json";
+    nlohmann::json index = nlohmann::json::parse(tdm::test::ReadFileBytes(index_path));
+    for (nlohmann::json& key : index["buildings"]) {
+        key = 7;
+    }
+    tdm::test::WriteFileBytes(index_path, index.dump());
+    EXPECT_FALSE(savegame::SaveGameToFile(path, kSavedAt + 2, error));
+    EXPECT_EQ(error.rfind("save: [json.exception.type_error.302]", 0), 0u) << error;
+    EXPECT_EQ(tdm::test::ReadFileBytes(path), old_save);
+    EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000, 120000, 20000}));
 }
 
 }  // namespace
