@@ -6,46 +6,15 @@
 // Runs on the game tests' imported fixture pack in a scratch game directory.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
-#include "audio/SampleBank.h"
-#include "content/gui/GuiContent.h"
-#include "content/gui/GuiLayouts.h"
-#include "foundation/LaunchOptions.h"
+#include "ImportedPackGame.h"
 #include "game/Game.h"
-#include "game/GameParameters.h"
 #include "render/Renderer.h"
 #include "render/sprite/SpriteBank.h"
 
 namespace {
 
+using tdm::bench::BenchGame;
 using tdm::game::Game;
-
-tdm::content::GameParameterSlot* g_parameters = nullptr;
-
-// The game core, built once on a game directory whose pack is the imported one.
-Game& BenchGame() {
-    static Game* game = [] {
-        const std::filesystem::path directory =
-            std::filesystem::temp_directory_path() / ("tdm-bench-game-" + std::to_string(getpid()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory / "packs");
-        std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
-        std::filesystem::current_path(directory);
-        setenv("TDM_HEADLESS", "1", 1);
-        tdm::foundation::GetLaunchOptions().Headless = true;
-        tdm::game::GameParameters::Load(&g_parameters);
-        tdm::content::GuiLayouts::Process().Load(directory);
-        tdm::content::GuiContent::Process().Load(directory);
-        tdm::render::SpriteBank::InitDirectory(directory);
-        tdm::audio::InitSampleBackend(directory);
-        return tdm::game::CreateGame(nullptr, nullptr);
-    }();
-    return *game;
-}
 
 void BM_GameFrame(benchmark::State& state) {
     Game& game = BenchGame();

@@ -118,6 +118,9 @@ void Unregister(Game& game, GameServices* services) {
     if (world::GetWorldGameCore() == services) {
         world::SetWorldGameCore(nullptr);
     }
+    if (savegame::GetSaveGameCore() == services) {
+        savegame::SetSaveGameCore(nullptr);
+    }
     if (GameContext::Get().game == &game) {
         GameContext::Get().gameReady = 0;
         SetGame(nullptr, nullptr);
@@ -149,6 +152,7 @@ Game* Game::Create(void* app_handle, SDL_Window* window) {
     // The registration owns the game core until DestroyGame.
     std::unique_ptr<Game> previous(SetGame(created.release(), game->services_.get()));
     world::SetWorldGameCore(game->services_.get());
+    savegame::SetSaveGameCore(game->services_.get());
     SetGameUpdateTarget(&UpdateTarget);
     SetGameDrawTarget(&DrawTarget);
     previous.reset();

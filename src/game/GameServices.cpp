@@ -60,4 +60,6 @@ void GameServices::CompleteScenario() { game_.Scenarios().CompleteScenario(); }
 
 bool GameServices::Sandbox() const { return game_.scenarios.Sandbox() != 0; }
 
+std::int32_t GameServices::ScenarioIndex() const { return game_.scenarios.SelectedScenario(); }
+
 }  // namespace tdm::game

@@ -1,6 +1,6 @@
 // What the game core registers for the layers below it: the game context's
 // reads through the game core (context/GameContext.h) and the world's view
-// of it (world/WorldServices.h). Owned by the game core, registered with it
+// of it (world/WorldServices.h) and the save writer's (savegame/SaveGameCore.h). Owned by the game core, registered with it
 // in Game::Create and withdrawn when it is destroyed. Main thread only.
 #pragma once
 
@@ -8,13 +8,14 @@
 #include <string_view>
 
 #include "context/GameContext.h"
+#include "savegame/SaveGameCore.h"
 #include "world/WorldServices.h"
 
 namespace tdm::game {
 
 class Game;
 
-class GameServices : public GameCoreServices, public world::WorldGameCore {
+class GameServices : public GameCoreServices, public world::WorldGameCore, public savegame::SaveGameCore {
 public:
     explicit GameServices(Game& game) : game_(game) {}
 
@@ -39,7 +40,11 @@ public:
     // The game variable's value, 0 when it has none.
     std::int32_t GameVariable(std::string_view name) const override;
     void CompleteScenario() override;
+    // Also the save writer's sandbox flag.
     bool Sandbox() const override;
+
+    // ---- The save writer's: the selected scenario of the list.
+    std::int32_t ScenarioIndex() const override;
 
 private:
     Game& game_;

@@ -1,11 +1,22 @@
 #include "save/SaveFile.h"
 
+#include <string_view>
 #include <system_error>
 
 #include "foundation/FileReplace.h"
 #include "foundation/SchemaSet.h"
 
 namespace tdm::save {
+
+namespace {
+
+// The system's reason at the end of a replace's message.
+std::string_view SystemReason(std::string_view message) {
+    const std::size_t colon = message.rfind(": ");
+    return colon == std::string_view::npos ? message : message.substr(colon + 2);
+}
+
+}  // namespace
 
 std::string SaveFileText(const nlohmann::ordered_json& document) {
     std::string text = document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
@@ -24,11 +35,16 @@ bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
         if (ec) {
-            error = parent.generic_string() + ": " + ec.message();
+            error = "save: cannot make the folder " + parent.generic_string() + ": " + ec.message();
             return false;
         }
     }
-    return foundation::ReplaceFileContents(path, text, error);
+    std::string reason;
+    if (!foundation::ReplaceFileContents(path, text, reason)) {
+        error = "cannot write " + path.generic_string() + ": " + std::string(SystemReason(reason));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tdm::save

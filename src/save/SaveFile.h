@@ -22,8 +22,10 @@ namespace tdm::save {
 // Validates `document` against the "tdm.save" schema of `registry`, then
 // replaces the file at `path` by its text (the parent directory is created
 // when missing). False with one message in `error`: the schema's report (no
-// directory made, no file touched), "<path>: <reason>" when the folder cannot
-// be made, or the replace's reason (the old file, if any, unchanged). Throws
+// directory made, no file touched), "save: cannot make the folder <folder>:
+// <reason>", or "cannot write <path>: <reason>" when the new content cannot
+// be written, flushed, closed or renamed into place (the old file, if any,
+// unchanged, no temporary file left). Throws
 // the JSON library's type error for a text that is not valid UTF-8. Not
 // thread-safe for the same registry.
 [[nodiscard]] bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem::path& path,

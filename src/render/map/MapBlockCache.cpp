@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/Fatal.h"
+#include "foundation/HangLimit.h"
 #include "foundation/Log.h"
 #include "render/IslandImages.h"
 
@@ -155,6 +156,8 @@ bool MapBlockCache::BuildCache(std::int32_t columns, std::int32_t rows, std::int
 
 bool MapBlockCache::FillMapping(platform::OsHandle handle, std::uint32_t row_bytes, float progress_scale) {
     HangLimitHook* hang = options_.hang_limit;
+    // Without a hook of its own the fill raises the process-wide limit.
+    const foundation::HangLimitScope process_limit(hang == nullptr, kMapCacheFillHangLimitMs);
     const std::uint32_t previous = hang != nullptr ? hang->Threshold() : 0;
     if (hang != nullptr) {
         hang->SetThreshold(kMapCacheFillHangLimitMs);

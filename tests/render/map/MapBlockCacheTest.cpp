@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Counter.h"
+#include "foundation/fakes/RecordingHangLimit.h"
 #include "foundation/Log.h"
 #include "render/Renderer.h"
 #include "render/RenderTestSupport.h"
@@ -182,6 +183,15 @@ protected:
     void SetUp() override { MapBlockCache::CloseProcessMapping(); }
     void TearDown() override { MapBlockCache::CloseProcessMapping(); }
 };
+
+TEST_F(MapBlockCacheTest, WithoutItsOwnHookTheFillRaisesTheProcessWideHangLimit) {
+    PlaneIsland island = MakePythonIsland();
+    RecordingProgress progress;
+    foundation::testing::RecordingHangLimit process_hook(20000);
+    MapBlockCache cache({.island = &island, .progress = &progress});
+    ASSERT_TRUE(cache.BuildCache(4, 4, kBlock, 0.5f));
+    EXPECT_EQ(process_hook.Calls(), (std::vector<std::uint32_t>{120000, 20000}));
+}
 
 TEST_F(MapBlockCacheTest, FillHoldsColourOrDepthShiftedInEveryCellWithProgressAndHangLimit) {
     PlaneIsland island = MakePythonIsland();

@@ -1,0 +1,42 @@
+// The game core of the benchmarks that need a whole game: built once, headless,
+// on a scratch game directory whose pack is the game tests' imported fixture
+// pack (TDM_IMPORTED_PACK), which becomes the working directory.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "audio/SampleBank.h"
+#include "content/gui/GuiContent.h"
+#include "content/gui/GuiLayouts.h"
+#include "foundation/LaunchOptions.h"
+#include "game/Game.h"
+#include "game/GameParameters.h"
+#include "render/sprite/SpriteBank.h"
+
+namespace tdm::bench {
+
+inline tdm::game::Game& BenchGame() {
+    static tdm::content::GameParameterSlot* parameters = nullptr;
+    static tdm::game::Game* game = [] {
+        const std::filesystem::path directory =
+            std::filesystem::temp_directory_path() / ("tdm-bench-game-" + std::to_string(getpid()));
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory / "packs");
+        std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
+        std::filesystem::current_path(directory);
+        setenv("TDM_HEADLESS", "1", 1);
+        tdm::foundation::GetLaunchOptions().Headless = true;
+        tdm::game::GameParameters::Load(&parameters);
+        tdm::content::GuiLayouts::Process().Load(directory);
+        tdm::content::GuiContent::Process().Load(directory);
+        tdm::render::SpriteBank::InitDirectory(directory);
+        tdm::audio::InitSampleBackend(directory);
+        return tdm::game::CreateGame(nullptr, nullptr);
+    }();
+    return *game;
+}
+
+}  // namespace tdm::bench

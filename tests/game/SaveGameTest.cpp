@@ -1,0 +1,180 @@
+// Saving a played game of the imported fixture pack: one document valid for
+// the engine's registry and for python3-jsonschema, its objects in the object
+// manager's order, its file ending in one line feed, and the hang limit raised
+// only while the save runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/WorldParams.h"
+#include "foundation/GameRandom.h"
+#include "foundation/fakes/RecordingHangLimit.h"
+#include "game/Game.h"
+#include "game/GameTestSupport.h"
+#include "game/TestClock.h"
+#include "game/WorldTestState.h"
+#include "object/Base.h"
+#include "object/Manager.h"
+#include "savegame/SaveGame.h"
+#include "support/TestSupport.h"
+#include "world/World.h"
+#include "world/WorldCreation.h"
+
+namespace tdm::game {
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr std::uint32_t kSavedAt = 1790841600u;
+
+class SaveGameTest : public test::RecordedGameTest {
+protected:
+    // Campaign scenario 1 from seed 1 with three buildings and ten arriving
+    // guests, played for 600 ticks of 1/30 s.
+    world::World& PlayedWorld() {
+        foundation::GameSrand(1);
+        WorldTestState& state = test::EnterInGame(*game_, 0);
+        world::World& world = *state.GetWorld();
+        for (std::int32_t kind = 0; kind < 3; ++kind) {
+            world::BuildingCreation payload;
+            world::CopyCreationText(payload.key, sizeof payload.key, world.params()->GetBuildingKey(kind).c_str());
+            payload.column = 30 + 8 * kind;
+            payload.row = 40;
+            EXPECT_NE(world.CreateBuilding(payload), nullptr) << "building kind " << kind;
+        }
+        ArrivalRecord arrival;
+        arrival.rating = true;
+        arrival.total = 10;
+        arrival.counts[0] = 5;
+        arrival.counts[1] = 5;
+        state.SpawnArrivals(arrival);
+        for (std::uint32_t tick = 1; tick <= 600; ++tick) {
+            test::GetTestClock().now_ms = tick * 1000 / 30;
+            state.Update();
+        }
+        return *state.GetWorld();
+    }
+};
+
+// python3-jsonschema's verdict on one document ("valid" or "invalid").
+std::string PythonVerdict(const ordered_json& document, const std::filesystem::path& work) {
+    tdm::test::WriteFileBytes(work / "case.jsonl", document.dump() + "\n");
+    const int status = tdm::test::RunProgram({TDM_PYTHON, TDM_SAVE_VERDICTS_SCRIPT, TDM_SCHEMA_DIR,
+                                              (work / "case.jsonl").string(), (work / "verdict.txt").string()});
+    EXPECT_EQ(status, 0);
+    std::string verdict = tdm::test::ReadFileBytes(work / "verdict.txt");
+    while (!verdict.empty() && (verdict.back() == '\n' || verdict.back() == '\r')) {
+        verdict.pop_back();
+    }
+    return verdict;
+}
+
+TEST_F(SaveGameTest, APlayedGameSavesAsOneValidDocumentInObjectOrder) {
+    const world::World& world = PlayedWorld();
+    const object::Manager& objects = *world.objects();
+    ASSERT_FALSE(objects.buildings().empty());
+    ASSERT_FALSE(objects.guests().empty());
+    const std::filesystem::path path = directory_.path() / "savegames" / "save1.tdm.save";
+
+    foundation::testing::RecordingHangLimit hook(20000);
+    std::size_t count = 0;
+    std::string error;
+    ASSERT_TRUE(savegame::SaveGameToFile(path, kSavedAt, error, &count)) << error;
+    EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000}));
+
+    const std::string text = tdm::test::ReadFileBytes(path);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_NE(text[text.size() - 2], '\n');
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    // The whole file as the golden run saved it; a differing save is kept
+    // beside the test's temporary files for a look.
+    const std::filesystem::path golden = std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "played_s1.tdm.save";
+    if (text != tdm::test::ReadFileBytes(golden)) {
+        const std::filesystem::path actual = std::filesystem::path(::testing::TempDir()) / "played_s1.tdm.save";
+        tdm::test::WriteFileBytes(actual, text);
+        ADD_FAILURE() << "the save differs from " << golden << "; this run's save is " << actual;
+    }
+    const ordered_json document = ordered_json::parse(text);
+
+    std::vector<std::string> members;
+    for (const auto& [name, value] : document.items()) {
+        members.push_back(name);
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{"format", "version", "header", "world", "player", "map", "objects",
+                                                 "managers", "view"}));
+    std::vector<std::string> managers;
+    for (const auto& [name, value] : document["managers"].items()) {
+        managers.push_back(name);
+    }
+    EXPECT_EQ(managers, (std::vector<std::string>{"objects", "repair", "cleaning", "weather", "events", "ferry",
+                                                  "feedback", "messages", "construction", "commodities", "beer"}));
+    const ordered_json& header = document["header"];
+    EXPECT_EQ(header["saved_at"], kSavedAt);
+    EXPECT_EQ(header["scenario"], "s1");
+    EXPECT_EQ(header["sandbox"], false);
+    EXPECT_EQ(header["day"], world.clock.game_day);
+    EXPECT_EQ(header["guests"], world.guests);
+    EXPECT_TRUE(header["converted_from"].is_null());
+
+    // Buildings, then guests, then the others, each in the manager's order.
+    const std::size_t buildings = objects.buildings().size();
+    const std::size_t guests = objects.guests().size();
+    ASSERT_EQ(count, buildings + guests + objects.others().size());
+    ASSERT_EQ(document["objects"].size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ordered_json& entry = document["objects"][i];
+        const object::Base* expected = i < buildings            ? objects.buildings()[i]
+                                       : i < buildings + guests ? objects.guests()[i - buildings]
+                                                                : objects.others()[i - buildings - guests];
+        EXPECT_EQ(entry["id"], expected->id) << "entry " << i;
+        if (i < buildings) {
+            EXPECT_EQ(entry["kind"], "building") << "entry " << i;
+        } else if (i < buildings + guests) {
+            EXPECT_EQ(entry["kind"], "guest") << "entry " << i;
+        } else {
+            EXPECT_NE(entry["kind"], "building") << "entry " << i;
+            EXPECT_NE(entry["kind"], "guest") << "entry " << i;
+        }
+    }
+    EXPECT_EQ(PythonVerdict(document, directory_.path()), "valid");
+}
+
+TEST_F(SaveGameTest, RefusedSavesWriteNothingAndKeepTheOldSave) {
+    world::World& world = PlayedWorld();
+    const std::filesystem::path path = directory_.path() / "savegames" / "save2.tdm.save";
+    std::string error;
+    ASSERT_TRUE(savegame::SaveGameToFile(path, kSavedAt, error)) << error;
+    const std::string old_save = tdm::test::ReadFileBytes(path);
+
+    foundation::testing::RecordingHangLimit hook(20000);
+    const std::int32_t guests = world.guests;
+    world.guests = -1;
+    std::size_t count = 77;
+    EXPECT_FALSE(savegame::SaveGameToFile(path, kSavedAt + 1, error, &count));
+    world.guests = guests;
+    EXPECT_EQ(error, "header: negative guest count -1");
+    EXPECT_EQ(count, 77u);
+    EXPECT_EQ(tdm::test::ReadFileBytes(path), old_save);
+    EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000}));
+
+    // A catalogue index whose building keys are not texts: the JSON library's
+    // error becomes one line, and the old save stays.
+    const std::filesystem::path index_path = directory_.path() / "packs" / "base" / "catalog" / "index.json";
+    nlohmann::json index = nlohmann::json::parse(tdm::test::ReadFileBytes(index_path));
+    for (nlohmann::json& key : index["buildings"]) {
+        key = 7;
+    }
+    tdm::test::WriteFileBytes(index_path, index.dump());
+    EXPECT_FALSE(savegame::SaveGameToFile(path, kSavedAt + 2, error));
+    EXPECT_EQ(error.rfind("save: [json.exception.type_error.302]", 0), 0u) << error;
+    EXPECT_EQ(tdm::test::ReadFileBytes(path), old_save);
+    EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000, 120000, 20000}));
+}
+
+}  // namespace
+}  // namespace tdm::game

@@ -1,0 +1,125 @@
+// Writing a save document to its file: validated first, then replacing the
+// old file whole or not at all, also when the file system refuses the write.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/SchemaSet.h"
+#include "save/SaveFile.h"
+#include "save/SaveOrigin.h"
+#include "support/TestSupport.h"
+
+namespace tdm::save {
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json StoredDocument() {
+    nlohmann::json plain;
+    std::string error;
+    EXPECT_TRUE(ReadJsonFile(std::filesystem::path(TDM_SAVE_DOCUMENTS_DIR) / "document.json", plain, error)) << error;
+    return ordered_json::parse(plain.dump());
+}
+
+const json_schema::Registry& Schemas() {
+    const json_schema::Registry* registry = nullptr;
+    std::string error;
+    EXPECT_TRUE(json_schema::EmbeddedSchemaRegistry(registry, error)) << error;
+    return *registry;
+}
+
+// Lowers the soft file-size limit for its life, with SIGXFSZ ignored so that
+// an oversized write fails with EFBIG instead of ending the process. Root
+// is bound by the soft limit too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    void (*previous_handler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+std::size_t FilesIn(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(SaveFileTest, WritesTheStoredTextWithOneLineFeedAndNoCarriageReturn) {
+    const tdm::test::ScratchDirectory work("tdm_save_file");
+    const ordered_json document = StoredDocument();
+    const std::filesystem::path target = work.path() / "savegames" / "save1.tdm.save";
+    std::string error;
+    ASSERT_TRUE(WriteSaveFile(document, target, Schemas(), error)) << error;
+    const std::string text = tdm::test::ReadFileBytes(target);
+    EXPECT_EQ(text, SaveFileText(document));
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_NE(text[text.size() - 2], '\n');
+    EXPECT_EQ(FilesIn(target.parent_path()), 1u);
+}
+
+TEST(SaveFileTest, AWriteTheFileSystemRefusesKeepsTheOldSaveWhole) {
+    const tdm::test::ScratchDirectory work("tdm_save_file_limit");
+    const ordered_json document = StoredDocument();
+    const std::filesystem::path target = work.path() / "save2.tdm.save";
+    const std::string old_save = "{\"format\": \"tdm.save\", \"old\": true}\n";
+    tdm::test::WriteFileBytes(target, old_save);
+    const std::string text = SaveFileText(document);
+    ASSERT_GT(text.size(), 1024u);
+
+    std::string error;
+    bool written = true;
+    {
+        const FileSizeLimit limit(512);
+        ASSERT_TRUE(limit.ok());
+        written = WriteSaveFile(document, target, Schemas(), error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "cannot write " + target.generic_string() + ": File too large");
+    EXPECT_EQ(tdm::test::ReadFileBytes(target), old_save);
+    EXPECT_EQ(FilesIn(work.path()), 1u);  // no temporary left beside it
+}
+
+TEST(SaveFileTest, RefusedDocumentsAndUnmakeableFoldersTouchNothing) {
+    const tdm::test::ScratchDirectory work("tdm_save_file_refused");
+    ordered_json document = StoredDocument();
+    std::string error;
+    ordered_json broken = document;
+    broken["header"]["guests"] = -1;
+    EXPECT_FALSE(WriteSaveFile(broken, work.path() / "new" / "save3.tdm.save", Schemas(), error));
+    EXPECT_EQ(error.rfind("tdm.save schema:", 0), 0u) << error;
+    EXPECT_FALSE(std::filesystem::exists(work.path() / "new"));
+
+    // A file where the folder should be.
+    tdm::test::WriteFileBytes(work.path() / "plain", "x");
+    EXPECT_FALSE(WriteSaveFile(document, work.path() / "plain" / "save3.tdm.save", Schemas(), error));
+    EXPECT_EQ(error.rfind("save: cannot make the folder " + (work.path() / "plain").generic_string() + ": ", 0), 0u)
+        << error;
+    EXPECT_EQ(tdm::test::ReadFileBytes(work.path() / "plain"), "x");
+}
+
+}  // namespace
+}  // namespace tdm::save
