@@ -225,7 +225,10 @@ void SetSettingsWindowIcon(SDL_Window* window) {
     }
 }
 
-int RunSettingsWindow(const platform::CommandLineOptions& options) {
+int RunSettingsWindow(const platform::CommandLineOptions& options) { return RunSettingsWindow(options, {}); }
+
+int RunSettingsWindow(const platform::CommandLineOptions& options,
+                      const std::function<void(SDL_Window* window)>& after_present) {
     const std::filesystem::path game_dir = options.game_dir;
     const std::filesystem::path pack_root = foundation::ActivePackRoot();
     const foundation::LauncherSettings old =
@@ -255,7 +258,11 @@ int RunSettingsWindow(const platform::CommandLineOptions& options) {
         }
         SDL_RaiseWindow(window);
         SettingsWindowModel model = BuildSettingsWindowModel(old);
-        play = RunSettingsWindowLoop(renderer, texture, model);
+        std::function<void()> hook;
+        if (after_present) {
+            hook = [&after_present, window] { after_present(window); };
+        }
+        play = RunSettingsWindowLoop(renderer, texture, model, hook);
         if (play && !foundation::StoreSettings(game_dir, old, SettingsToStore(old, model))) {
             std::fprintf(stderr, "settings window: could not store every setting in %s\n", game_dir.string().c_str());
         }

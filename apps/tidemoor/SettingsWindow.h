@@ -24,6 +24,9 @@ namespace tdm::program {
 // 1 when the user quit, 0 when the game is to start (Play, or the window
 // cannot be shown; the reason then goes to standard error).
 int RunSettingsWindow(const platform::CommandLineOptions& options);
+// The same; `after_present` (tests) runs with the window after every present.
+int RunSettingsWindow(const platform::CommandLineOptions& options,
+                      const std::function<void(SDL_Window* window)>& after_present);
 
 // The window's size factor from the primary display (SettingsScaleFor).
 float SettingsWindowScale();
