@@ -83,6 +83,11 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, std::s
         return nullptr;
     }
     const AVInputFormat* demuxer = av_find_input_format(kDemuxer);
+    if (demuxer == nullptr) {
+        // Without it FFmpeg would guess the format from the file.
+        error = "FFmpeg has no MPEG program-stream demuxer";
+        return nullptr;
+    }
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
     av_dict_set(&options, "format_whitelist", kDemuxer, 0);
