@@ -89,8 +89,8 @@ bool OpenMovieAudio(MoviePlayer& movie) {
         foundation::LogPrint("intro movie: SDL audio unavailable: %s - silent, wall clock", SDL_GetError());
         return false;
     }
-    const SDL_AudioSpec spec{SDL_AUDIO_F32LE, 2, movie.sampleRate};
-    movie.audio = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, nullptr, nullptr);
+    const SDL_AudioSpec format{SDL_AUDIO_F32LE, 2, movie.sampleRate};
+    movie.audio = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &format, nullptr, nullptr);
     if (movie.audio == nullptr) {
         foundation::LogPrint("intro movie: SDL_OpenAudioDeviceStream failed: %s (audio driver %s) - silent, wall clock",
                              SDL_GetError(), AudioDriverName());
