@@ -90,21 +90,40 @@ echo "   tidemoor.log, runs its start-up over the pack and checks it in the log 
 show "$game" --game-dir "$work/game" --no-settings --no-entry
 sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /' "$work/game/tidemoor.log"
 echo
-if command -v xvfb-run >/dev/null; then
-  echo "== The game window on a virtual display: three seconds of frames (the front-end screens drawn by the GUI manager), then"
-  echo "   SIGTERM to the host ends the frame loop"
-  rm -f "$work/game/tidemoor.log"
-  xvfb-run -a "$game" --game-dir "$work/game" --no-settings > "$work/window.txt" 2>&1 &
-  runner=$!
-  sleep 3
-  host=$(sed -n 's/.*\] pid \([0-9]*\), game directory.*/\1/p' "$work/game/tidemoor.log" | head -n 1)
+echo "== The game window on a virtual display (xvfb-run): the launcher starts the host windowed at 30 frames a"
+echo "   second; once tidemoor.log shows its frames, ImageMagick's import saves the screen as $work/screenshot.png,"
+echo "   and SIGTERM to the pid the log names ends the frame loop"
+rm -f "$work/game/tidemoor.log"
+# Runs inside the virtual display: the game in the background, the screenshot, the signal, the exit code.
+window_run() {
+  local game=$1 dir=$2 work=$3
+  "$game" --game-dir "$dir" --no-settings --max-fps 30 > "$work/window.txt" 2>&1 &
+  local launcher=$! waited=0
+  until grep -q 'sdl presenter: texture 800x600' "$dir/tidemoor.log" 2>/dev/null || [ $waited -ge 300 ]; do
+    sleep 0.1; waited=$((waited + 1))
+  done
+  sleep 1
+  import -window root "$work/screenshot.png"
+  local host
+  host=$(sed -n 's/.*\] pid \([0-9]*\), game directory.*/\1/p' "$dir/tidemoor.log" | head -n 1)
+  echo "\$ kill -TERM $host   (the host's pid from tidemoor.log)"
   [ -n "$host" ] && kill -TERM "$host"
-  wait "$runner" || true
+  local code=0
+  wait "$launcher" || code=$?
   sed 's/^/   /' "$work/window.txt"
-  grep -E 'sdl window|platform-main|sdl presenter|frame limiter|process exit' "$work/game/tidemoor.log" |
-    sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /'
-  echo
-fi
+  echo "(exit code $code)"
+  return "$code"
+}
+window_code=0
+# xvfb-run is a POSIX shell script, which drops exported bash functions: the function goes in as text.
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f window_run); window_run \"\$@\"" window_run \
+  "$game" "$work/game" "$work" || window_code=$?
+grep -E 'sdl window|platform-main|sdl presenter|intro movie|sound:|frame limiter|process exit' "$work/game/tidemoor.log" |
+  sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /'
+show identify "$work/screenshot.png"
+show pngcheck "$work/screenshot.png"
+echo "The windowed run ended with exit code $window_code."
+echo
 player=$build/apps/tidemoor/tdm-play
 if [ -x "$player" ]; then
   echo "== A scenario played: tdm-play starts the program over the pack without a window, enters campaign scenario 1"

@@ -12,6 +12,8 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "harness/runner/RunState.h"
+#include "harness/probes/ProbeRows.h"
+#include "platform/IntroMovie.h"
 #include "platform/ShowCommand.h"
 #include "platform/SdlWindow.h"
 #include "platform/WindowEventPump.h"
@@ -119,8 +121,28 @@ bool InstallPlatformMainReport() {
 }
 
 bool RunStartupStep() {
+    if (platform::IntroMovie::Step()) {
+        return true;
+    }
     State().game = FinishGameCore();
+    CopyIntroMovieResult();
     return false;
+}
+
+void CopyIntroMovieResult() {
+    const platform::IntroMovieResult& movie = platform::IntroMovie::GetResult();
+    test::IntroMovieResult& record = test::IntroMovieRecord();
+    record.player = movie.played;
+    record.complete = movie.complete != 0;
+    record.skipped = movie.skipped != 0;
+    record.frames = movie.frames;
+    record.seconds = movie.elapsedSeconds;
+    record.duration = movie.movieSeconds;
+    record.audio = movie.audioStream != 0;
+    record.audioClock = movie.audioClock != 0;
+    record.audioSeconds = movie.audioSeconds;
+    record.audioOpen = movie.audioStillRunning != 0;
+    record.destructed = static_cast<std::uint32_t>(movie.closes);
 }
 
 bool RunFrame() {

@@ -30,9 +30,12 @@ std::int32_t PlatformMain();
 
 std::int32_t WinMain(std::int32_t show_command);
 
-// One step of loop A; true while the loop goes on. Without an intro movie
-// player the first step finishes the game core's construction and ends it.
+// One step of loop A; true while the loop goes on: while the intro movie
+// plays (the step has waited 2 ms); else it finishes the game core's
+// construction, hands the movie's result to the test harness and ends.
 bool RunStartupStep();
+// The intro movie's result into the test harness's record.
+void CopyIntroMovieResult();
 
 // One frame of loop B; false ends the loop.
 bool RunFrame();

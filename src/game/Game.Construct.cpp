@@ -32,6 +32,7 @@
 #include "game/GameServices.h"
 #include "game/LiveFrontEnd.h"
 #include "game/WorldTestState.h"
+#include "platform/IntroMovie.h"
 #include "render/Renderer.h"
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteBank.h"
@@ -199,15 +200,17 @@ bool Game::InitTexts(SDL_Window* window) {
     bool play_movie = false;
     content::GetBool(GetGameParameters(), play_movie, "bPLAY_MOVIE");
     if (play_movie) {
-        // The movie player is the platform layer's; here the file must exist.
         frontEnd_->EnableGameCursor(false);
-        foundation::RequireGameFile(foundation::IntroMoviePath(pack_root));
+        const std::string movie = foundation::IntroMoviePath(pack_root);
+        foundation::RequireGameFile(movie);
+        platform::IntroMovie::Start(window, movie);
     }
     return play_movie;
 }
 
 void Game::Init(void* app_handle, SDL_Window* window, bool movie_started) {
     if (movie_started) {
+        platform::IntroMovie::Close();
         frontEnd_->EnableGameCursor(true);
     }
 
@@ -362,8 +365,8 @@ Game* FinishGameConstruction() {
 
 Game* CreateGame(void* app_handle, SDL_Window* window) {
     Game::Create(app_handle, window);
-    // The intro movie is stepped by the platform layer's movie player, which
-    // a headless start does not run.
+    while (platform::IntroMovie::Step()) {
+    }
     return FinishGameConstruction();
 }
 
