@@ -9,6 +9,8 @@
 #include "foundation/Counter.h"
 #include "render/canvas/RecordingCanvas.h"
 #include "ui/UiCounters.h"
+#include "ui/UiTestSupport.h"
+#include "ui/script/GuiScriptState.h"
 #include "ui/fakes/FakeGuiHost.h"
 #include "ui/fakes/FakeImageEnv.h"
 #include "ui/fakes/FakeVariableEnv.h"
@@ -557,6 +559,55 @@ TEST(VariableWidgets, ImageInvalidatedWhenShownAndUndefinedWithoutObject) {
     EXPECT_TRUE(image.dirty);
     image.Draw();
     EXPECT_EQ(Count(kCounterGuiVariableImageUndefined), before + 2);
+}
+
+TEST(VariableWidgets, KeywordsBuildTheWidgetsAndTheTextFollowsTheLookup) {
+    test::ScreenWorld world;
+    test::VariableObject gauge;
+    world.host.owner = &gauge;
+    GuiScriptState state;
+    state.manager = &world.host;
+    ParseScript(state,
+                "Font(guisans)\r\nFont(guisans)\r\n"
+                "Variable(10,20,110,40,GAUGE,1,255,3)\r\nVariable(30,20,130,40,GAUGE,1,65280,0,TIP_V)\r\n"
+                "VariableImage(5,5,50,50,GUEST_SMILEY,TIP_X)\r\nTGA(1,1,2,2,after)\r\n");
+    ASSERT_EQ(state.widgets.size(), 4u);
+    auto* right = dynamic_cast<GuiVariable*>(state.widgets[0].get());
+    auto* kept = dynamic_cast<GuiVariable*>(state.widgets[1].get());
+    auto* smiley = dynamic_cast<GuiVariableImage*>(state.widgets[2].get());
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(smiley, nullptr);
+    EXPECT_EQ(right->name, "GAUGE");
+    EXPECT_EQ(right->font, 1);
+    EXPECT_EQ(right->colour, 255);
+    EXPECT_EQ(right->alignFlags, 3);
+    EXPECT_EQ(kept->tooltipKey.value_or(""), "TIP_V");
+    EXPECT_EQ(smiley->name, "GUEST_SMILEY");
+    EXPECT_EQ(smiley->tooltipKey.value_or(""), "TIP_X");
+    EXPECT_EQ(smiley->boundObject, nullptr);
+
+    TextLayout* layout = world.host.fonts.LayoutAt(1);
+    ASSERT_NE(layout, nullptr);
+    layout->SetAlign(2);
+    right->Refresh();
+    EXPECT_EQ(layout->alignment(), 1);  // flag 1 wins over flag 2
+    EXPECT_EQ(layout->colour(), 255u);
+    EXPECT_EQ(layout->box_left(), 10);
+    EXPECT_EQ(layout->box_width(), 100);
+    EXPECT_FALSE(layout->two_tone());
+    ASSERT_FALSE(gauge.asked.empty());
+    EXPECT_EQ(gauge.asked.back(), "GAUGE");
+    layout->SetAlign(2);
+    kept->Refresh();
+    EXPECT_EQ(layout->alignment(), 2);  // no flag: the layout keeps its alignment
+    EXPECT_EQ(layout->colour(), 65280u);
+    EXPECT_EQ(layout->box_left(), 30);
+
+    const auto undefined = Count(kCounterGuiVariableUndefined);
+    world.host.owner = nullptr;
+    kept->Refresh();
+    EXPECT_EQ(Count(kCounterGuiVariableUndefined), undefined);  // nothing asked, nothing counted
 }
 
 }  // namespace
