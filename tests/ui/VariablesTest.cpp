@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/Counter.h"
+#include "support/TestSupport.h"
 #include "render/canvas/RecordingCanvas.h"
 #include "ui/UiCounters.h"
 #include "ui/UiTestSupport.h"
@@ -272,6 +273,269 @@ TEST(VariableTable, NameListing) {
         FakeVariableEnv env;
         EXPECT_FALSE(Lookup(std::string(gui_variable::GuiVariableName(i)), env).result.unresolved) << i;
     }
+}
+
+// ---- the table against its python3 copy (variable_models.py)
+
+std::string Hex(std::string_view text) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char c : text) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+std::string Hex(const std::u16string& text) { return Hex(Narrow(text)); }
+std::string Float(double value) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "inf" : "-inf";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", value);
+    return text;
+}
+template <typename Map, typename Write>
+std::string Joined(const Map& map, Write write) {
+    std::string all;
+    for (const auto& [key, value] : map) {
+        all += (all.empty() ? "" : ",") + write(key, value);
+    }
+    return all;
+}
+
+// The environment as the model reads it (see variable_models.py).
+std::string Describe(const FakeVariableEnv& e) {
+    auto number = [](const auto& k, const auto& v) { return std::to_string(k) + ":" + std::to_string(v); };
+    std::string d;
+    auto add = [&](const char* key, const std::string& value) { d += std::string("\t") + key + "=" + value; };
+    add("cash", Float(e.cash));
+    add("guests", std::to_string(e.guests));
+    add("day", std::to_string(e.day));
+    add("day_time", Float(e.day_time));
+    add("min_distance", Float(e.min_distance));
+    add("max_distance", Float(e.max_distance));
+    add("power_output", Float(e.power_output));
+    add("power_demand", Float(e.power_demand));
+    add("power_use", Float(e.power_use));
+    add("weather_colour", std::to_string(e.weather_colour));
+    add("litter", std::to_string(e.litter));
+    add("class_counts", Joined(e.class_counts, number));
+    add("scenery_count", std::to_string(e.scenery_count));
+    add("male_guests", std::to_string(e.male_guests));
+    add("female_guests", std::to_string(e.female_guests));
+    add("flows", Joined(e.flows, number));
+    add("finance", Joined(e.finance, [](std::int32_t k, float v) { return std::to_string(k) + ":" + Float(v); }));
+    add("build_panel", std::to_string(e.build_panel));
+    add("building_keys_t", Joined(e.building_keys, [](std::int32_t k, const std::string& v) {
+            return Hex(std::to_string(k)) + ":" + Hex(v);
+        }));
+    add("building_price", std::to_string(e.building_price));
+    add("building_power", std::to_string(e.building_power));
+    add("building_requires", Hex(e.building_requires));
+    add("building_hours", Hex(e.building_hours));
+    add("building_allowed", e.building_allowed ? "1" : "0");
+    add("finished_t", Joined(e.finished, [](const std::string& k, std::int32_t v) {
+            return Hex(k) + ":" + Hex(std::to_string(v));
+        }));
+    std::string intensities;
+    for (const auto& pair : e.intensities) {
+        intensities += (intensities.empty() ? "" : ",") + Float(pair[0]) + "/" + Float(pair[1]);
+    }
+    add("intensities", intensities);
+    add("scenery_key", Hex(e.scenery_key));
+    add("scenery_price", std::to_string(e.scenery_price));
+    add("objective_count", std::to_string(e.objective_count));
+    add("objective_status", Joined(e.objective_status, number));
+    add("tallies", Joined(e.tallies, number));
+    add("sandbox", e.sandbox ? "1" : "0");
+    add("scenario", std::to_string(e.scenario));
+    add("complete", e.complete ? "1" : "0");
+    add("always", e.always ? "1" : "0");
+    add("apartments", std::to_string(e.apartments));
+    add("boat_day", std::to_string(e.boat_day));
+    add("next_boat_today", Float(e.next_boat_today));
+    add("next_boat_any", Float(e.next_boat_any));
+    std::string boats;
+    for (const float t : e.boats_today) {
+        boats += (boats.empty() ? "" : ",") + Float(t);
+    }
+    add("boats_today", boats);
+    add("heading", e.heading ? Hex(*e.heading) : "-");
+    add("browser_count", std::to_string(e.browser_count));
+    add("staff_view", std::to_string(e.staff_view));
+    add("hired", std::to_string(e.hired));
+    add("active_staff", Joined(e.active_staff, number));
+    add("staff_limit", std::to_string(e.staff_limit));
+    add("has_object", e.has_object ? "1" : "0");
+    auto texts = [](const std::string& k, const std::u16string& v) { return Hex(k) + ":" + Hex(v); };
+    add("object_texts", Joined(e.object_texts, texts));
+    add("texts", Joined(e.texts, texts));
+    return d;
+}
+
+// The environments of the comparison: cash, clock, boats, objectives, staff
+// views, sandbox and texts varied together; every fourth without texts, and
+// some with hostile templates.
+FakeVariableEnv ModelEnv(std::int32_t i) {
+    FakeVariableEnv e;
+    const float cashes[] = {-12.4f, std::numeric_limits<float>::quiet_NaN(), 3.0e38f, 0.0f, 2500.5f};
+    e.cash = cashes[i % 5];
+    const float hours[] = {0.0f, 9.99f, 13.6f};
+    e.day_time = hours[i % 3];
+    e.day = i * 7;
+    e.guests = i % 6 == 5 ? -3 : i * 11;
+    e.male_guests = i;
+    e.female_guests = 2 * i;
+    e.min_distance = 2.5f * static_cast<float>(i);
+    e.max_distance = 100.4f;
+    e.power_output = i % 7 == 0 ? std::numeric_limits<float>::infinity() : 12.9f * static_cast<float>(i);
+    e.power_demand = -4.5f;
+    e.power_use = 3.3f;
+    e.weather_colour = 0x00A1B2C3u + static_cast<std::uint32_t>(i);
+    e.litter = i * 3;
+    e.class_counts = {{2, i}, {7, 1}, {8, i % 3}, {9, 2}, {11, i % 4}, {12, 1}};
+    e.scenery_count = 40 - i;
+    e.flows = {{0, 10 + i}, {1, 12}, {2, i % 3}, {3, i % 2}, {4, i % 5}, {5, 1}, {6, i % 3}, {7, 0},
+               {8, 2}, {9, i % 2}, {10, i % 4}, {11, 0}};
+    e.finance = {{0, 100.5f * static_cast<float>(i)}, {1, 3.0f}, {2, 1.5f}, {3, -2.5f}, {4, 1e9f}, {5, -0.4f},
+                 {6, 50.25f * static_cast<float>(i % 4)}, {7, 2.0f}, {8, 4.0f}, {9, 8.0f}, {10, 16.0f},
+                 {11, -7.5f}, {12, 7.5f}, {13, 0.49f}, {14, i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                                                         : 55.9f}};
+    e.build_panel = i % 3;
+    e.building_keys = {{0, "BAR"}, {1, "HUT"}, {2, "CLEANERSHACK"}};
+    e.building_price = 1000 * i;
+    e.building_power = i % 2 == 0 ? -25 : 25;
+    e.building_requires = i % 3 == 0 ? "HUT" : "BAR";
+    const char* opening[] = {"Evening", "ALLHOURS", "lunch", "night", "DAY", ""};
+    e.building_hours = opening[i % 6];
+    e.building_allowed = i % 5 != 0;
+    e.finished = {{"HUT", i % 2}, {"CLEANERSHACK", 1 + i % 3}, {"WHARF", i % 3 == 0 ? 1 : 0}, {"BAYWATCH", 2}};
+    if (i % 4 != 1) {
+        e.intensities = {{0.5f - 0.1f * static_cast<float>(i % 6), 0.2f}, {0.1f, -0.3f * static_cast<float>(i % 3)}};
+    }
+    e.scenery_key = i % 2 == 0 ? "palm_tree" : "Rock1";
+    e.scenery_price = 99 * i;
+    e.objective_count = i % 5;
+    e.objective_status = {{0, 1}, {1, i % 2}, {2, 1}, {3, 3}};
+    for (std::int32_t k = 0; k < 10; ++k) {
+        e.tallies[k] = k * i - 3;
+    }
+    e.sandbox = i % 2 == 1;
+    e.scenario = i % 4;
+    e.complete = i % 3 == 0;
+    e.always = i % 4 == 0;
+    e.apartments = 8 * i;
+    switch (i % 3) {
+        case 0: break;                                                       // no boats
+        case 1: e.boats_today = {8.0f, 17.5f}; e.next_boat_today = 17.5f; break;  // two today
+        default: e.next_boat_any = 9.3f; e.boat_day = i; break;                // another day
+    }
+    if (i % 5 != 2) {
+        e.heading = i % 2 == 0 ? "OB_HEAD_HAPPY" : "OB_HEAD_MISSING";
+    }
+    e.browser_count = i;
+    e.staff_view = i % 8;
+    e.hired = i + 1;
+    e.active_staff = {{11, i % 3}, {10, 1}, {8, 0}, {9, 2}, {7, 1}, {12, i % 2}};
+    e.staff_limit = 3;
+    e.has_object = i % 3 != 2;
+    e.object_texts = {{"GAUGE", u"50"}, {"playermoney", u"own"}};
+    if (i % 4 == 3) {
+        return e;  // missing keys
+    }
+    const bool hostile = i % 6 == 2;
+    e.texts = {{"CASH_TITLE", hostile ? u"%s%n" : u"Cash: $%.f"},
+               {"DAY_TITLE", u"Day %d"},
+               {"GUESTS_TITLE", hostile ? u"%d %d %d %d" : u"Guests: %d"},
+               {"IS_GUEST_COUNT", hostile ? u"%d %d %d %d" : u"%d (%d m, %d f)"},
+               {"IS_LITTER_ITEMS", u"%d litter items"},
+               {"IS_SCENERY_OBJECTS", u"%5d objects"},
+               {"FP_GUEST_FORMAT", u"%d (%d/%d)"},
+               {"FP_UNHAPPY_FORMAT", hostile ? u"%s%n" : u"%d (%d/%d) %d%%"},
+               {"PM_BUILD_TREE_FORMAT", u"%d of %d"},
+               {"PM_5_UNIQUE_FORMAT", u"%d/5"},
+               {"FP_ARRIVE_FORMAT", u"%d:%02d on day %d"},
+               {"MAINMENU_VERSION", u"Version %.2f"},
+               {"OB_NUM_GUESTS", u"%d guests"},
+               {"OB_NUM_BUILDINGS", u"%d buildings"},
+               {"STAFFB_STAFF_ALL", u"%d staff"},
+               {"STAFFB_HIRED_MAXIMUM", u"%d %s (of %d)"},
+               {"STAFFB_TITLE_CLEANER", u"cleaner"},
+               {"STAFFB_FILTER_CLEANERS", u"cleaners"},
+               {"STAFFB_TITLE_BUILDER", u"builder"},
+               {"STAFFB_FILTER_BUILDERS", u"builders"},
+               {"STAFFB_FILTER_REP", u"reps"},
+               {"STAFFB_TITLE_LIFEGUARD", u"lifeguard"},
+               {"STAFFB_FILTER_SECURITY", u"guards"},
+               {"BUILDING_NAME_BAR", u"Bar"},
+               {"BUILDING_NAME_HUT", u"Hut"},
+               {"BUILD_DESC_HUT", u"A hut 100%"},
+               {"BUILD_SNAME_HUT", u"Hut"},
+               {"BUILD_SNAME_BAR", u"Bar"},
+               {"BI_HOURS_EVENING", u"Evenings"},
+               {"BI_HOURS_ALLDAY", u"All day"},
+               {"BI_HOURS_NIGHT", u"Nights"},
+               {"BUILDMENU_APPEAL", u"Appeals"},
+               {"SP_DESC_PALM_TREE", u"A palm"},
+               {"SP_DESC_ROCK1", u"A rock"},
+               {"OBJ_SCENARIO_DESCRIPTION", u"About:"},
+               {"OBJ_SCENARIO_OBJECTIVES", u"Goals"},
+               {"OBJ_SCENARIO_PROGRESS", u"Progress"},
+               {"DESC_KEY", u"The island"},
+               {"OBJS_KEY", u"Build"},
+               {"TITLE_KEY", u"Title"},
+               {"OBJECTIVE_0", u"First"},
+               {"OBJECTIVE_1", u"Second"},
+               {"OBJECTIVE_2", u"Third"},
+               {"OBJECTIVE_3", u"Fourth"},
+               {"MAINSS_SCENARIO1_TITLE", u"One"},
+               {"MAINSS_SCENARIO2_DESC", u"Two"},
+               {"MAINSS_SANDBOX3_TITLE", u"Sand three"},
+               {"MAINSS_SANDBOX4_DESC", u"Sand four"},
+               {"MAINSS_SCENARIO_COMPLETE", u"Done"},
+               {"MAINSS_SCENARIO_ALWAYS", u"Always"},
+               {"MAINSS_SCENARIO_NOTCOMPLETED", u"Open"},
+               {"FP_SUMMARY_FERRY", u"Ferry"},
+               {"FP_SUMMARY_BUS", u"Bus"},
+               {"FP_NEXT_FERRY", u"Next ferry"},
+               {"FP_SCHEDULE_BUS", u"Bus times"},
+               {"ISLAND_0", u"Isle"},
+               {"ISLAND_3", u"Warm"},
+               {"SCRIPT_KEY", u"Script %d text"},
+               {"MESSAGE_KEY", u"Message"},
+               {"OB_HEAD_HAPPY", u"Happiness"}};
+    return e;
+}
+
+TEST(VariableTable, AgreesWithThePythonCopy) {
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < gui_variable::GuiVariableNameCount(); ++i) {
+        names.emplace_back(gui_variable::GuiVariableName(i));
+    }
+    for (const char* extra : {"SCENARIO_OBJ_ 2", "SCENARIO_OBJ_x", "SCENARIO_OBJ_99999999999", "GAUGE",
+                              "playermoney", "NOPE"}) {
+        names.emplace_back(extra);
+    }
+    std::string cases;
+    std::vector<std::string> answers;
+    for (std::int32_t i = 0; i < 36; ++i) {
+        const FakeVariableEnv model = ModelEnv(i);
+        const std::string described = Describe(model);
+        for (const std::string& name : names) {
+            FakeVariableEnv env = ModelEnv(i);
+            GuiVariableText result;
+            const bool found = LookupGuiVariable(name, env, kDefault, result);
+            cases += Hex(name) + described + "\n";
+            answers.push_back(Hex(result.text) + "|" + std::to_string(result.colour) + "|" +
+                              std::to_string(result.indent) + "|" + (result.blank ? "1" : "0") + "|" +
+                              (result.unresolved ? "1" : "0") + "|" + (found ? "1" : "0"));
+        }
+    }
+    tdm::test::ExpectProgramAnswers({TDM_PYTHON, TDM_VARIABLE_MODELS, "rows"}, cases, answers, "variable row");
 }
 
 // ---- the painters
