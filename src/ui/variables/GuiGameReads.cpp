@@ -33,6 +33,23 @@ object::Base* DialogOwner() {
     return host != nullptr ? host->CurrentOwner() : nullptr;
 }
 
+const content::BuildingDefinition* BuildingDef(std::int32_t building) {
+    const content::WorldParams* params = Catalogue();
+    return params != nullptr && building >= 0 && building < params->building_count ? &params->GetBuildingDef(building)
+                                                                                   : nullptr;
+}
+
+const content::SceneryDefinition* SceneryDef(std::int32_t scenery) {
+    const content::WorldParams* params = Catalogue();
+    return params != nullptr && scenery >= 0 && scenery < params->scenery_count ? &params->GetSceneryDef(scenery)
+                                                                               : nullptr;
+}
+
+std::int32_t ScriptValue(std::int32_t index) {
+    ui::GUIManager* gui = game::GetGuiManager();
+    return gui != nullptr ? gui->ScriptValue(index) : 0;
+}
+
 std::u16string TextOf(std::string_view key) {
     const char16_t* text = content::LookupText(std::string(key).c_str());
     return text != nullptr ? std::u16string(text) : std::u16string();

@@ -22,6 +22,8 @@ struct Base;
 }  // namespace tdm::object
 namespace tdm::content {
 class WorldParams;
+struct BuildingDefinition;
+struct SceneryDefinition;
 }  // namespace tdm::content
 namespace tdm::ui {
 class GuiGameCore;
@@ -36,6 +38,13 @@ content::WorldParams* Catalogue();
 ui::GuiGameCore* Core();
 // The registered GUI host's current owner.
 object::Base* DialogOwner();
+
+// The catalogue entries of a building or scenery index; null outside the
+// catalogue or without one.
+const content::BuildingDefinition* BuildingDef(std::int32_t building);
+const content::SceneryDefinition* SceneryDef(std::int32_t scenery);
+// The GUI manager's script value; 0 without a GUI manager.
+std::int32_t ScriptValue(std::int32_t index);
 
 // The text table's text of the key; empty when missing or without a table.
 std::u16string TextOf(std::string_view key);

@@ -20,6 +20,10 @@
 namespace tdm::gui {
 namespace {
 
+using reads::BuildingDef;
+using reads::SceneryDef;
+using reads::ScriptValue;
+
 using reads::TheWorld;
 
 constexpr float kDrawTime = 999999.0f;
@@ -27,23 +31,6 @@ constexpr float kDrawTime = 999999.0f;
 LoadSlotSource* gLoadSlots = nullptr;
 
 building::Building* AsBuilding(object::Base* object) { return dynamic_cast<building::Building*>(object); }
-
-const content::BuildingDefinition* BuildingDef(std::int32_t building) {
-    const content::WorldParams* params = reads::Catalogue();
-    return params != nullptr && building >= 0 && building < params->building_count ? &params->GetBuildingDef(building)
-                                                                                   : nullptr;
-}
-
-const content::SceneryDefinition* SceneryDef(std::int32_t scenery) {
-    const content::WorldParams* params = reads::Catalogue();
-    return params != nullptr && scenery >= 0 && scenery < params->scenery_count ? &params->GetSceneryDef(scenery)
-                                                                               : nullptr;
-}
-
-std::int32_t ScriptValue(std::int32_t index) {
-    ui::GUIManager* gui = game::GetGuiManager();
-    return gui != nullptr ? gui->ScriptValue(index) : 0;
-}
 
 }  // namespace
 

@@ -24,28 +24,14 @@
 namespace tdm::gui {
 namespace {
 
+using reads::BuildingDef;
+using reads::SceneryDef;
+using reads::ScriptValue;
+
 using world::World;
 using reads::Catalogue;
 using reads::Objects;
 using reads::TheWorld;
-
-std::int32_t ScriptValue(std::int32_t index) {
-    ui::GUIManager* gui = game::GetGuiManager();
-    return gui != nullptr ? gui->ScriptValue(index) : 0;
-}
-
-const content::BuildingDefinition* BuildingDef(std::int32_t building) {
-    const content::WorldParams* params = Catalogue();
-    return params != nullptr && building >= 0 && building < params->building_count ? &params->GetBuildingDef(building)
-                                                                                   : nullptr;
-}
-
-const content::SceneryDefinition* SceneryDef(std::int32_t scenery) {
-    const content::WorldParams* params = Catalogue();
-    return params != nullptr && scenery >= 0 && scenery < params->scenery_count ? &params->GetSceneryDef(scenery)
-                                                                               : nullptr;
-}
-
 
 }  // namespace
 
