@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -733,6 +734,173 @@ TEST(ImagePainters, NameListingsBelongToOnePainterEach) {
         EXPECT_NE(gui_variable_image::PaintStillImage(request, env, canvas), 0) << request.name;
         EXPECT_EQ(gui_variable_image::PaintLiveImage(request, env, canvas), 0) << request.name;
     }
+}
+
+// ---- the painters against their python3 copy (painter_models.py)
+
+std::string DescribeImageEnv(const FakeImageEnv& e) {
+    std::string d;
+    auto add = [&](const char* key, const std::string& value) { d += std::string("\t") + key + "=" + value; };
+    auto pairs = [](const std::vector<std::array<float, 2>>& list) {
+        std::string all;
+        for (const auto& pair : list) {
+            all += (all.empty() ? "" : ",") + Float(pair[0]) + "/" + Float(pair[1]);
+        }
+        return all;
+    };
+    add("rating", std::to_string(e.rating));
+    add("attractiveness", Float(e.attractiveness));
+    add("beauty", Float(e.beauty));
+    add("safety", Float(e.safety));
+    add("power_use", Float(e.power_use));
+    add("max_power", Float(e.max_power));
+    add("current_power", Float(e.current_power));
+    add("game_time", Float(e.game_time));
+    add("screen_width", std::to_string(e.screen_width));
+    add("volume", Float(e.volume));
+    add("blink", std::to_string(e.blink.blinking) + "/" + Float(e.blink.next_toggle) + "/" +
+                     std::to_string(e.blink.shown));
+    add("dialog", e.dialog_object != nullptr ? "1" : "0");
+    add("guest_happiness", Float(e.guest_happiness));
+    add("staff_happiness", Float(e.staff_happiness));
+    add("output_of", std::to_string(e.output_of));
+    add("needs_repair", e.needs_repair ? "1" : "0");
+    add("buildings", pairs(e.buildings));
+    add("has_events", e.has_events ? "1" : "0");
+    add("event_male", Float(e.event_male));
+    add("event_female", Float(e.event_female));
+    add("load_slot", std::to_string(e.load_slot));
+    add("scenario", std::to_string(e.scenario));
+    add("building_icon", std::to_string(e.building_icon));
+    add("scenery_icon", std::to_string(e.scenery_icon));
+    add("scenery_rating", Float(e.scenery_rating));
+    add("commodities", pairs(e.commodities));
+    add("objective_count", std::to_string(e.objective_count));
+    add("objective_status", std::to_string(e.objective_status));
+    add("heading_width", std::to_string(e.heading_width));
+    add("class_id", std::to_string(e.class_id));
+    add("female_staff", e.female_staff ? "1" : "0");
+    add("guest_type", Hex(e.guest_type));
+    add("sandbox", e.sandbox ? "1" : "0");
+    add("language", std::to_string(e.language));
+    std::string finished;
+    for (const auto& [name, on] : e.finished) {
+        finished += (finished.empty() ? "" : ",") + Hex(name);
+    }
+    add("finished", finished);
+    add("dialog_intensity", Float(e.dialog_intensity[0]) + "/" + Float(e.dialog_intensity[1]));
+    return d;
+}
+
+FakeImageEnv ModelImageEnv(std::int32_t i) {
+    FakeImageEnv e;
+    const std::int32_t ratings[] = {-5, 0, 9, 10, 19, 20, 55, 95, 100, 101};
+    e.rating = ratings[i % 10];
+    const float fractions[] = {0.0f, 0.01f, 0.099f, 0.1f, 0.55f, 0.95f, 1.0f, -0.2f,
+                               std::numeric_limits<float>::quiet_NaN(), 2.5f, 0.39f};
+    e.attractiveness = fractions[i % 11];
+    e.beauty = fractions[(i + 3) % 11];
+    e.safety = fractions[(i + 5) % 11];
+    e.max_power = i % 6 == 0 ? 0.0f : 100.0f;
+    e.current_power = i % 7 == 3 ? 0.0f : 50.0f + static_cast<float>(i % 5);
+    e.power_use = i % 3 == 0 ? 80.0f : 10.0f * static_cast<float>(i % 4);
+    e.game_time = 0.4f * static_cast<float>(i);
+    e.screen_width = i % 2 == 0 ? 799 : 1024;
+    e.volume = fractions[(i + 1) % 11];
+    e.blink.blinking = static_cast<std::uint8_t>(i % 4 == 1);
+    e.blink.next_toggle = 0.3f * static_cast<float>(i % 9);
+    e.blink.shown = static_cast<std::uint8_t>(i % 3 == 1);
+    e.dialog_object = i % 5 == 4 ? nullptr : FakeImageEnv::Key(77);
+    e.guest_happiness = fractions[(i + 2) % 11];
+    e.staff_happiness = fractions[(i + 7) % 11];
+    e.output_of = i % 3;
+    e.needs_repair = i % 2 == 1;
+    for (std::int32_t b = 0; b < i % 4; ++b) {
+        e.buildings.push_back({fractions[(i + b) % 11], fractions[(i + 2 * b + 1) % 11]});
+    }
+    e.has_events = i % 3 != 2;
+    e.event_male = fractions[(i + 4) % 11];
+    e.event_female = fractions[(i + 6) % 11];
+    e.load_slot = i % 4 == 0 ? -1 : i % 4;
+    e.scenario = i % 5;
+    e.building_icon = i;
+    e.scenery_icon = 2 * i;
+    e.scenery_rating = fractions[(i + 8) % 11];
+    for (std::int32_t c = 0; c < i % 3; ++c) {
+        e.commodities.push_back({fractions[(i + c) % 11], fractions[(i + c + 4) % 11]});
+    }
+    e.objective_count = i % 5;
+    e.objective_status = i % 4;
+    e.heading_width = 37;
+    const std::int32_t classes[] = {7, 8, 9, 10, 11, 12, 3};
+    e.class_id = classes[i % 7];
+    e.female_staff = i % 2 == 0;
+    const char* types[] = {"fit_bloke", "GAIL", "shaz", "guest_00"};
+    e.guest_type = types[i % 4];
+    e.sandbox = i % 3 != 0;
+    e.language = i % 8;
+    if (i % 2 == 0) {
+        e.finished = {{"WATERCLN", true}, {"CLUB2", true}};
+    } else {
+        e.finished = {{"GENSTORE", true}};
+    }
+    e.dialog_intensity = {fractions[(i + 9) % 11], fractions[(i + 10) % 11]};
+    return e;
+}
+
+void FillModelMetrics(RecordingImageCanvas& canvas) {
+    for (const char* name :
+         {"UI3_BAR_STARS", "UI2_BAR_STARS", "UI3_STARS", "UI2_POWERBAR", "UI3_POWERBAR", "UI3_ob_listsmiles",
+          "UI3_gp_smile", "UI3_bi_stars", "ui3_fe_is_pics_small", "ui3_progress_i_tick", "UI3_Bar_Filler",
+          "ui3_fe_is_pics_large", "ui3_gp_guests", "ui3_fe_sandboxlabel", "ui3_fe_sandboxlabel_f",
+          "ui3_fe_sandboxlabel_i", "ui3_fe_sandboxlabel_g", "ui3_fe_sandboxlabel_s", "ui3_fe_sandboxlabel_p"}) {
+        const auto n = static_cast<std::int32_t>(std::strlen(name));
+        canvas.metrics[name] = {n % 4, 10 + n, 5 + n % 7};
+    }
+    for (std::int32_t kind = 0; kind < 17; ++kind) {
+        const std::string_view name = gui_variable_image::SpriteNameOfKind(kind);
+        const auto n = static_cast<std::int32_t>(name.size());
+        canvas.metrics[std::string(name)] = {n % 4, 10 + n, 5 + n % 7};
+    }
+}
+
+TEST(ImagePainters, AgreeWithThePythonCopy) {
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < gui_variable_image::LiveImageNameCount(); ++i) {
+        names.emplace_back(gui_variable_image::LiveImageName(i));
+    }
+    for (std::int32_t i = 0; i < gui_variable_image::StillImageNameCount(); ++i) {
+        names.emplace_back(gui_variable_image::StillImageName(i));
+    }
+    for (const char* extra : {"EVENT_MALE_APPEAL_5", "EVENT_FEMALE_APPEAL_-1", "EVENT_MALE_APPEAL_x", "OBJ_ICON_x",
+                              "OBJ_ICON_99999999999", "OBJ_ICON_ 2", "OBJ_ICON_-1", "star_rating_ui3"}) {
+        names.emplace_back(extra);
+    }
+    std::string cases;
+    std::vector<std::string> answers;
+    const std::int32_t rects[][4] = {{10, 20, 130, 60}, {0, 0, 0, 0}, {5, 7, 200, 90}};
+    for (std::int32_t i = 0; i < 44; ++i) {
+        for (const std::string& name : names) {
+            for (const bool live : {true, false}) {
+                const auto& r = rects[static_cast<std::size_t>(i % 3)];
+                FakeImageEnv env = ModelImageEnv(i);
+                cases += std::string(live ? "live" : "still") + "\t" + Hex(name) + "\t" + std::to_string(r[0]) + "," +
+                         std::to_string(r[1]) + "," + std::to_string(r[2]) + "," + std::to_string(r[3]) +
+                         DescribeImageEnv(env) + "\n";
+                RecordingImageCanvas canvas;
+                FillModelMetrics(canvas);
+                const ImageRequest request{name, r[0], r[1], r[2], r[3], nullptr};
+                const std::int32_t result = live ? gui_variable_image::PaintLiveImage(request, env, canvas)
+                                                 : gui_variable_image::PaintStillImage(request, env, canvas);
+                char toggle[64];
+                std::snprintf(toggle, sizeof toggle, "%.9g", static_cast<double>(env.blink.next_toggle));
+                answers.push_back(std::to_string(result) + "|" + canvas.Joined() + "|" +
+                                  std::to_string(env.blink.blinking) + " " + toggle + " " +
+                                  std::to_string(env.blink.shown));
+            }
+        }
+    }
+    tdm::test::ExpectProgramAnswers({TDM_PYTHON, TDM_PAINTER_MODELS, "paint"}, cases, answers, "painter");
 }
 
 TEST(CameraFrame, CornersEdgesAndPieces) {
