@@ -855,12 +855,12 @@ void FillModelMetrics(RecordingImageCanvas& canvas) {
           "ui3_fe_is_pics_large", "ui3_gp_guests", "ui3_fe_sandboxlabel", "ui3_fe_sandboxlabel_f",
           "ui3_fe_sandboxlabel_i", "ui3_fe_sandboxlabel_g", "ui3_fe_sandboxlabel_s", "ui3_fe_sandboxlabel_p"}) {
         const auto n = static_cast<std::int32_t>(std::strlen(name));
-        canvas.metrics[name] = {n % 4, 10 + n, 5 + n % 7};
+        canvas.metrics[name] = {3 + n % 2, 10 + n, 5 + n % 7};
     }
     for (std::int32_t kind = 0; kind < 17; ++kind) {
         const std::string_view name = gui_variable_image::SpriteNameOfKind(kind);
         const auto n = static_cast<std::int32_t>(name.size());
-        canvas.metrics[std::string(name)] = {n % 4, 10 + n, 5 + n % 7};
+        canvas.metrics[std::string(name)] = {3 + n % 2, 10 + n, 5 + n % 7};
     }
 }
 

@@ -8,7 +8,7 @@ Each case line: "live" or "still", the picture's name in hexadecimal UTF-8,
 the rectangle "left,top,right,bottom", then tab-separated "key=value"
 fields of the environment (floats as C's "%a" or nan/inf, lists "v,v",
 pairs "a/b"). The canvas gives every sprite the metrics: directions
-len(name) % 4, width 10 + len(name), height 5 + len(name) % 7.
+3 + len(name) % 2, width 10 + len(name), height 5 + len(name) % 7.
 
 Answer: the painter's result, then the canvas calls joined by "; " (as the
 C++ recording canvas writes them), then the blink record "b n s" with n as
@@ -74,7 +74,7 @@ class Canvas:
 
     def metrics(self):
         n = len(self.selected)
-        return n % 4, 10 + n, 5 + n % 7
+        return 3 + n % 2, 10 + n, 5 + n % 7
 
     def do(self, text):
         self.calls.append(text)
