@@ -10,6 +10,7 @@
 
 #include "building/Building.h"
 #include "content/WorldParams.h"
+#include "content/text/TextTable.h"
 #include "context/GameContext.h"
 #include "guest/Guest.h"
 #include "object/Grid.h"
@@ -260,6 +261,52 @@ TEST_F(VariablesWorldTest, ImageEnvironmentReadsTheWorldAndTheBlinkRecord) {
     EXPECT_EQ(game::GameContext::Get().powerBarBlink.next_toggle, 3.5f);
     EXPECT_EQ(gui::ImageGameEnv().GetBlinkState().blinking, 1);
     game::GameContext::Get().powerBarBlink = {};
+}
+
+// The rows that format a pack text, over the pack's English table and over
+// its hostile "zz" table, whose templates do not match their arguments: the
+// hostile ones show unchanged.
+TEST_F(VariablesWorldTest, PackTemplatesFormatAndHostileOnesShowUnchanged) {
+    const std::filesystem::path pack = std::filesystem::path(TDM_WORLD_GAME_DIR) / "packs" / "base";
+    struct Case {
+        const char* row;
+        const char* key;
+        const char16_t* english;
+    };
+    const Case cases[] = {
+        {"PlayerMoneyTitle", "CASH_TITLE", u"Cash: $-12"},
+        {"GameDayTitle", "DAY_TITLE", u"Day 3"},
+        {"NumGuestsTitle", "GUESTS_TITLE", u"Guests: 27"},
+        {"LITTER_COUNT", "IS_LITTER_ITEMS", u"17 litter items"},
+        {"ARRIVALS_TODAY", "FP_GUEST_FORMAT", u"19 (9 men, 10 women)"},
+        {"UN_DEPART_TODAY", "FP_UNHAPPY_FORMAT", u"31 (15 men, 16 women) 134%"},
+        {"BUILDING_TREE_COMPELETED", "PM_BUILD_TREE_FORMAT", u"6 of 30"},
+        {"MAIN_VERSION", "MAINMENU_VERSION", u"Version 1.1"},
+    };
+    {
+        const content::TextTableHolder english = content::TextTable::Construct("en", pack);
+        for (const Case& c : cases) {
+            gui::GameEnv env;
+            gui_variable::GuiVariableText result;
+            ASSERT_TRUE(gui_variable::LookupGuiVariable(c.row, env, 0, result)) << c.row;
+            EXPECT_EQ(result.text, std::u16string(c.english)) << c.row;
+        }
+    }
+    const content::TextTableHolder hostile = content::TextTable::Construct("zz", pack);
+    std::int32_t unchanged = 0;
+    for (const Case& c : cases) {
+        gui::GameEnv env;
+        gui_variable::GuiVariableText result;
+        ASSERT_TRUE(gui_variable::LookupGuiVariable(c.row, env, 0, result)) << c.row;
+        const std::u16string shown = result.text;
+        if (shown == u"%s%n" || shown == u"%d %d %d %d") {
+            ++unchanged;
+        } else {
+            // "%d %d %d %d" matches the four integers of the unhappy row.
+            EXPECT_EQ(std::string(c.row), "UN_DEPART_TODAY") << std::string(shown.begin(), shown.end());
+        }
+    }
+    EXPECT_GE(unchanged, 6);
 }
 
 }  // namespace
