@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/Counter.h"
+#include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "render/canvas/RecordingCanvas.h"
 #include "ui/UiCounters.h"
@@ -523,7 +524,9 @@ TEST(VariableTable, AgreesWithThePythonCopy) {
     }
     std::string cases;
     std::vector<std::string> answers;
-    for (std::int32_t i = 0; i < 36; ++i) {
+    // Every environment varies each value in turn; the sanitizer run keeps the first 12.
+    const auto count = static_cast<std::int32_t>(tdm::test::ScaledCount(36, 12));
+    for (std::int32_t i = 0; i < count; ++i) {
         const FakeVariableEnv model = ModelEnv(i);
         const std::string described = Describe(model);
         for (const std::string& name : names) {
@@ -879,7 +882,8 @@ TEST(ImagePainters, AgreeWithThePythonCopy) {
     std::string cases;
     std::vector<std::string> answers;
     const std::int32_t rects[][4] = {{10, 20, 130, 60}, {0, 0, 0, 0}, {5, 7, 200, 90}};
-    for (std::int32_t i = 0; i < 44; ++i) {
+    const auto count = static_cast<std::int32_t>(tdm::test::ScaledCount(44, 12));
+    for (std::int32_t i = 0; i < count; ++i) {
         for (const std::string& name : names) {
             for (const bool live : {true, false}) {
                 const auto& r = rects[static_cast<std::size_t>(i % 3)];
