@@ -10,7 +10,9 @@
 #include "foundation/Counter.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
+#include "render/canvas/LiveCanvas.h"
 #include "render/canvas/RecordingCanvas.h"
+#include "ui/containers/GuiDialog.h"
 #include "ui/UiCounters.h"
 #include "ui/UiTestSupport.h"
 #include "ui/script/GuiScriptState.h"
@@ -1044,6 +1046,44 @@ TEST(VariableWidgets, KeywordsBuildTheWidgetsAndTheTextFollowsTheLookup) {
     world.host.owner = nullptr;
     kept->Refresh();
     EXPECT_EQ(Count(kCounterGuiVariableUndefined), undefined);  // nothing asked, nothing counted
+}
+
+// ---- pictures
+
+void ExpectVariablesGolden(const test::ScreenWorld& world, const std::string& name) {
+    const std::filesystem::path drawn = std::filesystem::path(TDM_GUI_PICTURES) / (name + ".png");
+    std::filesystem::create_directories(drawn.parent_path());
+    ASSERT_TRUE(world.WritePicture(drawn));
+    test::ExpectGoldenPicture(drawn, name);
+}
+
+// The status dialog of the GUI pack with every text row and picture name,
+// drawn (cached pass) and refreshed (live pass) over no world: the values
+// read their neutral forms, the shown object answers the unknown names.
+TEST(VariableGoldens, StatusDialog) {
+    test::ScreenWorld world(800, 600);
+    test::VariableObject gauge;
+    world.host.owner = &gauge;
+    GuiScriptState state;
+    state.manager = &world.host;
+    ParseScript(state, test::ScreenWorld::LayoutText("test_status.gui"));
+    ASSERT_EQ(state.dialogs.size(), 1u);
+    GuiDialog* dialog = state.dialogs[0];
+    dialog->SetParentOrigin(dialog->rect.left, dialog->rect.top);
+    dialog->SetVisible(true);
+    dialog->Draw();
+    dialog->Refresh();
+    ExpectVariablesGolden(world, "variables_status");
+}
+
+TEST(VariableGoldens, CameraFrameAtFourWidths) {
+    for (const std::int32_t width : {640, 800, 1024, 1280}) {
+        const std::int32_t height = width * 3 / 4;
+        test::ScreenWorld world(width, height);
+        render::LiveCanvas canvas;
+        gui_variable_image::DrawCameraFrame(canvas, width, height, 0.0f);
+        ExpectVariablesGolden(world, "camera_frame_" + std::to_string(width));
+    }
 }
 
 }  // namespace
