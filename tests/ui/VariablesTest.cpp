@@ -101,6 +101,8 @@ TEST(VariableTable, ValuesWithoutAnIntegerFormReadZeroAndHugeCashStaysWithinTheR
     env.finance = {{14, std::numeric_limits<float>::quiet_NaN()}};
     env.power_output = std::numeric_limits<float>::infinity();
     EXPECT_EQ(Narrow(Lookup("FINE_INCOME_$", env).result.text), "$0");
+    EXPECT_EQ(Narrow(Lookup("WORLD_POWER_OUTPUT", env).result.text), "0");
+    env.power_output = 3.0e9f;
     EXPECT_EQ(Narrow(Lookup("WORLD_POWER_OUTPUT", env).result.text), "2147483647");
     env.cash = std::numeric_limits<float>::max();
     const Shown huge = Lookup("PlayerMoney$", env);

@@ -25,7 +25,7 @@ def f32(value):
 
 
 def trunc(value):
-    if math.isnan(value):
+    if math.isnan(value) or math.isinf(value):
         return 0
     if value >= 2147483647:
         return 2147483647

@@ -38,8 +38,8 @@ def i32(value):
 
 
 def trunc(value):
-    """The controls' helper: toward zero, 0 for NaN, saturated to 32 bits."""
-    if math.isnan(value):
+    """Toward zero, 0 without an integer form (NaN, infinite), saturated to 32 bits."""
+    if math.isnan(value) or math.isinf(value):
         return 0
     if value >= 2147483647:
         return 2147483647

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "foundation/AsciiCase.h"
-#include "ui/controls/ControlValues.h"
 #include "ui/variables/GuiImageEnv.h"
 #include "ui/variables/GuiVariableEnv.h"
 
@@ -14,7 +13,7 @@ namespace {
 constexpr std::int32_t kNoDepth = 0xFFFF;
 constexpr float kBlinkPeriod = 0.75f;
 
-std::int32_t Trunc(double v) { return ui::TruncateToInt32(v); }
+std::int32_t Trunc(double v) { return gui_variable::IntegerFormOf(v); }
 
 // Five stars of 0 empty, 1 half or 2 full; the thresholds compare unsigned.
 void Stars(const ImageRequest& q, Canvas& c, std::string_view sprite, std::int32_t value, bool fine) {

@@ -131,6 +131,10 @@ bool LookupGuiVariable(std::string_view name, Env& env, std::int32_t default_col
 std::int32_t GuiVariableNameCount();
 std::string_view GuiVariableName(std::int32_t index);
 
+// A number cut toward zero to 32 bits through the controls' helper (saturated
+// beyond the range); 0 for a value without an integer form (infinite, NaN).
+std::int32_t IntegerFormOf(double value);
+
 // A C decimal integer at the start of `text` (blanks, one sign, digits; no
 // digits read as 0), saturated to 32 bits.
 std::int32_t ReadNameNumber(std::string_view text);

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxKeyPattern = 127;
 TemplateArgument Int(std::int64_t v) { return TemplateArgument::Integer(v); }
 TemplateArgument Real(double v) { return TemplateArgument::Real(v); }
 TemplateArgument Wide(const std::u16string& v) { return TemplateArgument::WideText(v); }
-std::int32_t Trunc(double v) { return ui::TruncateToInt32(v); }
+std::int32_t Trunc(double v) { return IntegerFormOf(v); }
 
 void Put(GuiVariableText& r, std::u16string_view text) {
     r.text.assign(text.substr(0, std::min(text.size(), kMaxVariableText)));
@@ -497,6 +497,8 @@ std::u16string FormatVariableText(std::u16string_view format, std::span<const Te
     }
     return text;
 }
+
+std::int32_t IntegerFormOf(double value) { return std::isfinite(value) ? ui::TruncateToInt32(value) : 0; }
 
 std::int32_t ReadNameNumber(std::string_view text) {
     std::size_t i = 0;
