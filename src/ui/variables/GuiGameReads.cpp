@@ -51,6 +51,9 @@ std::int32_t ScriptValue(std::int32_t index) {
 }
 
 std::u16string TextOf(std::string_view key) {
+    if (key.empty()) {
+        return {};  // no entry has the empty key; spares the table a full search
+    }
     const char16_t* text = content::LookupText(std::string(key).c_str());
     return text != nullptr ? std::u16string(text) : std::u16string();
 }
