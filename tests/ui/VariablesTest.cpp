@@ -10,7 +10,10 @@
 #include "foundation/Counter.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
+#include "content/gui/GuiContent.h"
+#include "context/GameContext.h"
 #include "render/canvas/LiveCanvas.h"
+#include "ui/variables/GuiVariableGameEnv.h"
 #include "render/canvas/RecordingCanvas.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/UiCounters.h"
@@ -1048,6 +1051,30 @@ TEST(VariableWidgets, KeywordsBuildTheWidgetsAndTheTextFollowsTheLookup) {
     world.host.owner = nullptr;
     kept->Refresh();
     EXPECT_EQ(Count(kCounterGuiVariableUndefined), undefined);  // nothing asked, nothing counted
+}
+
+// The filter heading follows the browser's filter kind in the game context.
+TEST(VariableWidgets, FilterHeadingFollowsTheBrowsersKind) {
+    test::ScreenWorld world;
+    ASSERT_TRUE(content::GuiContent::Process().Load(test::GuiGame()));
+    const auto headings = content::GuiContent::Process().GetHeadings();
+    ASSERT_FALSE(headings.empty());
+    const std::int32_t saved = game::GameContext::Get().browserFilterKind;
+    for (const content::HeadingRow& row : headings) {
+        game::GameContext::Get().browserFilterKind = row.filter_kind;
+        gui::GameEnv env;
+        EXPECT_EQ(env.BrowserHeadingKey().value_or("none"), row.text);
+        GuiVariableText result;
+        ASSERT_TRUE(LookupGuiVariable("OB_FILTER_HEADING", env, 0, result));
+        EXPECT_EQ(result.text, std::u16string(content::LookupText(row.text)));
+    }
+    game::GameContext::Get().browserFilterKind = 999;
+    gui::GameEnv env;
+    EXPECT_FALSE(env.BrowserHeadingKey().has_value());
+    GuiVariableText result;
+    ASSERT_TRUE(LookupGuiVariable("OB_FILTER_HEADING", env, 0, result));
+    EXPECT_TRUE(result.text.empty());
+    game::GameContext::Get().browserFilterKind = saved;
 }
 
 // ---- pictures
