@@ -34,6 +34,8 @@
 #include "ui/manager/GUIManager.h"
 #include "ui/script/GuiScriptState.h"
 #include "ui/text/TextLayout.h"
+#include "ui/variables/GuiVariableEnv.h"
+#include "ui/variables/GuiImageEnv.h"
 
 namespace {
 
@@ -257,5 +259,43 @@ void BM_OptionsDialogFrame(benchmark::State& state) {
     screen.host.core = nullptr;
 }
 BENCHMARK(BM_OptionsDialogFrame);
+
+// The status dialog of the variable texts and pictures: 40 texts (the table's
+// rows in order) and 12 live pictures, refreshed once per iteration, beside
+// one memcpy of the 800 x 600 frame. Target: x_memcpy under 1.
+std::string StatusDialogScript() {
+    std::string script = "Font(guisans)\r\nFont(guisans)\r\nDialogItem status(0,0,800,600,NONE,1,0)\r\n{\r\n";
+    for (std::int32_t i = 0; i < 40; ++i) {
+        script += "Variable(" + std::to_string(10 + (i % 2) * 400) + "," + std::to_string(10 + (i / 2) * 14) + "," +
+                  std::to_string(400 + (i % 2) * 390) + "," + std::to_string(24 + (i / 2) * 14) + "," +
+                  std::string(tdm::gui_variable::GuiVariableName(i)) + ",1,16777215,2)\r\n";
+    }
+    for (std::int32_t i = 0; i < 12; ++i) {
+        script += "VariableImage(" + std::to_string(10 + i * 60) + ",500,60,20," +
+                  std::string(tdm::gui_variable_image::LiveImageName(i)) + ")\r\n";
+    }
+    return script + "}\r\n";
+}
+
+void BM_StatusDialogRefresh(benchmark::State& state) {
+    Screen screen;
+    ui::GuiScriptState script;
+    script.manager = &screen.host;
+    ui::ParseScript(script, StatusDialogScript());
+    ui::GuiDialog* dialog = script.dialogs.at(0);
+    dialog->SetVisible(true);
+    FrameCopy frame;
+    double ours = 0.0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        dialog->Refresh();
+        benchmark::ClobberMemory();
+        ours += ThreadSeconds() - start;
+        frame.copied += frame.Time();
+    }
+    frame.Report(state, ours, false);
+    state.SetLabel("target: x_memcpy under 1");
+}
+BENCHMARK(BM_StatusDialogRefresh);
 
 }  // namespace

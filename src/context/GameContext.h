@@ -269,6 +269,14 @@ struct WorldServiceSlots {
     world::WorldInput* input = nullptr;
 };
 
+// The power bar's blink, kept between frames: while use exceeds output the
+// use bar is hidden and shown in turn every 0.75 of game time.
+struct PowerBarBlink {
+    std::uint8_t blinking = 0;
+    float next_toggle = 0.0f;  // the world's game_time of the next flip
+    std::uint8_t shown = 0;
+};
+
 struct GameContext {
     // The record; never null. The first call creates it and registers the
     // exit-time clean-up (thread-safe); later calls only return it. Nothing is
@@ -320,6 +328,10 @@ struct GameContext {
         std::int32_t value = 0;
         std::uint8_t last = 0;
     } guiSavedValue;
+    PowerBarBlink powerBarBlink;
+    // The object browser's filter kind (guests 1-16, buildings 17-28) that its
+    // table's filter cell last wrote; 0 before any.
+    std::int32_t browserFilterKind = 0;
     std::int32_t liveGuests = 0;
     const content::GuestDefinition* lastGuestType = nullptr;
     std::int32_t staffOrderValue = 0;

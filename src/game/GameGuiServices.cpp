@@ -94,3 +94,22 @@ void GameGuiSound::DestroyMusicPlayer() {
 }
 
 }  // namespace tdm::game
+
+// ---- What the variable texts and pictures read.
+namespace tdm::game {
+
+std::int32_t GameGuiCore::ScenarioNumber() { return game_.scenarios.SelectedScenario(); }
+
+bool GameGuiCore::ScenarioHasFlag(std::int32_t scenario, std::int32_t flag) {
+    return flag == kProgressWon ? game_.scenarios.ScenarioHasFlag8(scenario)
+           : flag == kProgressAlwaysAvailable ? game_.scenarios.ScenarioHasFlag4(scenario)
+                                              : false;
+}
+
+float GameGuiCore::GameVersion() { return kGameVersion; }
+
+std::int32_t GameGuiCore::HourOfTime(float hours) { return game::HourOfTime(hours); }
+
+std::int32_t GameGuiCore::QuarterOfTime(float hours) { return game::QuarterOfTime(hours); }
+
+}  // namespace tdm::game

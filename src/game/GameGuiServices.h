@@ -45,6 +45,13 @@ public:
     // The command queue of the game context.
     void PushCommand(GameCommand command) override;
 
+    // The variable texts' and pictures' reads.
+    std::int32_t ScenarioNumber() override;
+    bool ScenarioHasFlag(std::int32_t scenario, std::int32_t flag) override;
+    float GameVersion() override;
+    std::int32_t HourOfTime(float hours) override;
+    std::int32_t QuarterOfTime(float hours) override;
+
 private:
     Game& game_;
 };

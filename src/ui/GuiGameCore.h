@@ -49,6 +49,17 @@ public:
     virtual void SetGameVariable(std::string_view name, std::int32_t value) = 0;
     // Pushes a gameplay command on the command queue.
     virtual void PushCommand(game::GameCommand command) = 0;
+
+    // What the variable texts and pictures read of the game core: the chosen
+    // scenario (or sandbox) number, 0-based; whether the progress value of a
+    // scenario has the flag (4 always available, 8 won); the game's version;
+    // the whole hour and the minutes cut to a quarter (0, 15, 30, 45) of a
+    // time of day in hours.
+    virtual std::int32_t ScenarioNumber() = 0;
+    virtual bool ScenarioHasFlag(std::int32_t scenario, std::int32_t flag) = 0;
+    virtual float GameVersion() = 0;
+    virtual std::int32_t HourOfTime(float hours) = 0;
+    virtual std::int32_t QuarterOfTime(float hours) = 0;
 };
 
 }  // namespace tdm::ui

@@ -23,6 +23,13 @@ inline constexpr char kCounterGuiScript[] = "ui.gui-script";
 inline constexpr char kCounterGuiScriptParse[] = "ui.gui-script-parse";
 inline constexpr char kCounterGuiScriptState[] = "ui.gui-script-state";
 inline constexpr char kCounterGuiScriptLeaves[] = "ui.gui-script-leaves";
+// The variable texts and pictures.
+inline constexpr char kCounterGuiVariable[] = "ui.gui-variable";
+inline constexpr char kCounterGuiVariableLifecycle[] = "ui.gui-variable-lifecycle";
+inline constexpr char kCounterGuiVariableUndefined[] = "GuiVariableUndefined";
+inline constexpr char kCounterGuiVariableImage[] = "ui.gui-variable-image";
+inline constexpr char kCounterGuiVariableImageLifecycle[] = "ui.gui-variable-image-lifecycle";
+inline constexpr char kCounterGuiVariableImageUndefined[] = "GuiVariableImageUndefined";
 inline constexpr char kCounterTextLayout[] = "ui.text-layout";
 inline constexpr char kCounterGuiManagerFrame[] = "ui.gui-manager-frame";
 inline constexpr char kCounterGuiManagerDialogs[] = "ui.gui-manager-dialogs";

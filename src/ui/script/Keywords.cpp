@@ -21,6 +21,7 @@
 #include "ui/script/FieldReaders.h"
 #include "ui/text/FontSlots.h"
 #include "ui/text/TextLayout.h"
+#include "ui/variables/GuiVariable.h"
 #include "ui/widgets/GuiBar.h"
 #include "ui/widgets/GuiImage.h"
 #include "ui/widgets/GuiText.h"
@@ -47,6 +48,35 @@ bool ParseText(GuiScriptState& s) {
     Attach(s, std::make_unique<GuiText>(rect, key.c_str(), font, static_cast<std::uint32_t>(colour),
                                         static_cast<std::uint32_t>(flags)),
            false);
+    return true;
+}
+
+// Variable(rectP, name, font, colour, alignment flags[, tooltip])
+bool ParseVariable(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    std::string name = ReadToken(s);
+    const std::int32_t font = ReadInteger(s, true);
+    const std::int32_t colour = ReadInteger(s, true);
+    const std::int32_t align = ReadInteger(s, false);
+    GuiWidget* variable = Attach(s, std::make_unique<GuiVariable>(rect, std::move(name), font, colour, align), false);
+    ReadTooltipCommaOrClose(s, *variable);
+    return true;
+}
+
+// VariableImage(rectP, name[, tooltip])
+bool ParseVariableImage(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    std::string name = ReadToken(s);
+    GuiWidget* image = Attach(s, std::make_unique<GuiVariableImage>(rect, std::move(name)), false);
+    ReadTooltipAfterComma(s, *image);
     return true;
 }
 
@@ -332,9 +362,9 @@ const std::array<Keyword, 25> kKeywords = {{
     {"Button", ParseButton, "GUI script Button"},
     {"Slider", ParseSlider, "GUI script Slider"},
     {"Text", ParseText, "GUI script Text"},
-    {"Variable", nullptr, "GUI script Variable"},
+    {"Variable", ParseVariable, "GUI script Variable"},
     {"ComboBox", nullptr, "GUI script ComboBox"},
-    {"VariableImage", nullptr, "GUI script VariableImage"},
+    {"VariableImage", ParseVariableImage, "GUI script VariableImage"},
     {"Image", ParseImage, "GUI script Image"},
     {"Font", ParseFont, "GUI script Font"},
     {"TGA", ParseTga, "GUI script Tga"},

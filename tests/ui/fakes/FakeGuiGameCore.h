@@ -14,6 +14,7 @@
 #include "context/commands/CommandText.h"
 
 #include "foundation/Settings.h"
+#include "context/GameClock.h"
 #include "ui/GuiGameCore.h"
 
 namespace tdm::ui::fakes {
@@ -54,6 +55,20 @@ public:
     // SetGameVariable's calls and the pushed commands in their text form.
     std::vector<std::pair<std::string, std::int32_t>> written;
     std::vector<std::string> commands;
+
+    // The variable texts' and pictures' reads: the scenario number, the
+    // progress flags by scenario, the version, and the clock split of the
+    // game core (the same functions the game core uses).
+    std::int32_t ScenarioNumber() override { return scenario; }
+    bool ScenarioHasFlag(std::int32_t index, std::int32_t flag) override {
+        const auto found = progress.find(index);
+        return found != progress.end() && (found->second & flag) != 0;
+    }
+    float GameVersion() override { return 1.1f; }
+    std::int32_t HourOfTime(float hours) override { return game::HourOfTime(hours); }
+    std::int32_t QuarterOfTime(float hours) override { return game::QuarterOfTime(hours); }
+    std::int32_t scenario = 0;
+    std::map<std::int32_t, std::int32_t> progress;
 };
 
 }  // namespace tdm::ui::fakes
