@@ -8,6 +8,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "platform/CrashFilter.h"
 
 namespace tdm::platform {
 
@@ -192,6 +193,7 @@ ImportTable SdlImportTable() {
         {kModule, "GetWindowLongW", AsImport(&SdlGetWindowLongW)},
         {kModule, "SetWindowLongW", AsImport(&SdlSetWindowLongW)},
         {kModule, "SetCursor", AsImport(&SdlSetCursor)},
+        {kernel32::kModule, "SetUnhandledExceptionFilter", AsImport(&InstallUnhandledFilter)},
     });
 }
 

@@ -121,7 +121,8 @@ using SetWindowLongWFunction = std::int32_t (*)(WindowHandle window, int index, 
 // The cursor handle is an SDL_Cursor pointer; the result is the cursor shown before.
 using SetCursorFunction = void* (*)(void* cursor);
 
-// The process's own table: the seven functions' SDL-backed forms.
+// The process's own table: the seven functions' SDL-backed forms, and
+// kernel32.dll's SetUnhandledExceptionFilter as InstallUnhandledFilter.
 ImportTable SdlImportTable();
 
 // SDL window flags for the styles: WS_EX_NOACTIVATE gives
