@@ -2,12 +2,13 @@
 // watchdog and the sampling profiler.
 //
 // A sample sends the thread a real-time signal (tgkill); its handler stores
-// the interrupted registers and waits while the sampler copies the stack
-// words above the stack pointer with process_vm_readv on this process, then
-// lets the thread go on. A copy stops at the first unmapped page, so a stack
-// listing never reads past the top of a thread's stack. One sample at a time
-// (a process-wide lock); a thread that blocks the signal or does not answer
-// within 250 ms is not sampled.
+// the interrupted registers and copies the stack words above the stack
+// pointer with process_vm_readv on this process, then the thread goes on at
+// once (it never waits for the sampler, which may not be running). A copy
+// stops at the first unmapped page, so a stack listing never reads past the
+// top of a thread's stack. One sample at a time (a process-wide lock); at
+// most 512 words; a thread that blocks the signal or does not answer within
+// 250 ms is not sampled.
 //
 // CopyStackWords is async-signal-safe (one system call), so the crash filter
 // uses it on its own stack.
