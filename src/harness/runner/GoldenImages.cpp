@@ -14,20 +14,9 @@
 #include "image/ImageStats.h"
 #include "image/PngReader.h"
 #include "render/Renderer.h"
+#include "render/Snapshots.h"
 #include "render/image/WritePng16.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace tdm::test {
 
@@ -78,9 +67,9 @@ void WriteDiff(const std::string& name, const std::vector<std::uint32_t>& diff, 
     }
     MakeParent(path);
     const std::string file = PathToUtf8(path);
-    if (stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
+    if (!render::WriteRgbPng(file, rgb.data(), width, height)) {
         foundation::LogPrint("autotest: expect-shot %s cannot write the diff image: %s", name.c_str(),
-                             "the PNG writer failed");
+                             "the PNG file could not be written");
     }
 }
 
