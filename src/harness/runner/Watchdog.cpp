@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <thread>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "building/Building.h"
@@ -84,6 +86,33 @@ platform::CodeMap& HangMap() {
     return map;
 }
 
+// Calls `visit` with the id of every thread of the process but the two
+// given. Reads /proc/self/task with getdents64 into a buffer of its own: no
+// allocation, since the hung thread may hold the allocator's lock.
+template <typename Visit>
+void ForEachOtherThread(std::uint32_t watched, std::uint32_t self, Visit&& visit) {
+    const int fd = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    alignas(8) static char buffer[16384];
+    for (;;) {
+        const long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const unsigned long tid = std::strtoul(entry->d_name, nullptr, 10);
+            if (tid != 0 && tid != watched && tid != self) {
+                visit(static_cast<std::uint32_t>(tid));
+            }
+        }
+    }
+    close(fd);
+}
+
 [[noreturn]] void ReportHang(std::int64_t elapsed_ms) {
     const std::uint32_t watched = WatchedThreadId();
     foundation::ConsolePrint("autotest: CRASH code=HANG no frame for %lu ms, sampling thread %lu",
@@ -109,22 +138,17 @@ platform::CodeMap& HangMap() {
         }
     }
     const std::uint32_t self = os::CurrentThreadId();
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        const unsigned long tid = std::strtoul(entry.path().filename().c_str(), nullptr, 10);
-        if (tid == 0 || tid == watched || tid == self) {
-            continue;
-        }
+    ForEachOtherThread(watched, self, [&](std::uint32_t tid) {
         platform::ThreadRegisters registers;
         std::size_t words = 0;
-        if (!platform::SampleThread(static_cast<std::uint32_t>(tid), registers, stack, kStackWords, words)) {
-            continue;
+        if (!platform::SampleThread(tid, registers, stack, kStackWords, words)) {
+            return;
         }
         char prefix[24];
-        std::snprintf(prefix, sizeof prefix, "t%lu ", tid);
+        std::snprintf(prefix, sizeof prefix, "t%lu ", static_cast<unsigned long>(tid));
         PrintLocation(map, prefix, registers.rip);
         PrintStackCode(map, prefix, stack, words, kThreadStackLines);
-    }
+    });
     EndProcess();
     std::abort();
 }
