@@ -5,8 +5,8 @@ under xvfb-run).
 Usage: shots_e2e.py --program EXE --fixtures DIR --golden DIR --pack DIR --work DIR [--update-golden]
 
 On a copy of the imported pack, hidden, with SDL's dummy audio driver, the
-script (seed 1, fixed-dt 0.02, boot, await world-loaded, step 10,
-expect-shot s1, quit):
+scripts of harness_scripts.py; shot_s1.txt (seed 1, fixed-dt 0.02, boot,
+await world-loaded, step 10, expect-shot s1, quit):
   passes against GOLDEN/s1.png (exit 0; ImageMagick's AE of the capture and
   the golden is 0); against the golden with one pixel changed it fails with
   diff_pixels=1 and a difference image equal to this script's own (exit 6);
@@ -29,8 +29,7 @@ import zlib
 
 FAILURES = []
 
-SHOT_SCRIPT = ("seed 1\nfixed-dt 0.02\nboot-gameplay scenario 1\nawait world-loaded 30000\nstep 10\n"
-               "expect-shot s1\nquit\n")
+SHOT_SCRIPT = "shot_s1.txt"
 
 
 def check(condition, what):
@@ -48,7 +47,7 @@ def messages(game):
 
 
 def run(args, name, script, golden=None, env_extra=None):
-    """Runs the program with `script` (text) on a copy of the pack; `golden`
+    """Runs the program with the fixture script `script` on a copy of the pack; `golden`
     (bytes) becomes golden/s1.png. Returns the exit code, the log's messages
     and the game directory."""
     game = os.path.join(args.work, name)
@@ -57,9 +56,7 @@ def run(args, name, script, golden=None, env_extra=None):
         os.makedirs(os.path.join(game, "golden"))
         with open(os.path.join(game, "golden", "s1.png"), "wb") as f:
             f.write(golden)
-    script_path = os.path.join(game, "script.txt")
-    with open(script_path, "w") as f:
-        f.write(script)
+    script_path = os.path.join(args.work, "scripts", script)
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(args.work, "tmp")})
     env.update(env_extra or {})
@@ -160,7 +157,7 @@ def check_shots(args):
 
 def check_endings(args):
     program = os.path.basename(args.program)
-    code, lines, _ = run(args, "crash", "log before\ncrash-handled\nlog after\ncrash-test\nlog never\nquit\n")
+    code, lines, _ = run(args, "crash", "crash.txt")
     check(code == 173, "crash-test exits 173, not %d" % code)
     check("autotest: PASS crash-handled exception reached its SEH handler" in lines and "autotest: after " in lines,
           "crash-handled goes on: %r" % lines[-12:])
@@ -172,11 +169,11 @@ def check_endings(args):
               for m in lines), "a stack line naming the program: %r" % autotest(lines, "stack"))
     check("autotest: never" not in lines, "nothing runs after the crash")
 
-    code, lines, _ = run(args, "fatal", "fatal-error a b\nlog never\nquit\n")
+    code, lines, _ = run(args, "fatal", "fatal.txt")
     check(code == 5, "fatal-error exits 5, not %d" % code)
     check("autotest: fatal-error - ending the game with 'a b'" in lines, "the fatal-error line: %r" % lines[-6:])
 
-    code, lines, _ = run(args, "hang", "log start\ncrash-test-hang\nquit\n", env_extra={"TDM_HANG_MS": "3000"})
+    code, lines, _ = run(args, "hang", "hang.txt", env_extra={"TDM_HANG_MS": "3000"})
     check(code == 173, "a hang exits 173, not %d" % code)
     hang = [m for m in lines if m.startswith("autotest: CRASH code=HANG")]
     match = re.fullmatch(r"autotest: CRASH code=HANG no frame for (\d+) ms, sampling thread \d+", hang[0]) \
@@ -185,8 +182,7 @@ def check_endings(args):
     for i in range(8):
         check(any(m.startswith("autotest: CRASH s%d at " % i) for m in lines), "sample s%d" % i)
 
-    code, lines, _ = run(args, "profile", "seed 1\nfixed-dt 0.02\nboot-gameplay scenario 1\n"
-                         "await world-loaded 30000\nprofile on\nstep 300\nprofile off 3\nquit\n")
+    code, lines, _ = run(args, "profile", "profile.txt")
     check(code == 0, "the profiled run exits 0, not %d" % code)
     samples = [m for m in lines if m.startswith("autotest: profile samples=")]
     check(len(samples) == 1, "one samples line: %r" % samples)
@@ -205,6 +201,8 @@ def main():
     args.program = os.path.abspath(args.program)
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(os.path.join(args.work, "tmp"))
+    subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_scripts.py"),
+                    os.path.join(args.work, "scripts")], check=True)
     check_shots(args)
     check_endings(args)
     if FAILURES:
