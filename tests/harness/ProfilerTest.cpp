@@ -22,7 +22,13 @@ __attribute__((noinline, used)) void TdmProfiledBusyLoop(std::uint32_t samples) 
     }
 }
 
+// Work before the call puts its return address well past the function's
+// first 16 bytes, so the address's 16-byte key still names the caller.
 __attribute__((noinline, used)) void TdmProfiledBusyCaller(std::uint32_t samples) {
+    static volatile std::uint32_t calls = 0;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        calls = calls + i;
+    }
     TdmProfiledBusyLoop(samples);
     asm volatile("" ::: "memory");
 }

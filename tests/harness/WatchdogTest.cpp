@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "HarnessLog.h"
@@ -37,6 +39,55 @@ void ConsoleToStderr() {
     foundation::OpenConsoleOutput(stderr);
 }
 
+class WatchdogDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// The registers and the stack's code addresses in this program.
+constexpr char kReportTail[] =
+    "autotest: CRASH eax=[0-9a-f]{8,16} ebx=[0-9a-f]{8,16} ecx=[0-9a-f]{8,16} edx=[0-9a-f]{8,16} "
+    "esi=[0-9a-f]{8,16} edi=[0-9a-f]{8,16} ebp=[0-9a-f]{8,16} esp=[0-9a-f]{8,16}\n"
+    "autotest: CRASH stack\\[[0-9]+\\] [0-9a-f]{8} .*"
+    "autotest: CRASH stack\\[[0-9]+\\] [0-9a-f]{8} tdm_harness_tests\\+0x[0-9a-f]+\n";
+
+// A page nobody may touch, at an address the report must name.
+volatile std::uint8_t* GuardPage() {
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return static_cast<volatile std::uint8_t*>(page == MAP_FAILED ? nullptr : page);
+}
+
+std::string Hex8(const volatile void* address) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(address)));
+    return text;
+}
+
+TEST_F(WatchdogDeathTest, AFaultIsReportedWithItsKindAddressRegistersAndStack) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child has the page at the same address
+    volatile std::uint8_t* page = GuardPage();
+    ASSERT_NE(page, nullptr);
+    const auto faulting = [page](bool write) {
+        ConsoleToStderr();
+        if (!InstallCrashWatchdog()) {
+            std::_Exit(2);
+        }
+        if (write) {
+            page[24] = 1;
+        } else {
+            (void)page[40];
+        }
+        std::_Exit(3);
+    };
+    for (const bool write : {false, true}) {
+        const std::string line = std::string("autotest: CRASH ") + (write ? "write" : "read") + " of " +
+                                 Hex8(page + (write ? 24 : 40)) + "\n";
+        EXPECT_EXIT(faulting(write), ::testing::ExitedWithCode(kCrashExit),
+                    "autotest: CRASH code=c0000005 at [0-9a-f]{8} tdm_harness_tests\\+0x[0-9a-f]+\n" + line +
+                        kReportTail);
+    }
+}
+
 void CrashChild(const char* command) {
     ConsoleToStderr();
     if (!InstallCrashWatchdog()) {
@@ -46,26 +97,28 @@ void CrashChild(const char* command) {
     std::_Exit(3);
 }
 
-class WatchdogDeathTest : public ::testing::TestWithParam<const char*> {
+class CrashCommandDeathTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-// A read of the null building's field, the registers and the stack's code
-// addresses in this program.
-constexpr char kCrashReport[] =
-    "autotest: CRASH code=c0000005 at [0-9a-f]{8}.*"
-    "autotest: CRASH read of 000000[0-9a-f]{2}\n"
-    "autotest: CRASH eax=[0-9a-f]{8,16} ebx=[0-9a-f]{8,16} ecx=[0-9a-f]{8,16} edx=[0-9a-f]{8,16} "
-    "esi=[0-9a-f]{8,16} edi=[0-9a-f]{8,16} ebp=[0-9a-f]{8,16} esp=[0-9a-f]{8,16}\n"
-    "autotest: CRASH stack\\[[0-9]+\\] [0-9a-f]{8} .*"
-    "autotest: CRASH stack\\[[0-9]+\\] [0-9a-f]{8} tdm_harness_tests\\+0x[0-9a-f]+\n";
-
-TEST_P(WatchdogDeathTest, ANullBuildingsExitHandlerEndsWithTheFullCrashReport) {
-    EXPECT_EXIT(CrashChild(GetParam()), ::testing::ExitedWithCode(kCrashExit), kCrashReport);
+#if TDM_SANITIZED
+// The sanitizers diagnose the call on the null building before it faults:
+// the command did make it.
+TEST_P(CrashCommandDeathTest, ANullBuildingsExitHandlerIsCalled) {
+    EXPECT_EXIT(CrashChild(GetParam()), ::testing::ExitedWithCode(1),
+                "member (call|access) (on|within) null pointer of type 'struct Building'");
 }
+#else
+TEST_P(CrashCommandDeathTest, ANullBuildingsExitHandlerEndsWithTheFullCrashReport) {
+    EXPECT_EXIT(CrashChild(GetParam()), ::testing::ExitedWithCode(kCrashExit),
+                std::string("autotest: CRASH code=c0000005 at [0-9a-f]{8}.*"
+                            "autotest: CRASH read of 000000[0-9a-f]{2}\n") +
+                    kReportTail);
+}
+#endif
 
-INSTANTIATE_TEST_SUITE_P(CrashTests, WatchdogDeathTest,
+INSTANTIATE_TEST_SUITE_P(CrashTests, CrashCommandDeathTest,
                          ::testing::Values("crash-test", "crash-test-filter", "crash-test-log-lock"));
 
 void HangChild() {

@@ -3,6 +3,7 @@
 under xvfb-run).
 
 Usage: shots_e2e.py --program EXE --fixtures DIR --golden DIR --pack DIR --work DIR [--update-golden]
+       [--sanitized]
 
 On a copy of the imported pack, hidden, with SDL's dummy audio driver, the
 scripts of harness_scripts.py; shot_s1.txt (seed 1, fixed-dt 0.02, boot,
@@ -13,7 +14,8 @@ await world-loaded, step 10, expect-shot s1, quit):
   a 10 x 10 golden gives the size line and no difference image; without a
   golden the check is skipped and the capture still written; update mode
   records the golden (--update-golden rewrites GOLDEN/s1.png from it).
-Then: "crash-test" ends with exit 173 and the report naming the program,
+Then: "crash-test" ends with exit 173 and the report naming the program
+(--sanitized: with the sanitizers' diagnosis of the null call, exit 1),
 "crash-handled" goes on, "fatal-error a b" ends with 5, a hang under
 TDM_HANG_MS=3000 ends with 173 after at least 3000 ms, and "profile" ranks
 samples. Exits 0 when every check passed.
@@ -62,6 +64,7 @@ def run(args, name, script, golden=None, env_extra=None):
     env.update(env_extra or {})
     result = subprocess.run([args.program, "--game-dir", game, "--hidden", "--script", script_path], cwd=game,
                             env=env, capture_output=True, text=True, timeout=90)
+    args.stderr = result.stderr
     return result.returncode, messages(game), game
 
 
@@ -157,18 +160,6 @@ def check_shots(args):
 
 def check_endings(args):
     program = os.path.basename(args.program)
-    code, lines, _ = run(args, "crash", "crash.txt")
-    check(code == 173, "crash-test exits 173, not %d" % code)
-    check("autotest: PASS crash-handled exception reached its SEH handler" in lines and "autotest: after " in lines,
-          "crash-handled goes on: %r" % lines[-12:])
-    check(any(re.fullmatch(r"autotest: CRASH code=c0000005 at [0-9a-f]{8}.*", m) for m in lines),
-          "the crash line: %r" % autotest(lines, "CRASH"))
-    check(any(re.fullmatch(r"autotest: CRASH read of 000000[0-9a-f]{2}", m) for m in lines), "a read of a low address")
-    check(any(m.startswith("autotest: CRASH eax=") for m in lines), "the register line")
-    check(any(re.fullmatch(r"autotest: CRASH stack\[\d+\] [0-9a-f]{8} %s\+0x[0-9a-f]+" % re.escape(program), m)
-              for m in lines), "a stack line naming the program: %r" % autotest(lines, "stack"))
-    check("autotest: never" not in lines, "nothing runs after the crash")
-
     code, lines, _ = run(args, "fatal", "fatal.txt")
     check(code == 5, "fatal-error exits 5, not %d" % code)
     check("autotest: fatal-error - ending the game with 'a b'" in lines, "the fatal-error line: %r" % lines[-6:])
@@ -190,12 +181,29 @@ def check_endings(args):
                                              r"module-offset=[0-9a-f]+ module=\S* symbol=.+", m)]
     check(0 < len(rows) <= 6, "at most three rows a table: %r" % rows)
 
+    code, lines, _ = run(args, "crash", "crash.txt")
+    check("autotest: PASS crash-handled exception reached its SEH handler" in lines and "autotest: after " in lines,
+          "crash-handled goes on: %r" % lines[-12:])
+    if args.sanitized:
+        # The sanitizers diagnose the call on the null building before it faults.
+        check(code == 1 and "null pointer of type 'struct Building'" in args.stderr,
+              "sanitized crash-test: %d %r" % (code, args.stderr[-300:]))
+        return
+    check(code == 173, "crash-test exits 173, not %d" % code)
+    check(any(re.fullmatch(r"autotest: CRASH code=c0000005 at [0-9a-f]{8}.*", m) for m in lines),
+          "the crash line: %r" % autotest(lines, "CRASH"))
+    check(any(re.fullmatch(r"autotest: CRASH read of 000000[0-9a-f]{2}", m) for m in lines), "a read of a low address")
+    check(any(m.startswith("autotest: CRASH eax=") for m in lines), "the register line")
+    check(any(re.fullmatch(r"autotest: CRASH stack\[\d+\] [0-9a-f]{8} %s\+0x[0-9a-f]+" % re.escape(program), m)
+              for m in lines), "a stack line naming the program: %r" % autotest(lines, "stack"))
+    check("autotest: never" not in lines, "nothing runs after the crash")
 
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--program", "--fixtures", "--golden", "--pack", "--work"):
         parser.add_argument(option, required=True)
     parser.add_argument("--update-golden", action="store_true")
+    parser.add_argument("--sanitized", action="store_true", help="the program is built with the sanitizers")
     args = parser.parse_args()
     args.work = os.path.abspath(args.work)
     args.program = os.path.abspath(args.program)
