@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -20,9 +21,11 @@
 #include "platform/ImportTable.h"
 #include "platform/ThreadSampler.h"
 
-extern "C" __attribute__((noinline, used)) void TdmSpinForSample(std::atomic<bool>* stop, std::atomic<std::uint32_t>* tid) {
+// The loop reads its flag with the compiler's builtin, which stays inline in
+// unoptimised builds too, so every sample lands in this function.
+extern "C" __attribute__((noinline, used)) void TdmSpinForSample(bool* stop, std::atomic<std::uint32_t>* tid) {
     tid->store(tdm::os::CurrentThreadId());
-    while (!stop->load(std::memory_order_relaxed)) {
+    while (!__atomic_load_n(stop, __ATOMIC_RELAXED)) {
         asm volatile("pause");
     }
 }
@@ -31,12 +34,19 @@ namespace tdm::platform {
 namespace {
 
 TEST(ThreadSampler, ASpinningThreadIsSampledInsideItsFunctionAndGoesOn) {
-    std::atomic<bool> stop{false};
+    bool stop = false;
     std::atomic<std::uint32_t> tid{0};
     std::thread spinner(&TdmSpinForSample, &stop, &tid);
     while (tid.load() == 0) {
         std::this_thread::yield();
     }
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_getattr_np(spinner.native_handle(), &attributes), 0);
+    void* stack_low = nullptr;
+    std::size_t stack_size = 0;
+    ASSERT_EQ(pthread_attr_getstack(&attributes, &stack_low, &stack_size), 0);
+    pthread_attr_destroy(&attributes);
+    const auto low = reinterpret_cast<std::uintptr_t>(stack_low);
     int inside = 0;
     for (int i = 0; i < 20; ++i) {
         ThreadRegisters registers;
@@ -49,12 +59,12 @@ TEST(ThreadSampler, ASpinningThreadIsSampledInsideItsFunctionAndGoesOn) {
             std::strcmp(info.dli_sname, "TdmSpinForSample") == 0) {
             ++inside;
         }
-        // The thread's own stack: the pointers handed to it lie above the stack pointer.
-        EXPECT_LT(registers.rsp, reinterpret_cast<std::uintptr_t>(&stop));
+        // The stack pointer is the spinner's, inside its own stack.
+        EXPECT_GE(registers.rsp, low);
+        EXPECT_LT(registers.rsp, low + stack_size);
     }
-    // Sanitizer builds may be caught in their runtime's code now and then.
-    EXPECT_GE(inside, 15);
-    stop.store(true);
+    EXPECT_EQ(inside, 20);
+    __atomic_store_n(&stop, true, __ATOMIC_RELAXED);
     spinner.join();
 }
 
@@ -102,7 +112,7 @@ TEST(CodeMap, CodeAddressesNameTheirFileAndOffsetAndOthersOnlyTheirNumber) {
         char real[4096];
         ASSERT_NE(realpath(info.dli_fname, real), nullptr);
         const char* slash = std::strrchr(real, '/');
-        char expected[CodeMap::kTextSize];
+        char expected[4400];
         std::snprintf(expected, sizeof expected, "%08x %s+0x%x", static_cast<unsigned>(address & 0xFFFFFFFFu),
                       slash != nullptr ? slash + 1 : real,
                       static_cast<unsigned>((address - reinterpret_cast<std::uintptr_t>(info.dli_fbase)) &
