@@ -160,7 +160,9 @@ def check_shots(args):
 
 def check_endings(args):
     program = os.path.basename(args.program)
-    code, lines, _ = run(args, "fatal", "fatal.txt")
+    # A fatal end exits with the game's tables still allocated: not leaks.
+    code, lines, _ = run(args, "fatal", "fatal.txt",
+                         env_extra={"ASAN_OPTIONS": "detect_leaks=0"} if args.sanitized else None)
     check(code == 5, "fatal-error exits 5, not %d" % code)
     check("autotest: fatal-error - ending the game with 'a b'" in lines, "the fatal-error line: %r" % lines[-6:])
 
