@@ -178,7 +178,8 @@ void HangWatch() {
 // The import entry's replacement: the filter stays.
 platform::UnhandledFilter KeepCrashFilter(platform::UnhandledFilter) { return &CrashFilter; }
 
-[[gnu::noinline]] [[gnu::no_sanitize("undefined")]] void ExitStateOfNoBuilding() {
+// The null object stays hidden from the optimiser, so the call really happens.
+[[gnu::noinline]] void ExitStateOfNoBuilding() {
     building::Building* volatile none = nullptr;
     (void)none->OnExitStateEntry();
 }
