@@ -8,6 +8,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "platform/CrashFilter.h"
 
 namespace tdm::platform {
 
@@ -222,6 +223,7 @@ ImportTable SdlImportTable() {
         {kModule, "SetCursorPos", AsImport(&SdlSetCursorPos)},
         {kModule, "ShowCursor", AsImport(&SdlShowCursor)},
         {kModule, "SetSystemCursor", AsImport(&SdlSetSystemCursor)},
+        {kernel32::kModule, "SetUnhandledExceptionFilter", AsImport(&InstallUnhandledFilter)},
     });
 }
 

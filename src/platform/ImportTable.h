@@ -137,7 +137,8 @@ using ShowCursorFunction = int (*)(int show);
 // keeps one cursor, so it is set as the current one. Nonzero on success.
 using SetSystemCursorFunction = int (*)(void* cursor, std::uint32_t id);
 
-// The process's own table: the eleven functions' SDL-backed forms.
+// The process's own table: the eleven functions' SDL-backed forms, and
+// kernel32.dll's SetUnhandledExceptionFilter as InstallUnhandledFilter.
 ImportTable SdlImportTable();
 
 // SDL window flags for the styles: WS_EX_NOACTIVATE gives

@@ -86,6 +86,30 @@ void SymbolizeCodeAddress(std::string& text, const void* address) {
     text.assign(buffer);
 }
 
+std::string SymbolNameAt(const void* address, std::string& module, std::uintptr_t& base) {
+    const std::lock_guard<std::mutex> lock(SymbolizerMutex());
+    module.clear();
+    base = 0;
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0) {
+        return "-";
+    }
+    if (info.dli_fname != nullptr) {
+        module = BaseName(info.dli_fname);
+        base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    }
+    if (info.dli_sname == nullptr) {
+        return "-";
+    }
+    int status = -1;
+    const std::unique_ptr<char, FreeDeleter> demangled(abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status));
+    std::string name = (status == 0 && demangled) ? demangled.get() : info.dli_sname;
+    if (name.size() >= kSymbolTextSize) {
+        name.resize(kSymbolTextSize - 1);
+    }
+    return name;
+}
+
 std::size_t CaptureCallStack(void** frames, std::size_t capacity) {
     if (frames == nullptr || capacity == 0) {
         return 0;

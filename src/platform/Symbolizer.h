@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tdm::platform {
@@ -31,6 +32,12 @@ int FormatCodeAddress(const void* address, char* buffer, std::size_t size);
 // shape of foundation::CodeAddressSymbolizer, the hook behind
 // DescribeCodeAddress. Any thread.
 void SymbolizeCodeAddress(std::string& text, const void* address);
+
+// The demangled name of the function the address lies in, as the profiler
+// lists it: "-" when there is none (the name cut to 511 bytes). `module`
+// gets the file name without directory of the loaded file that holds the
+// address ("" when none) and `base` its load address (0 when none). Any thread.
+std::string SymbolNameAt(const void* address, std::string& module, std::uintptr_t& base);
 
 // Fills `frames` with the return addresses of the calling thread's stack,
 // innermost first; returns how many were written. The unwinder is loaded at

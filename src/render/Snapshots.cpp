@@ -157,4 +157,15 @@ bool WriteBgrJpeg(std::string_view path, const std::uint8_t* bgr, std::int32_t w
     return jpeg && WriteWhole(path, *jpeg);
 }
 
+bool WriteRgbPng(std::string_view path, const std::uint8_t* rgb, std::int32_t width, std::int32_t height) {
+    if (path.empty() || rgb == nullptr || !FitsLimits(width, height)) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (stbi_write_png_to_func(AppendChunk, &bytes, width, height, 3, rgb, width * 3) == 0) {
+        return false;
+    }
+    return WriteWhole(path, bytes);
+}
+
 }  // namespace tdm::render

@@ -1,5 +1,6 @@
 // Snapshots: the numbering of "Lidoria_Snapshot_%04d.jpg" files in the photos
-// directory, 16-bit frames turned into 24-bit RGB, and the two JPEG writers
+// directory, 16-bit frames turned into 24-bit RGB, the two JPEG writers and a
+// PNG writer of RGB pixels
 // (the encoding is stb_image_write's, collected in memory and written to the
 // file in one piece). No state; the writers log nothing and report by their
 // result only. Any thread.
@@ -50,5 +51,11 @@ bool WriteSnapshotJpeg(std::string_view path, const std::uint16_t* pixels, std::
 // limits above, an encoder failure or a file that cannot be written whole.
 bool WriteBgrJpeg(std::string_view path, const std::uint8_t* bgr, std::int32_t width, std::int32_t height,
                   int quality);
+
+// Writes `width` x `height` red-green-blue pixels (rows without padding) as a
+// PNG file (stb_image_write's encoding), replacing a file there. False for
+// an empty path, null pixels, sizes outside the limits above, an encoder
+// failure or a file that cannot be written whole.
+bool WriteRgbPng(std::string_view path, const std::uint8_t* rgb, std::int32_t width, std::int32_t height);
 
 }  // namespace tdm::render

@@ -26,7 +26,7 @@ namespace tdm::test {
 namespace {
 
 // The scripts of harness_scripts.py.
-constexpr int kFixtureScriptCount = 12;
+constexpr int kFixtureScriptCount = 17;
 
 std::string ModelFile(const char* name) { return std::string(TDM_HARNESS_MODEL_DIR) + "/" + name; }
 

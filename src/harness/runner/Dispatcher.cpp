@@ -21,9 +21,11 @@
 #include "harness/runner/Determinism.h"
 #include "harness/runner/ExpandArgument.h"
 #include "harness/runner/HeadlessLinks.h"
+#include "harness/runner/Profiler.h"
 #include "harness/runner/RunState.h"
 #include "harness/runner/ScriptInput.h"
 #include "harness/runner/Stepping.h"
+#include "harness/runner/Watchdog.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldParamsDump.h"
 
@@ -75,7 +77,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"WorldCommand", nullptr},
         {"WorldCreatePropsCheck", nullptr},
         {"WorldCreateBuildingCheck", nullptr},
-        {"ProfileCommand", nullptr},
+        {"ProfileCommand", &ProfileCommand},
         {"WorldHashCommand", &WorldHashRow},
         {"RecordCommand", &RecordRow},
         {"WorldParamsDumpCommand", &WorldParamsDumpCommand},
@@ -102,8 +104,8 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"InputCommand", &InputCommand},
         {"DisplayCommand", &DisplayCommand},
         {"CursorContractCommand", &CursorContractCommand},
-        {"CrashTestCommand", nullptr},
-        {"EndGameCommand", nullptr},
+        {"CrashTestCommand", &CrashTestCommand},
+        {"EndGameCommand", &EndGameCommand},
         {"Weather::LightningDriver", &LightningRow},
         {"MapViewTestCommand", &MapViewRow},
     }};

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <limits>
 
+#include "os/ThreadId.h"
+
 namespace tdm::test {
 
 namespace {
@@ -11,11 +13,13 @@ namespace {
 std::atomic<std::int32_t> hang_limit{kDefaultHangLimitMs};
 std::atomic<std::uint32_t> progress{0};
 std::atomic<std::thread::id> watched{};
+std::atomic<std::uint32_t> watched_tid{0};
 
 }  // namespace
 
 void WatchdogHeartbeat() {
     watched.exchange(std::this_thread::get_id());
+    watched_tid.exchange(os::CurrentThreadId());
     progress.fetch_add(1);
 }
 
@@ -26,8 +30,11 @@ std::uint32_t SetHangLimit(std::uint32_t limit_ms) {
     return static_cast<std::uint32_t>(hang_limit.exchange(limit));
 }
 
+void SetStartingHangLimit(std::int32_t limit_ms) { hang_limit.store(limit_ms); }
+
 std::int32_t HangLimitMs() { return hang_limit.load(); }
 std::uint32_t ProgressCount() { return progress.load(); }
 std::thread::id WatchedThread() { return watched.load(); }
+std::uint32_t WatchedThreadId() { return watched_tid.load(); }
 
 }  // namespace tdm::test

@@ -20,9 +20,14 @@ void WatchdogHeartbeat();
 // 32-bit range is kept as INT32_MAX.
 std::uint32_t SetHangLimit(std::uint32_t limit_ms);
 
+// Sets the limit without a heartbeat (the watchdog's start-up value).
+void SetStartingHangLimit(std::int32_t limit_ms);
+
 [[nodiscard]] std::int32_t HangLimitMs();
 // 0 until the first heartbeat.
 [[nodiscard]] std::uint32_t ProgressCount();
 [[nodiscard]] std::thread::id WatchedThread();
+// The watched thread's kernel id (0 until the first heartbeat).
+[[nodiscard]] std::uint32_t WatchedThreadId();
 
 }  // namespace tdm::test

@@ -11,13 +11,16 @@
 #include "foundation/Log.h"
 #include "foundation/PlatformServices.h"
 #include "game/FrameHooks.h"
+#include "game/Game.h"
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/DisplayCommand.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Determinism.h"
 #include "harness/runner/Dispatcher.h"
+#include "harness/runner/GoldenImages.h"
 #include "harness/runner/HeadlessLinks.h"
 #include "harness/runner/Stepping.h"
+#include "harness/runner/Watchdog.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldParamsDump.h"
 #include "platform/SystemServices.h"
@@ -65,6 +68,10 @@ LoopResult AwaitRow(const ScriptCommand& command, std::int64_t now) {
     }
 }
 
+LoopResult ExpectShotRow(const ScriptCommand& command, std::int64_t) {
+    return {ExpectShotCommand(command.args) ? LoopStep::Done : LoopStep::Waiting, 0};
+}
+
 struct LoopRow {
     std::string_view name;
     LoopCommand command;  // null: not built yet; the name goes to the dispatcher
@@ -73,7 +80,7 @@ struct LoopRow {
 // "await", "expect-shot", "replay", "event-await".
 constexpr std::array<LoopRow, 4> kLoopRows{{
     {"await", &AwaitRow},
-    {"expect-shot", nullptr},
+    {"expect-shot", &ExpectShotRow},
     {"replay", &ReplayRow},
     {"event-await", nullptr},
 }};
@@ -126,6 +133,15 @@ bool ScriptsDumpPathRow(const StartDirectories& d) {
 }
 bool CursorCountersRow(const StartDirectories&) { return InstallCursorCallCounters(); }
 bool DisplayDestroyedRow(const StartDirectories&) { return InstallDisplayDestroyedCheck(); }
+bool GoldenImagesRow(const StartDirectories& d) {
+    InitGoldenImages(d.game, d.captures);
+    return true;
+}
+bool WatchdogRow(const StartDirectories&) { return InstallCrashWatchdog(); }
+bool FramePresentedRow(const StartDirectories&) {
+    game::SetAfterPresentHook(&OnFramePresented);
+    return true;
+}
 bool LogWatchRow(const StartDirectories&) {
     InstallAutotestLogWatch();
     return true;
@@ -138,7 +154,7 @@ struct InstallerRow {
 
 constexpr std::array<InstallerRow, 18> kInstallers{{
     {"MusicPanelDrive", nullptr},
-    {"InitGoldenImages", nullptr},
+    {"InitGoldenImages", &GoldenImagesRow},
     {"WorldHashDirectory", &WorldHashDirectoryRow},
     {"InitRecordReplay", &InitRecordReplayRow},
     {"SetReplayBaseDirectory", &ReplayBaseRow},
@@ -146,8 +162,8 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"GuiDumpPath", nullptr},
     {"ScriptsDumpPath", &ScriptsDumpPathRow},
     {"InstallAutotestLogWatch", &LogWatchRow},
-    {"InstallCrashWatchdog", nullptr},
-    {"SetFramePresentedHook", nullptr},
+    {"InstallCrashWatchdog", &WatchdogRow},
+    {"SetFramePresentedHook", &FramePresentedRow},
     {"InstallScriptRandHook", &ScriptRandRow},
     {"InstallEventTestHooks", nullptr},
     {"InstallAutotestHooks", nullptr},
