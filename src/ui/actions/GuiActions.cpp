@@ -852,7 +852,8 @@ void GuiActions::Perform(GUIManager* gui, const GuiActionTarget& target, std::ui
     if (code > kLastGuiActionCode) {
         return;
     }
-    GuiGameCore* core = gui != nullptr ? gui->Core() : nullptr;
+    GuiHost* host = GetGuiHost();
+    GuiGameCore* core = gui != nullptr ? gui->Core() : host != nullptr ? host->ControlCore() : nullptr;
     const Scope scope{gui, core, target, argument};
     if (!CanPerformAction(scope, code)) {
         return;

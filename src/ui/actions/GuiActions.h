@@ -41,7 +41,8 @@ public:
     // does nothing. Bumps "ui.gui-actions" after an action that passed its gate.
     static void Perform(std::uint8_t code, std::int32_t argument);
     // The same with the target given and the GUI manager named (null: none,
-    // as in a headless world; then only the world and the commands are reached).
+    // as in a headless world; then only the world and the commands are
+    // reached, through the registered host's game core when it has one).
     static void Perform(GUIManager* gui, const GuiActionTarget& target, std::uint8_t code, std::int32_t argument);
 
     // Run at the start of every GUI manager update: while armed, disarms
