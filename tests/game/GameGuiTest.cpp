@@ -15,6 +15,7 @@
 #include "building/BuildingSelectionServices.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/LaunchOptions.h"
 #include "game/Game.h"
 #include "game/GameTestSupport.h"
 #include "game/TestClock.h"
@@ -100,18 +101,22 @@ TEST_F(GameGuiTest, TheGameCoresManagerShowsTheIntroScreenAndFillsItsSlotsWhileI
 // picture the window test expects in the game window (with ImageMagick's
 // fuzz for SDL's own widening of 565).
 TEST_F(GameGuiTest, TheMainMenuFrameEqualsItsGoldenPicture) {
+    // As a windowed run: the sprite bank loads its pixels.
+    foundation::GetLaunchOptions().Headless = false;
     Game* game = CreateGame(nullptr, nullptr);
     game->SetNextState(kStateMainMenu);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 10; ++frame) {
         Game::RunUpdate(game);
         Game::RunDraw(game);
     }
     ASSERT_NE(game->gui, nullptr);
     EXPECT_TRUE(game->gui->IsDialogOpen("MainMenu"));
+    EXPECT_FALSE(game->gui->IsDialogOpen("ExitConfirmBox"));
     const render::RenderSurface& back = *game->renderer->Surface(0);
     const std::filesystem::path drawn = std::filesystem::path(TDM_IMPORTED_PACK).parent_path() / "main_menu.png";
     ASSERT_TRUE(image::WritePng16(drawn, back.pixels.data(), back.width, back.height, back.width));
     DestroyGame();
+    foundation::GetLaunchOptions().Headless = true;
     const std::filesystem::path golden = std::filesystem::path(TDM_GOLDEN_DIR) / "gui" / "main_menu_window.png";
     if (std::getenv("TDM_GUI_WRITE_GOLDEN") != nullptr) {
         std::filesystem::copy_file(drawn, golden, std::filesystem::copy_options::overwrite_existing);

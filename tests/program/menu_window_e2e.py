@@ -15,6 +15,7 @@ must show the confirm box (the box's rectangle differs from the menu's); its "OK
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -22,11 +23,12 @@ import time
 FAILURES = []
 DEADLINE_SECONDS = 60
 # The main menu's buttons on the 800 x 600 picture (gui_scripts.GAME_SCREENS:
-# MainMenu centred vertically at (0, 150), Exit at (40, 230) inside it; the
-# exit confirm box at (450, 220), its OK at (20, 110); buttons 120 x 28).
-EXIT_BUTTON = (40 + 60, 150 + 230 + 14)
-OK_BUTTON = (450 + 20 + 60, 220 + 110 + 14)
-CONFIRM_BOX = (450, 220, 750, 380)
+# MainMenu centred at (200, 150), Exit at (40, 230) inside it; the exit
+# confirm box at (620, 420) to (790, 580) beside it, its OK at (25, 110);
+# buttons 120 x 28, clicked in their middle).
+EXIT_BUTTON = (200 + 40 + 60, 150 + 230 + 14)
+OK_BUTTON = (620 + 25 + 60, 420 + 110 + 14)
+CONFIRM_BOX = (620, 420, 790, 580)
 
 
 def check(condition, what):
@@ -75,6 +77,8 @@ def differing_pixels(first, second, region=None):
 
 
 def click(window, point):
+    # No window manager gives the window the focus, which the game's input wants.
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     subprocess.run(["xdotool", "mousemove", "--window", window, str(point[0]), str(point[1])], check=True)
     time.sleep(0.3)
     subprocess.run(["xdotool", "mousedown", "1"], check=True)
@@ -104,8 +108,10 @@ def main():
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_VIDEODRIVER": "x11", "SDL_VIDEO_DRIVER": "x11", "SDL_AUDIO_DRIVER": "dummy",
                 "TDM_PLAYMOVIE": "0", "TDM_CONFINEMOUSE": "0", "TMPDIR": os.path.join(work, "tmp")})
+    # Its own process group: the launcher's host is killed with it.
+    output = open(os.path.join(work, "output.txt"), "w")
     process = subprocess.Popen([args.program, "--game-dir", game, "--no-settings"], cwd=game, env=env,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                               stdout=output, stderr=subprocess.STDOUT, start_new_session=True)
     deadline = time.time() + DEADLINE_SECONDS
     menu = os.path.join(work, "menu.png")
     confirm = os.path.join(work, "confirm.png")
@@ -139,11 +145,16 @@ def main():
               "the log holds \"game exit: code 0\": %r" % messages[-6:])
     finally:
         if process.poll() is None:
-            process.kill()
-            process.wait()
             check(False, "the program was killed after %d s" % DEADLINE_SECONDS)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+        output.close()
         if FAILURES:
-            print(process.stdout.read()[-2000:] if process.stdout else "")
+            with open(os.path.join(work, "output.txt"), errors="replace") as text:
+                print(text.read()[-2000:])
     return 1 if FAILURES else 0
 
 
