@@ -13,11 +13,13 @@
 #include "foundation/Counter.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
+#include "render/sprite/SpriteScene.h"
 #include "ui/GuiSaveSlots.h"
 #include "ui/UiCounters.h"
 #include "ui/UiTestSupport.h"
 #include "ui/actions/GuiActionTable.h"
 #include "ui/actions/GuiActions.h"
+#include "ui/controls/GuiButton.h"
 #include "ui/fakes/FakeGuiGameCore.h"
 #include "ui/fakes/FakeGuiSound.h"
 #include "ui/manager/GUIManager.h"
@@ -208,6 +210,22 @@ TEST_F(GuiActionsTest, WithoutSaveSlotsTheMenusStillOpenAndSayWhatIsMissing) {
     EXPECT_EQ(OpenNames(), (Names{"LoadGameMenu"}));
     EXPECT_EQ(logged_, (Names{"gui actions: no save slots for LoadGameMenu",
                               "gui actions: no save slots for LoadGameMenu"}));
+}
+
+TEST_F(GuiActionsTest, TheMenusImageButtonsTakeThePointerWithoutAWorld) {
+    ASSERT_EQ(render::GetSpriteScene(), nullptr) << "the menus have no world's sprite scene";
+    GuiButton* exit = nullptr;
+    for (std::size_t i = 0; i < gui_->WidgetCount(); ++i) {
+        auto* button = dynamic_cast<GuiButton*>(gui_->WidgetAt(i));
+        if (button != nullptr && button->visible && button->leftAction == FindGuiAction("ExitGame")) {
+            exit = button;
+        }
+    }
+    ASSERT_NE(exit, nullptr);
+    const foundation::Rect r = exit->rect;
+    EXPECT_TRUE(exit->HitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_FALSE(exit->HitTest(r.left, r.top)) << "the frame's first row and column take nothing";
+    EXPECT_FALSE(exit->HitTest(r.right + 5, r.top + 5));
 }
 
 TEST_F(GuiActionsTest, CodesPastTheTableDoNothing) {
