@@ -40,8 +40,6 @@ namespace cmd = game::commands;
 
 foundation::Counter gActions(kCounterGuiActions);
 
-constexpr std::int32_t kFirstStaffClass = 7;
-constexpr std::int32_t kLastStaffClass = 12;
 constexpr std::int32_t kNoHome = -1;
 constexpr std::int32_t kWorldObject = -2;
 constexpr std::int32_t kWorldMessage = 103;
