@@ -277,6 +277,35 @@ TEST_F(GuiActionCommandsTest, RefusedGatesQueueNothing) {
     EXPECT_FALSE(ui::GuiActions::WatchArmed());
 }
 
+TEST_F(GuiActionCommandsTest, TheWatchWaitsForTheQueueToMoveOnAndForgetsALeftWorld) {
+    ui::GUIManager& gui = *game_->gui;
+    fake_host_.reset();  // the game's own core: the commands reach the queue
+    const auto dismiss = [this] {
+        ui::GuiActions::Perform(nullptr, {cleaner_, 0, -1}, *ui::FindGuiAction("DismissConfirm"), -1);
+    };
+    // The frames' commands are recorded, not applied (the cleaner stays).
+    FrameCommands frame;
+    CommandQueue::Get().SetSource(&frame);
+    dismiss();
+    ui::GuiActions::RefreshDialogsAfterCommand(gui);
+    EXPECT_FALSE(ui::GuiActions::WatchArmed()) << "the queue has not entered the world yet";
+    ApplyQueuedCommands(*game_, false);
+    dismiss();
+    ASSERT_TRUE(ui::GuiActions::WatchArmed());
+    ui::GuiActions::RefreshDialogsAfterCommand(gui);
+    EXPECT_TRUE(ui::GuiActions::WatchArmed()) << "the tick has not moved yet";
+    ApplyQueuedCommands(*game_, false);
+    CommandQueue::Get().SetSource(nullptr);
+    ui::GuiActions::RefreshDialogsAfterCommand(gui);
+    EXPECT_FALSE(ui::GuiActions::WatchArmed()) << "applied: the dialogs were refreshed and the watch let go";
+
+    dismiss();
+    ASSERT_TRUE(ui::GuiActions::WatchArmed());
+    ApplyQueuedCommands(*game_, true);  // a switch frame: the queue leaves its world
+    ui::GuiActions::RefreshDialogsAfterCommand(gui);
+    EXPECT_FALSE(ui::GuiActions::WatchArmed()) << "a queue out of any world disarms the watch";
+}
+
 TEST_F(GuiActionCommandsTest, ShiftStepsWrapTheHours) {
     struct Case {
         std::int32_t start, end;
