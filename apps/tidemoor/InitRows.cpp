@@ -37,6 +37,7 @@
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
+#include "ui/actions/GuiActionDrivers.h"
 #include "ui/controls/GuiControlDrivers.h"
 #include "ui/input/InputBackend.h"
 #include "ui/manager/GuiManagerDrivers.h"
@@ -177,6 +178,7 @@ bool InstallGameCoreDriversRow(const InitDirectory&) { return game::InstallGameC
 bool InstallGuiManagerDriversRow(const InitDirectory&) { return ui::InstallGuiManagerDrivers(); }
 bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::PaletteModifiers::InstallDriver(); }
 bool InstallGuiControlDriversRow(const InitDirectory&) { return ui::InstallGuiControlDrivers(); }
+bool InstallGuiActionDriversRow(const InitDirectory&) { return ui::InstallGuiActionDrivers(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
 bool StartAutotestRow(const InitDirectory& directory) { return test::StartAutotest(directory); }
 
@@ -231,7 +233,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"InstallGuiSortDriver", kGate, &AwaitsOwner},
     {"SaveSlots::RegisterDrivers", kGate, &AwaitsOwner},
     {"InstallGuiPlaceModeDrivers", kGate, &AwaitsOwner},
-    {"InstallGuiActionDrivers", kGate, &AwaitsOwner},
+    {"InstallGuiActionDrivers", kGate, &InstallGuiActionDriversRow},
     {"InstallGuiControlDrivers", kGate, &InstallGuiControlDriversRow},
     {"InstallGuiListDrivers", kGate, &AwaitsOwner},
     {"InstallGuiTableDrivers", kGate, &AwaitsOwner},

@@ -95,7 +95,9 @@ std::int32_t WinMain(std::int32_t show_command) {
     while (RunFrame()) {
     }
     PlatformShutdown();
-    return state.scriptExitCode.value_or(test::AutotestExitCode());
+    const std::int32_t exit_code = state.scriptExitCode.value_or(test::AutotestExitCode());
+    foundation::LogGameExit("WinMain", exit_code);
+    return exit_code;
 }
 
 void PlatformShutdown() {

@@ -186,6 +186,8 @@ public:
     [[nodiscard]] SampleBank* Bank() const { return bank_.get(); }
     [[nodiscard]] float ReferenceDistance() const { return referenceDistance_; }
     [[nodiscard]] float MaximumDistance() const { return maximumDistance_; }
+    // The 3D distance setting the GUI's distance buttons step.
+    void SetMaximumDistance(float distance) { maximumDistance_ = distance; }
 
 private:
     friend struct SampleContracts;

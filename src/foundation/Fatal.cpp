@@ -35,8 +35,12 @@ void CutUtf8(std::string& text, std::size_t limit) {
 
 void ExitNow(int code) { std::exit(code); }
 
-void ExitGame(const char* name, int code) {
+void LogGameExit(const char* name, int code) {
     LogPrint("game exit: code %d (C++ %s)", code, name != nullptr ? name : "");
+}
+
+void ExitGame(const char* name, int code) {
+    LogGameExit(name, code);
     ExitNow(code);
 }
 

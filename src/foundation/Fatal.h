@@ -25,7 +25,10 @@ inline constexpr std::size_t kFatalMessageMax = 511;
 [[noreturn]] void ExitNow(int code);
 
 // Logs "game exit: code %d (C++ %s)" with the code and the name of the ending
-// function, then ExitNow(code). A normal end passes 0.
+// function (the frame loop's normal end logs it too, then returns).
+void LogGameExit(const char* name, int code);
+
+// LogGameExit, then ExitNow(code). A normal end passes 0.
 [[noreturn]] void ExitGame(const char* name, int code = 0);
 
 // Formats the message (cut to 511 bytes), logs "FatalError: %s" and exits with

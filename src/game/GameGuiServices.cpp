@@ -10,6 +10,7 @@
 #include "context/commands/CommandQueue.h"
 #include "foundation/Settings.h"
 #include "game/Game.h"
+#include "platform/WindowEventPump.h"
 #include "world/World.h"
 
 namespace tdm::game {
@@ -49,6 +50,24 @@ std::u16string GameGuiCore::FormatGameVariable(std::string_view name) {
 void GameGuiCore::SetGameVariable(std::string_view name, std::int32_t value) { game_.SetVariable(name, value); }
 
 void GameGuiCore::PushCommand(GameCommand command) { CommandQueue::Get().Push(std::move(command)); }
+
+CommandQueueReport GameGuiCore::QueueReport() { return CommandQueue::Get().GetReport(); }
+
+std::optional<ObjectControlCommand> GameGuiCore::MakeControlCommand(std::int32_t object, std::string_view keyword,
+                                                                   float value, const char** error) {
+    return game::MakeControlCommand(object, keyword, value, error);
+}
+
+void GameGuiCore::RequestGameState(std::int32_t index) { game_.SetNextState(index); }
+
+void GameGuiCore::SetSandboxMode(std::int32_t sandbox) { game_.scenarios.SetSandbox(sandbox); }
+
+void GameGuiCore::ResetAndSaveProgress() {
+    game_.scenarios.ResetProgress();
+    game_.scenarios.SaveProgress();
+}
+
+void GameGuiCore::RequestQuit(std::int32_t exit_code) { platform::RequestQuit(exit_code); }
 
 GameGuiSound::GameGuiSound(Game& game) : game_(game) {}
 

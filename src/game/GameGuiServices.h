@@ -44,6 +44,16 @@ public:
     void SetGameVariable(std::string_view name, std::int32_t value) override;
     // The command queue of the game context.
     void PushCommand(GameCommand command) override;
+    CommandQueueReport QueueReport() override;
+    std::optional<ObjectControlCommand> MakeControlCommand(std::int32_t object, std::string_view keyword, float value,
+                                                           const char** error) override;
+    // Through the game core's state table (RequestGameState).
+    void RequestGameState(std::int32_t index) override;
+    // The scenario progress's sandbox flag, reloading the progress.
+    void SetSandboxMode(std::int32_t sandbox) override;
+    void ResetAndSaveProgress() override;
+    // The window event pump's quit request.
+    void RequestQuit(std::int32_t exit_code) override;
 
     // The variable texts' and pictures' reads.
     std::int32_t ScenarioNumber() override;

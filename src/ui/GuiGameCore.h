@@ -3,17 +3,22 @@
 // flag, the options, and the few values of the running world that the notice and the
 // pointer tests read (whether there is one, whether it is paused, its speed
 // factor), and what the controls and actions change through it: the game
-// variables and the command queue. The game core implements it and hands it to the manager at
+// variables and the command queue, and what the actions ask of it: state
+// requests, the scenario list and progress, the queue's report, object
+// controls and the quit request. The game core implements it and hands it to the manager at
 // construction; tests use tests/ui/fakes/FakeGuiGameCore.h.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "context/commands/CommandQueue.h"
 #include "context/commands/GameCommand.h"
+#include "context/commands/ObjectControl.h"
 
 namespace tdm::foundation {
 class Settings;
@@ -49,6 +54,23 @@ public:
     virtual void SetGameVariable(std::string_view name, std::int32_t value) = 0;
     // Pushes a gameplay command on the command queue.
     virtual void PushCommand(game::GameCommand command) = 0;
+    // A copy of the command queue's report (active flag, tick number).
+    virtual game::CommandQueueReport QueueReport() = 0;
+    // The object control of the keyword for the object (see
+    // context/commands/ObjectControl.h); none, with *error set, when refused.
+    virtual std::optional<game::ObjectControlCommand> MakeControlCommand(std::int32_t object,
+                                                                         std::string_view keyword, float value,
+                                                                         const char** error) = 0;
+
+    // Game state 0..6 at the next update (1 main menu, 4 reset game, 5 load
+    // game, 6 game won); other indexes are ignored.
+    virtual void RequestGameState(std::int32_t index) = 0;
+    // The scenario list shows the campaign (0) or the sandbox scenarios (1).
+    virtual void SetSandboxMode(std::int32_t sandbox) = 0;
+    // Resets the scenario progress, then saves it.
+    virtual void ResetAndSaveProgress() = 0;
+    // Asks the window layer to end the frame loop with the exit code.
+    virtual void RequestQuit(std::int32_t exit_code) = 0;
 
     // What the variable texts and pictures read of the game core: the chosen
     // scenario (or sandbox) number, 0-based; whether the progress value of a

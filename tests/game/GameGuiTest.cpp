@@ -6,12 +6,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "audio/MusicPlayer.h"
 #include "audio/Playlist.h"
 #include "building/BuildingSelectionServices.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/LaunchOptions.h"
 #include "game/Game.h"
 #include "game/GameTestSupport.h"
 #include "game/TestClock.h"
@@ -19,6 +23,8 @@
 #include "object/LoadingScreenServices.h"
 #include "object/PersonDrawingServices.h"
 #include "render/Renderer.h"
+#include "render/image/WritePng16.h"
+#include "render/ImageMagick.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/manager/GuiManagerDrivers.h"
@@ -89,6 +95,37 @@ TEST_F(GameGuiTest, TheGameCoresManagerShowsTheIntroScreenAndFillsItsSlotsWhileI
     EXPECT_EQ(object::GetPersonGui(), nullptr);
     EXPECT_EQ(building::GetBuildingSelection(), nullptr);
     EXPECT_EQ(object::GetLoadingScreenServices(), nullptr);
+}
+
+// The main menu as the game core draws it offscreen on the imported pack: the
+// picture the window test expects in the game window (with ImageMagick's
+// fuzz for SDL's own widening of 565).
+TEST_F(GameGuiTest, TheMainMenuFrameEqualsItsGoldenPicture) {
+    // As a windowed run: the sprite bank loads its pixels.
+    foundation::GetLaunchOptions().Headless = false;
+    Game* game = CreateGame(nullptr, nullptr);
+    game->SetNextState(kStateMainMenu);
+    for (int frame = 0; frame < 10; ++frame) {
+        Game::RunUpdate(game);
+        Game::RunDraw(game);
+    }
+    ASSERT_NE(game->gui, nullptr);
+    EXPECT_TRUE(game->gui->IsDialogOpen("MainMenu"));
+    EXPECT_FALSE(game->gui->IsDialogOpen("ExitConfirmBox"));
+    const render::RenderSurface& back = *game->renderer->Surface(0);
+    const std::filesystem::path drawn = std::filesystem::path(TDM_IMPORTED_PACK).parent_path() / "main_menu.png";
+    ASSERT_TRUE(image::WritePng16(drawn, back.pixels.data(), back.width, back.height, back.width));
+    DestroyGame();
+    foundation::GetLaunchOptions().Headless = true;
+    const std::filesystem::path golden = std::filesystem::path(TDM_GOLDEN_DIR) / "gui" / "main_menu_window.png";
+    if (std::getenv("TDM_GUI_WRITE_GOLDEN") != nullptr) {
+        std::filesystem::copy_file(drawn, golden, std::filesystem::copy_options::overwrite_existing);
+    }
+    std::string output;
+    EXPECT_TRUE(tdm::test::RunProgram("compare", {"-metric", "AE", golden.string(), drawn.string(), "null:"}, output,
+                                      true))
+        << output;
+    EXPECT_EQ(output, "0");
 }
 
 // The played world's clock on the test clock; the pack holds the twelve

@@ -1,8 +1,10 @@
 #include "ui/controls/ControlSprites.h"
 
 #include "render/canvas/LiveCanvas.h"
+#include "render/map/SpriteDraw.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
+#include "render/sprite/SpriteScene.h"
 
 namespace tdm::ui {
 
@@ -28,8 +30,12 @@ bool ControlSpriteHit(const render::SpriteInstance* instance, const foundation::
     }
     const std::int32_t dx = x - rect.left;
     const std::int32_t dy = y - rect.top;
-    return dx > 0 && dx < instance->FrameWidth() && dy > 0 && dy < instance->FrameHeight() &&
-           instance->ScanFrameAt(dx, dy);
+    if (!(dx > 0 && dx < instance->FrameWidth() && dy > 0 && dy < instance->FrameHeight())) {
+        return false;
+    }
+    // The menus have no world and so no sprite scene: the frame's own pixels decide.
+    return render::GetSpriteScene() != nullptr ? instance->ScanFrameAt(dx, dy)
+                                               : render::FrameHitAt(*instance, instance->animation, dx, dy);
 }
 
 void DrawControlSprite(render::SpriteInstance* instance, std::int32_t frame, std::int32_t x, std::int32_t y,

@@ -41,7 +41,10 @@ void Push(game::GameCommand command) {
 }
 
 void PushObjectControl(std::int32_t id, std::string_view name, float value) {
-    if (auto control = game::MakeControlCommand(id, name, value)) {
+    GuiGameCore* core = Core();
+    auto control = core != nullptr ? core->MakeControlCommand(id, name, value, nullptr)
+                                   : game::MakeControlCommand(id, name, value);
+    if (control) {
         Push(game::ToGameCommand(*control));
     }
 }

@@ -20,6 +20,7 @@
 #include "ui/GuiGameCore.h"
 #include "ui/GuiSound.h"
 #include "ui/UiCounters.h"
+#include "ui/actions/GuiActions.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/input/Cursor.h"
@@ -376,6 +377,7 @@ void GUIManager::ApplyPendingScreenSize() {
 
 void GUIManager::Update(float dt) {
     gFrame.Bump();
+    GuiActions::RefreshDialogsAfterCommand(*this);
     ApplyRequestedMode();
     currentOwner_ = nullptr;
     if (panel_) {
@@ -577,5 +579,7 @@ void ShowLoadingProgress(float fraction) {
         renderer->DrawLoadingBar(fraction);
     }
 }
+
+void GUIManager::PerformAction(std::uint8_t code, std::int32_t argument) { GuiActions::Perform(code, argument); }
 
 }  // namespace tdm::ui

@@ -120,6 +120,10 @@ public:
     // Moves the camera onto the followed object (-1: none; an unknown id ends the following).
     void UpdateFollowCamera();
     void SetFollowObject(std::int32_t id) { followObject_ = id; }
+    // The next composition saves the picture area as the camera's photo.
+    void RequestCameraGrab() { cameraGrabRequest_ = true; }
+    bool RadarShown() const { return radarShown_; }
+    bool ProgressShown() const { return progressShown_; }
     // Draws the outline of the island tile in the colour onto the current
     // target: lines from the tile to its neighbours in directions 4 and 2
     // and from its neighbour 3 to both, each corner the tile's map pixel
@@ -225,6 +229,8 @@ public:
                      std::unique_ptr<TextLayout> layout) override;
     void SetMainPanel(std::unique_ptr<GuiMainItem> panel) override;
     void SetTickerRect(const foundation::Rect& rect) override;
+    // The action of the code (GuiActions::Perform) with the button's dialog number.
+    void PerformAction(std::uint8_t code, std::int32_t argument) override;
 
     // ---- What the composition, the slots and the tests read.
     std::int32_t CurrentMode() const { return currentMode_; }

@@ -3,7 +3,9 @@
 // The game core as the GUI manager sees it, for tests: a frame time, a clock,
 // the sandbox flag, the world's presence, pause and speed, the options and
 // the game variables the test sets; resolution changes, rebuild requests,
-// variable writes and pushed commands are recorded.
+// variable writes, pushed commands, state requests, scenario-list switches,
+// progress resets and quit requests are recorded; the queue report is the
+// test's.
 
 #include <cstdint>
 #include <map>
@@ -40,6 +42,15 @@ public:
         written.emplace_back(std::string(name), value);
     }
     void PushCommand(game::GameCommand command) override { commands.push_back(game::FormatCommand(command)); }
+    game::CommandQueueReport QueueReport() override { return report; }
+    std::optional<game::ObjectControlCommand> MakeControlCommand(std::int32_t object, std::string_view keyword,
+                                                                 float value, const char** error) override {
+        return game::MakeControlCommand(object, keyword, value, error);
+    }
+    void RequestGameState(std::int32_t index) override { states.push_back(index); }
+    void SetSandboxMode(std::int32_t sandbox) override { sandbox_modes.push_back(sandbox); }
+    void ResetAndSaveProgress() override { ++progress_resets; }
+    void RequestQuit(std::int32_t exit_code) override { quits.push_back(exit_code); }
 
     float frame_time = 0.0f;
     float seconds = 0.0f;
@@ -55,6 +66,11 @@ public:
     // SetGameVariable's calls and the pushed commands in their text form.
     std::vector<std::pair<std::string, std::int32_t>> written;
     std::vector<std::string> commands;
+    game::CommandQueueReport report;
+    std::vector<std::int32_t> states;
+    std::vector<std::int32_t> sandbox_modes;
+    int progress_resets = 0;
+    std::vector<std::int32_t> quits;
 
     // The variable texts' and pictures' reads: the scenario number, the
     // progress flags by scenario, the version, and the clock split of the
