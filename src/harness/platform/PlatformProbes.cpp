@@ -11,6 +11,7 @@
 #include "audio/AudioSuspension.h"
 #include "context/GameContext.h"
 #include "foundation/LaunchOptions.h"
+#include "harness/probes/ProbeRegistry.h"
 #include "platform/SdlWindow.h"
 #include "platform/WindowEventPump.h"
 #include "render/Renderer.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr std::string_view kGameTitle = "Lidoria";
 
-double Flag(bool on) { return on ? 1.0 : 0.0; }
 
 SDL_Window* RendererWindow() {
     const render::Renderer* renderer = game::GetRenderer();
@@ -42,10 +42,10 @@ bool PresenterProbe(std::string_view name, double& value) {
         double value;
     };
     const std::array<Row, 20> rows{{
-        {"sdl-active", Flag(status.presenterReady != 0)},
-        {"sdl-created", Flag(status.windowCreated != 0 && platform::GameWindow() != nullptr)},
-        {"sdl-wrapped", Flag(status.rendererOwnsGameWindow != 0)},
-        {"sdl-software", Flag(status.softwareRenderer != 0)},
+        {"sdl-active", ProbeFlag(status.presenterReady != 0)},
+        {"sdl-created", ProbeFlag(status.windowCreated != 0 && platform::GameWindow() != nullptr)},
+        {"sdl-wrapped", ProbeFlag(status.rendererOwnsGameWindow != 0)},
+        {"sdl-software", ProbeFlag(status.softwareRenderer != 0)},
         {"sdl-window-width", static_cast<double>(status.clientWidth)},
         {"sdl-window-height", static_cast<double>(status.clientHeight)},
         {"sdl-presents", static_cast<double>(status.presents)},
@@ -60,7 +60,7 @@ bool PresenterProbe(std::string_view name, double& value) {
         {"sdl-mouse-motion-events", static_cast<double>(events.mouseMotion)},
         {"sdl-mouse-button-events", static_cast<double>(events.mouseButtons)},
         {"sdl-other-events", static_cast<double>(events.other)},
-        {"sdl-relative-requested", Flag(ui::ProcessRelativeDrag().active)},
+        {"sdl-relative-requested", ProbeFlag(ui::ProcessRelativeDrag().active)},
         {"display-scale", foundation::GetLaunchOptions().Scale},
     }};
     for (const Row& row : rows) {
@@ -108,7 +108,7 @@ bool InputProbe(std::string_view name, double& value) {
         {"mouse-dx", input->dx()},
         {"mouse-dy", input->dy()},
         {"mouse-left", input->left()},
-        {"mouse-relative", Flag(input->dragging())},
+        {"mouse-relative", ProbeFlag(input->dragging())},
     }};
     for (const auto& [row, number] : rows) {
         if (row == name) {
@@ -149,12 +149,12 @@ bool WindowProbe(std::string_view name, double& value) {
         {"monitor-height", bounds.h},
         {"client-offset-x", x - bounds.x},
         {"client-offset-y", y - bounds.y},
-        {"client-is-monitor", Flag(x == bounds.x && y == bounds.y && width == bounds.w && height == bounds.h)},
-        {"window-popup", Flag((flags & SDL_WINDOW_BORDERLESS) != 0)},
-        {"window-capture", Flag((flags & SDL_WINDOW_MOUSE_CAPTURE) != 0)},
-        {"window-topmost", Flag((flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0)},
-        {"window-title-game", Flag(title != nullptr && kGameTitle == title)},
-        {"window-icon-game", Flag(platform::GetPresenterStatus().iconSet != 0)},
+        {"client-is-monitor", ProbeFlag(x == bounds.x && y == bounds.y && width == bounds.w && height == bounds.h)},
+        {"window-popup", ProbeFlag((flags & SDL_WINDOW_BORDERLESS) != 0)},
+        {"window-capture", ProbeFlag((flags & SDL_WINDOW_MOUSE_CAPTURE) != 0)},
+        {"window-topmost", ProbeFlag((flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0)},
+        {"window-title-game", ProbeFlag(title != nullptr && kGameTitle == title)},
+        {"window-icon-game", ProbeFlag(platform::GetPresenterStatus().iconSet != 0)},
     }};
     for (const auto& [row, number] : rows) {
         if (row == name) {
@@ -178,7 +178,7 @@ bool ReadPlatformProbe(std::string_view name, double& value) {
         return true;
     }
     if (name == "mouse-confine") {
-        value = Flag(ui::sdl::SdlInputBackend::ShouldConfineCursor());
+        value = ProbeFlag(ui::sdl::SdlInputBackend::ShouldConfineCursor());
         return true;
     }
     if (name == "flag-global-windowed") {

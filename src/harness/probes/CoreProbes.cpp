@@ -61,7 +61,6 @@ ProbeReader AlwaysRow(Read read) {
     };
 }
 
-double Flag(bool on) { return on ? 1.0 : 0.0; }
 
 HeadlessLinks::CheckpointStats CheckpointStats() {
     const auto stats = GetHeadlessLinks().worldHashCheckpointStats;
@@ -84,8 +83,8 @@ ProbeRowReaders CoreProbeRows() {
              const Game* game = game::GetGame();
              return static_cast<double>(game == nullptr ? -1 : game->StateIndex());
          })},
-        {"gui-pending", GameRow([](Game& g) { return Flag(g.screenRebuildRequested != 0); })},
-        {"sandbox", GameRow([](Game& g) { return Flag(g.Scenarios().Sandbox() != 0); })},
+        {"gui-pending", GameRow([](Game& g) { return ProbeFlag(g.screenRebuildRequested != 0); })},
+        {"sandbox", GameRow([](Game& g) { return ProbeFlag(g.Scenarios().Sandbox() != 0); })},
         {"frame-dt", GameRow([](Game& g) { return static_cast<double>(g.clock.delta); })},
         {"settings-language", SettingsRow([](const Settings& s) { return static_cast<double>(s.StoredLanguage); })},
         {"settings-shown-language",
@@ -100,24 +99,24 @@ ProbeRowReaders CoreProbeRows() {
         {"sound-music-volume", SoundRow([](audio::SoundSystem& s) { return s.GetMusicVolume(); })},
         {"sound-effects-scale", SoundRow([](audio::SoundSystem& s) { return s.GetEffectsVolume(); })},
         {"sound-max-distance", SoundRow([](audio::SoundSystem& s) { return s.MaximumDistance(); })},
-        {"weather-manual", WeatherRow([](weather::Weather& w) { return Flag(w.manual); })},
+        {"weather-manual", WeatherRow([](weather::Weather& w) { return ProbeFlag(w.manual); })},
         {"weather-manual-col", WeatherRow([](weather::Weather& w) { return static_cast<double>(w.manual_colour); })},
         {"intro-movie-player", AlwaysRow([&movie] { return static_cast<double>(movie.player); })},
-        {"intro-movie-complete", AlwaysRow([&movie] { return Flag(movie.complete); })},
-        {"intro-movie-skipped", AlwaysRow([&movie] { return Flag(movie.skipped); })},
+        {"intro-movie-complete", AlwaysRow([&movie] { return ProbeFlag(movie.complete); })},
+        {"intro-movie-skipped", AlwaysRow([&movie] { return ProbeFlag(movie.skipped); })},
         {"intro-movie-frames", AlwaysRow([&movie] { return static_cast<double>(movie.frames); })},
         {"intro-movie-seconds", AlwaysRow([&movie] { return movie.seconds; })},
         {"intro-movie-duration", AlwaysRow([&movie] { return movie.duration; })},
-        {"intro-movie-audio", AlwaysRow([&movie] { return Flag(movie.audio); })},
-        {"intro-movie-audio-clock", AlwaysRow([&movie] { return Flag(movie.audioClock); })},
+        {"intro-movie-audio", AlwaysRow([&movie] { return ProbeFlag(movie.audio); })},
+        {"intro-movie-audio-clock", AlwaysRow([&movie] { return ProbeFlag(movie.audioClock); })},
         {"intro-movie-audio-seconds", AlwaysRow([&movie] { return movie.audioSeconds; })},
-        {"intro-movie-audio-open", AlwaysRow([&movie] { return Flag(movie.audioOpen); })},
+        {"intro-movie-audio-open", AlwaysRow([&movie] { return ProbeFlag(movie.audioOpen); })},
         {"intro-movie-destructed", AlwaysRow([&movie] { return static_cast<double>(movie.destructed); })},
         {"frames", AlwaysRow([] { return static_cast<double>(AutotestFrameCount()); })},
         {"rand-calls", AlwaysRow([] { return static_cast<double>(ScriptRandState().draws); })},
         {"world-hash-checkpoints", AlwaysRow([] { return static_cast<double>(CheckpointStats().taken); })},
         {"world-hash-deferred", AlwaysRow([] { return static_cast<double>(CheckpointStats().deferred); })},
-        {"world-hash-pending", AlwaysRow([] { return Flag(CheckpointStats().pending != 0); })},
+        {"world-hash-pending", AlwaysRow([] { return ProbeFlag(CheckpointStats().pending != 0); })},
     };
 }
 

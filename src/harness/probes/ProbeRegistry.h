@@ -22,6 +22,9 @@ namespace tdm::test {
 // that holds the value does not exist now.
 using ProbeReader = std::function<bool(double& value)>;
 
+// A probe's value for a yes or no answer: 1 or 0.
+[[nodiscard]] constexpr double ProbeFlag(bool on) { return on ? 1.0 : 0.0; }
+
 // A family answers a set of names; false when the name is not its own.
 using ProbeFamily = bool (*)(std::string_view name, double& value);
 
