@@ -12,25 +12,31 @@ namespace tdm::platform {
 
 HostOutcome StartHostProcess(const HostLaunch& launch) {
     HostOutcome outcome;
-    std::optional<os::ChildProcess> child =
-        os::ChildProcess::Start({launch.program, launch.arguments, launch.working_directory}, outcome.start_error);
-    if (!child) {
-        return outcome;
-    }
-    if (!launch.wait) {
-        child->Release();
-        return outcome;
-    }
     // Like system(3): an interrupt from the terminal reaches the host too,
-    // which decides how to end; the launcher stays to pass its code on.
+    // which decides how to end; the launcher stays to pass its code on. The
+    // launcher ignores the two signals from before the start, so a host that
+    // signals at once cannot end it, and the host gets them back at their
+    // defaults (ChildProcess resets every signal).
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     struct sigaction saved_int {}, saved_quit {};
-    ::sigaction(SIGINT, &ignore, &saved_int);
-    ::sigaction(SIGQUIT, &ignore, &saved_quit);
-    outcome.exit_code = child->Wait().ExitCode();
-    ::sigaction(SIGINT, &saved_int, nullptr);
-    ::sigaction(SIGQUIT, &saved_quit, nullptr);
+    if (launch.wait) {
+        ::sigaction(SIGINT, &ignore, &saved_int);
+        ::sigaction(SIGQUIT, &ignore, &saved_quit);
+    }
+    std::optional<os::ChildProcess> child =
+        os::ChildProcess::Start({launch.program, launch.arguments, launch.working_directory}, outcome.start_error);
+    if (child) {
+        if (launch.wait) {
+            outcome.exit_code = child->Wait().ExitCode();
+        } else {
+            child->Release();
+        }
+    }
+    if (launch.wait) {
+        ::sigaction(SIGINT, &saved_int, nullptr);
+        ::sigaction(SIGQUIT, &saved_quit, nullptr);
+    }
     return outcome;
 }
 
