@@ -83,11 +83,22 @@ inline constexpr std::uint32_t kDrawOffsetY = 244;
 // with the variable number, which reads as zero, false or no text.
 ScriptValue UnknownVariableValue(std::uint32_t variable);
 
+// The tag of the bare constructors: an object made for a test read of a
+// saved entry, which belongs to nobody.
+struct BareTag {
+    explicit BareTag() = default;
+};
+inline constexpr BareTag kBare{};
+
 struct Base {
     // Constructs the fields (id -1, visible true, everything else zero) and
     // copies the name; a name of 32 or more characters ends the program with
     // "Object name is too long: \"%s\"".
     explicit Base(const char* name);
+    // A bare object: id 0, invisible, an empty name, every other field as
+    // declared; no counter moves. Its destructor touches no counter, sprite
+    // bank, grid or game context.
+    explicit Base(BareTag tag);
     Base(const Base&) = delete;
     Base& operator=(const Base&) = delete;
 
@@ -167,6 +178,8 @@ struct Base {
     std::int32_t draw_offset_y = 0;
     bool debug_break = false;
     std::int32_t select_level = 0;
+    // Set by the bare constructors only.
+    bool bare = false;
 };
 
 }  // namespace tdm::object
