@@ -34,9 +34,9 @@ struct ScratchObject {
 
 // The classes whose reader fills an attached sprite it expects to exist.
 template <typename T>
-constexpr bool kHasAttachedSprite = std::is_same_v<T, guest::Guest> || std::is_same_v<T, staff::Lifeguard> ||
-                                    std::is_same_v<T, staff::Rep> || std::is_same_v<T, building::Singer> ||
-                                    std::is_same_v<T, building::WeightLifter>;
+constexpr bool kHasAttachedSprite =
+    std::is_same_v<T, guest::Guest> || std::is_same_v<T, staff::Lifeguard> || std::is_same_v<T, staff::Rep> ||
+    std::is_same_v<T, building::Singer> || std::is_same_v<T, building::WeightLifter>;
 
 // The eleven callbacks of a check: positions, scenery set-ups, class values
 // and a building's events, queue and thoughts go nowhere; every sprite is
@@ -61,8 +61,8 @@ world_save::ObjectLoadCallbacks CheckCallbacks(object::SpriteInstance& sprite) {
 // Refuses a creation name the class's factory could not make; true when the
 // class has no name test or the name passes. `name` is the entry's creation
 // name where the class has a name test.
-bool FactoryMakes(const nlohmann::json& entry, const world_save::ReadContext& context, std::uint8_t object_type,
-                  std::string& name, std::string& error) {
+bool FactoryMakes(const nlohmann::json& entry, const world_save::ReadContext& context,
+                  std::uint8_t object_type, std::string& name, std::string& error) {
     const object::ObjectRecordRow row = object::GetObjectRecordRow(object_type);
     if (row.makes == nullptr || !entry.is_object()) {
         return true;
@@ -82,8 +82,8 @@ bool FactoryMakes(const nlohmann::json& entry, const world_save::ReadContext& co
 }  // namespace
 
 template <typename T>
-bool CheckObject(const nlohmann::json& entry, const world_save::ReadContext& context, std::uint8_t object_type,
-                 std::string& error) {
+bool CheckObject(const nlohmann::json& entry, const world_save::ReadContext& context,
+                 std::uint8_t object_type, std::string& error) {
     error.clear();
     std::string name;
     if (!FactoryMakes(entry, context, object_type, name, error)) {
@@ -131,9 +131,10 @@ constexpr std::array<ObjectCheck, sizeof...(T) + 1> MakeTable() {
 // By class id, 1-20.
 constexpr auto kChecks =
     MakeTable<building::Scenery, building::Building, guest::Guest, building::Vehicle, building::Furniture,
-              staff::ServiceStaff, staff::Lifeguard, staff::Mechanic, staff::Rep, staff::Builder, staff::Cleaner,
-              staff::SecurityGuard, building::Shark, building::Cabaret, building::Singer, building::WeightLifter,
-              building::Catwalk, building::WetTShirt, staff::SnootyStaff, building::Aerobic>();
+              staff::ServiceStaff, staff::Lifeguard, staff::Mechanic, staff::Rep, staff::Builder,
+              staff::Cleaner, staff::SecurityGuard, building::Shark, building::Cabaret, building::Singer,
+              building::WeightLifter, building::Catwalk, building::WetTShirt, staff::SnootyStaff,
+              building::Aerobic>();
 static_assert(kChecks.size() == object::kMaxClassId + 1);
 
 }  // namespace
@@ -142,7 +143,8 @@ ObjectCheck ObjectCheckFor(std::uint8_t class_id) {
     return class_id < kChecks.size() ? kChecks[class_id] : nullptr;
 }
 
-bool CheckObjectEntry(const nlohmann::json& entry, const world_save::ReadContext& context, std::string& error) {
+bool CheckObjectEntry(const nlohmann::json& entry, const world_save::ReadContext& context,
+                      std::string& error) {
     std::uint8_t class_id = 0;
     std::string name;
     if (!object::ReadObjectIdentity(entry, context, class_id, name, error)) {
@@ -153,17 +155,17 @@ bool CheckObjectEntry(const nlohmann::json& entry, const world_save::ReadContext
 }
 
 // The checks callers name by class.
-template bool CheckObject<building::Scenery>(const nlohmann::json&, const world_save::ReadContext&, std::uint8_t,
-                                             std::string&);
-template bool CheckObject<building::Building>(const nlohmann::json&, const world_save::ReadContext&, std::uint8_t,
-                                              std::string&);
-template bool CheckObject<building::Furniture>(const nlohmann::json&, const world_save::ReadContext&, std::uint8_t,
-                                               std::string&);
+template bool CheckObject<building::Scenery>(const nlohmann::json&, const world_save::ReadContext&,
+                                             std::uint8_t, std::string&);
+template bool CheckObject<building::Building>(const nlohmann::json&, const world_save::ReadContext&,
+                                              std::uint8_t, std::string&);
+template bool CheckObject<building::Furniture>(const nlohmann::json&, const world_save::ReadContext&,
+                                               std::uint8_t, std::string&);
 template bool CheckObject<guest::Guest>(const nlohmann::json&, const world_save::ReadContext&, std::uint8_t,
                                         std::string&);
 template bool CheckObject<staff::Builder>(const nlohmann::json&, const world_save::ReadContext&, std::uint8_t,
                                           std::string&);
-template bool CheckObject<building::Singer>(const nlohmann::json&, const world_save::ReadContext&, std::uint8_t,
-                                            std::string&);
+template bool CheckObject<building::Singer>(const nlohmann::json&, const world_save::ReadContext&,
+                                            std::uint8_t, std::string&);
 
 }  // namespace tdm::savegame

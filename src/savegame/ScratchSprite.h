@@ -56,7 +56,8 @@ public:
     std::int32_t Kind() const override { return 0; }
     void DrawPreview(object::WorldPoint, std::int32_t, std::int32_t) override {}
     object::ScreenRect ScreenRectAt(object::WorldPoint) const override { return {}; }
-    void DrawIntoCacheRect(object::WorldPoint, std::int32_t, std::int32_t, const object::ScreenRect&) override {}
+    void DrawIntoCacheRect(object::WorldPoint, std::int32_t, std::int32_t,
+                           const object::ScreenRect&) override {}
 
 private:
     object::SpriteAnimationState state_;

@@ -19,20 +19,14 @@
 #include "object/Mover.h"
 #include "object/Route.h"
 #include "object/fakes/ObjectWorld.h"
+#include "savegame/support/ObjectClasses.h"
 #include "staff/StaffKinds.h"
 
 namespace tdm::savegame {
 namespace {
 
-template <typename... T>
-struct ClassList {};
-
-// The twenty classes by class id.
-using AllClasses =
-    ClassList<building::Scenery, building::Building, guest::Guest, building::Vehicle, building::Furniture,
-              staff::ServiceStaff, staff::Lifeguard, staff::Mechanic, staff::Rep, staff::Builder, staff::Cleaner,
-              staff::SecurityGuard, building::Shark, building::Cabaret, building::Singer, building::WeightLifter,
-              building::Catwalk, building::WetTShirt, staff::SnootyStaff, building::Aerobic>;
+using test::AllClasses;
+using test::ClassList;
 
 template <typename T>
 void ExpectBareBase(const T& object) {
@@ -72,7 +66,9 @@ void ExpectAllBare(ClassList<T...>) {
     (ExpectBareBase(T(object::kBare)), ...);
 }
 
-TEST(BareObjectsTest, EveryClassStartsWithIdZeroInvisibleAndEveryFieldZero) { ExpectAllBare(AllClasses{}); }
+TEST(BareObjectsTest, EveryClassStartsWithIdZeroInvisibleAndEveryFieldZero) {
+    ExpectAllBare(AllClasses{});
+}
 
 TEST(BareObjectsTest, OnlyTheSharkAndTheTableStartFromOtherValues) {
     const building::Shark shark(object::kBare);
@@ -140,8 +136,9 @@ void MakeAndFree(object::fakes::ObjectWorld& world, object::SpriteInstance* spri
     }
     EXPECT_EQ(foundation::SnapshotCounters(), before);
     EXPECT_EQ(world.manager->next_id(), next_id);
-    EXPECT_EQ(world.manager->buildings().size() + world.manager->guests().size() + world.manager->others().size(),
-              objects);
+    EXPECT_EQ(
+        world.manager->buildings().size() + world.manager->guests().size() + world.manager->others().size(),
+        objects);
     EXPECT_EQ(world.grid->GetCellAtPoint(0.0f, 0.0f).objects, std::vector<std::int32_t>{0});
     EXPECT_EQ(world.sprite_bank.released, 0);
     EXPECT_EQ(world.sprite_bank.Live().size(), 1u);
