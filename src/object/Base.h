@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "object/BareTag.h"
 #include "object/Message.h"
 #include "object/ScriptValue.h"
 #include "object/WorldPoint.h"
@@ -82,13 +83,6 @@ inline constexpr std::uint32_t kDrawOffsetY = 244;
 // What Base::GetValue gives for a variable it does not know: a value tagged
 // with the variable number, which reads as zero, false or no text.
 ScriptValue UnknownVariableValue(std::uint32_t variable);
-
-// The tag of the bare constructors: an object made for a test read of a
-// saved entry, which belongs to nobody.
-struct BareTag {
-    explicit BareTag() = default;
-};
-inline constexpr BareTag kBare{};
 
 struct Base {
     // Constructs the fields (id -1, visible true, everything else zero) and

@@ -18,8 +18,13 @@
 #include "object/Base.h"
 #include "object/Mover.h"
 #include "object/Route.h"
+#include "object/MessageHandler.h"
 #include "object/fakes/ObjectWorld.h"
 #include "savegame/support/ObjectClasses.h"
+#include "world/managers/CleaningManager.h"
+#include "world/managers/FeedbackManager.h"
+#include "world/managers/FerryManager.h"
+#include "world/managers/RepairManager.h"
 #include "staff/StaffKinds.h"
 
 namespace tdm::savegame {
@@ -155,6 +160,42 @@ TEST(BareObjectsTest, MakingAndFreeingEveryClassTouchesNoCounterManagerGridOrSpr
     world.grid->GetCellAtPoint(0.0f, 0.0f).objects.push_back(0);
     MakeAndFreeAll(AllClasses{}, world, sprite);
     world.sprite_bank.ReleaseInstance(sprite);
+}
+
+// The managers a document probe reads sections into: their member values,
+// made and freed without a counter and without a place in the game context.
+TEST(BareObjectsTest, ProbeManagersStartEmptyAndBelongToNobody) {
+    const game::GameContext& context = game::GameContext::Get();
+    const object::MessageHandler* handler = context.messages;
+    const std::vector<foundation::CounterCount> before = foundation::SnapshotCounters();
+    {
+        const auto ferry = std::make_unique<world::FerryManager>(object::kBare);
+        EXPECT_TRUE(ferry->boats.empty());
+        EXPECT_TRUE(ferry->performances.empty());
+        EXPECT_FALSE(ferry->CursorIndex().has_value());
+        EXPECT_EQ(ferry->happy, 0u);
+        EXPECT_EQ(ferry->unhappy, 0u);
+        const auto repair = std::make_unique<world::RepairManager>(object::kBare);
+        EXPECT_TRUE(repair->building_jobs.empty());
+        EXPECT_TRUE(repair->scenery_jobs.empty());
+        EXPECT_TRUE(repair->active_jobs.empty());
+        EXPECT_EQ(repair->active_count, 0);
+        const auto feedback = std::make_unique<world::FeedbackManager>(object::kBare);
+        EXPECT_TRUE(feedback->pending.empty());
+        EXPECT_TRUE(feedback->history.empty());
+        EXPECT_EQ(feedback->last_missed_desires_check, 25.0f);
+        const auto cleaning = std::make_unique<world::CleaningManager>(object::kBare);
+        EXPECT_TRUE(cleaning->jobs.empty());
+        EXPECT_TRUE(cleaning->active_jobs.empty());
+        const auto messages = std::make_unique<object::MessageHandler>(object::kBare);
+        EXPECT_TRUE(messages->delayed().empty());
+        EXPECT_TRUE(messages->due().empty());
+        EXPECT_EQ(context.messages, handler);
+        EXPECT_EQ(world::GetFerryManager(), nullptr);
+        EXPECT_EQ(world::GetFeedbackManager(), nullptr);
+    }
+    EXPECT_EQ(context.messages, handler);
+    EXPECT_EQ(foundation::SnapshotCounters(), before);
 }
 
 }  // namespace
