@@ -15,6 +15,7 @@
 #include "building/BuildingQueue.h"
 #include "building/BuildingRecord.h"
 #include "building/BuildingTransferRecords.h"
+#include "content/WorldParams.h"
 #include "foundation/FatalInvariant.h"
 #include "foundation/TextConversion.h"
 #include "object/Manager.h"
@@ -541,6 +542,12 @@ void WriteEntry(const object::Base& object, Writer& writer) {
     object::WriteStaticAndBase(building, writer);
 }
 
+// Whether the installed pack has the building type the factory would make.
+bool MakesBuilding(const char* name) {
+    const content::WorldParams* params = content::WorldParams::Get();
+    return params != nullptr && params->FindBuildingDef(name) != nullptr;
+}
+
 void ReadEntry(object::Base& object, Reader& reader) {
     Building& building = BuildingOf(object);
     ReadBuildingState(building, reader);
@@ -564,7 +571,7 @@ void ReadBuildingState(Building& building, Reader& reader) {
 }
 
 void InstallBuildingRecordRow() {
-    object::SetObjectRecordRow(object::kBuildingClass, {&WriteEntry, &ReadEntry, nullptr});
+    object::SetObjectRecordRow(object::kBuildingClass, {&WriteEntry, &ReadEntry, nullptr, &MakesBuilding});
 }
 
 }  // namespace tdm::building

@@ -92,6 +92,18 @@ std::int32_t FirstBeer(const content::WorldParams& params) { return params.beer_
 
 }  // namespace
 
+Building::Building(object::BareTag tag) : object::Prop(tag) {
+    // Zero where the declarations give the creating constructor's values.
+    burn = false;
+    open_status = 0;
+    beer_strength = 0.0f;
+    beer = 0;
+    last_fault_day_time = 0.0f;
+    user_repair_interval = 0;
+    last_repair_day_time = 0.0f;
+    influence_area = 0;
+}
+
 Building::Building(const char* name) : object::Prop(name) {
     construct_counter.Bump();
     const content::WorldParams& params = Params();
@@ -158,6 +170,9 @@ std::uint64_t g_destroyed_buildings = 0;
 std::uint64_t DestroyedBuildingCount() { return g_destroyed_buildings; }
 
 Building::~Building() {
+    if (bare) {
+        return;
+    }
     destroy_counter.Bump();
     ++g_destroyed_buildings;
     if (sound_playing) {

@@ -151,6 +151,9 @@ struct Building : object::Prop {
     // error), drawing three game random numbers: the repair interval, the
     // lights-on and the lights-off hour, in this order.
     explicit Building(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Building(object::BareTag tag);
     ~Building() override;
 
     // The script variables that a building accepts; any other name ends the

@@ -114,6 +114,8 @@ void EnterEnsemble(Member& self) {
 
 // --- Catwalk ------------------------------------------------------------
 
+Catwalk::Catwalk(object::BareTag tag) : Mover(tag) {}
+
 Catwalk::Catwalk(const char* name) : Mover(name) {
     sprite = performer::NewSprite("Gail");
     finished = false;
@@ -275,12 +277,18 @@ float PlayLifter(object::SpriteInstance* sprite, const char* LifterAnimations::*
 
 }  // namespace
 
+WeightLifter::WeightLifter(object::BareTag tag) : Mover(tag) {}
+
 WeightLifter::WeightLifter(const char* name) : Mover(name) {
     sprite = performer::NewSprite("Stage_Events");
     finished = false;
 }
 
-WeightLifter::~WeightLifter() { performer::ReleaseSprite(attached); }
+WeightLifter::~WeightLifter() {
+    if (!bare) {
+        performer::ReleaseSprite(attached);
+    }
+}
 
 void WeightLifter::SetVariant(std::int32_t variant) {
     lifter_variant_counter.Bump();
@@ -457,6 +465,8 @@ object::WorldPoint BucketPoint(const Building& building) {
 }
 
 }  // namespace
+
+WetTShirt::WetTShirt(object::BareTag tag) : Mover(tag) {}
 
 WetTShirt::WetTShirt(const char* name) : Mover(name) { finished = false; }
 

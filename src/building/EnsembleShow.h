@@ -29,6 +29,9 @@ namespace tdm::building {
 // and walks back; a waiting model keeps playing random waits.
 struct Catwalk : object::Mover {
     explicit Catwalk(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Catwalk(object::BareTag tag);
 
     void SetVariant(std::int32_t variant);
     void AttachToBuilding(std::int32_t building);
@@ -56,6 +59,9 @@ struct Catwalk : object::Mover {
 // it) and walks back; a waiting lifter loops its wait.
 struct WeightLifter : object::Mover {
     explicit WeightLifter(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit WeightLifter(object::BareTag tag);
     ~WeightLifter() override;
 
     void SetVariant(std::int32_t variant);
@@ -89,6 +95,9 @@ struct WeightLifter : object::Mover {
 // Cues that reach the compère while it is busy wait until it is ready.
 struct WetTShirt : object::Mover {
     explicit WetTShirt(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit WetTShirt(object::BareTag tag);
 
     void SetVariant(std::int32_t variant);
     void AttachToBuilding(std::int32_t building);

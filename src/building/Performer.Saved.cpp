@@ -116,10 +116,11 @@ void ReadAttached(const PerformerClass& row, PerformerMembers& m, object::Object
         object::ReadAttachedSprite(kAttachedLabel, *m.attached, false, reader);
         return;
     }
-    // The made sprite replaces the one the lifter had, which goes back to the bank.
+    // The made sprite replaces the one the lifter had, which goes back to the
+    // bank; a bare lifter's came from no bank.
     object::SpriteInstance* former = *m.attached;
     object::ReadAttachedSprite(kAttachedLabel, *m.attached, true, reader);
-    if (former != nullptr && former != *m.attached) {
+    if (former != nullptr && former != *m.attached && !m.mover->bare) {
         performer::ReleaseSprite(former);
     }
 }

@@ -157,6 +157,9 @@ float PlayAnimation(object::Mover& self, const char* name, const object::Animati
 // over, then stands up and leaves.
 struct Aerobic : object::Mover {
     explicit Aerobic(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Aerobic(object::BareTag tag);
 
     void SetVariant(std::int32_t variant);
     void AttachToBuilding(std::int32_t building);
@@ -187,6 +190,9 @@ private:
 // over; it then deletes itself at the exit point. It stays in state 1.
 struct Cabaret : object::Mover {
     explicit Cabaret(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Cabaret(object::BareTag tag);
 
     void SetVariant(std::int32_t variant);
     void AttachToBuilding(std::int32_t building);
@@ -217,6 +223,9 @@ private:
 // microphone sprite of its own until the show is over, bows and leaves.
 struct Singer : object::Mover {
     explicit Singer(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Singer(object::BareTag tag);
     ~Singer() override;
 
     void SetVariant(std::int32_t variant);

@@ -60,6 +60,8 @@ bool EnterSolo(object::Mover& self, std::uint32_t state, std::int32_t building_i
 
 // --- Aerobic ------------------------------------------------------------
 
+Aerobic::Aerobic(object::BareTag tag) : Mover(tag) {}
+
 Aerobic::Aerobic(const char* name) : Mover(name) { finished = false; }
 
 void Aerobic::SetVariant(std::int32_t variant) {
@@ -181,6 +183,8 @@ constexpr std::int32_t kBowPhase = 8;
 
 }  // namespace
 
+Singer::Singer(object::BareTag tag) : Mover(tag) {}
+
 Singer::Singer(const char* name) : Mover(name) {
     sprite = performer::NewSprite("Stage_Events");
     attached = performer::NewSprite("Stage_Mic");
@@ -188,7 +192,11 @@ Singer::Singer(const char* name) : Mover(name) {
     finished = false;
 }
 
-Singer::~Singer() { performer::ReleaseSprite(attached); }
+Singer::~Singer() {
+    if (!bare) {
+        performer::ReleaseSprite(attached);
+    }
+}
 
 void Singer::SetVariant(std::int32_t variant) {
     singer_variant_counter.Bump();
@@ -329,6 +337,8 @@ void TakeCabaretLook(object::SpriteInstance*& sprite, std::int32_t variant) {
 }
 
 }  // namespace
+
+Cabaret::Cabaret(object::BareTag tag) : Mover(tag) {}
 
 Cabaret::Cabaret(const char* name) : Mover(name) {
     finished = false;

@@ -169,6 +169,12 @@ const Scenery* AsScenery(const object::Base* object) {
                                                                         : nullptr;
 }
 
+Scenery::Scenery(object::BareTag tag) : Prop(tag) {
+    // Zero where the declarations give the creating constructor's values.
+    max_attached = 0;
+    draw_routine = DrawRoutine{};
+}
+
 Scenery::Scenery(const char* kind) : Prop(kind) {
     construct_counter.Bump();
     definition = &DefinitionOf(kind);
@@ -195,6 +201,9 @@ Scenery::Scenery(const char* kind) : Prop(kind) {
 }
 
 Scenery::~Scenery() {
+    if (bare) {
+        return;
+    }
     destroy_counter.Bump();
     if (light != nullptr) {
         if (object::SpriteBankServices* bank = object::GetSpriteBankServices(); bank != nullptr) {

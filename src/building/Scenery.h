@@ -60,6 +60,9 @@ struct Scenery : object::Prop {
     // parameters (a key that names no kind reads kind 0): footprint, sprite
     // and its animation, seats, light and the bin's sprite.
     explicit Scenery(const char* kind);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Scenery(object::BareTag tag);
     // Releases the light sprite, then the Base part releases the main one.
     ~Scenery() override;
 

@@ -97,6 +97,8 @@ Shark* AsShark(object::Base* object) {
     return object != nullptr && object->type == kSharkClass ? dynamic_cast<Shark*>(object) : nullptr;
 }
 
+Shark::Shark(object::BareTag tag) : Mover(tag) {}
+
 Shark::Shark(const char* name) : Mover(name) {
     construct_counter.Bump();
     if (object::WorldScriptHost* host = game::GameContext::Get().worldScriptHost; host != nullptr) {

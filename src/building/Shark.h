@@ -61,6 +61,9 @@ struct Shark : object::Mover {
     // The Mover part, the fields' first values, the script found by name
     // and the speed limits (100, steering 50).
     explicit Shark(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Shark(object::BareTag tag);
 
     bool HasState(std::uint32_t state) override;
     bool OnEnterState(std::uint32_t state) override;

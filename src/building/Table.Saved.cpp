@@ -6,6 +6,7 @@
 
 #include "building/Table.h"
 #include "building/TableRecord.h"
+#include "content/WorldParams.h"
 #include "foundation/FatalInvariant.h"
 #include "object/ObjectRecordTable.h"
 #include "object/ObjectRecords.h"
@@ -132,6 +133,12 @@ void ReadEntry(object::Base& object, object::ObjectStateReader& reader) {
     object::ReadStaticAndBase(table, reader);
 }
 
+// Whether the installed pack has the table type the factory would make.
+bool MakesTable(const char* name) {
+    const content::WorldParams* params = content::WorldParams::Get();
+    return params != nullptr && params->FindTableDef(name) != nullptr;
+}
+
 }  // namespace
 
 void WriteTableState(const Furniture& table, object::ObjectStateWriter& writer) {
@@ -142,6 +149,8 @@ void ReadTableState(Furniture& table, object::ObjectStateReader& reader) {
     object::ReadFields<Furniture>(kTableFields, table, reader);
 }
 
-void InstallTableRecordRow() { object::SetObjectRecordRow(kTableClass, {&WriteEntry, &ReadEntry, nullptr}); }
+void InstallTableRecordRow() {
+    object::SetObjectRecordRow(kTableClass, {&WriteEntry, &ReadEntry, nullptr, &MakesTable});
+}
 
 }  // namespace tdm::building

@@ -128,6 +128,13 @@ float PlaySprite(object::SpriteInstance* instance, std::string_view name, std::i
 
 }  // namespace table_detail
 
+Furniture::Furniture(object::BareTag tag) : object::Prop(tag) {
+    // Zero where the declarations give the creating constructor's values.
+    waiter = 0;
+    waiter_ready = false;
+    owner_building = 0;
+}
+
 Furniture::Furniture(const char* name) : object::Prop(name) {
     construct_counter.Bump();
     const content::WorldParams* params = content::WorldParams::Get();
@@ -166,6 +173,9 @@ Furniture::Furniture(const char* name) : object::Prop(name) {
 }
 
 Furniture::~Furniture() {
+    if (bare) {
+        return;
+    }
     destroy_counter.Bump();
     for (object::SpriteInstance*& instance : chair_sprites) {
         ReleaseSprite(instance);

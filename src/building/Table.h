@@ -47,6 +47,9 @@ struct Furniture : object::Prop {
     // (0, 0, 0), with its table sprite, one chair sprite per chair unless the
     // chair sprite is "NONE", and with a waiter one hidden plate per chair.
     explicit Furniture(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Furniture(object::BareTag tag);
     // Releases the chair and plate sprites; a waiter that still exists is
     // hidden and marked for deletion.
     ~Furniture() override;

@@ -153,6 +153,13 @@ const Vehicle* AsVehicle(const object::Base* object) {
     return object != nullptr && object->type == kVehicleClass ? dynamic_cast<const Vehicle*>(object) : nullptr;
 }
 
+Vehicle::Vehicle(object::BareTag tag) : Mover(tag) {
+    // Zero where the declarations give the creating constructor's values.
+    vehicle_type = 0;
+    owner_id = 0;
+    destroy_point = 0;
+}
+
 Vehicle::Vehicle(const char* key) : Mover(key) {
     construct_counter.Bump();
     const content::WorldParams* params = content::WorldParams::Get();
@@ -197,6 +204,9 @@ Vehicle::Vehicle(const char* key) : Mover(key) {
 }
 
 Vehicle::~Vehicle() {
+    if (bare) {
+        return;
+    }
     destroy_counter.Bump();
     if (vehicle_type == kFishingBoat && got_grid) {
         SetNeighbourBlock(false);

@@ -98,6 +98,9 @@ struct Vehicle : object::Mover {
     // program in the catalogue lookup) with its force, speed and mass, and
     // the kind's set-up: tolerance, direction control, the extra sprites.
     explicit Vehicle(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Vehicle(object::BareTag tag);
     // Clears the vehicle's cell marks, stops its loop sound and releases the
     // extra sprites.
     ~Vehicle() override;

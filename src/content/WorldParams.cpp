@@ -260,6 +260,28 @@ std::int32_t WorldParams::GetCommodityFamilyOf(std::int32_t id) const {
     return CommodityTable::At(*this, id, "WorldParams::GetCommodityFamilyOf").family;
 }
 
+namespace {
+
+// The record at the id the key's record names; null for no key or an id past the table.
+template <typename T>
+auto FindRecord(const WorldParams& block, std::string_view key) -> decltype(&T::At(block, 0, "")) {
+    const std::int32_t id = T::Find(block, key);
+    if (id < 0 || id >= T::Count(block)) {
+        return nullptr;
+    }
+    return &T::At(block, id, "");
+}
+
+}  // namespace
+
+const BuildingDefinition* WorldParams::FindBuildingDef(std::string_view key) const {
+    return FindRecord<BuildingTable>(*this, key);
+}
+
+const TableDefinition* WorldParams::FindTableDef(std::string_view key) const {
+    return FindRecord<TableTable>(*this, key);
+}
+
 std::int32_t WorldParams::FindCommodityFamilyId(std::string_view key) const {
     const auto count = static_cast<std::size_t>(std::max(commodity_family_count, 0));
     for (std::size_t i = 0; i < count && i < commodity_families.size(); ++i) {

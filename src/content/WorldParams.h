@@ -123,6 +123,11 @@ public:
     // record for -1 (no beer). Other ids as the getters.
     std::int32_t FindCommodityFamilyId(std::string_view key) const;
     const BeerDefinition& BeerOrNone(std::int32_t id) const;
+    // The record a creating constructor would take for the key (the getters'
+    // id lookup and record), or null where they would end the program; no
+    // counter moves.
+    const BuildingDefinition* FindBuildingDef(std::string_view key) const;
+    const TableDefinition* FindTableDef(std::string_view key) const;
 
     // The records by id for the simulation, which also changes the flags that
     // world scripts set (a beer's `offered`, an event's `available`). No

@@ -1,4 +1,5 @@
 #include "foundation/Counter.h"
+#include "foundation/CounterSnapshot.h"
 
 #include <cstdint>
 #include <limits>
@@ -98,6 +99,15 @@ Counter& RegisterCounter(Counter& counter, const char* name) {
     counter.driver = nullptr;
     Registry().push_back(&counter);
     return counter;
+}
+
+std::vector<CounterCount> SnapshotCounters() {
+    std::vector<CounterCount> counts;
+    counts.reserve(Registry().size());
+    for (const Counter* counter : Registry()) {
+        counts.push_back({counter->name, counter->calls.load(), counter->failures.load()});
+    }
+    return counts;
 }
 
 Counter* FindCounter(std::string_view name) {

@@ -102,8 +102,12 @@ void ReleaseToBank(object::SpriteInstance* former) {
     }
 }
 
-// Whether the guest is one of the live object manager's.
+// Whether the guest is one of the live object manager's; a bare guest is
+// nobody's, and asking the manager about it would count a query.
 bool IsLive(const Guest& guest) {
+    if (guest.bare) {
+        return false;
+    }
     const object::Manager* objects = game::GetObjectManager();
     return objects != nullptr && objects->FindById(guest.id) == &guest;
 }

@@ -123,6 +123,19 @@ std::int32_t AttractivenessBand(float attractive) {
     return attractive <= 0.74f ? 1 : 2;
 }
 
+Guest::Guest(object::BareTag tag) : Person(tag) {
+    // Zero where the declarations give the creating constructor's values.
+    oxygen = 0;
+    fight_person = 0;
+    staying_at = 0;
+    best = 0;
+    best_type = 0;
+    worst = 0;
+    worst_type = 0;
+    current = 0;
+    missed_purchase = false;
+}
+
 Guest::Guest(const char* key) : Person(key) {
     construct_counter.Bump();
     Construct(key);
@@ -224,6 +237,9 @@ void Guest::Construct(const char* key) {
 }
 
 Guest::~Guest() {
+    if (bare) {
+        return;
+    }
     destroy_counter.Bump();
     display_name.clear();
     ReleaseSprites();

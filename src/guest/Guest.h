@@ -146,6 +146,9 @@ struct Guest : object::Person {
     // the mover's one, 13 preferences, 7 opinions, nights, bed time, wake
     // time, first name, surname. Counts the guest in the census.
     explicit Guest(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Guest(object::BareTag tag);
     // Releases the name and the three sprite instances and counts the guest
     // out of the census.
     ~Guest() override;

@@ -61,7 +61,12 @@ Base::Base(const char* text) {
     std::strcpy(name, source);
 }
 
+Base::Base(BareTag) : id(0), visible(false), bare(true) {}
+
 Base::~Base() {
+    if (bare) {
+        return;
+    }
     detail::g_base_destruct.Bump();
     if (sprite != nullptr) {
         if (SpriteBankServices* bank = GetSpriteBankServices()) {

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "object/BareTag.h"
 #include "object/Message.h"
 #include "object/ScriptValue.h"
 #include "object/WorldPoint.h"
@@ -88,6 +89,10 @@ struct Base {
     // copies the name; a name of 32 or more characters ends the program with
     // "Object name is too long: \"%s\"".
     explicit Base(const char* name);
+    // A bare object: id 0, invisible, an empty name, every other field as
+    // declared; no counter moves. Its destructor touches no counter, sprite
+    // bank, grid or game context.
+    explicit Base(BareTag tag);
     Base(const Base&) = delete;
     Base& operator=(const Base&) = delete;
 
@@ -167,6 +172,8 @@ struct Base {
     std::int32_t draw_offset_y = 0;
     bool debug_break = false;
     std::int32_t select_level = 0;
+    // Set by the bare constructors only.
+    bool bare = false;
 };
 
 }  // namespace tdm::object

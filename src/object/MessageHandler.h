@@ -20,6 +20,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "object/BareTag.h"
 #include "object/Message.h"
 
 namespace tdm::object {
@@ -34,6 +35,9 @@ using PostDelayedHook = bool (*)(MessageHandler& handler, const Message& message
 
 class MessageHandler {
 public:
+    // A probe target: the declared member values only; no counter moves and
+    // nothing registers it.
+    explicit MessageHandler(object::BareTag) {}
     // A new handler with both lists empty, registered in the game context.
     static std::unique_ptr<MessageHandler> Construct();
     // Clears the game context's slot when it holds this handler, then frees the

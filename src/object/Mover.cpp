@@ -67,12 +67,25 @@ std::int32_t ReplanCode(std::int32_t route_kind) {
 
 foundation::Vector2f GetSideOffset(std::int32_t side) { return side == 1 ? foundation::Vector2f{15.0f, 0.0f} : foundation::Vector2f{-15.0f, 0.0f}; }
 
+Mover::Mover(BareTag tag) : Base(tag) {
+    // Zero where the declarations give the creating constructor's values.
+    mass = 0.0f;
+    max_force = 0.0f;
+    behaviour = 0;
+    follow_object = 0;
+    control_direction = false;
+    target_tolerance = 0.0f;
+}
+
 Mover::Mover(const char* text) : Base(text) {
     detail::g_mover_construct.Bump();
     max_velocity = static_cast<float>(35 + (foundation::GameRand() % 40) - 20);
 }
 
 Mover::~Mover() {
+    if (bare) {
+        return;
+    }
     detail::g_mover_destruct.Bump();
     ReleasePath();
 }

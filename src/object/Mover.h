@@ -68,6 +68,9 @@ foundation::Vector2f GetSideOffset(std::int32_t side);
 struct Mover : Base {
     // The Base part, then the defaults; draws one random number for max_velocity.
     explicit Mover(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Mover(BareTag tag);
     // Releases the route, then the Base part.
     ~Mover() override;
 

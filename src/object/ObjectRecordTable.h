@@ -28,6 +28,9 @@ struct ObjectRecordRow {
     // The name the object was created from (engine text, at most 31 bytes and
     // a NUL); null: the object's own name.
     const char* (*creation_name)(const Base& object) = nullptr;
+    // Whether the class's factory can make an object of this creation name
+    // from the installed pack; null: any name.
+    bool (*makes)(const char* creation_name) = nullptr;
 };
 
 // Installs the row of a class id 1-20 (other ids are ignored); an empty row

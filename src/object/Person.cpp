@@ -8,6 +8,8 @@
 
 namespace tdm::object {
 
+Person::Person(BareTag tag) : Mover(tag) {}
+
 Person::Person(const char* name) : Mover(name) {}
 
 bool Person::Update() {

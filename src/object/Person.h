@@ -24,6 +24,9 @@ inline constexpr std::uint32_t kPersonUnanswered = 272;
 
 struct Person : Mover {
     explicit Person(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Person(BareTag tag);
 
     // Mover::Update; a failed step ends the program through FatalError
     // "Movement update of human \"<name>\" failed". True otherwise.

@@ -13,6 +13,8 @@ constexpr std::uint32_t kRowDirection = 0;
 constexpr std::uint32_t kNextRowDirection = 6;
 }  // namespace
 
+Prop::Prop(BareTag tag) : Base(tag) {}
+
 Prop::Prop(const char* name) : Base(name) { detail::g_static_object.Bump(); }
 
 bool Prop::Update() {

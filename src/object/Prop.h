@@ -26,6 +26,9 @@ inline constexpr std::uint32_t kPropInUseState = 4;
 struct Prop : Base {
     // Constructs the Base part with the name; all eight fields are 0.
     explicit Prop(const char* name);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Prop(BareTag tag);
 
     // Clears debug_break and returns true.
     bool Update() override;

@@ -72,6 +72,20 @@ std::string CatalogKey(const nlohmann::json& catalog_index, const char* member, 
     return (*list)[static_cast<std::size_t>(index)].get<std::string>();
 }
 
+// The index of a key in catalog_index[member]; -1 when the list lacks it.
+std::int32_t CatalogIndex(const nlohmann::json& catalog_index, const char* member, std::string_view key) {
+    const auto list = catalog_index.is_object() ? catalog_index.find(member) : catalog_index.end();
+    if (list == catalog_index.end() || !list->is_array()) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if ((*list)[i].is_string() && (*list)[i].get_ref<const std::string&>() == key) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
 const staff::ConstructionManager* WorldConstruction() {
     const world::World* world = game::GameContext::Get().world;
     return world != nullptr ? dynamic_cast<const staff::ConstructionManager*>(world->construction()) : nullptr;
@@ -178,6 +192,21 @@ world_save::WriteContext MakeWriteContext(const save::SaveOrigin& origin, const 
         const staff::ConstructionManager* construction = WorldConstruction();
         return construction != nullptr && construction->IsUnderDemolition(id) != 0.0f;
     };
+    return context;
+}
+
+world_save::ReadContext MakeReadContext(const save::SaveOrigin& origin, const nlohmann::json& catalog_index) {
+    const foundation::CodePage page =
+        origin.language == "pl" ? foundation::CodePage::Windows1250 : foundation::CodePage::Windows1252;
+    world_save::ReadContext context;
+    context.object_states = origin.object_states;
+    context.to_engine_text = [page](std::string_view utf8, std::string& out) {
+        return foundation::WideToCodePage(page, foundation::Utf8ToWide(utf8), out);
+    };
+    const nlohmann::json* index = &catalog_index;
+    context.building_index = [index](std::string_view key) { return CatalogIndex(*index, "buildings", key); };
+    context.beer_index = [index](std::string_view key) { return CatalogIndex(*index, "beers", key); };
+    context.event_index = [index](std::string_view key) { return CatalogIndex(*index, "events", key); };
     return context;
 }
 

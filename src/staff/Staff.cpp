@@ -82,6 +82,11 @@ bool IsWaiterKey(std::string_view key) {
 Staff* AsStaff(object::Base* object) { return dynamic_cast<Staff*>(object); }
 const Staff* AsStaff(const object::Base* object) { return dynamic_cast<const Staff*>(object); }
 
+Staff::Staff(object::BareTag tag) : Person(tag) {
+    // Zero where the declarations give the creating constructor's values.
+    goto_object = 0;
+}
+
 Staff::Staff(const char* key) : Person(key) { Construct(key); }
 
 void Staff::ClearSelection() { select_level = 0; }

@@ -146,6 +146,9 @@ inline constexpr std::uint32_t kLeavingState = 76;
 struct Staff : object::Person {
     // The person part with every staff field cleared, then Construct(key).
     explicit Staff(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Staff(object::BareTag tag);
 
     // Slot: the selection level becomes 0.
     void ClearSelection() override;

@@ -53,13 +53,14 @@ void ReadName(AnimationName& name, std::string_view label, object::ObjectStateRe
 }
 
 // A sprite made by the saved name replaces the member's, which goes back
-// to the sprite bank.
-void ReadAttached(object::SpriteInstance*& slot, std::string_view label, object::ObjectStateReader& reader) {
+// to the sprite bank (unless the owner is bare: its sprite came from no bank).
+void ReadAttached(const object::Base& owner, object::SpriteInstance*& slot, std::string_view label,
+                  object::ObjectStateReader& reader) {
     object::SpriteInstance* former = slot;
     object::ReadAttachedSprite(label, slot, true, reader);
     if (slot == nullptr) {
         slot = former;
-    } else if (former != nullptr && former != slot) {
+    } else if (former != nullptr && former != slot && !owner.bare) {
         if (object::SpriteBankServices* bank = object::GetSpriteBankServices(); bank != nullptr) {
             bank->ReleaseInstance(former);
         }
@@ -155,7 +156,9 @@ constexpr std::array<RecordField<Lifeguard>, 29> kLifeguardFields = {{
      [](const Lifeguard& l, std::string_view label, object::ObjectStateWriter& w) {
          object::WriteAttachedSprite(label, l.attached, w);
      },
-     [](Lifeguard& l, std::string_view label, object::ObjectStateReader& r) { ReadAttached(l.attached, label, r); }},
+     [](Lifeguard& l, std::string_view label, object::ObjectStateReader& r) {
+         ReadAttached(l, l.attached, label, r);
+     }},
     {"lifeguard.attached_offset_x", F::kInt, [](Lifeguard& l) { return FieldRef(l.attached_offset_x); }},
     {"lifeguard.attached_offset_y", F::kInt, [](Lifeguard& l) { return FieldRef(l.attached_offset_y); }},
     {"lifeguard.feedback_status", F::kInt, [](Lifeguard& l) { return FieldRef(l.feedback_status); }},
@@ -258,7 +261,9 @@ constexpr std::array<RecordField<Rep>, 22> kRepFields = {{
      [](const Rep& r, std::string_view label, object::ObjectStateWriter& w) {
          object::WriteAttachedSprite(label, r.attached, w);
      },
-     [](Rep& r, std::string_view label, object::ObjectStateReader& rd) { ReadAttached(r.attached, label, rd); }},
+     [](Rep& r, std::string_view label, object::ObjectStateReader& rd) {
+         ReadAttached(r, r.attached, label, rd);
+     }},
     {"rep.attached_offset_x", F::kInt, [](Rep& r) { return FieldRef(r.attached_offset_x); }},
     {"rep.attached_offset_y", F::kInt, [](Rep& r) { return FieldRef(r.attached_offset_y); }},
     {"rep.feedback_status", F::kInt, [](Rep& r) { return FieldRef(r.feedback_status); }},

@@ -95,6 +95,8 @@ foundation::Counter& snooty_counter() {
     return counter;
 }
 
+Builder::Builder(object::BareTag tag) : Staff(tag) {}
+
 Builder::Builder(const char* key) : Staff(key) {
     builder_construct.Bump();
     RequireDefinition(kBuilderClass);
@@ -112,6 +114,9 @@ Builder::Builder(const char* key) : Staff(key) {
 }
 
 Builder::~Builder() {
+    if (bare) {
+        return;
+    }
     builder_destroy.Bump();
     if (BuilderRoll* roll = GetBuilderRoll(); roll != nullptr) {
         roll->RemoveBuilder(id);
@@ -119,6 +124,8 @@ Builder::~Builder() {
     CountReleased(CountedKind::kBuilders, kBuilderClass);
     display_name.clear();
 }
+
+Cleaner::Cleaner(object::BareTag tag) : Staff(tag) {}
 
 Cleaner::Cleaner(const char* key) : Staff(key) {
     cleaner_construct.Bump();
@@ -138,10 +145,15 @@ Cleaner::Cleaner(const char* key) : Staff(key) {
 }
 
 Cleaner::~Cleaner() {
+    if (bare) {
+        return;
+    }
     cleaner_destroy.Bump();
     CountReleased(CountedKind::kCleaners, kCleanerClass);
     display_name.clear();
 }
+
+Lifeguard::Lifeguard(object::BareTag tag) : Staff(tag) {}
 
 Lifeguard::Lifeguard(const char* key) : Staff(key) {
     lifeguard_construct.Bump();
@@ -157,11 +169,16 @@ Lifeguard::Lifeguard(const char* key) : Staff(key) {
 }
 
 Lifeguard::~Lifeguard() {
+    if (bare) {
+        return;
+    }
     lifeguard_destroy.Bump();
     CountReleased(CountedKind::kLifeguards, kLifeguardClass);
     ReleaseAttached(attached);
     display_name.clear();
 }
+
+Mechanic::Mechanic(object::BareTag tag) : Staff(tag) {}
 
 Mechanic::Mechanic(const char* key) : Staff(key) {
     mechanic_construct.Bump();
@@ -179,6 +196,9 @@ Mechanic::Mechanic(const char* key) : Staff(key) {
 }
 
 Mechanic::~Mechanic() {
+    if (bare) {
+        return;
+    }
     mechanic_destroy.Bump();
     CountReleased(CountedKind::kMechanics, kMechanicClass);
     if (world::FeedbackManager* feedback = detail::WorldFeedback(); feedback != nullptr) {
@@ -186,6 +206,8 @@ Mechanic::~Mechanic() {
     }
     display_name.clear();
 }
+
+Rep::Rep(object::BareTag tag) : Staff(tag) {}
 
 Rep::Rep(const char* key) : Staff(key) {
     rep_construct.Bump();
@@ -203,11 +225,16 @@ Rep::Rep(const char* key) : Staff(key) {
 }
 
 Rep::~Rep() {
+    if (bare) {
+        return;
+    }
     rep_destroy.Bump();
     CountReleased(CountedKind::kReps, kRepClass);
     ReleaseAttached(attached);
     display_name.clear();
 }
+
+SecurityGuard::SecurityGuard(object::BareTag tag) : Staff(tag) {}
 
 SecurityGuard::SecurityGuard(const char* key) : Staff(key) {
     security_construct.Bump();
@@ -229,10 +256,15 @@ SecurityGuard::SecurityGuard(const char* key) : Staff(key) {
 }
 
 SecurityGuard::~SecurityGuard() {
+    if (bare) {
+        return;
+    }
     security_destroy.Bump();
     CountReleased(CountedKind::kSecurityGuards, kSecurityGuardClass);
     display_name.clear();
 }
+
+ServiceStaff::ServiceStaff(object::BareTag tag) : Staff(tag) {}
 
 ServiceStaff::ServiceStaff(const char* key) : Staff(key) {
     service_construct.Bump();
@@ -245,7 +277,11 @@ ServiceStaff::ServiceStaff(const char* key) : Staff(key) {
     action_state = 0;
 }
 
-ServiceStaff::~ServiceStaff() { service_destroy.Bump(); }
+ServiceStaff::~ServiceStaff() {
+    if (!bare) {
+        service_destroy.Bump();
+    }
+}
 
 bool ServiceStaff::OnExitState() {
     detail::BumpDefaultMethods();
@@ -265,6 +301,8 @@ void ServiceStaff::SendMessageDelayed(object::Message message, float delay) {
     Base::SendMessageDelayed(message, delay);
 }
 
+SnootyStaff::SnootyStaff(object::BareTag tag) : Staff(tag) {}
+
 SnootyStaff::SnootyStaff(const char* key) : Staff(key) {
     snooty_counter().Bump();
     max_force = 20.0f;
@@ -275,7 +313,11 @@ SnootyStaff::SnootyStaff(const char* key) : Staff(key) {
     }
 }
 
-SnootyStaff::~SnootyStaff() { snooty_counter().Bump(); }
+SnootyStaff::~SnootyStaff() {
+    if (!bare) {
+        snooty_counter().Bump();
+    }
+}
 
 bool SnootyStaff::HasState(std::uint32_t state) { return state == 0 || state == 1; }
 

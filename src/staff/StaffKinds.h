@@ -29,6 +29,9 @@ using AnimationName = std::array<char, 41>;
 
 struct Builder : Staff {
     explicit Builder(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Builder(object::BareTag tag);
     // Leaves the construction manager's roll and the count.
     ~Builder() override;
 
@@ -99,6 +102,9 @@ struct Builder : Staff {
 
 struct Cleaner : Staff {
     explicit Cleaner(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Cleaner(object::BareTag tag);
     ~Cleaner() override;
 
     // The frame of the working kinds (the kind's counters, then the shared steps).
@@ -156,6 +162,9 @@ struct Cleaner : Staff {
 
 struct Lifeguard : Staff {
     explicit Lifeguard(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Lifeguard(object::BareTag tag);
 
     // Runs row `index` (0-6) of the lifeguard's action table: find a beach,
     // set the draw position at the tower (build) and back (serve), find a
@@ -248,6 +257,9 @@ inline constexpr std::uint32_t kMechanicWatering = 4;
 
 struct Mechanic : Staff {
     explicit Mechanic(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Mechanic(object::BareTag tag);
     // Also removes every waiting player message about the mechanic.
     ~Mechanic() override;
 
@@ -308,6 +320,9 @@ struct Mechanic : Staff {
 
 struct Rep : Staff {
     explicit Rep(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit Rep(object::BareTag tag);
     // Releases the attached sprite instance too.
     ~Rep() override;
 
@@ -382,6 +397,9 @@ struct Rep : Staff {
 
 struct SecurityGuard : Staff {
     explicit SecurityGuard(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit SecurityGuard(object::BareTag tag);
     ~SecurityGuard() override;
 
     // The frame of the working kinds (the kind's counters, then the shared steps).
@@ -453,6 +471,9 @@ struct SecurityGuard : Staff {
 // name; they keep the guests' "GuestLogic" script in a field of their own.
 struct ServiceStaff : Staff {
     explicit ServiceStaff(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit ServiceStaff(object::BareTag tag);
     ~ServiceStaff() override;
 
     // What a sprite name serves (without regard to case): 1 drinks
@@ -500,6 +521,9 @@ struct ServiceStaff : Staff {
 // their creation key playing "d_stand_snooty", no script, no name.
 struct SnootyStaff : Staff {
     explicit SnootyStaff(const char* key);
+    // A bare object (kBare): the default member values only; no counter,
+    // draw, lookup or registration. Its destructor frees its own members only.
+    explicit SnootyStaff(object::BareTag tag);
     ~SnootyStaff() override;
 
     // States 0 and 1.

@@ -11,14 +11,22 @@
 #include <nlohmann/json.hpp>
 
 #include "content/WorldParams.h"
+#include "foundation/CounterSnapshot.h"
+#include "foundation/DataPack.h"
 #include "foundation/GameRandom.h"
+#include "foundation/SchemaSet.h"
 #include "foundation/fakes/RecordingHangLimit.h"
 #include "game/Game.h"
 #include "game/GameTestSupport.h"
 #include "game/TestClock.h"
 #include "game/WorldTestState.h"
 #include "object/Base.h"
+#include "object/Grid.h"
 #include "object/Manager.h"
+#include "object/ObjectRecords.h"
+#include "save/SaveForms.h"
+#include "save/SaveOrigin.h"
+#include "savegame/ObjectChecks.h"
 #include "savegame/SaveGame.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
@@ -174,6 +182,68 @@ TEST_F(SaveGameTest, RefusedSavesWriteNothingAndKeepTheOldSave) {
     EXPECT_EQ(error.rfind("save: [json.exception.type_error.302]", 0), 0u) << error;
     EXPECT_EQ(tdm::test::ReadFileBytes(path), old_save);
     EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000, 120000, 20000}));
+}
+
+// Everything of the game that a test read of saved objects could touch.
+struct GameTraces {
+    std::vector<foundation::CounterCount> counters;
+    std::uint32_t next_id = 0;
+    std::vector<std::int32_t> buildings, guests, others;
+    std::vector<std::vector<std::int32_t>> cells;
+    std::vector<std::int32_t> class_values;
+
+    static GameTraces Of(const object::Manager& objects, const object::Grid& grid) {
+        GameTraces traces;
+        traces.counters = foundation::SnapshotCounters();
+        traces.next_id = objects.next_id();
+        traces.buildings = objects.building_ids();
+        traces.guests = objects.guest_ids();
+        traces.others = objects.other_ids();
+        for (const object::GridCell& cell : grid.cells()) {
+            traces.cells.push_back(cell.objects);
+        }
+        for (const char* label : {"builder.class_count", "builder.whistling", "cleaner.class_count",
+                                  "mechanic.class_count", "rep.class_count", "security.class_count"}) {
+            traces.class_values.push_back(object::ClassCounter(GameContext::Get(), label));
+        }
+        return traces;
+    }
+    bool operator==(const GameTraces&) const = default;
+};
+
+TEST_F(SaveGameTest, CheckingEveryEntryOfTheGoldenSaveLeavesThePlayedGameAsItWas) {
+    const world::World& world = PlayedWorld();
+    // The golden file in the flat form the readers take, as a load completes it.
+    nlohmann::json document = nlohmann::json::parse(
+        tdm::test::ReadFileBytes(std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "played_s1.tdm.save"));
+    const json_schema::Registry* registry = nullptr;
+    std::string error;
+    ASSERT_TRUE(json_schema::EmbeddedSchemaRegistry(registry, error)) << error;
+    save::ApplySchemaDefaults(document, *registry);
+    save::UnpackMapCellState(document);
+    save::SaveOrigin origin;
+    ASSERT_TRUE(save::ReadPackIdentity(foundation::ActivePackRoot(), origin, error)) << error;
+    nlohmann::json index;
+    ASSERT_TRUE(save::ReadJsonFile(foundation::ResolvePackPath(foundation::ActivePackRoot(), "catalog/index.json"),
+                                   index, error))
+        << error;
+    const world_save::ReadContext context = savegame::MakeReadContext(origin, index);
+
+    const object::Grid& grid = *GameContext::Get().grid;
+    const GameTraces before = GameTraces::Of(*world.objects(), grid);
+    ASSERT_EQ(document["objects"].size(), 20u);
+    for (const nlohmann::json& entry : document["objects"]) {
+        EXPECT_TRUE(savegame::CheckObjectEntry(entry, context, error)) << error;
+    }
+    EXPECT_TRUE(GameTraces::Of(*world.objects(), grid) == before);
+
+    // The same entries with a building type the pack lacks: refused, and still nothing moved.
+    nlohmann::json building = document["objects"][0];
+    building["type"] = "tent";
+    building.erase("created_as");
+    EXPECT_FALSE(savegame::CheckObjectEntry(building, context, error));
+    EXPECT_EQ(error, "object 0: no building \"tent\" in the installed pack");
+    EXPECT_TRUE(GameTraces::Of(*world.objects(), grid) == before);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "object/BareTag.h"
+
 namespace tdm::world {
 
 struct CleaningJob {
@@ -75,6 +77,9 @@ struct CleaningJobConcerned {
 
 class CleaningManager {
 public:
+    // A probe target: the declared member values only; no counter moves and
+    // nothing registers it.
+    explicit CleaningManager(object::BareTag) {}
     // A new manager with both lists empty and both counts 0.
     static std::unique_ptr<CleaningManager> Create();
     // Frees the manager; null is ignored.

@@ -29,6 +29,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "object/BareTag.h"
+
 namespace tdm::world_save {
 struct ReadContext;
 struct WriteContext;
@@ -66,6 +68,9 @@ struct FeedbackHistoryEntry {
 
 class FeedbackManager {
 public:
+    // A probe target: the declared member values only; no counter moves and
+    // nothing registers it.
+    explicit FeedbackManager(object::BareTag) {}
     // Empty queue and history, every word 0, last_missed_desires_check 25.0.
     static std::unique_ptr<FeedbackManager> Construct();
     // Frees the manager; null is allowed.

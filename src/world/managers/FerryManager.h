@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "object/BareTag.h"
+
 namespace tdm::object {
 struct Base;
 }
@@ -78,6 +80,9 @@ struct BoatArrival {
 
 class FerryManager {
 public:
+    // A probe target: the declared member values only; no counter moves and
+    // nothing registers it.
+    explicit FerryManager(object::BareTag) {}
     using BoatList = std::list<BoatEvent>;
 
     // An empty timetable with the cursor unset. Counts "ferry.manager-construct".

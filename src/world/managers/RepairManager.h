@@ -30,6 +30,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "object/BareTag.h"
 #include "object/WorldPoint.h"
 
 namespace tdm::object {
@@ -101,6 +102,9 @@ const char* RepairStatusTextKey(std::int32_t status, const object::Prop* prop);
 
 class RepairManager {
 public:
+    // A probe target: the declared member values only; no counter moves and
+    // nothing registers it.
+    explicit RepairManager(object::BareTag) {}
     // A new manager: three empty lists, every count 0.
     static std::unique_ptr<RepairManager> Create();
     // Frees the manager; null is ignored.
