@@ -166,9 +166,14 @@ bool ReadStaffProbe(std::string_view name, double& value) {
     if (row == nullptr || !ParseIntToken(name.substr(dash + 1), state) || game::GetObjectManager() == nullptr) {
         return false;
     }
+    // The members StaffOfClass would list (staff live in the list of other
+    // objects), counted without filling the list: a probe runs every frame.
     std::int32_t count = 0;
-    for (const object::Base* member : StaffOfClass(*row)) {
-        count += member->state == static_cast<std::uint32_t>(state) ? 1 : 0;
+    for (const object::Base* object : game::GetObjectManager()->others()) {
+        count += object != nullptr && object->type == row->class_id &&
+                         object->state == static_cast<std::uint32_t>(state)
+                     ? 1
+                     : 0;
     }
     value = static_cast<double>(count);
     return true;
