@@ -14,13 +14,10 @@ fixture resort (dumps_e2e.py's: harness_pack.py laid over the imported pack):
 and the "autotest: " lines of each equal GOLDEN/<script> (times masked).
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
 """
-import argparse
 import os
-import shutil
-import subprocess
 import sys
 
-from dumps_e2e import masked, resort_game, run
+from dumps_e2e import masked, resort_game, resort_run, run
 from harness_e2e import golden
 
 FAILURES = []
@@ -48,19 +45,7 @@ def script_run(args, fixture, name, code):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for option in ("--program", "--pack", "--fixtures", "--scripts", "--golden", "--work"):
-        parser.add_argument(option, required=True)
-    parser.add_argument("--update-golden", action="store_true")
-    args = parser.parse_args()
-    args.work = os.path.abspath(args.work)
-    for option in ("program", "pack", "fixtures", "scripts", "golden"):
-        setattr(args, option, os.path.abspath(getattr(args, option)))
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(os.path.join(args.work, "tmp"))
-    fixture = os.path.join(args.work, "fixture")
-    subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_pack.py"), fixture], check=True,
-                   stdout=subprocess.DEVNULL)
+    args, fixture = resort_run()
 
     _, lines = script_run(args, fixture, "world-commands", 0)
     check(not [l for l in lines if l.startswith("autotest: FAILED")], "world-commands: a FAILED line")

@@ -82,6 +82,19 @@ bool TakePoint(Payload& payload, const std::string& x, const std::string& y) {
     return ParseFloatToken(x, payload.x) && ParseFloatToken(y, payload.y);
 }
 
+// The optional id argument of the removals, read straight into the
+// remembered id; false for more than one argument or an id that does not read.
+bool TakeRememberedId(const Args& args, void (*remember)(std::int32_t id)) {
+    std::int32_t id = 0;
+    if (args.size() > 1 || (args.size() == 1 && !ParseIntToken(args[0], id))) {
+        return false;
+    }
+    if (args.size() == 1) {
+        remember(id);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SpawnBuildingCommand(const Args& args) {
@@ -103,15 +116,8 @@ bool SpawnBuildingCommand(const Args& args) {
 }
 
 bool RemoveBuilding(const Args& args) {
-    if (args.size() > 1) {
+    if (!TakeRememberedId(args, &SetLastBuildingId)) {
         return false;
-    }
-    if (args.size() == 1) {
-        std::int32_t id = 0;
-        if (!ParseIntToken(args[0], id)) {
-            return false;
-        }
-        SetLastBuildingId(id);
     }
     const std::int32_t id = LastBuildingId();
     object::Base* building = BuildingWithId(id);
@@ -177,15 +183,8 @@ bool SpawnBuilder(const Args& args) {
 }
 
 bool RemoveBuilder(const Args& args) {
-    if (args.size() > 1) {
+    if (!TakeRememberedId(args, &SetLastBuilderId)) {
         return false;
-    }
-    if (args.size() == 1) {
-        std::int32_t id = 0;
-        if (!ParseIntToken(args[0], id)) {
-            return false;
-        }
-        SetLastBuilderId(id);
     }
     const std::int32_t wanted = LastBuilderId();
     const bool any = args.empty() && wanted < 0;
