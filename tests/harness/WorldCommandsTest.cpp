@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "building/Scenery.h"
 #include "harness/HarnessLog.h"
 #include "harness/probes/ProbeRegistry.h"
 #include "harness/runner/Dispatcher.h"
@@ -21,6 +22,7 @@
 #include "harness/world/ArgumentReaders.h"
 #include "harness/world/WorldCommand.h"
 #include "harness/world/WorldCommands_internal.h"
+#include "content/WorldParams.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
 #include "staff/StaffKinds.h"
@@ -283,6 +285,46 @@ TEST_F(HeadlessCommands, EveryNameNeedsSettledGameplay) {
     EXPECT_FALSE(WorldCommand("Spawn-building", {}));
     EXPECT_EQ(CommandHandlers()[4].owner, "WorldCommand");
     EXPECT_NE(CommandHandlers()[4].handler, nullptr);
+}
+
+// The lounger scenario on a real lounger: setup delivers the seat message
+// from a walking guest, check reads the lounger again, and once the lounger
+// is gone check says so instead of reading freed memory.
+TEST(LoungerScenario, CheckFindsTheLoungerAgainAndReportsItGone) {
+    ResetRememberedIds();
+    world::testing::HeadlessWorld headless;
+    building::InstallSceneryClass();  // in place of the recording scenery
+    world::World& world = headless.Build("sandbox1");
+    CapturedLog log;
+    world::SceneryCreation lounger_payload;
+    world::CopyCreationText(lounger_payload.type_key, sizeof lounger_payload.type_key, "lounger");
+    world::CopyCreationText(lounger_payload.name, sizeof lounger_payload.name, "Lounger");
+    lounger_payload.column = 20;
+    lounger_payload.row = 20;
+    object::Base* lounger = world.CreateObjectOfType(1, &lounger_payload);
+    ASSERT_NE(lounger, nullptr);
+    lounger->SetState(0);
+    const std::int32_t lounger_id = lounger->id;
+    EXPECT_TRUE(wc::LoungerStaleSeat({"setup"}));
+    world::GuestCreation guest_payload;
+    world::CopyCreationText(guest_payload.key, sizeof guest_payload.key, content::WorldParams::Get()->guests[0].key);
+    object::Base* guest = world.CreateObjectOfType(3, &guest_payload);
+    ASSERT_NE(guest, nullptr);
+    guest->SetState(13);
+    EXPECT_TRUE(wc::LoungerStaleSeat({"setup"}));
+    EXPECT_TRUE(wc::LoungerStaleSeat({"check"}));
+    lounger->waiting_for_death = true;
+    world.ProcessDeletedObjects();
+    ASSERT_EQ(world.objects()->FindById(lounger_id), nullptr);
+    EXPECT_TRUE(wc::LoungerStaleSeat({"check"}));
+    const std::vector<std::string> lines = log.Take();
+    const std::string ids = "lounger=" + std::to_string(lounger_id) + " guest=" + std::to_string(guest->id);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "autotest: FAILED lounger-stale-seat setup: no free lounger or walking guest");
+    const std::string seated = " seated=1 seat0=" + std::to_string(guest->id) + " state=4";
+    EXPECT_EQ(lines[1], "autotest: lounger-stale-seat setup " + ids + seated);
+    EXPECT_EQ(lines[2], "autotest: lounger-stale-seat check " + ids + seated);
+    EXPECT_EQ(lines[3], "autotest: FAILED lounger-stale-seat check: lounger " + std::to_string(lounger_id) + " gone");
 }
 
 // ---- With the real staff classes.
