@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CompareWithReference.h"
+#include "ResortGuests.h"
 #include "content/WorldParams.h"
 #include "guest/Guest.h"
 #include "harness/world/ScriptsDump.h"
@@ -27,44 +28,6 @@
 
 namespace {
 
-// The s1 resort with 200 real guests of the fixture's two guest types running
-// the fixture's guest script, made by the world's own creation message (their
-// first message, state and sprite as in a game) and spread over a block of
-// the beach.
-tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless) {
-    tdm::guest::InstallGuestClass();
-    tdm::world::World& world = headless.Build("s1");
-    // The guests' object script, loaded as a resort's world script loads it.
-    world.script_host()->AddObjectScript("GuestLogic", "Data\\Script\\Object\\GuestLogic.lgc");
-    const char* const keys[] = {"guest_00", "guest_01"};
-    for (int i = 0; i < 200; ++i) {
-        tdm::world::GuestCreation creation;
-        tdm::world::CopyCreationText(creation.key, sizeof creation.key, keys[i % 2]);
-        creation.x = 800.0f + 32.0f * static_cast<float>(i % 20);
-        creation.y = 800.0f + 32.0f * static_cast<float>(i / 20);
-        tdm::object::Message message;
-        message.sender = -2;
-        message.receiver = -2;
-        message.data = tdm::object::kGuestClass;
-        world.ReceiveMessage(message, &creation);
-    }
-    std::size_t guests = 0;
-    for (tdm::object::Base* object : world.objects()->guests()) {
-        guests += tdm::guest::AsGuest(object) != nullptr ? 1 : 0;
-    }
-    if (guests < 200) {
-        std::fprintf(stderr, "the resort has %zu real guests, not 200\n", guests);
-        std::abort();
-    }
-    world.SetGameSpeedLevel(2);
-    // Three game seconds, so that every guest has had its first message
-    // (sent within two) before the ticks are timed.
-    for (int i = 0; i < 180; ++i) {
-        world.Update();
-    }
-    return world;
-}
-
 float TwentyTicks(tdm::world::World& world) {
     for (int i = 0; i < 20; ++i) {
         world.Update();
@@ -74,7 +37,7 @@ float TwentyTicks(tdm::world::World& world) {
 
 void BM_WorldParamsDumpBesideTwentyTicks(benchmark::State& state) {
     tdm::world::testing::HeadlessWorld headless;
-    tdm::world::World& world = ResortWithGuests(headless);
+    tdm::world::World& world = ResortWithGuests(headless, 200);
     CompareWithReference(
         state,
         [] {
@@ -88,7 +51,7 @@ BENCHMARK(BM_WorldParamsDumpBesideTwentyTicks)->Unit(benchmark::kMicrosecond);
 
 void BM_ScriptsDumpBesideTwentyTicks(benchmark::State& state) {
     tdm::world::testing::HeadlessWorld headless;
-    tdm::world::World& world = ResortWithGuests(headless);
+    tdm::world::World& world = ResortWithGuests(headless, 200);
     CompareWithReference(
         state,
         [] {

@@ -208,7 +208,9 @@ def hostile(args, fixture):
     check(not [n for n in os.listdir(game) if n.endswith(".tmp")], "hostile: no temporary file is left")
 
 
-def main():
+def resort_run():
+    """The options of a run on the fixture resort, WORK emptied and the
+    fixture written into WORK/fixture: (options, fixture directory)."""
     parser = argparse.ArgumentParser()
     for option in ("--program", "--pack", "--fixtures", "--scripts", "--golden", "--work"):
         parser.add_argument(option, required=True)
@@ -222,6 +224,11 @@ def main():
     fixture = os.path.join(args.work, "fixture")
     subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_pack.py"), fixture], check=True,
                    stdout=subprocess.DEVNULL)
+    return args, fixture
+
+
+def main():
+    args, fixture = resort_run()
     menu(args)
     resort(args, fixture)
     hostile(args, fixture)

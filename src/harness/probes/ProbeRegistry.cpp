@@ -6,6 +6,7 @@
 #include "harness/platform/PlatformProbes.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/probes/ProbeRows.h"
+#include "harness/world/WorldCommand.h"
 
 namespace tdm::test {
 
@@ -105,7 +106,7 @@ bool LastLoggedFamily(std::string_view name, double& value) { return LastLoggedV
 // then the logged numbers.
 std::array<ProbeFamily, 8>& Families() {
     static std::array<ProbeFamily, 8> families{
-        nullptr, nullptr, nullptr, &ReadPlatformProbe, nullptr, nullptr, nullptr, &LastLoggedFamily};
+        nullptr, nullptr, &ReadStaffProbe, &ReadPlatformProbe, nullptr, nullptr, nullptr, &LastLoggedFamily};
     return families;
 }
 

@@ -27,6 +27,7 @@
 #include "harness/runner/Stepping.h"
 #include "harness/runner/Watchdog.h"
 #include "harness/world/ScriptsDump.h"
+#include "harness/world/WorldCommand.h"
 #include "harness/world/WorldParamsDump.h"
 
 #include "context/GameContext.h"
@@ -68,13 +69,29 @@ bool RecordRow(std::string_view name, const std::vector<std::string>& args) {
     return command != nullptr && command(name, args);
 }
 
+constexpr std::size_t kBuildingCommandRow = 28;
+
+std::array<HandlerRow, kHandlerCount>& Rows();
+
+// "building-demolish" of "staff-demolish-target", through the chain's
+// building command row.
+bool BuildingCommandRow(std::string_view name, const std::vector<std::string>& args) {
+    const CommandHandler handler = Rows()[kBuildingCommandRow - 1].handler;
+    return handler != nullptr && handler(name, args);
+}
+
+bool WorldCommandRow(std::string_view name, const std::vector<std::string>& args) {
+    SetBuildingCommandRunner(&BuildingCommandRow);
+    return WorldCommand(name, args);
+}
+
 std::array<HandlerRow, kHandlerCount>& Rows() {
     static std::array<HandlerRow, kHandlerCount> rows{{
         {"DeterminismCommand", &DeterminismCommand},
         {"BootCommand", &BootCommand},
         {"ExpectCommand", &ExpectCommand},
         {"GameplayCommandCommands", nullptr},
-        {"WorldCommand", nullptr},
+        {"WorldCommand", &WorldCommandRow},
         {"WorldCreatePropsCheck", nullptr},
         {"WorldCreateBuildingCheck", nullptr},
         {"ProfileCommand", &ProfileCommand},

@@ -17,6 +17,7 @@
 #include "harness/runner/HeadlessLinks.h"
 #include "harness/runner/Heartbeat.h"
 #include "harness/runner/RunState.h"
+#include "harness/world/WorldCommand.h"
 #include "world/World.h"
 
 namespace tdm::test {
@@ -99,7 +100,10 @@ void HarnessFrameTick() {
 
 std::int32_t SettledFrames() { return settled_frames; }
 
-void ResetSettledFrames() { settled_frames = 0; }
+void ResetSettledFrames() {
+    settled_frames = 0;
+    ResetRememberedIds();
+}
 
 void ResetAwaitState() {
     settled_frames = 0;

@@ -24,7 +24,8 @@ struct ScriptCommand;
 
 void HarnessFrameTick();
 [[nodiscard]] std::int32_t SettledFrames();
-// The settled count to 0 (a boot, a load).
+// The settled count to 0 (a boot, a load), forgetting the world commands'
+// remembered ids.
 void ResetSettledFrames();
 // The settled count and the booted scenario number to 0, no await started
 // (a listed script starts).
