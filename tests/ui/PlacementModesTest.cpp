@@ -1,0 +1,459 @@
+// The placement modes on a headless s1 world of the world's fixture pack,
+// driven frame by frame through the scripted input backend and the GUI
+// manager, with the fake game core recording the queued commands and the
+// fake sound the samples: presses, shift, Escape, Space and the wheel, the
+// drag of the surface modes, presses over the interface, the cash at, below
+// and above a price; and the preview arithmetic against its python3 copy.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "building/Building.h"
+#include "content/WorldParams.h"
+#include "context/GameContext.h"
+#include "context/commands/CommandText.h"
+#include "foundation/Settings.h"
+#include "object/Grid.h"
+#include "object/Manager.h"
+#include "render/Renderer.h"
+#include "render/map/MapView.h"
+#include "render/sprite/SpriteAnim.h"
+#include "render/sprite/SpriteBank.h"
+#include "support/TestScale.h"
+#include "support/TestSupport.h"
+#include "ui/containers/GuiMainItem.h"
+#include "ui/fakes/FakeGuiGameCore.h"
+#include "ui/fakes/FakeGuiSound.h"
+#include "ui/fakes/ScriptedInputBackend.h"
+#include "ui/input/Cursor.h"
+#include "ui/input/Input.h"
+#include "ui/manager/GUIManager.h"
+#include "ui/modes/GuiModeCommon.h"
+#include "ui/modes/GuiModePlaceBuilding.h"
+#include "ui/modes/GuiModePlaceScenery.h"
+#include "ui/modes/GuiModePlaceSurface.h"
+#include "ui/modes/PlacementModes.h"
+#include "ui/modes/PreviewGeometry.h"
+#include "ui/placement/PlacementOperations.h"
+#include "world/World.h"
+#include "world/support/HeadlessWorld.h"
+
+namespace tdm::ui {
+namespace {
+
+namespace c = game::commands;
+
+constexpr std::uint32_t kOpenLand = 0x80000001u;
+constexpr std::uint32_t kCentre = 60;
+constexpr std::uint8_t kEscape = 1;
+constexpr std::uint8_t kLeftShift = 42;
+constexpr std::uint8_t kRightShift = 54;
+constexpr std::uint8_t kSpace = 57;
+
+// A sprite of the bank with one blank animation per direction count.
+void AddSprite(render::SpriteBank& bank, const std::string& name, std::vector<std::uint8_t> directions) {
+    auto sprite = std::make_unique<render::Sprite>();
+    sprite->name = name;
+    for (const std::uint8_t count : directions) {
+        auto anim = std::make_unique<render::SpriteAnim>();
+        anim->directions = count;
+        sprite->anims.push_back(std::move(anim));
+    }
+    sprite->anim_count = static_cast<std::int32_t>(sprite->anims.size());
+    bank.sprites.push_back(std::move(sprite));
+    bank.sprite_count = static_cast<std::int32_t>(bank.sprites.size());
+}
+
+class PlacementModesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        building::InstallBuildingClass();
+        world_ = &headless_.Build("s1");
+        renderer_.Construct(nullptr, 800, 600, 1);
+        previous_backend_ = SetInputBackend(&backend_);
+        input_ = std::make_unique<Input>(800, 600, true);
+        input_->Open(nullptr, nullptr);
+        cursor_ = std::make_unique<Cursor>("no-cursor.tga", nullptr);
+        view_.Construct(&renderer_, "");
+        const render::IntPair centre = view_.TileToScreen(kCentre, kCentre);
+        view_.camera.camera_x = centre.x - 400;
+        view_.camera.camera_y = centre.y - 300;
+
+        // One hotel of one tile, and open land around the centre.
+        auto& params = *world_->params();
+        building_ = &params.buildings.front();
+        auto footprint = std::make_shared<tables::BuildingFootprint>();
+        footprint->width = 1;
+        footprint->height = 1;
+        footprint->cells[tables::kFootprintPlacement][1][1] = 0x1;
+        building_->footprint = footprint;
+        building_->width = 1;
+        building_->height = 1;
+        for (std::uint32_t column = kCentre - 12; column < kCentre + 12; ++column) {
+            for (std::uint32_t row = kCentre - 12; row < kCentre + 12; ++row) {
+                world_->grid()->CellAt(column, row).flags = kOpenLand;
+                world_->grid()->CellAt(column, row).objects.clear();
+            }
+        }
+        for (std::size_t i = 0; i < params.scenery.size(); ++i) {
+            const content::SceneryDefinition& entry = params.scenery[i];
+            if (entry.category == 1 && IsGrassSurface(entry) && grass_ < 0) {
+                grass_ = static_cast<std::int32_t>(i);
+            } else if (entry.category == 1 && !IsGrassSurface(entry) && pavement_ < 0) {
+                pavement_ = static_cast<std::int32_t>(i);
+            } else if (entry.category != 1 && entry.cost > 0 && item_ < 0) {
+                item_ = static_cast<std::int32_t>(i);
+            }
+        }
+        ASSERT_GE(item_, 0);
+        // The previews: the building turns through four directions in its
+        // first animation; the scenery item has eight.
+        AddSprite(bank_, "dummy", {1});
+        AddSprite(bank_, building_->sprite, {4, 2});
+        AddSprite(bank_, Item().sprite, {8});
+        render::SpriteBank::Register(&bank_);
+
+        core_.world = true;
+        core_.settings = &settings_;
+        InstallPlacementModes();
+        gui_ = std::make_unique<GUIManager>(&core_, &sound_);
+        gui_->SwitchScreen(nullptr);
+        Frame({}, 400, 300);
+    }
+
+    void TearDown() override {
+        gui_.reset();
+        render::SpriteBank::Register(nullptr);
+        view_.Destroy();
+        cursor_.reset();
+        input_.reset();
+        SetInputBackend(previous_backend_);
+    }
+
+    const content::SceneryDefinition& Item() const {
+        return world_->params()->scenery[static_cast<std::size_t>(item_)];
+    }
+
+    // One frame: the keys and mouse records at (x, y), the input state and
+    // the cursor updated, then the GUI manager.
+    void Frame(std::vector<std::pair<std::uint8_t, std::uint8_t>> keys, std::int32_t x, std::int32_t y,
+               std::vector<MouseRecord> records = {}) {
+        backend_.frames.push_back({std::move(keys), std::move(records), x, y});
+        input_->Update();
+        cursor_->Update();
+        gui_->Update(0.02f);
+    }
+    void Press(std::int32_t x, std::int32_t y, std::vector<std::pair<std::uint8_t, std::uint8_t>> keys = {}) {
+        Frame(std::move(keys), x, y, {{kMouseLeft, kMouseButtonDown}});
+    }
+    void Release(std::int32_t x, std::int32_t y) { Frame({}, x, y, {{kMouseLeft, 0}}); }
+    void Wheel(std::int32_t delta) { Frame({}, 400, 300, {{kMouseWheel, delta}}); }
+
+    // A window point whose tile is (column, row).
+    std::pair<std::int32_t, std::int32_t> PointOf(std::uint32_t column, std::uint32_t row) const {
+        for (std::int32_t y = 100; y < 500; y += 2) {
+            for (std::int32_t x = 100; x < 700; x += 2) {
+                const std::optional<object::TileCoord> tile = WindowPointToTile(x, y);
+                if (tile && tile->column == column && tile->row == row) {
+                    return {x, y};
+                }
+            }
+        }
+        ADD_FAILURE() << "no point shows tile " << column << "," << row;
+        return {400, 300};
+    }
+
+    void Enter(std::int32_t mode, std::int32_t scenery_index) {
+        gui_->SetScriptValue(0, 0);
+        gui_->SetScriptValue(5, scenery_index);
+        gui_->RequestMode(mode);
+        Frame({}, 400, 300);
+        ASSERT_EQ(gui_->CurrentMode(), mode);
+        ASSERT_NE(gui_->Mode(), nullptr);
+    }
+
+    std::vector<std::string> TakeCommands() { return std::exchange(core_.commands, {}); }
+    std::vector<std::string> TakeSounds() { return std::exchange(sound_.calls, {}); }
+
+    world::testing::HeadlessWorld headless_;
+    world::World* world_ = nullptr;
+    render::Renderer renderer_;
+    render::SpriteBank bank_;
+    render::MapView view_;
+    fakes::ScriptedInputBackend backend_;
+    InputBackend* previous_backend_ = nullptr;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Cursor> cursor_;
+    fakes::FakeGuiGameCore core_;
+    fakes::FakeGuiSound sound_;
+    foundation::Settings settings_;
+    std::unique_ptr<GUIManager> gui_;
+    content::BuildingDefinition* building_ = nullptr;
+    std::int32_t item_ = -1;
+    std::int32_t grass_ = -1;
+    std::int32_t pavement_ = -1;
+};
+
+std::string Text(game::GameCommand command) { return game::FormatCommand(command); }
+
+TEST_F(PlacementModesTest, TheFactoryMakesThePlacementModesOfTheirNumbersOnly) {
+    for (std::int32_t number = -1; number <= 12; ++number) {
+        const std::unique_ptr<GuiMode> mode = CreatePlacementMode(number, *gui_);
+        const bool placement = number == 1 || number == 5 || number == 7 || number == 8;
+        EXPECT_EQ(mode != nullptr, placement) << number;
+        EXPECT_EQ(dynamic_cast<GuiModePlaceBase*>(mode.get()) != nullptr, placement) << number;
+    }
+    EXPECT_NE(dynamic_cast<GuiModePlaceBuilding*>(CreateGuiMode(5, *gui_).get()), nullptr);
+    EXPECT_NE(dynamic_cast<GuiModePlaceScenery*>(CreateGuiMode(1, *gui_).get()), nullptr);
+    EXPECT_NE(dynamic_cast<GuiModePlacePavement*>(CreateGuiMode(7, *gui_).get()), nullptr);
+    EXPECT_NE(dynamic_cast<GuiModePlaceGrass*>(CreateGuiMode(8, *gui_).get()), nullptr);
+}
+
+TEST_F(PlacementModesTest, ABuildingPressQueuesItsCommandAndTheCashDecidesTheSound) {
+    const auto [x, y] = PointOf(kCentre, kCentre);
+    const auto price = static_cast<float>(building_->build_cost);
+    const std::string expected = Text(c::PlaceBuilding{building_->key, kCentre, kCentre, 0});
+    const struct {
+        float cash;
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> keys;
+        const char* sound;
+        std::int32_t mode_after;
+    } cases[] = {
+        {price + 1.0f, {}, "sample Cash 1.0", kModeDefault},
+        {price, {}, "sample click_bad_01 1.0", kModeDefault},
+        {price - 1.0f, {}, "sample click_bad_01 1.0", kModeDefault},
+        {price + 1.0f, {{kLeftShift, 2}}, "sample Cash 1.0", kModePlaceBuilding},
+        {price + 1.0f, {{kRightShift, 2}}, "sample Cash 1.0", kModePlaceBuilding},
+        {price + 1.0f, {{kLeftShift, 1}}, "sample Cash 1.0", kModeDefault},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.cash) + " keys " + std::to_string(k.keys.size()));
+        Enter(kModePlaceBuilding, item_);
+        auto* mode = dynamic_cast<GuiModePlaceBuilding*>(gui_->Mode());
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->Definition(), building_);
+        world_->player()->cash = k.cash;
+        TakeCommands();
+        TakeSounds();
+        Press(x, y, k.keys);
+        Release(x, y);
+        EXPECT_EQ(TakeCommands(), std::vector<std::string>{expected});
+        EXPECT_EQ(TakeSounds(), std::vector<std::string>{k.sound});
+        EXPECT_EQ(gui_->CurrentMode(), k.mode_after);
+        EXPECT_EQ(world_->player()->cash, k.cash) << "the mode never pays";
+    }
+}
+
+TEST_F(PlacementModesTest, ARefusedBuildingIsStillQueuedAndTheModeStays) {
+    world_->grid()->CellAt(kCentre, kCentre).flags = 0;
+    world_->player()->cash = 1e7f;
+    Enter(kModePlaceBuilding, item_);
+    const auto [x, y] = PointOf(kCentre, kCentre);
+    TakeSounds();
+    Press(x, y);
+    Release(x, y);
+    EXPECT_EQ(TakeCommands(), std::vector<std::string>{Text(c::PlaceBuilding{building_->key, kCentre, kCentre, 0})});
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"sample click_bad_01 1.0"});
+    EXPECT_EQ(gui_->CurrentMode(), kModePlaceBuilding);
+    EXPECT_FALSE(dynamic_cast<GuiModePlaceBuilding*>(gui_->Mode())->LastFits());
+}
+
+TEST_F(PlacementModesTest, SpaceAndTheWheelRotateTheGhostAndEscapeLeaves) {
+    Enter(kModePlaceBuilding, item_);
+    auto* mode = dynamic_cast<GuiModePlaceBuilding*>(gui_->Mode());
+    ASSERT_NE(mode->Preview(), nullptr);
+    // Four directions: +1, +240 forwards; -240 and 0 backwards, from 0 to 3.
+    Frame({{kSpace, 1}}, 400, 300);
+    EXPECT_EQ(mode->Preview()->direction, 1);
+    Frame({{kSpace, 2}}, 400, 300);
+    EXPECT_EQ(mode->Preview()->direction, 1) << "a held Space does not turn again";
+    Wheel(240);
+    EXPECT_EQ(mode->Preview()->direction, 2);
+    Wheel(-240);
+    EXPECT_EQ(mode->Preview()->direction, 1);
+    Wheel(-240);
+    EXPECT_EQ(mode->Preview()->direction, 0);
+    EXPECT_TRUE(mode->OnWheel(0, 0, 0));
+    EXPECT_EQ(mode->Preview()->direction, 3);
+    // The current animation has two directions: the step is capped at 1.
+    mode->Preview()->animation = 1;
+    mode->Preview()->direction = 1;
+    EXPECT_TRUE(mode->OnWheel(0, 0, 240));
+    EXPECT_EQ(mode->Preview()->direction, 1);
+    mode->Preview()->animation = 0;
+    // The command carries the ghost's direction.
+    const auto [x, y] = PointOf(kCentre, kCentre);
+    mode->Preview()->direction = 3;
+    world_->player()->cash = 1e7f;
+    TakeCommands();
+    Press(x, y, {{kLeftShift, 2}});
+    Release(x, y);
+    EXPECT_EQ(TakeCommands(), std::vector<std::string>{Text(c::PlaceBuilding{building_->key, kCentre, kCentre, 3})});
+    Frame({{kEscape, 1}}, 400, 300);
+    Frame({}, 400, 300);
+    EXPECT_EQ(gui_->CurrentMode(), kModeDefault);
+    EXPECT_EQ(gui_->Mode(), nullptr);
+}
+
+TEST_F(PlacementModesTest, SceneryIsAcceptedAtItsExactPriceAndTheModeStays) {
+    const auto [x, y] = PointOf(kCentre, kCentre);
+    const auto price = static_cast<float>(Item().cost);
+    for (const auto& [cash, sound] : {std::pair{price, "sample Cash 1.0"}, {price - 1.0f, "sample click_bad_01 1.0"}}) {
+        Enter(kModePlaceScenery, item_);
+        auto* mode = dynamic_cast<GuiModePlaceScenery*>(gui_->Mode());
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->Definition(), &Item());
+        world_->player()->cash = cash;
+        TakeCommands();
+        TakeSounds();
+        const object::TileCoord origin = *mode->OriginAt({kCentre, kCentre});
+        Press(x, y);
+        Release(x, y);
+        const std::int32_t ox = static_cast<std::int32_t>(origin.column);
+        const std::int32_t oy = static_cast<std::int32_t>(origin.row);
+        EXPECT_EQ(TakeCommands(), std::vector<std::string>{Text(c::PlaceScenery{Item().key, ox, oy, 0})});
+        EXPECT_EQ(TakeSounds(), std::vector<std::string>{sound});
+        EXPECT_EQ(gui_->CurrentMode(), kModePlaceScenery);
+        const bool placed = cash >= price;
+        EXPECT_EQ(mode->LastPlaced().column, placed ? origin.column : 0xFFFFFFFFu);
+        // Space turns the item through its eight directions; Escape leaves.
+        Frame({{kSpace, 1}}, 400, 300);
+        EXPECT_EQ(mode->Preview()->direction, 1);
+        Frame({{kEscape, 1}}, 400, 300);
+        Frame({}, 400, 300);
+        EXPECT_EQ(gui_->CurrentMode(), kModeDefault);
+    }
+}
+
+TEST_F(PlacementModesTest, TheSceneryModeFollowsThePanelsPick) {
+    Enter(kModePlaceScenery, item_);
+    auto* mode = dynamic_cast<GuiModePlaceScenery*>(gui_->Mode());
+    const render::SpriteInstance* first = mode->Preview();
+    const std::int32_t other = item_ == 0 ? 1 : 0;
+    gui_->SetScriptValue(5, other);
+    Frame({}, 400, 300);
+    EXPECT_EQ(mode->EntryIndex(), other);
+    EXPECT_EQ(mode->Definition(), &world_->params()->scenery[static_cast<std::size_t>(other)]);
+    ASSERT_NE(mode->Preview(), nullptr);
+    EXPECT_EQ(mode->Preview()->direction, 0);
+    (void)first;
+}
+
+TEST_F(PlacementModesTest, ADragPaintsEachTileOnceAndARefusedPressIsQueuedOnce) {
+    for (const auto& [number, entry] : {std::pair{kModePlacePavement, pavement_}, {kModePlaceGrass, grass_}}) {
+        if (entry < 0) {
+            ADD_FAILURE() << "the fixture has no surface for mode " << number;
+            continue;
+        }
+        SCOPED_TRACE(number);
+        const content::SceneryDefinition& surface = world_->params()->scenery[static_cast<std::size_t>(entry)];
+        Enter(number, entry);
+        world_->player()->cash = 1e6f;
+        // A refused tile first: one command for the press, none while held.
+        world_->grid()->CellAt(kCentre - 2, kCentre).flags = 0;
+        const auto [rx, ry] = PointOf(kCentre - 2, kCentre);
+        TakeCommands();
+        Press(rx, ry);
+        Frame({}, rx, ry);
+        Release(rx, ry);
+        EXPECT_EQ(TakeCommands(),
+                  std::vector<std::string>{Text(c::PaintSurface{surface.key, static_cast<std::int32_t>(kCentre - 2),
+                                                                 static_cast<std::int32_t>(kCentre)})});
+        EXPECT_EQ(cursor_->shape, 5);
+        // A drag over three open tiles, two frames on each; the command
+        // layer's part (painting the queued tile) runs between frames.
+        std::vector<std::string> expected;
+        std::vector<std::string> queued;
+        bool first = true;
+        for (std::uint32_t column = kCentre; column < kCentre + 3; ++column) {
+            const auto [x, y] = PointOf(column, kCentre);
+            expected.push_back(Text(c::PaintSurface{surface.key, static_cast<std::int32_t>(column),
+                                                    static_cast<std::int32_t>(kCentre)}));
+            for (int frame = 0; frame < 2; ++frame) {
+                if (first) {
+                    Press(x, y);
+                    first = false;
+                } else {
+                    Frame({}, x, y);
+                }
+                for (const std::string& command : TakeCommands()) {
+                    queued.push_back(command);
+                    PaintSurfaceTile(*world_, surface, static_cast<std::int32_t>(column),
+                                     static_cast<std::int32_t>(kCentre));
+                }
+                EXPECT_EQ(cursor_->shape, 0) << "a painted tile keeps the normal cursor";
+            }
+        }
+        Release(400, 300);
+        EXPECT_EQ(queued, expected);
+        EXPECT_TRUE(sound_.calls.empty()) << "painting is silent";
+        Frame({{kEscape, 1}}, 400, 300);
+        Frame({}, 400, 300);
+        EXPECT_EQ(gui_->CurrentMode(), kModeDefault);
+    }
+}
+
+TEST_F(PlacementModesTest, PressesOverThePanelDoNothing) {
+    gui_->SetMainPanel(std::make_unique<GuiMainItem>(0, 500, 800, 600, 0));
+    gui_->Panel()->SetVisible(true);
+    world_->player()->cash = 1e7f;
+    for (const auto& [number, entry] : {std::pair{kModePlaceBuilding, item_}, {kModePlaceScenery, item_},
+                                        {kModePlacePavement, pavement_}, {kModePlaceGrass, grass_}}) {
+        SCOPED_TRACE(number);
+        Enter(number, entry);
+        TakeCommands();
+        TakeSounds();
+        Press(400, 550);
+        Frame({}, 400, 550);
+        Release(400, 550);
+        EXPECT_TRUE(TakeCommands().empty());
+        EXPECT_TRUE(TakeSounds().empty());
+        EXPECT_EQ(gui_->CurrentMode(), number);
+    }
+}
+
+// StepPreviewDirection, the footprint origin, the outlined tiles and their
+// colour against mode_models.py on random grids, entries and rotations
+// (cycle 0 included: a preview without directions keeps direction 0).
+TEST_F(PlacementModesTest, PreviewArithmeticAgreesWithItsCopyOnRandomCases) {
+    Enter(kModePlaceScenery, item_);
+    const auto* mode = dynamic_cast<GuiModePlaceScenery*>(gui_->Mode());
+    std::mt19937 random(76);
+    const std::size_t count = tdm::test::ScaledCount(500, 100);
+    std::string cases;
+    std::vector<std::string> answers;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t W = 1 + random() % 40;
+        const std::uint32_t H = 1 + random() % 40;
+        const std::uint32_t column = random() % W;
+        const std::uint32_t row = random() % H;
+        const std::int32_t w = 1 + static_cast<std::int32_t>(random() % 6);
+        const std::int32_t h = 1 + static_cast<std::int32_t>(random() % 6);
+        const std::int32_t direction = static_cast<std::int32_t>(random() % 8);
+        const std::int32_t cycle = static_cast<std::int32_t>(random() % 9);
+        const std::int32_t count_now = static_cast<std::int32_t>(random() % 9);
+        const std::int32_t current = static_cast<std::int32_t>(random() % 8);
+        const std::int32_t delta = std::array{240, -240, 0, 1, -1}[random() % 5];
+        const bool fits = random() % 2 == 0;
+        cases += std::to_string(W) + " " + std::to_string(H) + " " + std::to_string(column) + " " +
+                 std::to_string(row) + " " + std::to_string(w) + " " + std::to_string(h) + " " +
+                 std::to_string(direction) + " " + std::to_string(current) + " " + std::to_string(count_now) + " " +
+                 std::to_string(cycle) + " " + std::to_string(delta) + " " + (fits ? "1" : "0") + "\n";
+        const object::TileCoord origin = FootprintOrigin(W, H, {column, row}, w, h, direction);
+        std::string tiles;
+        for (const object::TileCoord tile : SceneryOutlineTiles(W, H, origin, w, h, direction)) {
+            tiles += (tiles.empty() ? "" : ";") + std::to_string(tile.column) + "," + std::to_string(tile.row);
+        }
+        answers.push_back(std::to_string(StepPreviewDirection(current, count_now, cycle, delta)) + "|" +
+                          std::to_string(origin.column) + " " + std::to_string(origin.row) + "|" + tiles + "|" +
+                          std::to_string(fits ? mode->AcceptedColour() : mode->RefusedColour()));
+    }
+    tdm::test::ExpectProgramAnswers({TDM_PYTHON, TDM_MODE_MODELS, "preview"}, cases, answers, "preview");
+}
+
+}  // namespace
+}  // namespace tdm::ui
