@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,7 @@ protected:
         previous_backend_ = SetInputBackend(&backend_);
         input_ = std::make_unique<Input>(800, 600, true);
         input_->Open(nullptr, nullptr);
-        cursor_ = std::make_unique<Cursor>("no-cursor.tga", nullptr);
+        cursor_ = std::make_unique<Cursor>("data/cursor.tga", nullptr);
         view_.Construct(&renderer_, "");
         const render::IntPair centre = view_.TileToScreen(kCentre, kCentre);
         view_.camera.camera_x = centre.x - 400;
@@ -110,6 +111,19 @@ protected:
             }
         }
         ASSERT_GE(item_, 0);
+        if (pavement_ < 0) {
+            // The fixture's only surface is grass: another entry becomes pavement.
+            for (std::size_t i = 0; i < params.scenery.size(); ++i) {
+                content::SceneryDefinition& entry = params.scenery[i];
+                if (static_cast<std::int32_t>(i) != item_ && static_cast<std::int32_t>(i) != grass_ &&
+                    entry.cost > 0) {
+                    entry.category = 1;
+                    entry.path_flag = 0;
+                    pavement_ = static_cast<std::int32_t>(i);
+                    break;
+                }
+            }
+        }
         // The previews: the building turns through four directions in its
         // first animation; the scenery item has eight.
         AddSprite(bank_, "dummy", {1});
@@ -332,7 +346,6 @@ TEST_F(PlacementModesTest, SceneryIsAcceptedAtItsExactPriceAndTheModeStays) {
 TEST_F(PlacementModesTest, TheSceneryModeFollowsThePanelsPick) {
     Enter(kModePlaceScenery, item_);
     auto* mode = dynamic_cast<GuiModePlaceScenery*>(gui_->Mode());
-    const render::SpriteInstance* first = mode->Preview();
     const std::int32_t other = item_ == 0 ? 1 : 0;
     gui_->SetScriptValue(5, other);
     Frame({}, 400, 300);
@@ -340,11 +353,12 @@ TEST_F(PlacementModesTest, TheSceneryModeFollowsThePanelsPick) {
     EXPECT_EQ(mode->Definition(), &world_->params()->scenery[static_cast<std::size_t>(other)]);
     ASSERT_NE(mode->Preview(), nullptr);
     EXPECT_EQ(mode->Preview()->direction, 0);
-    (void)first;
 }
 
 TEST_F(PlacementModesTest, ADragPaintsEachTileOnceAndARefusedPressIsQueuedOnce) {
-    for (const auto& [number, entry] : {std::pair{kModePlacePavement, pavement_}, {kModePlaceGrass, grass_}}) {
+    // Each mode on a row of its own: pavement refuses grass and grass pavement.
+    for (const auto& [number, entry, row] : {std::tuple{kModePlacePavement, pavement_, kCentre},
+                                             std::tuple{kModePlaceGrass, grass_, kCentre + 4}}) {
         if (entry < 0) {
             ADD_FAILURE() << "the fixture has no surface for mode " << number;
             continue;
@@ -352,17 +366,18 @@ TEST_F(PlacementModesTest, ADragPaintsEachTileOnceAndARefusedPressIsQueuedOnce) 
         SCOPED_TRACE(number);
         const content::SceneryDefinition& surface = world_->params()->scenery[static_cast<std::size_t>(entry)];
         Enter(number, entry);
+        TakeSounds();
         world_->player()->cash = 1e6f;
         // A refused tile first: one command for the press, none while held.
-        world_->grid()->CellAt(kCentre - 2, kCentre).flags = 0;
-        const auto [rx, ry] = PointOf(kCentre - 2, kCentre);
+        world_->grid()->CellAt(kCentre - 2, row).flags = 0;
+        const auto [rx, ry] = PointOf(kCentre - 2, row);
         TakeCommands();
         Press(rx, ry);
         Frame({}, rx, ry);
         Release(rx, ry);
         EXPECT_EQ(TakeCommands(),
                   std::vector<std::string>{Text(c::PaintSurface{surface.key, static_cast<std::int32_t>(kCentre - 2),
-                                                                 static_cast<std::int32_t>(kCentre)})});
+                                                                 static_cast<std::int32_t>(row)})});
         EXPECT_EQ(cursor_->shape, 5);
         // A drag over three open tiles, two frames on each; the command
         // layer's part (painting the queued tile) runs between frames.
@@ -370,9 +385,9 @@ TEST_F(PlacementModesTest, ADragPaintsEachTileOnceAndARefusedPressIsQueuedOnce) 
         std::vector<std::string> queued;
         bool first = true;
         for (std::uint32_t column = kCentre; column < kCentre + 3; ++column) {
-            const auto [x, y] = PointOf(column, kCentre);
+            const auto [x, y] = PointOf(column, row);
             expected.push_back(Text(c::PaintSurface{surface.key, static_cast<std::int32_t>(column),
-                                                    static_cast<std::int32_t>(kCentre)}));
+                                                    static_cast<std::int32_t>(row)}));
             for (int frame = 0; frame < 2; ++frame) {
                 if (first) {
                     Press(x, y);
@@ -383,7 +398,7 @@ TEST_F(PlacementModesTest, ADragPaintsEachTileOnceAndARefusedPressIsQueuedOnce) 
                 for (const std::string& command : TakeCommands()) {
                     queued.push_back(command);
                     PaintSurfaceTile(*world_, surface, static_cast<std::int32_t>(column),
-                                     static_cast<std::int32_t>(kCentre));
+                                     static_cast<std::int32_t>(row));
                 }
                 EXPECT_EQ(cursor_->shape, 0) << "a painted tile keeps the normal cursor";
             }
@@ -442,7 +457,8 @@ TEST_F(PlacementModesTest, PreviewArithmeticAgreesWithItsCopyOnRandomCases) {
         cases += std::to_string(W) + " " + std::to_string(H) + " " + std::to_string(column) + " " +
                  std::to_string(row) + " " + std::to_string(w) + " " + std::to_string(h) + " " +
                  std::to_string(direction) + " " + std::to_string(current) + " " + std::to_string(count_now) + " " +
-                 std::to_string(cycle) + " " + std::to_string(delta) + " " + (fits ? "1" : "0") + "\n";
+                 std::to_string(cycle) + " " + std::to_string(delta) + " " + (fits ? "1" : "0") + " " +
+                 std::to_string(renderer_.is555) + "\n";
         const object::TileCoord origin = FootprintOrigin(W, H, {column, row}, w, h, direction);
         std::string tiles;
         for (const object::TileCoord tile : SceneryOutlineTiles(W, H, origin, w, h, direction)) {

@@ -13,7 +13,7 @@ preview  each case: "W H column row w h direction current count cycle delta
          Answer: "next|ox oy|tiles|colour": the direction after the
          rotation step, the footprint origin, the outlined tiles
          "x,y;x,y;..." walked from the origin, and the outline colour as
-         the 16-bit 565 pixel of green (0, 250, 0) or red (250, 0, 0).
+         the 16-bit pixel of green (0, 250, 0) or red (250, 0, 0).
 """
 
 import sys
@@ -65,16 +65,18 @@ def outline(width, height, x, y, w, h, direction):
     return tiles
 
 
-def pack565(r, g, b):
-    return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
+def pack16(rgb555, r, g, b):
+    if rgb555:
+        return ((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3)
+    return ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3)
 
 
 def answer_preview(line):
-    W, H, column, row, w, h, direction, current, count, cycle, delta, fits = (int(v) for v in line.split())
+    W, H, column, row, w, h, direction, current, count, cycle, delta, fits, rgb555 = (int(v) for v in line.split())
     nxt = rotate(current, count, cycle, delta)
     ox, oy = origin(W, H, column, row, w, h, direction)
     tiles = outline(W, H, ox, oy, w, h, direction)
-    colour = pack565(0, 250, 0) if fits else pack565(250, 0, 0)
+    colour = pack16(rgb555, 0, 250, 0) if fits else pack16(rgb555, 250, 0, 0)
     return "%d|%d %d|%s|%d" % (nxt, ox, oy, ";".join(tiles), colour)
 
 
