@@ -17,6 +17,7 @@
 #include "ui/controls/GuiRadioGroup.h"
 #include "ui/controls/GuiSlider.h"
 #include "ui/containers/GuiDialog.h"
+#include "ui/containers/GuiImageList.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/containers/GuiTab.h"
 #include "ui/script/FieldReaders.h"
@@ -348,6 +349,21 @@ bool ParseDefine(GuiScriptState& s) {
     return true;
 }
 
+// ImageList(rectP, gap x, gap y, category key, highlight sprite)
+bool ParseImageList(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::int32_t gap_x = ReadInteger(s, true);
+    const std::int32_t gap_y = ReadInteger(s, true);
+    const std::string category = ReadToken(s);
+    const std::string highlight = ReadToken(s);
+    Attach(s, std::make_unique<GuiImageList>(rect, category, highlight, gap_x, gap_y), false);
+    return true;
+}
+
 // TabWindow (rectN, unused integer) then an optional block of TAB pages.
 bool ParseTabWindow(GuiScriptState& s) {
     gLeaves.Bump();
@@ -411,7 +427,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"Font", ParseFont, "GUI script Font"},
     {"TGA", ParseTga, "GUI script Tga"},
     {"TickerText", ParseTickerText, nullptr},
-    {"ImageList", nullptr, "GUI script ImageList"},
+    {"ImageList", ParseImageList, "GUI script ImageList"},
     {"Icon", ParseIcon, "GUI script Icon"},
     {"Bar", ParseBar, "GUI script Bar"},
     {"NumberAdjust", ParseNumberAdjust, "GUI script NumberAdjust"},
