@@ -6,6 +6,7 @@
 // and above a price; and the preview arithmetic against its python3 copy.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,6 +27,7 @@
 #include "render/sprite/SpriteBank.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
+#include "ui/containers/GuiImageList.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/fakes/FakeGuiGameCore.h"
 #include "ui/fakes/FakeGuiSound.h"
@@ -126,7 +128,10 @@ protected:
         }
         // The previews: the building turns through four directions in its
         // first animation; the scenery item has eight.
-        AddSprite(bank_, "dummy", {1});
+        // The pack's sprites (the GUI's among them), then the previews'.
+        render::SpriteAnim::InitDirectory(world::testing::WorldGameDir());
+        render::SpriteBank::InitDirectory(world::testing::WorldGameDir());
+        bank_.LoadFromDirectory(true);
         AddSprite(bank_, building_->sprite, {4, 2});
         AddSprite(bank_, Item().sprite, {8});
         render::SpriteBank::Register(&bank_);
@@ -429,6 +434,113 @@ TEST_F(PlacementModesTest, PressesOverThePanelDoNothing) {
         EXPECT_TRUE(TakeSounds().empty());
         EXPECT_EQ(gui_->CurrentMode(), number);
     }
+}
+
+// A building list of s1's hotels: rows wrap when the next thumbnail would
+// pass the right edge (one ending on it stays), count labels, the selection
+// in script value 0, a click on the selected one silent, another one
+// clicking, the dozer clearing the selection; scenery and path lists
+// request their placement mode.
+TEST_F(PlacementModesTest, ImageListsWrapLabelSelectAndRequestTheirModes) {
+    // Every kind offered; the category with the most of them unlocked.
+    world_->available_building_count = 0;
+    for (std::size_t i = 0; i < world_->params()->buildings.size() && i < world_->available_buildings.size(); ++i) {
+        world_->available_buildings[i] = static_cast<std::int32_t>(i);
+        ++world_->available_building_count;
+    }
+    const std::array<const char*, 3> keys = {"BUILD_HOTEL_SMALL", "BUILD_FOOD_SMALL", "BUILD_LEISURE_SMALL"};
+    std::vector<std::int32_t> hotels;
+    std::int32_t category = 0;
+    for (std::int32_t c = 0; c < 3; ++c) {
+        std::vector<std::int32_t> kinds;
+        for (std::size_t i = 0; i < world_->params()->buildings.size(); ++i) {
+            const auto kind = static_cast<std::int32_t>(i);
+            if (world_->params()->buildings[i].category == c && (world::World::BuildingAllowed(*world_, kind) ||
+                                                                  world::World::BuildingLockedByTree(*world_, kind))) {
+                kinds.push_back(kind);
+            }
+        }
+        if (kinds.size() > hotels.size()) {
+            hotels = kinds;
+            category = c;
+        }
+    }
+    ASSERT_GE(hotels.size(), 1u);
+    // The first entry's sheet sizes every thumbnail.
+    const render::SpriteMetrics thumb = bank_.SpriteMetricsOf(
+        world::World::BuildingLockedByTree(*world_, hotels[0]) ? "UI3_bp_thumb_grey" : "UI3_bp_thumb");
+    ASSERT_GT(thumb.width, 0);
+    const std::int32_t gap = 4;
+    const std::int32_t right = 100 + 2 * thumb.width + gap;  // two fit exactly
+    GuiImageList list({100, 100, right, 300}, keys[static_cast<std::size_t>(category)], "UI3_bp_thumb", gap, 2);
+    EXPECT_EQ(list.category, category);
+    EXPECT_EQ(GuiImageList({0, 0, 1, 1}, "NO_SUCH_LIST", "UI3_bp_thumb", 0, 0).category, 0);
+    ASSERT_GE(hotels.size(), 1u);
+    GuiHost* previous_host = SetGuiHost(gui_.get());
+    gui_->SetScriptValue(0, -7);
+    const std::int32_t requested = gui_->RequestedMode();
+    list.SetVisible(true);
+    ASSERT_EQ(list.items.size(), hotels.size());
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const std::int32_t column = static_cast<std::int32_t>(i % 2);
+        const std::int32_t row = static_cast<std::int32_t>(i / 2);
+        const std::int32_t left = 100 + column * (thumb.width + gap);
+        const std::int32_t top = 100 + row * (thumb.height + 2);
+        EXPECT_EQ(list.items[i]->rect, (foundation::Rect{left, top, left + thumb.width, top + thumb.height})) << i;
+        EXPECT_EQ(list.entries[i].id, hotels[i]);
+        const bool locked = world::World::BuildingLockedByTree(*world_, hotels[i]);
+        EXPECT_STREQ(list.entries[i].spriteName, locked ? "UI3_bp_thumb_grey" : "UI3_bp_thumb");
+        EXPECT_EQ(list.entries[i].hasLabel, !locked);
+        if (!locked) {
+            EXPECT_EQ(list.entries[i].labelText, u"0") << "none built";
+            EXPECT_EQ(list.entries[i].labelColour, 0xFFFF0000u);
+        }
+    }
+    for (const ImageListLabel& label : list.labels) {
+        EXPECT_EQ(label.text, u"0");
+        EXPECT_EQ((label.x - 100 - 3) % (thumb.width + gap), 0) << "3 pixels into its thumbnail";
+    }
+    EXPECT_EQ(list.selected, 0);
+    EXPECT_EQ(gui_->ScriptValue(0), hotels[0]);
+    EXPECT_EQ(gui_->RequestedMode(), requested) << "building lists request nothing";
+    // A click on the selected thumbnail is taken silently; nothing else changes.
+    const foundation::Rect first = list.items[0]->rect;
+    sound_.calls.clear();
+    EXPECT_TRUE(list.MouseEvent(first.left + 1, first.top + 1, 1));
+    EXPECT_TRUE(sound_.calls.empty());
+    if (list.items.size() > 1) {
+        const foundation::Rect second = list.items[1]->rect;
+        EXPECT_TRUE(list.MouseEvent(second.left + 1, second.top + 1, 1));
+        EXPECT_EQ(list.selected, 1);
+        EXPECT_EQ(gui_->ScriptValue(0), hotels[1]);
+    }
+    EXPECT_FALSE(list.MouseEvent(right + 50, 290, 1)) << "a press on no thumbnail";
+    // The dozer clears the selection every tick.
+    gui_->RequestMode(kModeDozer);
+    Frame({}, 400, 300);
+    list.Tick(0.1f);
+    EXPECT_EQ(list.selected, -1);
+    list.Apply();
+    EXPECT_EQ(list.selected, 0) << "Apply on an empty spot selects the first again";
+    // Hidden: nothing but the selection stays.
+    list.SetVisible(false);
+    EXPECT_TRUE(list.items.empty());
+    EXPECT_TRUE(list.entries.empty());
+    EXPECT_TRUE(list.labels.empty());
+
+    // Scenery and path lists: the entry goes to script value 5 and the mode follows.
+    GuiImageList furniture({100, 100, 400, 300}, "BUILD_FURN_SMALL", "UI3_bp_thumb", 2, 2);
+    furniture.SetVisible(true);
+    ASSERT_FALSE(furniture.items.empty());
+    EXPECT_EQ(world_->params()->scenery[static_cast<std::size_t>(gui_->ScriptValue(5))].category, 0);
+    EXPECT_EQ(gui_->RequestedMode(), kModePlaceScenery);
+    EXPECT_FALSE(furniture.autoRefresh) << "scenery is gathered once per showing";
+    GuiImageList paths({100, 100, 400, 300}, "BUILD_PATHS_SMALL", "UI3_bp_thumb", 2, 2);
+    paths.SetVisible(true);
+    ASSERT_FALSE(paths.items.empty());
+    const bool grass = IsGrassSurface(world_->params()->scenery[static_cast<std::size_t>(gui_->ScriptValue(5))]);
+    EXPECT_EQ(gui_->RequestedMode(), grass ? kModePlaceGrass : kModePlacePavement);
+    SetGuiHost(previous_host);
 }
 
 // StepPreviewDirection, the footprint origin, the outlined tiles and their
