@@ -18,6 +18,7 @@
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "context/commands/CommandText.h"
+#include "foundation/Counter.h"
 #include "foundation/Settings.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
@@ -36,6 +37,8 @@
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/modes/GuiModeCommon.h"
+#include "ui/modes/GuiModeDrivers.h"
+#include "ui/modes/ModeCounters.h"
 #include "ui/modes/GuiModePlaceBuilding.h"
 #include "ui/modes/GuiModePlaceScenery.h"
 #include "ui/modes/GuiModePlaceSurface.h"
@@ -541,6 +544,54 @@ TEST_F(PlacementModesTest, ImageListsWrapLabelSelectAndRequestTheirModes) {
     const bool grass = IsGrassSurface(world_->params()->scenery[static_cast<std::size_t>(gui_->ScriptValue(5))]);
     EXPECT_EQ(gui_->RequestedMode(), grass ? kModePlaceGrass : kModePlacePavement);
     SetGuiHost(previous_host);
+}
+
+// The drivers the harness calls by counter: a switch, the live entry with
+// its wheel turns, and Enter then Focus for each placement mode.
+TEST_F(PlacementModesTest, TheModeDriversEnterTurnAndFocusThePlacementModes) {
+    ASSERT_TRUE(InstallGuiModeDrivers());
+    ASSERT_TRUE(InstallGuiPlaceModeDrivers());
+    const auto drive = [](const char* label, std::int32_t argument) {
+        foundation::Counter* counter = foundation::FindCounter(label);
+        ASSERT_NE(counter, nullptr) << label;
+        ASSERT_NE(counter->driver, nullptr) << label;
+        counter->driver(argument);
+    };
+    const auto calls = [](const char* label) { return foundation::FindCounter(label)->calls.load(); };
+    const auto failures = [](const char* label) { return foundation::FindCounter(label)->failures.load(); };
+
+    drive(kCounterGuiModeSwitch, kModePlaceBuilding);
+    EXPECT_EQ(gui_->RequestedMode(), kModePlaceBuilding);
+    // Live: script values 0 and 5 to 0, the mode entered; the wheel turns by +240, -240, 0.
+    drive(kCounterPlaceLive, kModePlaceBuilding);
+    Frame({}, 400, 300);
+    ASSERT_EQ(gui_->CurrentMode(), kModePlaceBuilding);
+    EXPECT_EQ(gui_->ScriptValue(5), 0);
+    const auto wheel_failures = failures(kCounterPlaceLiveWheel);
+    for (const std::int32_t which : {1, 1, 2, 3, 3}) {
+        drive(kCounterPlaceLiveWheel, which);
+    }
+    EXPECT_EQ(failures(kCounterPlaceLiveWheel), wheel_failures);
+    world_->player()->cash = 1e7f;
+    for (const std::int32_t mode : {kModePlaceBuilding, kModePlaceScenery, kModePlacePavement, kModePlaceGrass}) {
+        SCOPED_TRACE(mode);
+        const auto entered = calls(kCounterPlaceClickEnter);
+        drive(kCounterPlaceClickEnter, mode);
+        EXPECT_EQ(calls(kCounterPlaceClickEnter), entered + 1);
+        Frame({}, 400, 300);
+        ASSERT_EQ(gui_->CurrentMode(), mode);
+        const auto focused = calls(kCounterPlaceClickFocus);
+        const auto refused = failures(kCounterPlaceClickFocus);
+        drive(kCounterPlaceClickFocus, mode);
+        EXPECT_EQ(calls(kCounterPlaceClickFocus), focused + 1);
+        EXPECT_EQ(failures(kCounterPlaceClickFocus), refused) << "open land lies around the centre";
+    }
+    // Modes outside the placement ones are refused without a request.
+    gui_->RequestMode(kModeDefault);
+    const auto entered = calls(kCounterPlaceClickEnter);
+    drive(kCounterPlaceClickEnter, kModeDozer);
+    EXPECT_EQ(calls(kCounterPlaceClickEnter), entered);
+    EXPECT_EQ(gui_->RequestedMode(), kModeDefault);
 }
 
 // StepPreviewDirection, the footprint origin, the outlined tiles and their

@@ -9,7 +9,6 @@
 #include "object/PathTiles.h"
 #include "render/canvas/LiveCanvas.h"
 #include "render/sprite/SpriteBank.h"
-#include "ui/GuiHost.h"
 #include "ui/controls/ControlValues.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/placement/PlacementOperations.h"
@@ -18,8 +17,6 @@
 namespace tdm::ui {
 namespace {
 
-// The GUI manager when it is the registered host (the game's GUI); null otherwise.
-GUIManager* HostManager() { return dynamic_cast<GUIManager*>(GetGuiHost()); }
 
 foundation::Counter gImageList("ui.gui-image-list");
 
@@ -213,7 +210,7 @@ void GuiImageList::SetVisible(bool on) {
 
 void GuiImageList::Tick(float dt) {
     gImageList.Bump();
-    GUIManager* gui = HostManager();
+    GUIManager* gui = HostGuiManager();
     if (gui != nullptr && gui->CurrentMode() == kModeDozer && !items.empty()) {
         selected = -1;
         gui->InvalidateOpenDialogs(false);
@@ -273,7 +270,7 @@ bool GuiImageList::MouseEvent(std::int32_t x, std::int32_t y, std::int32_t state
 
 void GuiImageList::SelectIndex(std::int32_t index) {
     gImageList.Bump();
-    GUIManager* gui = HostManager();
+    GUIManager* gui = HostGuiManager();
     if (gui == nullptr || index < 0 || static_cast<std::size_t>(index) >= entries.size()) {
         return;
     }
@@ -282,7 +279,7 @@ void GuiImageList::SelectIndex(std::int32_t index) {
 
 void GuiImageList::ApplyMode() {
     gImageList.Bump();
-    GUIManager* gui = HostManager();
+    GUIManager* gui = HostGuiManager();
     if (gui == nullptr || IsBuildingCategory(category)) {
         return;
     }

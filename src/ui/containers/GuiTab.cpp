@@ -6,7 +6,6 @@
 #include "foundation/Counter.h"
 #include "render/canvas/LiveCanvas.h"
 #include "render/sprite/SpriteBank.h"
-#include "ui/GuiHost.h"
 #include "ui/UiCounters.h"
 #include "ui/controls/ControlValues.h"
 #include "ui/manager/GUIManager.h"
@@ -14,8 +13,6 @@
 namespace tdm::ui {
 namespace {
 
-// The GUI manager when it is the registered host (the game's GUI); null otherwise.
-GUIManager* HostManager() { return dynamic_cast<GUIManager*>(GetGuiHost()); }
 
 foundation::Counter gContainers(kCounterGuiContainers);
 foundation::Counter gButtonDrawn("GuiTabButtonDrawn");
@@ -40,7 +37,7 @@ void TwoPasses(const std::vector<GuiWidget*>& children, Op op) {
 }
 
 void InvalidateOpenDialogs() {
-    if (GUIManager* gui = HostManager()) {
+    if (GUIManager* gui = HostGuiManager()) {
         gui->InvalidateOpenDialogs(false);
     }
 }

@@ -35,15 +35,16 @@ constexpr std::array<std::int32_t, 3> kWheelDeltas = {240, -240, 0};
 constexpr std::int32_t kViewHalfWidth = 400;
 constexpr std::int32_t kViewHalfHeight = 300;
 
+
 bool IsPlacementMode(std::int32_t mode) {
     return mode == kModePlaceScenery || mode == kModePlaceBuilding || mode == kModePlacePavement ||
            mode == kModePlaceGrass;
 }
 
-GUIManager* Gameplay() { return PlacementWorld() != nullptr ? game::GetGuiManager() : nullptr; }
+GUIManager* Gameplay() { return PlacementWorld() != nullptr ? HostGuiManager() : nullptr; }
 
 void DriveSwitch(std::int32_t mode) {
-    GUIManager* gui = game::GetGuiManager();
+    GUIManager* gui = HostGuiManager();
     if (gui == nullptr) {
         foundation::LogPrint("autotest: FAILED gui-modes-switch needs gameplay (GuiManager)");
         return;
