@@ -41,6 +41,7 @@
 #include "ui/controls/GuiControlDrivers.h"
 #include "ui/input/InputBackend.h"
 #include "ui/manager/GuiManagerDrivers.h"
+#include "ui/modes/GuiModeDrivers.h"
 #include "weather/Weather.h"
 #include "world/World.h"
 #include "world/WorldPostDrivers.h"
@@ -179,6 +180,8 @@ bool InstallGuiManagerDriversRow(const InitDirectory&) { return ui::InstallGuiMa
 bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::PaletteModifiers::InstallDriver(); }
 bool InstallGuiControlDriversRow(const InitDirectory&) { return ui::InstallGuiControlDrivers(); }
 bool InstallGuiActionDriversRow(const InitDirectory&) { return ui::InstallGuiActionDrivers(); }
+bool InstallGuiModeDriversRow(const InitDirectory&) { return ui::InstallGuiModeDrivers(); }
+bool InstallGuiPlaceModeDriversRow(const InitDirectory&) { return ui::InstallGuiPlaceModeDrivers(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
 bool StartAutotestRow(const InitDirectory& directory) { return test::StartAutotest(directory); }
 
@@ -229,10 +232,10 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"FeedbackManager::InstallTestDrivers", kGate, &InstallFeedbackManagerDriversRow},
     {"World::InstallTestDrivers", kGate, &InstallWorldDriversRow},
     {"InstallGameCoreDrivers", kGate, &InstallGameCoreDriversRow},
-    {"InstallGuiModeDrivers", kGate, &AwaitsOwner},
+    {"InstallGuiModeDrivers", kGate, &InstallGuiModeDriversRow},
     {"InstallGuiSortDriver", kGate, &AwaitsOwner},
     {"SaveSlots::RegisterDrivers", kGate, &AwaitsOwner},
-    {"InstallGuiPlaceModeDrivers", kGate, &AwaitsOwner},
+    {"InstallGuiPlaceModeDrivers", kGate, &InstallGuiPlaceModeDriversRow},
     {"InstallGuiActionDrivers", kGate, &InstallGuiActionDriversRow},
     {"InstallGuiControlDrivers", kGate, &InstallGuiControlDriversRow},
     {"InstallGuiListDrivers", kGate, &AwaitsOwner},

@@ -11,6 +11,7 @@
 #include "ui/input/Cursor.h"
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
+#include "ui/modes/PlacementModes.h"
 
 namespace tdm::game {
 
@@ -42,6 +43,8 @@ void Game::InitInput(void* app_handle, SDL_Window* window) {
 void Game::InitGui() {
     guiCore_ = std::make_unique<GameGuiCore>(*this);
     guiSound_ = std::make_unique<GameGuiSound>(*this);
+    // The factory rows of the modes the manager will request.
+    ui::InstallPlacementModes();
     gui = Own(std::make_unique<ui::GUIManager>(guiCore_.get(), guiSound_.get()).release(), &Delete<ui::GUIManager>);
 }
 

@@ -582,4 +582,6 @@ void ShowLoadingProgress(float fraction) {
 
 void GUIManager::PerformAction(std::uint8_t code, std::int32_t argument) { GuiActions::Perform(code, argument); }
 
+GUIManager* HostGuiManager() { return dynamic_cast<GUIManager*>(GetGuiHost()); }
+
 }  // namespace tdm::ui

@@ -328,6 +328,11 @@ private:
     std::unique_ptr<GuiMusicPanelHost> musicHost_;
 };
 
+// The GUI manager when it is the registered GUI host (while one exists it
+// always is); null otherwise. For widgets and drivers that have no manager
+// handed to them.
+GUIManager* HostGuiManager();
+
 // Draws the loading bar at the fraction (0-1) and presents the frame at
 // once; nothing without a renderer.
 void ShowLoadingProgress(float fraction);

@@ -17,7 +17,9 @@
 #include "ui/controls/GuiRadioGroup.h"
 #include "ui/controls/GuiSlider.h"
 #include "ui/containers/GuiDialog.h"
+#include "ui/containers/GuiImageList.h"
 #include "ui/containers/GuiMainItem.h"
+#include "ui/containers/GuiTab.h"
 #include "ui/script/FieldReaders.h"
 #include "ui/text/FontSlots.h"
 #include "ui/text/TextLayout.h"
@@ -347,6 +349,62 @@ bool ParseDefine(GuiScriptState& s) {
     return true;
 }
 
+// ImageList(rectP, gap x, gap y, category key, highlight sprite)
+bool ParseImageList(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::int32_t gap_x = ReadInteger(s, true);
+    const std::int32_t gap_y = ReadInteger(s, true);
+    const std::string category = ReadToken(s);
+    const std::string highlight = ReadToken(s);
+    Attach(s, std::make_unique<GuiImageList>(rect, category, highlight, gap_x, gap_y), false);
+    return true;
+}
+
+// TabWindow (rectN, unused integer) then an optional block of TAB pages.
+bool ParseTabWindow(GuiScriptState& s) {
+    gLeaves.Bump();
+    const std::uint32_t start = s.pos;
+    SkipWhitespace(s);
+    if (s.Peek() != '(') {
+        s.pos = start;
+        return false;
+    }
+    ++s.pos;
+    const foundation::Rect rect = ReadRect(s, nullptr);
+    ReadInteger(s, true);
+    GuiWidget* window = Attach(s, std::make_unique<GuiTabWindow>(rect), false);
+    if (ReadOpenBrace(s)) {
+        PushParent(s, window);
+    }
+    return true;
+}
+
+// <TAB(rectN, button sprite[, tooltip]) > { ... }: the page's widgets join
+// the tab until its closing brace.
+bool ParseTab(GuiScriptState& s) {
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, nullptr);
+    const std::string sprite = ReadToken(s);
+    GuiWidget* tab = Attach(s, std::make_unique<GuiTab>(rect, sprite), false);
+    ReadTooltipAfterComma(s, *tab);
+    SkipWhitespace(s);
+    if (s.Peek() != '>') {
+        foundation::FatalError("GUI_Parse::process_tab - Script Error \r\nNo close symbol at file offset - %u", s.pos);
+    }
+    ++s.pos;
+    if (!ReadOpenBrace(s)) {
+        foundation::FatalError("GUI_Parse::process_tab - Script Error \r\nNo open brace at file offset - %u", s.pos);
+    }
+    s.tab = tab;
+    return true;
+}
+
 // A column needs an open table; the tables and their columns land with their
 // classes, so until then no table can be open and the command is refused.
 bool ParseColumn(GuiScriptState&) { return false; }
@@ -356,7 +414,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"DialogItem", ParseDialogItem, "ui.script-parse-dialog-item"},
     {"MainItem", ParseMainItem, "GUI script MainItem"},
     {"MainItem640", ParseMainItem640, "GUI script MainItem640"},
-    {"TabWindow", nullptr, "GUI script TabWindow"},
+    {"TabWindow", ParseTabWindow, "GUI script TabWindow"},
     {"Table", nullptr, "GUI script Table"},
     {"Define", ParseDefine, "GUI script Define"},
     {"Button", ParseButton, "GUI script Button"},
@@ -369,7 +427,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"Font", ParseFont, "GUI script Font"},
     {"TGA", ParseTga, "GUI script Tga"},
     {"TickerText", ParseTickerText, nullptr},
-    {"ImageList", nullptr, "GUI script ImageList"},
+    {"ImageList", ParseImageList, "GUI script ImageList"},
     {"Icon", ParseIcon, "GUI script Icon"},
     {"Bar", ParseBar, "GUI script Bar"},
     {"NumberAdjust", ParseNumberAdjust, "GUI script NumberAdjust"},
@@ -408,13 +466,18 @@ void ReadBracketCommand(GuiScriptState& s) {
     if (command == "TAB" && s.tab != nullptr) {
         foundation::FatalError("GUI_Parse - Only one tab can be defined at a time, file offset - %u", s.pos);
     }
+    if (command == "TAB") {
+        if (!ParseTab(s)) {
+            foundation::FatalInvariant("GUI script Tab", "an argument list the parser does not handle");
+        }
+        return;
+    }
     if (command == "COL") {
         if (!ParseColumn(s)) {
             foundation::FatalInvariant("GUI script Column", "an argument list the parser does not handle");
         }
         return;
     }
-    // The tabs land with their class; until then "<TAB" reads as any other command.
     foundation::FatalError("GUI_Parse - Invalid command at file offset - %u", s.pos);
 }
 

@@ -1,0 +1,16 @@
+// Labels of the counters of the GUI modes and their test drivers.
+#pragma once
+
+namespace tdm::ui {
+
+inline constexpr char kCounterGuiModeLifecycle[] = "ui.gui-mode-lifecycle";
+inline constexpr char kCounterGuiModeUpdate[] = "ui.gui-mode-update";
+inline constexpr char kCounterGuiModeMouse[] = "ui.gui-mode-mouse";
+inline constexpr char kCounterGuiModesPlace[] = "ui.gui-modes-place";
+inline constexpr char kCounterGuiModeSwitch[] = "GuiModeSwitch";
+inline constexpr char kCounterPlaceLive[] = "GuiModesPlaceLive";
+inline constexpr char kCounterPlaceLiveWheel[] = "GuiModesPlaceLiveWheel";
+inline constexpr char kCounterPlaceClickEnter[] = "GuiModesPlaceClickEnter";
+inline constexpr char kCounterPlaceClickFocus[] = "GuiModesPlaceClickFocus";
+
+}  // namespace tdm::ui
