@@ -189,8 +189,8 @@ public:
     void InvalidateOpenDialogs(bool clear_surface);
     void RefreshOpenDialogs();
     // Index 0-12 (others are ignored); see the source for what follows.
-    void SetScriptValue(std::int32_t index, std::int32_t value);
-    std::int32_t ScriptValue(std::int32_t index) const;
+    void SetScriptValue(std::int32_t index, std::int32_t value) override;
+    std::int32_t ScriptValue(std::int32_t index) const override;
     // The first widget of kind 22 (list box) of that name; null when none.
     GuiWidget* FindListBox(std::string_view name) const;
     std::intptr_t DialogValue() const { return dialogValue_; }

@@ -7,13 +7,12 @@
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/TextConversion.h"
-#include "render/canvas/Canvas.h"
 #include "render/canvas/LiveCanvas.h"
 #include "ui/UiCounters.h"
 #include "ui/controls/GuiButton.h"
 #include "ui/controls/GuiScrollBar.h"
 #include "ui/input/Input.h"
-#include "ui/text/TextLayout.h"
+#include "ui/widgets/CellText.h"
 #include "ui/widgets/GuiImage.h"
 #include "ui/widgets/GuiText.h"
 
@@ -29,16 +28,6 @@ constexpr std::int32_t kScrollBarTag = 3;
 bool CtrlHeld() {
     const Input* input = game::GetInput();
     return input != nullptr && (input->IsKeyHeld(kLeftCtrl) || input->IsKeyHeld(kRightCtrl));
-}
-
-// The text shortened with "..." to the width in the font of the slot; as it
-// is without a layout in that slot.
-void FitToWidth(std::u16string& text, std::int32_t font_slot, std::int32_t width) {
-    gui_canvas::TextLayouts* layouts = gui_canvas::GetTextLayouts();
-    const auto* layout = layouts != nullptr ? dynamic_cast<TextLayout*>(layouts->LayoutAt(font_slot)) : nullptr;
-    if (layout != nullptr) {
-        layout->Ellipsize(text, width);
-    }
 }
 
 bool IsButton(const GuiListCell& cell) { return cell.widget->kind == kKindButton; }
@@ -73,7 +62,7 @@ void GuiListBox::AddWideTextRow(std::int32_t row, std::int32_t x, std::int32_t w
                                 std::u16string_view text, bool new_row) {
     gLists.Bump();
     std::u16string shown(text.substr(0, std::min(text.size(), kListRowTextUnits - 1)));
-    FitToWidth(shown, font_slot, width);
+    FitTextToWidth(shown, font_slot, width);
     const std::int32_t top = rect.top + row * rowHeight;
     auto leaf = std::make_unique<GuiText>(foundation::Rect{rect.left + x, top, rect.left + x + width, top + rowHeight},
                                           nullptr, font_slot, colour, text_flags);
