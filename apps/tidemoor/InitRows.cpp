@@ -41,6 +41,7 @@
 #include "ui/controls/GuiControlDrivers.h"
 #include "ui/input/InputBackend.h"
 #include "ui/manager/GuiManagerDrivers.h"
+#include "ui/widgets/GuiTableDrivers.h"
 #include "weather/Weather.h"
 #include "world/World.h"
 #include "world/WorldPostDrivers.h"
@@ -179,6 +180,8 @@ bool InstallGuiManagerDriversRow(const InitDirectory&) { return ui::InstallGuiMa
 bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::PaletteModifiers::InstallDriver(); }
 bool InstallGuiControlDriversRow(const InitDirectory&) { return ui::InstallGuiControlDrivers(); }
 bool InstallGuiActionDriversRow(const InitDirectory&) { return ui::InstallGuiActionDrivers(); }
+bool InstallGuiSortDriverRow(const InitDirectory&) { return ui::InstallGuiSortDriver(); }
+bool InstallGuiTableDriversRow(const InitDirectory&) { return ui::InstallGuiTableDrivers(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
 bool StartAutotestRow(const InitDirectory& directory) { return test::StartAutotest(directory); }
 
@@ -230,13 +233,13 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"World::InstallTestDrivers", kGate, &InstallWorldDriversRow},
     {"InstallGameCoreDrivers", kGate, &InstallGameCoreDriversRow},
     {"InstallGuiModeDrivers", kGate, &AwaitsOwner},
-    {"InstallGuiSortDriver", kGate, &AwaitsOwner},
+    {"InstallGuiSortDriver", kGate, &InstallGuiSortDriverRow},
     {"SaveSlots::RegisterDrivers", kGate, &AwaitsOwner},
     {"InstallGuiPlaceModeDrivers", kGate, &AwaitsOwner},
     {"InstallGuiActionDrivers", kGate, &InstallGuiActionDriversRow},
     {"InstallGuiControlDrivers", kGate, &InstallGuiControlDriversRow},
     {"InstallGuiListDrivers", kGate, &AwaitsOwner},
-    {"InstallGuiTableDrivers", kGate, &AwaitsOwner},
+    {"InstallGuiTableDrivers", kGate, &InstallGuiTableDriversRow},
     {"PaletteModifiers::InstallDriver", kGate, &InstallPaletteModifiersDriverRow},
     {"InstallSpriteSceneHooks", kGate, &InstallSpriteSceneHooksRow},
     {"StartAutotest", kGate, &StartAutotestRow},

@@ -24,6 +24,9 @@
 #include "ui/variables/GuiVariable.h"
 #include "ui/widgets/GuiBar.h"
 #include "ui/widgets/GuiImage.h"
+#include "ui/widgets/GuiListBox.h"
+#include "ui/widgets/GuiTable.h"
+#include "ui/widgets/GuiTableColumn.h"
 #include "ui/widgets/GuiText.h"
 #include "ui/widgets/GuiTga.h"
 
@@ -347,9 +350,86 @@ bool ParseDefine(GuiScriptState& s) {
     return true;
 }
 
-// A column needs an open table; the tables and their columns land with their
-// classes, so until then no table can be open and the command is refused.
-bool ParseColumn(GuiScriptState&) { return false; }
+// The "(" after optional whitespace, and whitespace after it; without it
+// the position goes back and the parser fails.
+bool ReadSpacedOpenParen(GuiScriptState& s) {
+    const std::uint32_t start = s.pos;
+    SkipWhitespace(s);
+    if (s.Peek() != '(') {
+        s.pos = start;
+        return false;
+    }
+    ++s.pos;
+    SkipWhitespace(s);
+    return true;
+}
+
+// ListBox(rectP, bar rectP, name, row height, visible rows)
+bool ParseListBox(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const foundation::Rect bar = ReadRect(s, s.parent);
+    const std::string name = ReadToken(s);
+    const std::int32_t row_height = ReadInteger(s, true);
+    const std::int32_t visible_rows = ReadInteger(s, true);
+    Attach(s, std::make_unique<GuiListBox>(rect, bar, name, row_height, visible_rows), false);
+    return true;
+}
+
+// Table (rectP, scroll bar rectP, name, row height, rows, selectable) [{]:
+// the table stays open for its COL commands until its closing brace.
+bool ParseTable(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadSpacedOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const foundation::Rect bar = ReadRect(s, s.parent);
+    const std::string name = ReadToken(s);
+    const std::int32_t row_height = ReadInteger(s, true);
+    const std::int32_t max_rows = ReadInteger(s, true);
+    const std::int32_t selectable = ReadInteger(s, true);
+    s.table = Attach(s, std::make_unique<GuiTable>(rect, bar, name, row_height, max_rows, selectable != 0), false);
+    SkipWhitespace(s);
+    if (s.Peek() == '{') {
+        ++s.pos;
+    }
+    return true;
+}
+
+// <COL (font, colour, name, left, right, content x, flag[, tooltip])>: a
+// column of the open table spanning its height from its left + left to its
+// left + right.
+bool ParseColumn(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (s.table == nullptr || !ReadSpacedOpenParen(s)) {
+        return false;
+    }
+    const std::int32_t font = ReadInteger(s, true);
+    const std::int32_t colour = ReadInteger(s, true);
+    const std::string name = ReadToken(s);
+    const std::int32_t left = ReadInteger(s, true);
+    const std::int32_t right = ReadInteger(s, true);
+    const std::int32_t content_x = ReadInteger(s, true);
+    const std::int32_t flag = ReadInteger(s, false);
+    SkipWhitespace(s);
+    const foundation::Rect table = s.table->rect;
+    GuiWidget* column = Attach(s,
+                               std::make_unique<GuiTableColumn>(
+                                   foundation::Rect{table.left + left, table.top, table.left + right, table.bottom},
+                                   name, font, colour, flag, content_x),
+                               false);
+    ReadTooltipCommaOrClose(s, *column);
+    if (s.Peek() != '>') {
+        foundation::FatalError("GUIManager::process_col - Script Error \r\nNo close symbol at file offset - %u", s.pos);
+    }
+    ++s.pos;
+    SkipWhitespace(s);
+    return true;
+}
 
 const std::array<Keyword, 25> kKeywords = {{
     {"CheckBox", ParseCheckBox, "GUI script CheckBox"},
@@ -357,7 +437,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"MainItem", ParseMainItem, "GUI script MainItem"},
     {"MainItem640", ParseMainItem640, "GUI script MainItem640"},
     {"TabWindow", nullptr, "GUI script TabWindow"},
-    {"Table", nullptr, "GUI script Table"},
+    {"Table", ParseTable, "GUI script Table"},
     {"Define", ParseDefine, "GUI script Define"},
     {"Button", ParseButton, "GUI script Button"},
     {"Slider", ParseSlider, "GUI script Slider"},
@@ -375,7 +455,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"NumberAdjust", ParseNumberAdjust, "GUI script NumberAdjust"},
     {"RadioGroup", ParseRadioGroup, "GUI script RadioGroup"},
     {"RadioButton", ParseRadioButton, "GUI script RadioButton"},
-    {"ListBox", nullptr, "GUI script ListBox"},
+    {"ListBox", ParseListBox, "GUI script ListBox"},
     {"StartDebug", ParseStartDebug, nullptr},
 }};
 
