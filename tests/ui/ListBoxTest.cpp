@@ -13,6 +13,9 @@
 #include "ui/input/Input.h"
 #include "ui/input/InputBackend.h"
 #include "ui/widgets/GuiListBox.h"
+#include "ui/script/GuiScriptState.h"
+#include "ui/widgets/GuiTable.h"
+#include "ui/widgets/GuiTableColumn.h"
 #include "ui/widgets/GuiText.h"
 
 namespace tdm::ui {
@@ -189,6 +192,54 @@ TEST_F(ListBoxTest, OverlongRowTextsAreCut) {
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(text->size(), kListRowTextUnits - 1);
     }
+}
+
+TEST(ListScriptTest, ListBoxTableAndColumnStatementsBuildTheirWidgets) {
+    test::ScreenWorld world;
+    GuiScriptState state;
+    state.manager = &world.host;
+    ParseScript(state,
+                "DialogItem d(0,0,400,300,NONE,1,0)\r\n{\r\n"
+                "ListBox(10,20,210,95,212,20,226,95,SaveListBox,15,5)\r\n"
+                "Table (20,100,380,250,382,100,396,250,GUESTS,15,10,1)\r\n{\r\n"
+                "<COL (0,65280,VAR_GUEST_NAME,10,60,4,1)>\r\n"
+                "<COL(1,0,FILTER_GUEST,60,160,2,0,FILTER_TIP)>\r\n"
+                "<COL(0,0,BUT_GOTO,160,180,0,0)>\r\n"
+                "}\r\n}\r\n");
+    std::vector<GuiWidget*> of_kind[kLastWidgetKind + 1];
+    for (const auto& widget : state.widgets) {
+        of_kind[widget->kind].push_back(widget.get());
+    }
+    ASSERT_EQ(of_kind[kKindListBox].size(), 1u);
+    const auto& list = static_cast<const GuiListBox&>(*of_kind[kKindListBox][0]);
+    EXPECT_EQ(list.name, "SaveListBox");
+    EXPECT_EQ(list.rowHeight, 15);
+    EXPECT_EQ(list.visibleRows, 5);
+    EXPECT_EQ(list.rect.left, 10);
+    EXPECT_EQ(list.barRect.left, 212);
+
+    ASSERT_EQ(of_kind[kKindTable].size(), 1u);
+    auto& table = static_cast<GuiTable&>(*of_kind[kKindTable][0]);
+    EXPECT_EQ(table.tableKind, kTableGuests);
+    EXPECT_TRUE(table.perObjectRows);
+    EXPECT_EQ(table.maxRows, 10);
+    EXPECT_TRUE(table.selectable);
+    ASSERT_EQ(table.columns.size(), 3u);
+    const GuiTableColumn& name = *table.columns[0];
+    EXPECT_EQ(name.cellKind, kCellText);
+    EXPECT_EQ(name.name, "GUEST_NAME");
+    EXPECT_EQ(name.rect.left, table.rect.left + 10);
+    EXPECT_EQ(name.rect.right, table.rect.left + 60);
+    EXPECT_EQ(name.rect.top, table.rect.top);
+    EXPECT_EQ(name.rect.bottom, table.rect.bottom);
+    EXPECT_EQ(name.colour, 65280);
+    EXPECT_EQ(name.contentX, 4);
+    EXPECT_EQ(name.flag, 1);
+    EXPECT_EQ(name.rowHeight, 15);
+    EXPECT_EQ(table.columns[1]->cellKind, kCellFilter);
+    EXPECT_EQ(table.columns[1]->tooltipKey, "FILTER_TIP");
+    EXPECT_EQ(table.columns[2]->cellKind, kCellButton);
+    EXPECT_EQ(table.columns[2]->name, "GOTO");
 }
 
 }  // namespace
