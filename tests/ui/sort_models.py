@@ -114,21 +114,10 @@ def unordered(rows, before):
     first = sort_half(rows[:split], before)
     second = sort_half(rows[split:], before)
     if n % 2 == 0:
-        return front(first, second, before)
+        # Even n: the first half is buffered and merged from the front, the
+        # same steps as a pairwise merge of the halves.
+        return merge(first, second, before)
     return back(first, second, before)
-
-
-def front(first, second, before):
-    out = []
-    b = s = 0
-    while b < len(first) and s < len(second):
-        if before(second[s], first[b]):
-            out.append(second[s])
-            s += 1
-        else:
-            out.append(first[b])
-            b += 1
-    return out + first[b:] + second[s:]
 
 
 def back(first, second, before):

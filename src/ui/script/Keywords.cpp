@@ -364,18 +364,34 @@ bool ReadSpacedOpenParen(GuiScriptState& s) {
     return true;
 }
 
+// The shared head of ListBox and Table: two rectangles against the current
+// parent, a name and two integers.
+struct RowsHead {
+    foundation::Rect rect;
+    foundation::Rect bar;
+    std::string name;
+    std::int32_t rowHeight = 0;
+    std::int32_t rows = 0;
+};
+
+RowsHead ReadRowsHead(GuiScriptState& s) {
+    RowsHead head;
+    head.rect = ReadRect(s, s.parent);
+    head.bar = ReadRect(s, s.parent);
+    head.name = ReadToken(s);
+    head.rowHeight = ReadInteger(s, true);
+    head.rows = ReadInteger(s, true);
+    return head;
+}
+
 // ListBox(rectP, bar rectP, name, row height, visible rows)
 bool ParseListBox(GuiScriptState& s) {
     gLeaves.Bump();
     if (!ReadOpenParen(s)) {
         return false;
     }
-    const foundation::Rect rect = ReadRect(s, s.parent);
-    const foundation::Rect bar = ReadRect(s, s.parent);
-    const std::string name = ReadToken(s);
-    const std::int32_t row_height = ReadInteger(s, true);
-    const std::int32_t visible_rows = ReadInteger(s, true);
-    Attach(s, std::make_unique<GuiListBox>(rect, bar, name, row_height, visible_rows), false);
+    const RowsHead head = ReadRowsHead(s);
+    Attach(s, std::make_unique<GuiListBox>(head.rect, head.bar, head.name, head.rowHeight, head.rows), false);
     return true;
 }
 
@@ -386,13 +402,12 @@ bool ParseTable(GuiScriptState& s) {
     if (!ReadSpacedOpenParen(s)) {
         return false;
     }
-    const foundation::Rect rect = ReadRect(s, s.parent);
-    const foundation::Rect bar = ReadRect(s, s.parent);
-    const std::string name = ReadToken(s);
-    const std::int32_t row_height = ReadInteger(s, true);
-    const std::int32_t max_rows = ReadInteger(s, true);
+    const RowsHead head = ReadRowsHead(s);
     const std::int32_t selectable = ReadInteger(s, true);
-    s.table = Attach(s, std::make_unique<GuiTable>(rect, bar, name, row_height, max_rows, selectable != 0), false);
+    s.table = Attach(s,
+                     std::make_unique<GuiTable>(head.rect, head.bar, head.name, head.rowHeight, head.rows,
+                                                selectable != 0),
+                     false);
     SkipWhitespace(s);
     if (s.Peek() == '{') {
         ++s.pos;

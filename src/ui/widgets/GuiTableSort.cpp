@@ -91,21 +91,11 @@ void SortHalf(Rows half, Rows buffer, const RowOrder& before) {
     }
 }
 
-// Even n: the first half goes to the buffer and is merged from the front.
+// Even n: the first half goes to the buffer and is merged from the front
+// (the output never overtakes the second half's next row).
 void MergeFromFront(Rows rows, std::size_t split, Rows buffer, const RowOrder& before) {
     std::copy(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(split), buffer.begin());
-    std::size_t b = 0;
-    std::size_t second = split;
-    std::size_t out = 0;
-    while (b < split && second < rows.size()) {
-        if (before.Before(rows[second], buffer[b])) {
-            rows[out++] = rows[second++];
-        } else {
-            rows[out++] = buffer[b++];
-        }
-    }
-    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(b), buffer.begin() + static_cast<std::ptrdiff_t>(split),
-              rows.begin() + static_cast<std::ptrdiff_t>(out));
+    MergeRuns(buffer.first(split), rows.subspan(split), rows.data(), before);
 }
 
 // Odd n: the second half goes to the buffer and is merged from the back.
