@@ -283,7 +283,20 @@ std::vector<std::size_t> SortGuestValues(std::span<const float> values, std::int
     gSort.Bump();
     std::vector<std::size_t> order = Positions(values.size());
     const bool unordered = std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); });
-    SortCounted(order, GuestOrder(values, key, reversed), unordered);
+    if (unordered || order.empty()) {
+        SortCounted(order, GuestOrder(values, key, reversed), unordered);
+        return order;
+    }
+    // Without NaN the comparison is the plain one: sorted inline, the
+    // browser's hot path (1,500 guests).
+    const auto larger_first = [&values](std::size_t x, std::size_t y) { return values[x] > values[y]; };
+    const auto smaller_first = [&values](std::size_t x, std::size_t y) { return values[x] < values[y]; };
+    if (reversed) {
+        std::stable_sort(order.begin(), order.end(), larger_first);
+    } else {
+        std::stable_sort(order.begin(), order.end(), smaller_first);
+    }
+    gSortStandard.Bump();
     return order;
 }
 
