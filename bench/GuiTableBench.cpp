@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t kGuests = 1500;
 constexpr std::int32_t kHappinessKey = 1;
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void BM_GuestBrowserHappinessSort(benchmark::State& state) {
     const bool with_nan = state.range(0) != 0;

@@ -12,8 +12,8 @@
 #include "ui/fakes/ScriptedInputBackend.h"
 #include "ui/input/Input.h"
 #include "ui/input/InputBackend.h"
-#include "ui/widgets/GuiListBox.h"
 #include "ui/script/GuiScriptState.h"
+#include "ui/widgets/GuiListBox.h"
 #include "ui/widgets/GuiTable.h"
 #include "ui/widgets/GuiTableColumn.h"
 #include "ui/widgets/GuiText.h"
@@ -32,9 +32,10 @@ protected:
 
     // A list box of `rows` text rows, five shown, made visible.
     std::unique_ptr<GuiListBox> Filled(std::int32_t rows, bool multi = false) {
-        auto box = std::make_unique<GuiListBox>(foundation::Rect{kLeft, kTop, kLeft + 300, kTop + 5 * kRowHeight},
-                                                foundation::Rect{kLeft + 302, kTop, kLeft + 316, kTop + 5 * kRowHeight},
-                                                "TestList", kRowHeight, 5);
+        auto box = std::make_unique<GuiListBox>(
+            foundation::Rect{kLeft, kTop, kLeft + 300, kTop + 5 * kRowHeight},
+            foundation::Rect{kLeft + 302, kTop, kLeft + 316, kTop + 5 * kRowHeight}, "TestList", kRowHeight,
+            5);
         box->SetVisible(true);
         box->multiSelect = multi;
         for (std::int32_t r = 0; r < rows; ++r) {

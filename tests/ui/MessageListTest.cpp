@@ -31,7 +31,9 @@ struct Selectable : object::Base {
     void OnSelect() override { ++g_selected; }
 };
 
-std::unique_ptr<object::Base> MakeSelectable(const char* name) { return std::make_unique<Selectable>(name); }
+std::unique_ptr<object::Base> MakeSelectable(const char* name) {
+    return std::make_unique<Selectable>(name);
+}
 
 class MessageListTest : public ::testing::Test {
 protected:

@@ -63,7 +63,8 @@ TEST(TableSortTest, BothPathsAgreeWithTheirPythonCopyOnRandomRowsForEveryKey) {
     std::vector<std::string> answers;
     for (std::size_t a = 0; a < arrays; ++a) {
         const std::size_t n = a < 4 ? a : random() % 301;
-        const double nan_share = (a % 3 == 0) ? 0.0 : std::uniform_real_distribution<double>(0.0, 0.5)(random);
+        const double nan_share =
+            (a % 3 == 0) ? 0.0 : std::uniform_real_distribution<double>(0.0, 0.5)(random);
         const bool reversed = a % 5 != 4;
 
         const auto guest_key = static_cast<std::int32_t>(a % 18);
@@ -84,7 +85,8 @@ TEST(TableSortTest, BothPathsAgreeWithTheirPythonCopyOnRandomRowsForEveryKey) {
         for (std::size_t i = 0; i < n; ++i) {
             buildings[i].integer = static_cast<std::int64_t>(random() % 9) - 3;
             buildings[i].real = RandomValue(random, nan_share);
-            line += (i == 0 ? "" : " ") + std::to_string(buildings[i].integer) + ":" + HexBits(buildings[i].real);
+            line +=
+                (i == 0 ? "" : " ") + std::to_string(buildings[i].integer) + ":" + HexBits(buildings[i].real);
         }
         const std::uint64_t before_building = Calls(kCounterGuiSortUnordered);
         const std::vector<std::size_t> building_order = SortBuildingValues(buildings, building_key, reversed);
@@ -103,7 +105,8 @@ TEST(TableSortTest, IncomeWithNanTakesTheMergeAndPlainIncomeTheStableSort) {
     EXPECT_EQ(Calls(kCounterGuiSortStandard), standard);
 
     const std::vector<BuildingSortValue> ties = {{0, 5.0f}, {0, 3.0f}, {0, 5.0f}};
-    EXPECT_EQ(SortBuildingValues(ties, 19, true), (std::vector<std::size_t>{0, 2, 1})) << "equal rows keep their order";
+    EXPECT_EQ(SortBuildingValues(ties, 19, true), (std::vector<std::size_t>{0, 2, 1}))
+        << "equal rows keep their order";
     EXPECT_EQ(Calls(kCounterGuiSortStandard), standard + 1);
 
     const std::vector<float> illness = {1.0f, 2.0f, kNan, 4.0f};
@@ -138,7 +141,8 @@ TEST(TableSortTest, IntegerKeysCompareSignedOrUnsignedByKey) {
 
 // An object that answers one text variable.
 struct NamedObject : object::Base {
-    NamedObject(const char* variable, std::u16string text) : Base("named"), variable(variable), text(std::move(text)) {}
+    NamedObject(const char* variable, std::u16string text)
+        : Base("named"), variable(variable), text(std::move(text)) {}
     void GetVariableText(const char* name, char16_t* out) override {
         const std::u16string value = std::string_view(name) == variable ? text : u"";
         std::copy(value.begin(), value.end(), out);
@@ -162,7 +166,8 @@ TEST(TableSortTest, NamesSortByUnsignedUnitsAndTitlesKeepTheGatheredOrderOfEqual
     for (const std::int32_t key : {24, 25, 17}) {
         std::vector<object::Base*> rows = {&lower, &bar2, &accent, &zoo, &bar, &empty};
         GuiSortRealBuildings(rows, key, true);
-        EXPECT_EQ(Texts(rows), (std::vector<std::u16string>{u"", u"Bar", u"Bar 2", u"Zoo", u"bar", u"\u00c9t\u00e9"}))
+        EXPECT_EQ(Texts(rows),
+                  (std::vector<std::u16string>{u"", u"Bar", u"Bar 2", u"Zoo", u"bar", u"\u00c9t\u00e9"}))
             << key;
     }
     std::vector<object::Base*> rows = {&bar, &zoo, &empty};

@@ -48,7 +48,8 @@ protected:
         for (std::int32_t i = 0; i < 12; ++i) {
             world::GuestCreation guest;
             world::CopyCreationText(guest.key, sizeof guest.key, i % 3 == 0 ? "guest_01" : "guest_00");
-            const object::WorldPoint point = world_->grid()->TileCentrePoint(40 + static_cast<std::uint32_t>(i), 50);
+            const object::WorldPoint point =
+                world_->grid()->TileCentrePoint(40 + static_cast<std::uint32_t>(i), 50);
             guest.x = point.x;
             guest.y = point.y;
             auto* made = guest::AsGuest(world_->CreateGuest(guest));
@@ -56,7 +57,8 @@ protected:
             made->happiness = 0.05f * static_cast<float>((i * 7) % 12);
             guests_.push_back(made);
         }
-        const char* placed[] = {"bar", "toilet", "lifeguard_post", "bar", "toilet", "lifeguard_post", "bar", "toilet"};
+        const char* placed[] = {"bar", "toilet", "lifeguard_post", "bar", "toilet", "lifeguard_post",
+                                "bar", "toilet"};
         for (std::int32_t i = 0; i < 8; ++i) {
             world::BuildingCreation building;
             world::CopyCreationText(building.key, sizeof building.key, placed[i]);
@@ -67,8 +69,9 @@ protected:
             made->income_today = static_cast<float>((i * 5) % 8);
             buildings_.push_back(made);
         }
-        const std::pair<const char*, std::int32_t> hires[] = {{"cleaner", 3}, {"mechanic", 2}, {"cleaner", 3},
-                                                              {"lifeguard", 1}, {"mechanic", 2}, {"cleaner", 3}};
+        const std::pair<const char*, std::int32_t> hires[] = {{"cleaner", 3},  {"mechanic", 2},
+                                                              {"cleaner", 3},  {"lifeguard", 1},
+                                                              {"mechanic", 2}, {"cleaner", 3}};
         for (const auto& [key, kind] : hires) {
             world::StaffCreation member;
             world::CopyCreationText(member.key, sizeof member.key, key);
@@ -116,12 +119,14 @@ TEST_F(TablesWorldTest, GuestBrowserFiltersByGenderSortsByHappinessAndGathersEve
         // The world's start-up guests come too; only ours are compared, in order.
         std::vector<std::int32_t> ours;
         for (const std::int32_t id : table->rows) {
-            if (std::any_of(expected.begin(), expected.end(), [id](const guest::Guest* g) { return g->id == id; })) {
+            if (std::any_of(expected.begin(), expected.end(),
+                            [id](const guest::Guest* g) { return g->id == id; })) {
                 ours.push_back(id);
             }
         }
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const guest::Guest* a, const guest::Guest* b) { return a->happiness > b->happiness; });
+        std::stable_sort(expected.begin(), expected.end(), [](const guest::Guest* a, const guest::Guest* b) {
+            return a->happiness > b->happiness;
+        });
         std::vector<std::int32_t> want;
         for (const guest::Guest* g : expected) {
             want.push_back(g->id);
@@ -246,9 +251,8 @@ TEST_F(TablesWorldTest, StaffPagesOrderByIdOrTitleAndShiftButtonsPushCommands) {
     member.end_time = 7;
     PushStaffShift(member, true);
     const std::string id = std::to_string(member.id);
-    EXPECT_EQ(core_.commands,
-              (std::vector<std::string>{"set-staff-shift staff=" + id + " start=23 end=7",
-                                        "set-staff-shift staff=" + id + " start=0 end=8"}));
+    EXPECT_EQ(core_.commands, (std::vector<std::string>{"set-staff-shift staff=" + id + " start=23 end=7",
+                                                        "set-staff-shift staff=" + id + " start=0 end=8"}));
     EXPECT_EQ(ShiftedStaffHour(40, false), 23);
     EXPECT_EQ(ShiftedStaffHour(31, false), 30);
 }

@@ -52,7 +52,8 @@ std::u16string TickerLine(GuiGameCore* core, std::int32_t day, float hour, const
     const std::int32_t whole = core != nullptr ? core->HourOfTime(hour) : static_cast<std::int32_t>(hour);
     const std::int32_t minutes = core != nullptr ? core->QuarterOfTime(hour) : 0;
     std::u16string line = (day_text != nullptr ? std::u16string(day_text) : std::u16string()) + u" " +
-                          Decimal(day + 1) + u": " + TwoDigits(whole) + u":" + TwoDigits(minutes) + u" - " + message;
+                          Decimal(day + 1) + u": " + TwoDigits(whole) + u":" + TwoDigits(minutes) + u" - " +
+                          message;
     if (line.size() > kListRowTextUnits - 1) {
         line.resize(kListRowTextUnits - 1);
     }

@@ -9,7 +9,8 @@ namespace tdm::ui {
 
 void FitTextToWidth(std::u16string& text, std::int32_t font_slot, std::int32_t width) {
     gui_canvas::TextLayouts* layouts = gui_canvas::GetTextLayouts();
-    const auto* layout = layouts != nullptr ? dynamic_cast<TextLayout*>(layouts->LayoutAt(font_slot)) : nullptr;
+    const auto* layout =
+        layouts != nullptr ? dynamic_cast<TextLayout*>(layouts->LayoutAt(font_slot)) : nullptr;
     if (layout != nullptr) {
         layout->Ellipsize(text, width);
     }

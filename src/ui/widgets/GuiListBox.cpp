@@ -30,12 +30,14 @@ bool CtrlHeld() {
     return input != nullptr && (input->IsKeyHeld(kLeftCtrl) || input->IsKeyHeld(kRightCtrl));
 }
 
-bool IsButton(const GuiListCell& cell) { return cell.widget->kind == kKindButton; }
+bool IsButton(const GuiListCell& cell) {
+    return cell.widget->kind == kKindButton;
+}
 
 }  // namespace
 
-GuiListBox::GuiListBox(const foundation::Rect& rectangle, const foundation::Rect& bar, std::string_view list_name,
-                       std::int32_t row_height, std::int32_t visible_rows) {
+GuiListBox::GuiListBox(const foundation::Rect& rectangle, const foundation::Rect& bar,
+                       std::string_view list_name, std::int32_t row_height, std::int32_t visible_rows) {
     gLists.Bump();
     rect = rectangle;
     relativeRect = rectangle;
@@ -46,11 +48,13 @@ GuiListBox::GuiListBox(const foundation::Rect& rectangle, const foundation::Rect
     visibleRows = visible_rows;
 }
 
-GuiListBox::~GuiListBox() { gLists.Bump(); }
+GuiListBox::~GuiListBox() {
+    gLists.Bump();
+}
 
 void GuiListBox::AddTextRow(std::int32_t row, std::int32_t x, std::int32_t width, std::int32_t height,
-                            std::uint32_t text_flags, std::int32_t font_slot, std::uint32_t colour, const char* text,
-                            bool new_row) {
+                            std::uint32_t text_flags, std::int32_t font_slot, std::uint32_t colour,
+                            const char* text, bool new_row) {
     gLists.Bump();
     char16_t wide[kListRowTextUnits] = {};
     foundation::EngineTextToWideBuffer(text != nullptr ? text : "", wide, kListRowTextUnits);
@@ -64,8 +68,9 @@ void GuiListBox::AddWideTextRow(std::int32_t row, std::int32_t x, std::int32_t w
     std::u16string shown(text.substr(0, std::min(text.size(), kListRowTextUnits - 1)));
     FitTextToWidth(shown, font_slot, width);
     const std::int32_t top = rect.top + row * rowHeight;
-    auto leaf = std::make_unique<GuiText>(foundation::Rect{rect.left + x, top, rect.left + x + width, top + rowHeight},
-                                          nullptr, font_slot, colour, text_flags);
+    auto leaf = std::make_unique<GuiText>(
+        foundation::Rect{rect.left + x, top, rect.left + x + width, top + rowHeight}, nullptr, font_slot,
+        colour, text_flags);
     leaf->ownText = std::move(shown);
     leaf->cached = false;
     cells.push_back({std::move(leaf), row, true, 0});
@@ -94,8 +99,8 @@ void GuiListBox::AddButtonCell(std::int32_t row, std::int32_t x, std::string_vie
         }
     }
     const std::int32_t top = rect.top + row * rowHeight;
-    auto button = std::make_unique<GuiButton>(foundation::Rect{rect.left + x, top, rect.left + x, top}, image, "None",
-                                              "NONE", "NONE");
+    auto button = std::make_unique<GuiButton>(foundation::Rect{rect.left + x, top, rect.left + x, top}, image,
+                                              "None", "NONE", "NONE");
     button->autoRepeat = false;
     button->SetVisible(true);
     cells.push_back({std::move(button), row, true, value});
@@ -114,7 +119,8 @@ bool GuiListBox::TakeButtonClick(std::int32_t row, std::int32_t& value) {
 }
 
 void GuiListBox::DestroyCells(bool keep_buttons) {
-    std::erase_if(cells, [keep_buttons](const GuiListCell& cell) { return !keep_buttons || !IsButton(cell); });
+    std::erase_if(cells,
+                  [keep_buttons](const GuiListCell& cell) { return !keep_buttons || !IsButton(cell); });
     for (GuiListCell& cell : cells) {
         cell.shown = false;
     }
@@ -189,7 +195,8 @@ void GuiListBox::UpdateScrollBar() {
         if (scrollBar != nullptr) {
             scrollBar->SetTotal(rowCount);
         } else {
-            scrollBar = std::make_unique<GuiScrollBar>(barRect, firstVisible, rowCount, visibleRows, kScrollBarTag);
+            scrollBar =
+                std::make_unique<GuiScrollBar>(barRect, firstVisible, rowCount, visibleRows, kScrollBarTag);
             scrollBar->SetVisible(visible);
         }
     } else {

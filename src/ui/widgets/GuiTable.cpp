@@ -62,7 +62,9 @@ void SetScriptValue(std::int32_t index, std::int32_t value) {
     }
 }
 
-bool Live(const object::Base* object) { return object != nullptr && !object->waiting_for_death; }
+bool Live(const object::Base* object) {
+    return object != nullptr && !object->waiting_for_death;
+}
 
 const content::BuildingDefinition* DefinitionOf(const object::Base* object) {
     const building::Building* building = building::AsBuilding(object);
@@ -97,13 +99,22 @@ std::vector<object::Base*> GatherBuildings(const object::Manager& objects, std::
         const content::BuildingDefinition* type = building->definition;
         bool keep = true;
         switch (f) {
-        case 23: keep = type != nullptr && type->power >= 0; break;
-        case 24: keep = building->IsOpen(); break;
-        case 25: keep = !building->IsOpen(); break;
-        case 19:
-        case 21:
-        case 22: keep = type != nullptr && type->commodity_count >= 1; break;
-        default: break;
+            case 23:
+                keep = type != nullptr && type->power >= 0;
+                break;
+            case 24:
+                keep = building->IsOpen();
+                break;
+            case 25:
+                keep = !building->IsOpen();
+                break;
+            case 19:
+            case 21:
+            case 22:
+                keep = type != nullptr && type->commodity_count >= 1;
+                break;
+            default:
+                break;
         }
         if (keep) {
             out.push_back(object);
@@ -129,7 +140,8 @@ std::vector<object::Base*> GatherStaff(const object::Manager& objects, std::int3
     if (page == kAllStaffPage) {
         GuiSortRealStaff(out);
     } else if (!out.empty()) {
-        std::sort(out.begin(), out.end(), [](const object::Base* a, const object::Base* b) { return a->id < b->id; });
+        std::sort(out.begin(), out.end(),
+                  [](const object::Base* a, const object::Base* b) { return a->id < b->id; });
     }
     return out;
 }
@@ -159,8 +171,9 @@ void PushStaffShift(object::Base& object, bool later) {
     }
 }
 
-GuiTable::GuiTable(const foundation::Rect& rectangle, const foundation::Rect& scroll_rect, std::string_view table_name,
-                   std::int32_t row_height, std::int32_t max_rows, bool selectable_rows) {
+GuiTable::GuiTable(const foundation::Rect& rectangle, const foundation::Rect& scroll_rect,
+                   std::string_view table_name, std::int32_t row_height, std::int32_t max_rows,
+                   bool selectable_rows) {
     gTables.Bump();
     rect = rectangle;
     relativeRect = rectangle;
@@ -179,7 +192,9 @@ GuiTable::GuiTable(const foundation::Rect& rectangle, const foundation::Rect& sc
     }
 }
 
-GuiTable::~GuiTable() { gTables.Bump(); }
+GuiTable::~GuiTable() {
+    gTables.Bump();
+}
 
 object::Base* GuiTable::RowObject(std::int32_t row) const {
     const std::int32_t id = RowId(row);
@@ -225,73 +240,75 @@ void GuiTable::Gather(float dt) {
     rows.clear();
     rowCount = 0;
     switch (tableKind) {
-    case kTableGuests: {
-        const std::int32_t f = ScriptValue(1);
-        std::vector<object::Base*> found = objects != nullptr ? GatherGuests(*objects, f) : std::vector<object::Base*>{};
-        if (f != 0) {
-            GuiSortRealGuests(found, f, sortReversed);
+        case kTableGuests: {
+            const std::int32_t f = ScriptValue(1);
+            std::vector<object::Base*> found =
+                objects != nullptr ? GatherGuests(*objects, f) : std::vector<object::Base*>{};
+            if (f != 0) {
+                GuiSortRealGuests(found, f, sortReversed);
+            }
+            StoreRows(found);
+            UpdateScroll();
+            SetScriptValue(6, rowCount);
+            break;
         }
-        StoreRows(found);
-        UpdateScroll();
-        SetScriptValue(6, rowCount);
-        break;
-    }
-    case kTableBuildings: {
-        const std::int32_t f = ScriptValue(2);
-        std::vector<object::Base*> found =
-            objects != nullptr ? GatherBuildings(*objects, f) : std::vector<object::Base*>{};
-        if (f != 0) {
-            GuiSortRealBuildings(found, f, sortReversed);
+        case kTableBuildings: {
+            const std::int32_t f = ScriptValue(2);
+            std::vector<object::Base*> found =
+                objects != nullptr ? GatherBuildings(*objects, f) : std::vector<object::Base*>{};
+            if (f != 0) {
+                GuiSortRealBuildings(found, f, sortReversed);
+            }
+            StoreRows(found);
+            UpdateScroll();
+            SetScriptValue(6, rowCount);
+            break;
         }
-        StoreRows(found);
-        UpdateScroll();
-        SetScriptValue(6, rowCount);
-        break;
-    }
-    case kTableCommodities:
-        if (owner != nullptr) {
-            rows.assign(1, owner->id);
-            const content::BuildingDefinition* type = DefinitionOf(owner);
-            rowCount = type != nullptr ? type->commodity_count : 0;
-        }
-        UpdateScroll();
-        break;
-    case kTableBuildingThoughts:
-        if (owner != nullptr) {
-            rows.assign(1, owner->id);
-            const building::Building* building = building::AsBuilding(owner);
-            rowCount = building != nullptr ? static_cast<std::int32_t>(building->thoughts.size()) : 0;
-        }
-        break;
-    case kTablePowerGenerators:
-    case kTableClosedForPower: {
-        std::vector<object::Base*> found;
-        if (objects != nullptr) {
-            for (object::Base* object : objects->buildings()) {
-                const building::Building* building = building::AsBuilding(object);
-                if (!Live(object) || building == nullptr) {
-                    continue;
-                }
-                const bool keep = tableKind == kTableClosedForPower
-                                      ? building->closed_for_power
-                                      : building->definition != nullptr &&
-                                            building->definition->behavior == kPowerGeneratorBehaviour;
-                if (keep) {
-                    found.push_back(object);
+        case kTableCommodities:
+            if (owner != nullptr) {
+                rows.assign(1, owner->id);
+                const content::BuildingDefinition* type = DefinitionOf(owner);
+                rowCount = type != nullptr ? type->commodity_count : 0;
+            }
+            UpdateScroll();
+            break;
+        case kTableBuildingThoughts:
+            if (owner != nullptr) {
+                rows.assign(1, owner->id);
+                const building::Building* building = building::AsBuilding(owner);
+                rowCount = building != nullptr ? static_cast<std::int32_t>(building->thoughts.size()) : 0;
+            }
+            break;
+        case kTablePowerGenerators:
+        case kTableClosedForPower: {
+            std::vector<object::Base*> found;
+            if (objects != nullptr) {
+                for (object::Base* object : objects->buildings()) {
+                    const building::Building* building = building::AsBuilding(object);
+                    if (!Live(object) || building == nullptr) {
+                        continue;
+                    }
+                    const bool keep = tableKind == kTableClosedForPower
+                                          ? building->closed_for_power
+                                          : building->definition != nullptr &&
+                                                building->definition->behavior == kPowerGeneratorBehaviour;
+                    if (keep) {
+                        found.push_back(object);
+                    }
                 }
             }
+            StoreRows(found);
+            UpdateScroll();
+            break;
         }
-        StoreRows(found);
-        UpdateScroll();
-        break;
-    }
-    case kTableStaffList:
-        StoreRows(objects != nullptr ? GatherStaff(*objects, ScriptValue(10)) : std::vector<object::Base*>{});
-        UpdateScroll();
-        PublishSelection();
-        break;
-    default:
-        break;
+        case kTableStaffList:
+            StoreRows(objects != nullptr ? GatherStaff(*objects, ScriptValue(10))
+                                         : std::vector<object::Base*>{});
+            UpdateScroll();
+            PublishSelection();
+            break;
+        default:
+            break;
     }
 }
 

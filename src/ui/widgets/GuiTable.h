@@ -72,8 +72,9 @@ public:
 
 class GuiTable final : public GuiLeaf<GuiTableData> {
 public:
-    GuiTable(const foundation::Rect& rectangle, const foundation::Rect& scroll_rect, std::string_view table_name,
-             std::int32_t row_height, std::int32_t max_rows, bool selectable_rows);
+    GuiTable(const foundation::Rect& rectangle, const foundation::Rect& scroll_rect,
+             std::string_view table_name, std::int32_t row_height, std::int32_t max_rows,
+             bool selectable_rows);
     ~GuiTable() override;
 
     void Draw() override;

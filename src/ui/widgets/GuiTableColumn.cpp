@@ -169,7 +169,8 @@ void GuiTableColumn::SetShownRows(std::int32_t n) {
             const foundation::Rect at{rect.left + contentX, rect.top + i * rowHeight, rect.right,
                                       rect.top + i * rowHeight + rowHeight};
             const char* sprite = content.GetButton(row->sprite);
-            auto button = std::make_unique<GuiButton>(at, sprite != nullptr ? sprite : "NONE", "None", "NONE", "NONE");
+            auto button =
+                std::make_unique<GuiButton>(at, sprite != nullptr ? sprite : "NONE", "None", "NONE", "NONE");
             button->autoRepeat = row->autoRepeat;
             if (const char* tooltip = content.GetButton(row->tooltip); tooltip != nullptr) {
                 button->SetTooltip(tooltip);
@@ -186,7 +187,8 @@ void GuiTableColumn::SetShownRows(std::int32_t n) {
             const foundation::Rect at{rect.left, rect.top + i * rowHeight, rect.right,
                                       rect.top + i * rowHeight + rowHeight};
             const std::string variable = name + "_" + std::to_string(i);
-            auto adjuster = std::make_unique<GuiNumberAdjust>(at, flag == 0 ? 1 : 0, font, variable, false, false);
+            auto adjuster =
+                std::make_unique<GuiNumberAdjust>(at, flag == 0 ? 1 : 0, font, variable, false, false);
             adjuster->SetVisible(true);
             adjusters.push_back(std::move(adjuster));
         }
@@ -270,49 +272,49 @@ void GuiTableColumn::LiveCell(object::Base* object, bool per_object, std::int32_
         return;  // the row's object has left the world: an empty row until the next gather
     }
     switch (cellKind) {
-    case kCellText: {
-        std::u16string text = VariableText(*object, name);
-        if (flag == 0) {
-            FitTextToWidth(text, font, rect.right - rect.left);
-        }
-        DrawCellText(font, colour, {rect.left, y, rect.right, y + rowHeight}, contentX, 0, text);
-        break;
-    }
-    case kCellPicture:
-        image->boundObject = object;
-        image->SetPosition(rect.left + contentX, y);
-        image->Refresh();
-        break;
-    case kCellButton:
-        if (selected && row < buttons.size()) {
-            buttons[row]->Invalidate();
-            buttons[row]->Draw();
-        }
-        break;
-    case kCellFilter:
-        UpdateFilter();
-        if (filter->cellKind == FilterCell::kText) {
-            DrawCellText(font, 0, {filter->rect.left, y, filter->rect.right, y + 15}, 0, 0,
-                         VariableText(*object, filter->variable));
-        } else if (filter->cellKind == FilterCell::kBar && filter->bar != nullptr) {
-            filter->bar->SetPosition(filter->rect.left, y);
-            filter->bar->object = object;
-            filter->bar->Invalidate();
-            filter->bar->Draw();
-        }
-        break;
-    case kCellAdjuster:
-        if (row < adjusters.size()) {
-            adjusters[row]->target = object;
-            if (selected) {
-                adjusters[row]->Invalidate();
-                adjusters[row]->Draw();
+        case kCellText: {
+            std::u16string text = VariableText(*object, name);
+            if (flag == 0) {
+                FitTextToWidth(text, font, rect.right - rect.left);
             }
-            adjusters[row]->Refresh();
+            DrawCellText(font, colour, {rect.left, y, rect.right, y + rowHeight}, contentX, 0, text);
+            break;
         }
-        break;
-    default:
-        break;
+        case kCellPicture:
+            image->boundObject = object;
+            image->SetPosition(rect.left + contentX, y);
+            image->Refresh();
+            break;
+        case kCellButton:
+            if (selected && row < buttons.size()) {
+                buttons[row]->Invalidate();
+                buttons[row]->Draw();
+            }
+            break;
+        case kCellFilter:
+            UpdateFilter();
+            if (filter->cellKind == FilterCell::kText) {
+                DrawCellText(font, 0, {filter->rect.left, y, filter->rect.right, y + 15}, 0, 0,
+                             VariableText(*object, filter->variable));
+            } else if (filter->cellKind == FilterCell::kBar && filter->bar != nullptr) {
+                filter->bar->SetPosition(filter->rect.left, y);
+                filter->bar->object = object;
+                filter->bar->Invalidate();
+                filter->bar->Draw();
+            }
+            break;
+        case kCellAdjuster:
+            if (row < adjusters.size()) {
+                adjusters[row]->target = object;
+                if (selected) {
+                    adjusters[row]->Invalidate();
+                    adjusters[row]->Draw();
+                }
+                adjusters[row]->Refresh();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -360,7 +362,8 @@ void GuiTableColumn::TickCell(object::Base* object, bool per_object, std::int32_
     }
 }
 
-void GuiTableColumn::RunButton(const std::string& button, object::Base& object, bool per_object, std::int32_t item) {
+void GuiTableColumn::RunButton(const std::string& button, object::Base& object, bool per_object,
+                               std::int32_t item) {
     const object::Manager* objects = game::GetObjectManager();
     if (button == "GOTO") {
         SelectTableObject(object);

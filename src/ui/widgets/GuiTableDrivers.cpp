@@ -27,7 +27,8 @@ constexpr std::uint8_t kLastStaffClass = 12;
 
 void Shift(std::int32_t id, bool later) {
     const object::Manager* objects = game::GetObjectManager();
-    object::Base* member = game::GetWorld() != nullptr && objects != nullptr ? objects->FindById(id) : nullptr;
+    object::Base* member =
+        game::GetWorld() != nullptr && objects != nullptr ? objects->FindById(id) : nullptr;
     if (member == nullptr || member->type < kFirstStaffClass || member->type > kLastStaffClass) {
         foundation::LogPrint("autotest: FAILED GuiTable shift driver needs a staff id");
         return;
@@ -35,8 +36,12 @@ void Shift(std::int32_t id, bool later) {
     PushStaffShift(*member, later);
 }
 
-void ShiftUpDriver(std::int32_t id) { Shift(id, true); }
-void ShiftDownDriver(std::int32_t id) { Shift(id, false); }
+void ShiftUpDriver(std::int32_t id) {
+    Shift(id, true);
+}
+void ShiftDownDriver(std::int32_t id) {
+    Shift(id, false);
+}
 
 void SortTablesDriver(std::int32_t argument) {
     GUIManager* gui = game::GetGuiManager();

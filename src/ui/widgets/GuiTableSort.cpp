@@ -197,7 +197,9 @@ void ApplyOrder(std::span<object::Base*> rows, std::span<const std::size_t> orde
     }
 }
 
-bool NanNeverBefore(std::int32_t key) { return key == 6 || key == 8 || (key >= 10 && key <= 16); }
+bool NanNeverBefore(std::int32_t key) {
+    return key == 6 || key == 8 || (key >= 10 && key <= 16);
+}
 
 }  // namespace
 
@@ -224,20 +226,20 @@ void SortRowsStable(std::span<std::size_t> order, const RowOrder& before) {
 
 BuildingKeyKind BuildingSortKeyKind(std::int32_t key) {
     switch (key) {
-    case 18:
-    case 23:
-    case 27:
-        return BuildingKeyKind::kSigned;
-    case 26:
-    case 28:
-        return BuildingKeyKind::kUnsigned;
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-        return BuildingKeyKind::kFloat;
-    default:
-        return BuildingKeyKind::kName;
+        case 18:
+        case 23:
+        case 27:
+            return BuildingKeyKind::kSigned;
+        case 26:
+        case 28:
+            return BuildingKeyKind::kUnsigned;
+        case 19:
+        case 20:
+        case 21:
+        case 22:
+            return BuildingKeyKind::kFloat;
+        default:
+            return BuildingKeyKind::kName;
     }
 }
 
@@ -248,19 +250,20 @@ bool GuestValueBefore(float x, float y, std::int32_t key, bool reversed) {
     return reversed ? x > y : x < y;
 }
 
-bool BuildingValueBefore(const BuildingSortValue& x, const BuildingSortValue& y, std::int32_t key, bool reversed) {
+bool BuildingValueBefore(const BuildingSortValue& x, const BuildingSortValue& y, std::int32_t key,
+                         bool reversed) {
     switch (BuildingSortKeyKind(key)) {
-    case BuildingKeyKind::kSigned:
-    case BuildingKeyKind::kUnsigned:
-        // The unsigned keys hold their 32-bit value widened without sign.
-        return reversed ? x.integer > y.integer : x.integer < y.integer;
-    case BuildingKeyKind::kFloat:
-        if (std::isnan(x.real) || std::isnan(y.real)) {
-            return true;
-        }
-        return reversed ? x.real > y.real : x.real < y.real;
-    case BuildingKeyKind::kName:
-        break;
+        case BuildingKeyKind::kSigned:
+        case BuildingKeyKind::kUnsigned:
+            // The unsigned keys hold their 32-bit value widened without sign.
+            return reversed ? x.integer > y.integer : x.integer < y.integer;
+        case BuildingKeyKind::kFloat:
+            if (std::isnan(x.real) || std::isnan(y.real)) {
+                return true;
+            }
+            return reversed ? x.real > y.real : x.real < y.real;
+        case BuildingKeyKind::kName:
+            break;
     }
     return false;
 }
@@ -315,52 +318,73 @@ std::vector<std::size_t> SortBuildingValues(std::span<const BuildingSortValue> v
 float GuestSortValue(object::Base& object, std::int32_t key) {
     guest::Guest& guest = *guest::AsGuest(&object);
     switch (key) {
-    case 2:
-        return guest.cash;
-    case 5:
-        return guest.GetSunburnSeverity();
-    case 6:
-        return guest.desires[guest::kPills];
-    case 7:
-        return guest.drunk;
-    case 8:
-        return guest.desires[guest::kRelief];
-    case 9:
-        return guest.food_ill;
-    case 10:
-        return guest.opinion[guest::kPrice];
-    case 11:
-        return guest.opinion[guest::kSafety];
-    case 12:
-        return guest.opinion[guest::kCrowding];
-    case 13:
-        return guest.opinion[guest::kBeauty];
-    case 14:
-        return guest.opinion[guest::kCleanliness];
-    case 15:
-        return guest.opinion[guest::kAttractiveness];
-    case 16:
-        return guest.opinion[guest::kVariety];
-    default:
-        return guest.happiness;
+        case 2:
+            return guest.cash;
+        case 5:
+            return guest.GetSunburnSeverity();
+        case 6:
+            return guest.desires[guest::kPills];
+        case 7:
+            return guest.drunk;
+        case 8:
+            return guest.desires[guest::kRelief];
+        case 9:
+            return guest.food_ill;
+        case 10:
+            return guest.opinion[guest::kPrice];
+        case 11:
+            return guest.opinion[guest::kSafety];
+        case 12:
+            return guest.opinion[guest::kCrowding];
+        case 13:
+            return guest.opinion[guest::kBeauty];
+        case 14:
+            return guest.opinion[guest::kCleanliness];
+        case 15:
+            return guest.opinion[guest::kAttractiveness];
+        case 16:
+            return guest.opinion[guest::kVariety];
+        default:
+            return guest.happiness;
     }
 }
 
 BuildingSortValue BuildingNumericValue(const object::Base& object, std::int32_t key) {
     const building::Building& b = *building::AsBuilding(&object);
-    const auto unsigned32 = [](std::int32_t v) { return static_cast<std::int64_t>(static_cast<std::uint32_t>(v)); };
+    const auto unsigned32 = [](std::int32_t v) {
+        return static_cast<std::int64_t>(static_cast<std::uint32_t>(v));
+    };
     BuildingSortValue value;
     switch (key) {
-    case 18: value.integer = b.repair_state; break;
-    case 19: value.real = b.income_today; break;
-    case 20: value.real = b.cost_today; break;
-    case 21: value.real = b.profit_today; break;
-    case 22: value.real = b.average_profit; break;
-    case 23: value.integer = b.definition != nullptr ? b.definition->power : 0; break;
-    case 26: value.integer = unsigned32(b.age); break;
-    case 27: value.integer = b.visits_today; break;
-    case 28: value.integer = unsigned32(b.faults); break;
-    default: break;
+        case 18:
+            value.integer = b.repair_state;
+            break;
+        case 19:
+            value.real = b.income_today;
+            break;
+        case 20:
+            value.real = b.cost_today;
+            break;
+        case 21:
+            value.real = b.profit_today;
+            break;
+        case 22:
+            value.real = b.average_profit;
+            break;
+        case 23:
+            value.integer = b.definition != nullptr ? b.definition->power : 0;
+            break;
+        case 26:
+            value.integer = unsigned32(b.age);
+            break;
+        case 27:
+            value.integer = b.visits_today;
+            break;
+        case 28:
+            value.integer = unsigned32(b.faults);
+            break;
+        default:
+            break;
     }
     return value;
 }

@@ -59,7 +59,8 @@ BuildingKeyKind BuildingSortKeyKind(std::int32_t key);
 // NaN compare as neither greater nor smaller; every other key puts x before y
 // when either value is NaN.
 bool GuestValueBefore(float x, float y, std::int32_t key, bool reversed);
-bool BuildingValueBefore(const BuildingSortValue& x, const BuildingSortValue& y, std::int32_t key, bool reversed);
+bool BuildingValueBefore(const BuildingSortValue& x, const BuildingSortValue& y, std::int32_t key,
+                         bool reversed);
 // UTF-16 texts compared as unsigned units: a proper prefix is the smaller.
 // Negative when `a` is smaller, 0 equal, positive greater.
 int CompareSortTexts(const char16_t* a, const char16_t* b);
@@ -68,7 +69,8 @@ int CompareSortTexts(const char16_t* a, const char16_t* b);
 // unordered test, then the merge procedure or the stable sort. Returns the
 // positions in their new order; bumps the counters as the real sorts do.
 std::vector<std::size_t> SortGuestValues(std::span<const float> values, std::int32_t key, bool reversed);
-std::vector<std::size_t> SortBuildingValues(std::span<const BuildingSortValue> values, std::int32_t key, bool reversed);
+std::vector<std::size_t> SortBuildingValues(std::span<const BuildingSortValue> values, std::int32_t key,
+                                            bool reversed);
 
 // The guest value of a filter kind (2 cash, 5 sunburn severity, 6 headache,
 // 7 drunkenness, 8 relief, 9 food illness, 10-16 the opinions; any other
