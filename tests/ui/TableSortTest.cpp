@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Counter.h"
+#include "foundation/Log.h"
 #include "object/Base.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "ui/UiCounters.h"
+#include "ui/widgets/GuiTableDrivers.h"
 #include "ui/widgets/GuiTableSort.h"
 
 namespace tdm::ui {
@@ -181,6 +183,23 @@ TEST(TableSortTest, NamesSortByUnsignedUnitsAndTitlesKeepTheGatheredOrderOfEqual
     GuiSortRealStaff(staff);
     EXPECT_EQ(staff, (std::vector<object::Base*>{&cleaner, &mechanic1, &mechanic2}));
     EXPECT_EQ(Calls(kCounterGuiSortStandard), standard + 1);
+}
+
+TEST(TableSortTest, TheDriversLogTheirFailedLinesWithoutAWorldOrAManager) {
+    std::vector<std::string> lines;
+    foundation::SetLogRawHook([&lines](const char* message) { lines.emplace_back(message); });
+    ASSERT_TRUE(InstallGuiSortDriver());
+    ASSERT_TRUE(InstallGuiTableDrivers());
+    for (const char* label : {kCounterGuiSortTables, kCounterGuiTableShiftUp, kCounterGuiTableShiftDown}) {
+        const foundation::Counter* counter = foundation::FindCounter(label);
+        ASSERT_NE(counter, nullptr) << label;
+        ASSERT_NE(counter->driver, nullptr) << label;
+        counter->driver(1);
+    }
+    foundation::SetLogRawHook({});
+    EXPECT_EQ(lines, (std::vector<std::string>{"autotest: FAILED GuiSortTables requires gameplay",
+                                               "autotest: FAILED GuiTable shift driver needs a staff id",
+                                               "autotest: FAILED GuiTable shift driver needs a staff id"}));
 }
 
 }  // namespace
