@@ -42,6 +42,7 @@
 #include "ui/input/InputBackend.h"
 #include "ui/manager/GuiManagerDrivers.h"
 #include "ui/modes/GuiModeDrivers.h"
+#include "ui/widgets/GuiTableDrivers.h"
 #include "weather/Weather.h"
 #include "world/World.h"
 #include "world/WorldPostDrivers.h"
@@ -182,6 +183,8 @@ bool InstallGuiControlDriversRow(const InitDirectory&) { return ui::InstallGuiCo
 bool InstallGuiActionDriversRow(const InitDirectory&) { return ui::InstallGuiActionDrivers(); }
 bool InstallGuiModeDriversRow(const InitDirectory&) { return ui::InstallGuiModeDrivers(); }
 bool InstallGuiPlaceModeDriversRow(const InitDirectory&) { return ui::InstallGuiPlaceModeDrivers(); }
+bool InstallGuiSortDriverRow(const InitDirectory&) { return ui::InstallGuiSortDriver(); }
+bool InstallGuiTableDriversRow(const InitDirectory&) { return ui::InstallGuiTableDrivers(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
 bool StartAutotestRow(const InitDirectory& directory) { return test::StartAutotest(directory); }
 
@@ -233,13 +236,13 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"World::InstallTestDrivers", kGate, &InstallWorldDriversRow},
     {"InstallGameCoreDrivers", kGate, &InstallGameCoreDriversRow},
     {"InstallGuiModeDrivers", kGate, &InstallGuiModeDriversRow},
-    {"InstallGuiSortDriver", kGate, &AwaitsOwner},
+    {"InstallGuiSortDriver", kGate, &InstallGuiSortDriverRow},
     {"SaveSlots::RegisterDrivers", kGate, &AwaitsOwner},
     {"InstallGuiPlaceModeDrivers", kGate, &InstallGuiPlaceModeDriversRow},
     {"InstallGuiActionDrivers", kGate, &InstallGuiActionDriversRow},
     {"InstallGuiControlDrivers", kGate, &InstallGuiControlDriversRow},
     {"InstallGuiListDrivers", kGate, &AwaitsOwner},
-    {"InstallGuiTableDrivers", kGate, &AwaitsOwner},
+    {"InstallGuiTableDrivers", kGate, &InstallGuiTableDriversRow},
     {"PaletteModifiers::InstallDriver", kGate, &InstallPaletteModifiersDriverRow},
     {"InstallSpriteSceneHooks", kGate, &InstallSpriteSceneHooksRow},
     {"StartAutotest", kGate, &StartAutotestRow},

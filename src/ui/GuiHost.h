@@ -76,6 +76,10 @@ public:
     virtual GuiSound* ControlSound() { return nullptr; }
     // Runs the GUI action of `code` with the button's dialog number.
     virtual void PerformAction(std::uint8_t /*code*/, std::int32_t /*argument*/) {}
+    // The manager's script values 0-12 (the browser filters, the staff page,
+    // the selected object): 0 for none; setting one the host lacks does nothing.
+    virtual std::int32_t ScriptValue(std::int32_t /*index*/) const { return 0; }
+    virtual void SetScriptValue(std::int32_t /*index*/, std::int32_t /*value*/) {}
 };
 
 // The registered host, or null. SetGuiHost stores one (null clears) and

@@ -39,5 +39,17 @@ inline constexpr char kCounterGuiManagerPanelsDrive[] = "GuiManagerPanelsDrive";
 inline constexpr char kCounterGuiManagerDialogsLive[] = "GuiManagerDialogsLive";
 inline constexpr char kCounterGuiControls[] = "ui.gui-controls";
 inline constexpr char kCounterGuiActions[] = "ui.gui-actions";
+// The list boxes, tables and the tables' sorts.
+inline constexpr char kCounterGuiLists[] = "ui.gui-lists";
+inline constexpr char kCounterGuiTables[] = "ui.gui-tables";
+inline constexpr char kCounterGuiSort[] = "ui.gui-sort";
+inline constexpr char kCounterGuiSortRealBuildings[] = "GuiSortRealBuildings";
+inline constexpr char kCounterGuiSortRealGuests[] = "GuiSortRealGuests";
+inline constexpr char kCounterGuiSortRealStaff[] = "GuiSortRealStaff";
+inline constexpr char kCounterGuiSortStandard[] = "GuiSortStandard";
+inline constexpr char kCounterGuiSortUnordered[] = "GuiSortUnordered";
+inline constexpr char kCounterGuiSortTables[] = "GuiSortTables";
+inline constexpr char kCounterGuiTableShiftUp[] = "GuiTableShiftUp";
+inline constexpr char kCounterGuiTableShiftDown[] = "GuiTableShiftDown";
 
 }  // namespace tdm::ui

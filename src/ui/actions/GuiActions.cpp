@@ -205,6 +205,7 @@ void ToggleTicker(GUIManager& gui, std::string_view dialog, std::string_view act
                   std::string_view up) {
     const bool open = gui.ToggleDialog(dialog, nullptr, false);
     gui.SetButtonImage(action, open ? down : up);
+    gui.ShowTickerList(open);
 }
 
 void TogglePanelSize(GUIManager& gui, bool radar) {

@@ -14,6 +14,8 @@
 #include "ui/containers/GuiDialog.h"
 #include "ui/manager/GUIManager.h"
 
+#include "ui/widgets/GuiListBox.h"
+
 namespace tdm::ui {
 namespace {
 
@@ -331,6 +333,9 @@ GuiWidget* GUIManager::FindListBox(std::string_view name) const {
         }
         if (const auto* container = dynamic_cast<const GuiContainer*>(widget.get());
             container != nullptr && container->name == name) {
+            return widget.get();
+        }
+        if (const auto* list = dynamic_cast<const GuiListBox*>(widget.get()); list != nullptr && list->name == name) {
             return widget.get();
         }
     }

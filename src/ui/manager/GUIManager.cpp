@@ -385,6 +385,9 @@ void GUIManager::Update(float dt) {
     }
     UpdateDialogs(dt);
     RouteInput();
+    if (tickerListShown_) {
+        UpdateTickerList();
+    }
     if (mode_) {
         mode_->Update(dt);
     }

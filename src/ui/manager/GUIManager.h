@@ -189,10 +189,19 @@ public:
     void InvalidateOpenDialogs(bool clear_surface);
     void RefreshOpenDialogs();
     // Index 0-12 (others are ignored); see the source for what follows.
-    void SetScriptValue(std::int32_t index, std::int32_t value);
-    std::int32_t ScriptValue(std::int32_t index) const;
+    void SetScriptValue(std::int32_t index, std::int32_t value) override;
+    std::int32_t ScriptValue(std::int32_t index) const override;
     // The first widget of kind 22 (list box) of that name; null when none.
     GuiWidget* FindListBox(std::string_view name) const;
+    // The message list: shown, the list box "TickerListBox800" (screens 800
+    // wide or more) or "TickerListBox640" takes display-only rows and is
+    // rebuilt from the feedback manager's history; UpdateTickerList (every
+    // frame of the manager's update while shown) rebuilds it and selects the
+    // object of the first GOTO button clicked (GUIManager.TickerList.cpp).
+    void ShowTickerList(bool shown);
+    void UpdateTickerList();
+    bool TickerListShown() const { return tickerListShown_; }
+    std::int32_t TickerRowCount() const { return tickerRows_; }
     std::intptr_t DialogValue() const { return dialogValue_; }
     const void* DialogData() const { return dialogData_; }
 
@@ -315,6 +324,8 @@ private:
     std::int32_t grabSurface_ = -1;
     // The radar and the progress panel stay inert until their widgets exist.
     bool radarShown_ = false;
+    bool tickerListShown_ = false;
+    std::int32_t tickerRows_ = 0;
     bool pointerOverRadar_ = false;
     bool progressShown_ = false;
     bool pointerInProgress_ = false;

@@ -26,6 +26,9 @@
 #include "ui/variables/GuiVariable.h"
 #include "ui/widgets/GuiBar.h"
 #include "ui/widgets/GuiImage.h"
+#include "ui/widgets/GuiListBox.h"
+#include "ui/widgets/GuiTable.h"
+#include "ui/widgets/GuiTableColumn.h"
 #include "ui/widgets/GuiText.h"
 #include "ui/widgets/GuiTga.h"
 
@@ -349,6 +352,102 @@ bool ParseDefine(GuiScriptState& s) {
     return true;
 }
 
+// The "(" after optional whitespace, and whitespace after it; without it
+// the position goes back and the parser fails.
+bool ReadSpacedOpenParen(GuiScriptState& s) {
+    const std::uint32_t start = s.pos;
+    SkipWhitespace(s);
+    if (s.Peek() != '(') {
+        s.pos = start;
+        return false;
+    }
+    ++s.pos;
+    SkipWhitespace(s);
+    return true;
+}
+
+// The shared head of ListBox and Table: two rectangles against the current
+// parent, a name and two integers.
+struct RowsHead {
+    foundation::Rect rect;
+    foundation::Rect bar;
+    std::string name;
+    std::int32_t rowHeight = 0;
+    std::int32_t rows = 0;
+};
+
+RowsHead ReadRowsHead(GuiScriptState& s) {
+    RowsHead head;
+    head.rect = ReadRect(s, s.parent);
+    head.bar = ReadRect(s, s.parent);
+    head.name = ReadToken(s);
+    head.rowHeight = ReadInteger(s, true);
+    head.rows = ReadInteger(s, true);
+    return head;
+}
+
+// ListBox(rectP, bar rectP, name, row height, visible rows)
+bool ParseListBox(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const RowsHead head = ReadRowsHead(s);
+    Attach(s, std::make_unique<GuiListBox>(head.rect, head.bar, head.name, head.rowHeight, head.rows), false);
+    return true;
+}
+
+// Table (rectP, scroll bar rectP, name, row height, rows, selectable) [{]:
+// the table stays open for its COL commands until its closing brace.
+bool ParseTable(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadSpacedOpenParen(s)) {
+        return false;
+    }
+    const RowsHead head = ReadRowsHead(s);
+    const std::int32_t selectable = ReadInteger(s, true);
+    s.table = Attach(s,
+                     std::make_unique<GuiTable>(head.rect, head.bar, head.name, head.rowHeight, head.rows,
+                                                selectable != 0),
+                     false);
+    SkipWhitespace(s);
+    if (s.Peek() == '{') {
+        ++s.pos;
+    }
+    return true;
+}
+
+// <COL (font, colour, name, left, right, content x, flag[, tooltip])>: a
+// column of the open table spanning its height from its left + left to its
+// left + right.
+bool ParseColumn(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (s.table == nullptr || !ReadSpacedOpenParen(s)) {
+        return false;
+    }
+    const std::int32_t font = ReadInteger(s, true);
+    const std::int32_t colour = ReadInteger(s, true);
+    const std::string name = ReadToken(s);
+    const std::int32_t left = ReadInteger(s, true);
+    const std::int32_t right = ReadInteger(s, true);
+    const std::int32_t content_x = ReadInteger(s, true);
+    const std::int32_t flag = ReadInteger(s, false);
+    SkipWhitespace(s);
+    const foundation::Rect table = s.table->rect;
+    GuiWidget* column = Attach(s,
+                               std::make_unique<GuiTableColumn>(
+                                   foundation::Rect{table.left + left, table.top, table.left + right, table.bottom},
+                                   name, font, colour, flag, content_x),
+                               false);
+    ReadTooltipCommaOrClose(s, *column);
+    if (s.Peek() != '>') {
+        foundation::FatalError("GUIManager::process_col - Script Error \r\nNo close symbol at file offset - %u", s.pos);
+    }
+    ++s.pos;
+    SkipWhitespace(s);
+    return true;
+}
+
 // ImageList(rectP, gap x, gap y, category key, highlight sprite)
 bool ParseImageList(GuiScriptState& s) {
     gLeaves.Bump();
@@ -405,17 +504,13 @@ bool ParseTab(GuiScriptState& s) {
     return true;
 }
 
-// A column needs an open table; the tables and their columns land with their
-// classes, so until then no table can be open and the command is refused.
-bool ParseColumn(GuiScriptState&) { return false; }
-
 const std::array<Keyword, 25> kKeywords = {{
     {"CheckBox", ParseCheckBox, "GUI script CheckBox"},
     {"DialogItem", ParseDialogItem, "ui.script-parse-dialog-item"},
     {"MainItem", ParseMainItem, "GUI script MainItem"},
     {"MainItem640", ParseMainItem640, "GUI script MainItem640"},
     {"TabWindow", ParseTabWindow, "GUI script TabWindow"},
-    {"Table", nullptr, "GUI script Table"},
+    {"Table", ParseTable, "GUI script Table"},
     {"Define", ParseDefine, "GUI script Define"},
     {"Button", ParseButton, "GUI script Button"},
     {"Slider", ParseSlider, "GUI script Slider"},
@@ -433,7 +528,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"NumberAdjust", ParseNumberAdjust, "GUI script NumberAdjust"},
     {"RadioGroup", ParseRadioGroup, "GUI script RadioGroup"},
     {"RadioButton", ParseRadioButton, "GUI script RadioButton"},
-    {"ListBox", nullptr, "GUI script ListBox"},
+    {"ListBox", ParseListBox, "GUI script ListBox"},
     {"StartDebug", ParseStartDebug, nullptr},
 }};
 

@@ -8,6 +8,7 @@
 // registers itself as the GUI host while it exists.
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,14 @@ public:
     void SetTickerRect(const foundation::Rect& rect) override { ticker = rect; }
     GuiGameCore* ControlCore() override { return core; }
     GuiSound* ControlSound() override { return sound; }
+    std::int32_t ScriptValue(std::int32_t index) const override {
+        return index >= 0 && index < 13 ? script_values[static_cast<std::size_t>(index)] : 0;
+    }
+    void SetScriptValue(std::int32_t index, std::int32_t value) override {
+        if (index >= 0 && index < 13) {
+            script_values[static_cast<std::size_t>(index)] = value;
+        }
+    }
     void PerformAction(std::uint8_t code, std::int32_t argument) override {
         actions.push_back({code, argument});
         if (on_action) {
@@ -98,6 +107,7 @@ public:
     };
 
     object::Base* owner = nullptr;
+    std::array<std::int32_t, 13> script_values{};
     float frame_time = 0.0f;
     float grace = 0.0f;
     std::int32_t screen_width = 800;
