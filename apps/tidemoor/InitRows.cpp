@@ -24,7 +24,9 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "guest/Guest.h"
+#include "harness/runner/HeadlessHarness.h"
 #include "harness/runner/RunState.h"
+#include "headless/run/HeadlessRunner.h"
 #include "guest/GuestDrivers.h"
 #include "object/script/ObjectScript.h"
 #include "platform/HiddenMode.h"
@@ -180,7 +182,11 @@ bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::Pal
 bool InstallGuiControlDriversRow(const InitDirectory&) { return ui::InstallGuiControlDrivers(); }
 bool InstallGuiActionDriversRow(const InitDirectory&) { return ui::InstallGuiActionDrivers(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
-bool StartAutotestRow(const InitDirectory& directory) { return test::StartAutotest(directory); }
+bool StartAutotestRow(const InitDirectory& directory) {
+    test::InstallHeadlessHarness();
+    return test::StartAutotest(directory);
+}
+bool RegisterHeadlessRunnerRow(const InitDirectory&) { return headless::RegisterHeadlessRunner(); }
 
 constexpr std::array<InitStep, 58> kSteps{{
     {"InstallInvariantHooks", kPlain, &InstallInvariantHooksRow},
@@ -240,7 +246,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"PaletteModifiers::InstallDriver", kGate, &InstallPaletteModifiersDriverRow},
     {"InstallSpriteSceneHooks", kGate, &InstallSpriteSceneHooksRow},
     {"StartAutotest", kGate, &StartAutotestRow},
-    {"RegisterHeadlessRunner", kGate, &AwaitsOwner},
+    {"RegisterHeadlessRunner", kGate, &RegisterHeadlessRunnerRow},
 }};
 
 }  // namespace
