@@ -154,6 +154,16 @@ def world_hash_scripts(r):
     check("autotest: FAILED world-hash (cannot create snapshot directory)" in log_lines(game),
           "world-hash: an uncreatable folder")
 
+    # A snapshot that cannot be written (a folder in its place) uses up its number.
+    def write_blocked_snapshot(game):
+        os.makedirs(os.path.join(game, "world-hashes", "checkpoint-0.tsv"))
+        return file_writer("h.txt", BOOT + "world-hash\nworld-hash\nquit\n")(game)
+    code, lines, game = r.run("hash_unwritable", write_blocked_snapshot)
+    log = [m for m in log_lines(game) if "world-hash" in m]
+    check(log[:1] == ["autotest: FAILED world-hash (cannot write snapshot)"] and len(log) == 2 and
+          log[1].startswith("autotest: world-hash schema=3 checkpoint=1 ") and log[1].endswith(" file=checkpoint-1.tsv"),
+          "world-hash: an unwritable snapshot (%s)" % log)
+
 
 HEAD = "TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt 0.02\nhash-schema 3\n"
 TICKS = (0, 500, 1000)

@@ -4,7 +4,6 @@
 #include <SDL3/SDL_init.h>
 
 #include <chrono>
-#include <fstream>
 #include <system_error>
 
 #include "context/commands/CommandQueue.h"
@@ -19,6 +18,7 @@
 #include "headless/dump/WorldHash.h"
 #include "headless/run/ComputeWorldHash.h"
 #include "headless/run/HeadlessRunner.h"
+#include "headless/run/WorldHashCheckpoints.h"
 
 namespace tdm::headless {
 
@@ -38,10 +38,7 @@ void WriteTickDump(std::uint32_t tick, const std::string& dump) {
     const std::filesystem::path path =
         std::filesystem::path(std::u8string(directory->begin(), directory->end())) /
         ("tick-" + std::to_string(tick) + ".tsv");
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-        file.write(dump.data(), static_cast<std::streamsize>(dump.size()));
-    }
+    (void)WriteDumpFile(path, dump);
 }
 
 void PrintSectionDifferences(std::uint32_t tick, const ReplayCheckpoint& checkpoint, const std::string& dump) {

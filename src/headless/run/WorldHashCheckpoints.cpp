@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "foundation/Log.h"
+#include "foundation/NumberText.h"
 #include "foundation/PlatformServices.h"
 #include "headless/dump/WorldHash.h"
 #include "headless/run/ComputeWorldHash.h"
@@ -71,7 +72,10 @@ std::optional<std::uint32_t> ParseInterval(std::string_view text) {
     return value;
 }
 
-bool WriteSnapshot(const std::filesystem::path& path, const std::string& dump) {
+
+}  // namespace
+
+bool WriteDumpFile(const std::filesystem::path& path, const std::string& dump) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         return false;
@@ -80,8 +84,6 @@ bool WriteSnapshot(const std::filesystem::path& path, const std::string& dump) {
     file.flush();
     return static_cast<bool>(file);
 }
-
-}  // namespace
 
 void WorldHashDirectory(const std::filesystem::path& base) {
     const auto value = foundation::GetEnvUtf8("TDM_WORLD_HASH_DIR");
@@ -187,7 +189,7 @@ bool WriteWorldHashCheckpoint(std::string_view expectation, std::uint64_t steps,
     }
     const std::uint32_t number = state.checkpoints++;
     const std::string file_name = "checkpoint-" + std::to_string(number) + ".tsv";
-    if (!WriteSnapshot(state.directory / file_name, result.dump)) {
+    if (!WriteDumpFile(state.directory / file_name, result.dump)) {
         foundation::LogPrint("autotest: FAILED world-hash (cannot write snapshot)");
         return false;
     }
@@ -228,10 +230,7 @@ std::optional<TakenCheckpoint> TakeWorldHashCheckpoint(std::uint64_t steps) {
     std::size_t digits = 0;
     std::uint64_t value = 0;
     for (const char c : previous) {
-        const int digit = (c >= '0' && c <= '9') ? c - '0'
-                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                   : -1;
+        const int digit = foundation::HexDigitValue(c);
         if (digit < 0) {
             break;
         }

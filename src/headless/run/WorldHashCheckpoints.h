@@ -16,6 +16,10 @@
 
 namespace tdm::headless {
 
+// Writes a dump text to a file in binary mode (an existing one replaced);
+// false when it cannot be opened or written.
+bool WriteDumpFile(const std::filesystem::path& path, const std::string& dump);
+
 // The snapshot directory: TDM_WORLD_HASH_DIR when set and not empty, else
 // "world-hashes" in `base`. Not created here.
 void WorldHashDirectory(const std::filesystem::path& base);
