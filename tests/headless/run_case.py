@@ -13,10 +13,12 @@ Replays of scenario 1: checkpoints taken from a first run match in a second
 (every TDM_HEADLESS_DUMP file hashes, in python, to its printed hash); a
 flipped hash digit is a MISMATCH with "sections=none", and with a section
 changed too that section is named (6); an end-0 replay hashes one tick; each
-hostile replay prints one FAILED line and exits 5.
+hostile replay prints one FAILED line and exits 5. A headless run that finds
+the instance lock held prints its FAILED line and exits 5.
 Exits 0 when every check passed.
 """
 import argparse
+import fcntl
 import os
 import random
 import re
@@ -48,9 +50,10 @@ class Runner:
         shutil.copytree(self.args.pack, os.path.join(game, "packs", "base"))
         return game
 
-    def run(self, name, write, env_extra=None):
-        """`write(game)` writes the run file into the game directory and returns its path."""
-        game = self.game(name)
+    def run(self, name, write, env_extra=None, reuse=None):
+        """`write(game)` writes the run file into the game directory (`reuse`, else a new
+        one) and returns its path."""
+        game = reuse or self.game(name)
         path = write(game)
         env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
         env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(self.args.work, "tmp")})
@@ -112,6 +115,16 @@ def scripts(r):
     check(code == 5, "list: exit %d (%s)" % (code, lines))
     check(lines[-1:] == ["scripts=3 passed=2 failed=0 aborted=1 ms=<t>"], "list: summary %s" % lines[-1:])
     check(lines.count("PASS") == 2 and lines.count("FAILED") == 1, "list: verdicts %s" % lines)
+
+
+def instance_lock(r):
+    """A headless run that finds the instance lock held fails with 5, not 0."""
+    code, lines, game = r.run("lock", file_writer("q.txt", "quit\n"))
+    lock = [m for m in log_lines(game, "instance lock: '")][0].split("'")[1]
+    with open(lock, "w") as held:
+        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        code, lines, _ = r.run("lock", file_writer("e.replay", HEAD + "end 0\n"), reuse=game)
+    check(code == 5 and lines == ["FAILED another instance holds the lock"], "lock: %d %s" % (code, lines))
 
 
 def world_hash_scripts(r):
@@ -265,7 +278,8 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(os.path.join(args.work, "tmp"))
     r = Runner(args)
-    for name, case in (("scripts", scripts), ("world_hash", world_hash_scripts), ("replays", replays)):
+    for name, case in (("scripts", scripts), ("world_hash", world_hash_scripts), ("replays", replays),
+                       ("lock", instance_lock)):
         if not args.only or args.only == name:
             case(r)
     print("%d failure(s)" % len(FAILURES))
