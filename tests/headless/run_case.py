@@ -154,6 +154,12 @@ def world_hash_scripts(r):
             check(world_hash.hash_dump_text(f.read()) == m.split("hash=")[1].split()[0],
                   "world-hash: %s hashes to its line" % name)
 
+    # Given in settled gameplay: a checkpoint at once (step 0), then every 5 steps.
+    code, lines, game = r.run("hash_settled", file_writer("s.txt", BOOT + "world-hash every 5\nstep 11\nquit\n"))
+    taken = [m for m in log_lines(game) if m.startswith("autotest: world-hash schema=3 checkpoint=")]
+    steps = [int(re.search(r"steps=(\d+)", m).group(1)) for m in taken]
+    check(code == 0 and steps == [0, 5, 10], "world-hash: settled every 5 took steps %s (%d)" % (steps, code))
+
     # The folder from the environment, and one that cannot be made.
     target = os.path.join(r.args.work, "hash_env_dir", "snapshots")
     code, lines, game = r.run("hash_env", file_writer("h.txt", BOOT + "world-hash\nquit\n"),
