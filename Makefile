@@ -8,11 +8,14 @@ run:
 	@bash scripts/run.sh
 
 # Installs what is needed, builds, and passes every test: the release build's
-# tests, then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# tests, then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# last the determinism case over the release, debug and asan programs.
 test:
 	@bash scripts/build.sh release test
 	@bash scripts/build.sh clang
+	@bash scripts/build.sh debug programs
 	@bash scripts/build.sh asan test
+	@ctest --test-dir build/release -L determinism --output-on-failure
 
 build:
 	@bash scripts/build.sh release

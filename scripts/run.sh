@@ -90,6 +90,11 @@ echo "   tidemoor.log, runs its start-up over the pack and checks it in the log 
 show "$game" --game-dir "$work/game" --no-settings --no-entry
 sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /' "$work/game/tidemoor.log"
 echo
+echo "== The imported game played headless: tests/fixtures/runs.py writes a replay of three game days of s1,"
+echo "   which Tidemoor --headless plays tick by tick on its fixed step, printing its tdm-sim: summary"
+python3 tests/fixtures/runs.py "$work/runs"
+show "$game" --game-dir "$work/game" --headless "$work/runs/s1_days.replay"
+
 echo "== The game window on a virtual display (xvfb-run): the launcher starts the host windowed at 30 frames a"
 echo "   second; once tidemoor.log shows its frames, ImageMagick's import saves the screen as $work/screenshot.png,"
 echo "   and SIGTERM to the pid the log names ends the frame loop"

@@ -24,7 +24,9 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "guest/Guest.h"
+#include "harness/runner/HeadlessHarness.h"
 #include "harness/runner/RunState.h"
+#include "headless/run/HeadlessRunner.h"
 #include "guest/GuestDrivers.h"
 #include "object/script/ObjectScript.h"
 #include "platform/HiddenMode.h"
@@ -186,7 +188,11 @@ bool InstallGuiPlaceModeDriversRow(const InitDirectory&) { return ui::InstallGui
 bool InstallGuiSortDriverRow(const InitDirectory&) { return ui::InstallGuiSortDriver(); }
 bool InstallGuiTableDriversRow(const InitDirectory&) { return ui::InstallGuiTableDrivers(); }
 bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
-bool StartAutotestRow(const InitDirectory& directory) { return test::StartAutotest(directory); }
+bool StartAutotestRow(const InitDirectory& directory) {
+    test::InstallHeadlessHarness();
+    return test::StartAutotest(directory);
+}
+bool RegisterHeadlessRunnerRow(const InitDirectory&) { return headless::RegisterHeadlessRunner(); }
 
 constexpr std::array<InitStep, 58> kSteps{{
     {"InstallInvariantHooks", kPlain, &InstallInvariantHooksRow},
@@ -246,7 +252,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"PaletteModifiers::InstallDriver", kGate, &InstallPaletteModifiersDriverRow},
     {"InstallSpriteSceneHooks", kGate, &InstallSpriteSceneHooksRow},
     {"StartAutotest", kGate, &StartAutotestRow},
-    {"RegisterHeadlessRunner", kGate, &AwaitsOwner},
+    {"RegisterHeadlessRunner", kGate, &RegisterHeadlessRunnerRow},
 }};
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/InstanceLock.h"
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
+#include "foundation/SimPrint.h"
 #include "harness/runner/RunState.h"
 #include "harness/probes/ProbeRows.h"
 #include "platform/IntroMovie.h"
@@ -66,9 +67,7 @@ std::int32_t WinMain(std::int32_t show_command) {
         if (!headless) {
             return 0;
         }
-        std::printf("tdm-sim: FAILED another instance holds the lock\n");
-        std::fflush(stdout);
-        foundation::LogPrint("tdm-sim: FAILED another instance holds the lock");
+        foundation::SimPrint("FAILED another instance holds the lock");
         return kHeadlessFailed;
     }
     if (headless) {

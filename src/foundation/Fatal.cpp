@@ -8,6 +8,7 @@
 
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
+#include "foundation/SimPrint.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextConversion.h"
 
@@ -55,9 +56,7 @@ void FatalError(const char* format, ...) {
     if (!GetLaunchOptions().Headless) {
         ExitGame("FatalError", kFatalExitCode);
     }
-    std::printf("tdm-sim: FAILED fatal-error %s\n", message);
-    std::fflush(stdout);
-    LogPrint("tdm-sim: FAILED fatal-error %s", message);
+    SimPrint("FAILED fatal-error %s", message);
     ExitNow(kFatalExitCode);
 }
 

@@ -340,6 +340,12 @@ void EndAutotestRun() {
 
 bool AutotestEnded() { return Run().ended; }
 bool AutotestCompleted() { return Run().completed; }
+
+bool AutotestExhausted() {
+    const RunState& run = Run();
+    return !run.ended && run.next >= run.commands.size() && HarnessNow() >= run.waitDeadline &&
+           static_cast<std::int64_t>(AutotestFrameCount()) >= run.frameDeadline;
+}
 std::size_t ScriptListSize() { return Run().scripts.size(); }
 
 std::filesystem::path CurrentScriptPath() {

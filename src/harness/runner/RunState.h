@@ -69,6 +69,9 @@ void EndAutotestRun();
 
 [[nodiscard]] bool AutotestEnded();
 [[nodiscard]] bool AutotestCompleted();
+// Not ended, yet nothing left to run: every command done and no wait running
+// (a script that ran out of commands without "quit").
+[[nodiscard]] bool AutotestExhausted();
 [[nodiscard]] std::size_t ScriptListSize();
 [[nodiscard]] std::filesystem::path CurrentScriptPath();
 [[nodiscard]] bool RunNextListedScript();

@@ -1,0 +1,86 @@
+// The headless simulation's speed: the program's start-up sequence run
+// in-process over a scratch game directory whose pack is the imported
+// fixture pack, the game core built without a window as RunHeadless builds
+// it, campaign scenario 1 booted through the harness link until gameplay
+// settles, then one game day (600 s at a fixed step of 0.05 s, 12,000
+// ticks) of HeadlessTick. Reported as a multiple of real time: ticks x
+// fixed step / wall time. Target: at least 500.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "context/GameContext.h"
+#include "foundation/InitSequence.h"
+#include "foundation/Log.h"
+#include "headless/HarnessLink.h"
+#include "headless/run/ComputeWorldHash.h"
+#include "headless/run/HeadlessRunner.h"
+#include "tidemoor/GameCore.h"
+#include "tidemoor/InitRows.h"
+
+namespace {
+
+constexpr double kFixedDt = 0.05;
+constexpr int kDayTicks = 12000;
+
+// The booted game core, or null when start-up or the boot failed.
+tdm::game::Game* BootedGame() {
+    static tdm::game::Game* game = []() -> tdm::game::Game* {
+        const std::filesystem::path directory =
+            std::filesystem::temp_directory_path() / ("tdm-bench-headless-" + std::to_string(getpid()));
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory / "packs");
+        std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
+        std::filesystem::current_path(directory);
+        const std::string run = (directory / "bench.replay").string();
+        setenv("TDM_HEADLESS", run.c_str(), 1);
+        unsetenv("TDM_SCRIPT");
+        tdm::foundation::InitDirectory init{directory.u16string(), directory};
+        if (tdm::program::RunInitSequence(init) != 0) {
+            return nullptr;
+        }
+        static tdm::program::GameParametersHandle parameters = tdm::program::LoadGameParameters();
+        tdm::program::CreateGameWithoutWindow();
+        tdm::game::Game* created = tdm::game::GameContext::Get().game;
+        const tdm::headless::HarnessLink* link = tdm::headless::GetHarnessLink();
+        if (created == nullptr || link == nullptr || !link->seedGameRandom(1)) {
+            return nullptr;
+        }
+        link->setFixedDt(kFixedDt);
+        link->bootGameplay(*created, false, 1);
+        for (int i = 0; i < 10000 && !tdm::headless::GameplaySettled(); ++i) {
+            tdm::headless::HeadlessTick(*created);
+        }
+        return tdm::headless::GameplaySettled() ? created : nullptr;
+    }();
+    return game;
+}
+
+void BM_HeadlessTickDay(benchmark::State& state) {
+    tdm::game::Game* game = BootedGame();
+    if (game == nullptr) {
+        state.SkipWithError("scenario 1 did not boot");
+        return;
+    }
+    tdm::foundation::SetLogRawHook({});
+    double seconds = 0.0;
+    std::int64_t ticks = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kDayTicks; ++i) {
+            tdm::headless::HeadlessTick(*game);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ticks += kDayTicks;
+    }
+    state.counters["realtime_multiple"] = seconds > 0.0 ? static_cast<double>(ticks) * kFixedDt / seconds : 0.0;
+    state.counters["ticks_per_s"] = seconds > 0.0 ? static_cast<double>(ticks) / seconds : 0.0;
+    state.SetLabel("target: realtime_multiple at least 500");
+}
+BENCHMARK(BM_HeadlessTickDay)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The harness's side of the headless runs.
+#include "harness/runner/HeadlessHarness.h"
+
+#include <fstream>
+
+#include "harness/probes/LogWatch.h"
+#include "harness/runner/Boot.h"
+#include "harness/runner/Determinism.h"
+#include "harness/runner/HeadlessLinks.h"
+#include "harness/runner/Heartbeat.h"
+#include "harness/runner/RunState.h"
+#include "harness/runner/Watchdog.h"
+#include "headless/run/WorldHashCheckpoints.h"
+
+namespace tdm::test {
+
+namespace {
+
+HeadlessLinks::CheckpointStats CheckpointStatsRow() {
+    const headless::CheckpointStats stats = headless::WorldHashCheckpointStats();
+    return {stats.checkpoints, stats.deferred, static_cast<std::uint8_t>(stats.pending ? 1 : 0)};
+}
+
+const headless::HarnessLink kLink = [] {
+    headless::HarnessLink link;
+    link.watchdogHeartbeat = &WatchdogHeartbeat;
+    link.currentScriptPath = &CurrentScriptPath;
+    link.scriptListSize = &ScriptListSize;
+    link.refuseInHeadless = &RefuseInHeadless;
+    link.autotestEnded = &AutotestEnded;
+    link.autotestExhausted = &AutotestExhausted;
+    link.autotestCompleted = &AutotestCompleted;
+    link.autotestPassedCount = &AutotestPassedCount;
+    link.autotestFailedCount = &AutotestFailedCount;
+    link.runNextListedScript = &RunNextListedScript;
+    link.seedGameRandom = &SeedGameRandom;
+    link.setFixedDt = &SetFixedDt;
+    link.randomDraws = [] { return ScriptRandState().draws; };
+    link.bootGameplay = &BootGameplay;
+    link.looksLikeJsonFile = &LooksLikeJsonFile;
+    link.installCrashWatchdog = &InstallCrashWatchdog;
+    link.installScriptRandHook = &InstallScriptRandHook;
+    return link;
+}();
+
+}  // namespace
+
+const headless::HarnessLink& HeadlessHarnessLink() { return kLink; }
+
+bool LooksLikeJsonFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    char c = 0;
+    while (file.get(c)) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            return c == '{';
+        }
+    }
+    return false;
+}
+
+void InstallHeadlessHarness() {
+    headless::SetHarnessLink(&kLink);
+    HeadlessLinks links = GetHeadlessLinks();
+    links.worldHashDirectory = &headless::WorldHashDirectory;
+    links.resetWorldHashState = &headless::ResetWorldHashState;
+    links.worldHashCommand = &headless::WorldHashCommand;
+    links.worldHashCheckpointTick = &headless::WorldHashCheckpointTick;
+    links.worldHashCheckpointStats = &CheckpointStatsRow;
+    SetHeadlessLinks(links);
+}
+
+}  // namespace tdm::test

@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+"""The real Tidemoor in headless runs, each case in its own game directory
+(a copy of the imported pack, SDL's dummy audio driver).
+
+Usage: run_case.py --program EXE --pack DIR --work DIR
+
+Scripts: their "tdm-sim: " lines (ms masked) and exit codes for a quit, a
+failed expectation, a refused command and a script without quit; the
+world-hash commands' lines and snapshot files (deferred and periodic, same
+and different, capital hex refused, TDM_WORLD_HASH_DIR, a folder that cannot
+be made); a list of three whose second script is unreadable.
+Replays of scenario 1: checkpoints taken from a first run match in a second
+(every TDM_HEADLESS_DUMP file hashes, in python, to its printed hash); a
+flipped hash digit is a MISMATCH with "sections=none", and with a section
+changed too that section is named (6); an end-0 replay hashes one tick; each
+hostile replay prints one FAILED line and exits 5. A headless run that finds
+the instance lock held prints its FAILED line and exits 5.
+Exits 0 when every check passed.
+"""
+import argparse
+import fcntl
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import world_hash  # noqa: E402
+
+FAILURES = []
+MS = re.compile(r"\bms=[0-9.]+")
+RATE = re.compile(r"ticks-per-s=[0-9]+")
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAILED: " + what)
+
+
+class Runner:
+    def __init__(self, args):
+        self.args = args
+        self.count = 0
+
+    def game(self, name):
+        game = os.path.join(self.args.work, name)
+        shutil.copytree(self.args.pack, os.path.join(game, "packs", "base"))
+        return game
+
+    def run(self, name, write, env_extra=None, reuse=None):
+        """`write(game)` writes the run file into the game directory (`reuse`, else a new
+        one) and returns its path."""
+        game = reuse or self.game(name)
+        path = write(game)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
+        env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(self.args.work, "tmp")})
+        env.update(env_extra or {})
+        result = subprocess.run([self.args.program, "--game-dir", game, "--headless", path], cwd=game, env=env,
+                                capture_output=True, timeout=120)
+        out = result.stdout.decode("utf-8", "replace")
+        lines = [RATE.sub("ticks-per-s=<t>", MS.sub("ms=<t>", line[len("tdm-sim: "):]))
+                 for line in out.splitlines() if line.startswith("tdm-sim: ")]
+        return result.returncode, lines, game
+
+
+def file_writer(name, content):
+    def write(game):
+        path = os.path.join(game, name)
+        with open(path, "wb") as f:
+            f.write(content if isinstance(content, bytes) else content.encode("utf-8"))
+        return path
+    return write
+
+
+def log_lines(game, prefix="autotest: "):
+    with open(os.path.join(game, "tidemoor.log"), encoding="utf-8", errors="replace") as log:
+        messages = [line.rstrip("\n").split("] ", 1)[-1] for line in log]
+    return [m for m in messages if m.startswith(prefix)]
+
+
+BOOT = "seed 1\nfixed-dt 0.02\nboot-gameplay scenario 1\nawait world-loaded 30000\n"
+
+
+def scripts(r):
+    cases = [
+        ("quit", "log hello\nquit\n", 0, "completed=1", "PASS"),
+        ("failed_expect", "expect state 5\nquit\n", 6, "failed=1 refused=0 completed=1", "FAILED"),
+        ("refused", "log before\nclick 1 2\nquit\n",
+         5, "end frames=0 renders=0 passed=0 failed=1 refused=1 completed=0", "FAILED"),
+        ("no_quit", "log hello\n", 5, "completed=0", "FAILED"),
+    ]
+    for name, text, code, end_part, verdict in cases:
+        got, lines, _ = r.run("script_" + name, file_writer(name + ".txt", text))
+        check(got == code, "%s: exit %d, expected %d (%s)" % (name, got, code, lines))
+        check(len(lines) == 3 and lines[0].startswith("script ") and lines[0].endswith(name + ".txt"),
+              "%s: the script line (%s)" % (name, lines))
+        check(len(lines) == 3 and end_part in lines[1] and lines[1].endswith("ms=<t> sdl-subsystems=0"),
+              "%s: end line %s" % (name, lines[1:2]))
+        check(lines[-1:] == [verdict], "%s: verdict %s" % (name, lines[-1:]))
+
+    # The list: pass, unreadable, pass.
+    def write_list(game):
+        for script in ("one.txt", "three.txt"):
+            with open(os.path.join(game, script), "w") as f:
+                f.write("log fine\nquit\n")
+        os.mkdir(os.path.join(game, "two.txt"))
+        path = os.path.join(game, "three.list")
+        with open(path, "w") as f:
+            f.write("one.txt\ntwo.txt\nthree.txt\n")
+        return path
+    code, lines, _ = r.run("script_list", write_list)
+    check(code == 5, "list: exit %d (%s)" % (code, lines))
+    check(lines[-1:] == ["scripts=3 passed=2 failed=0 aborted=1 ms=<t>"], "list: summary %s" % lines[-1:])
+    check(lines.count("PASS") == 2 and lines.count("FAILED") == 1, "list: verdicts %s" % lines)
+
+
+def instance_lock(r):
+    """A headless run that finds the instance lock held fails with 5, not 0."""
+    code, lines, game = r.run("lock", file_writer("q.txt", "quit\n"))
+    lock = [m for m in log_lines(game, "instance lock: '")][0].split("'")[1]
+    with open(lock, "w") as held:
+        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        code, lines, _ = r.run("lock", file_writer("e.replay", HEAD + "end 0\n"), reuse=game)
+    check(code == 5 and lines == ["FAILED another instance holds the lock"], "lock: %d %s" % (code, lines))
+
+
+def world_hash_scripts(r):
+    text = ("world-hash every 5\n" + BOOT + "step 12\nworld-hash expect-same\nworld-hash expect-same\n"
+            "step 1\nworld-hash expect-different\nworld-hash expect 0123456789ABCDEF\nquit\n")
+    code, lines, game = r.run("hash_every", file_writer("hash.txt", text))
+    check(code == 6, "world-hash: exit %d (%s)" % (code, lines))  # the first expect-same has no previous
+    log = [m for m in log_lines(game) if "world-hash" in m]
+    check(log[:1] == ["autotest: world-hash deferred due-steps=0 (state change in progress)"],
+          "world-hash: deferred first (%s)" % log[:2])
+    resumed = [m for m in log if m.startswith("autotest: world-hash resumed due-steps=0 delay-steps=")]
+    check(len(resumed) == 1, "world-hash: one resume line (%s)" % log)
+    taken = [m for m in log if m.startswith("autotest: world-hash schema=3 checkpoint=")]
+    steps = [int(re.search(r"steps=(\d+)", m).group(1)) for m in taken]
+    check(steps[1:3] == [5, 10], "world-hash: periodic steps %s" % steps)
+    # The first expect-same follows the periodic checkpoint of step 10, two
+    # steps earlier; the second follows it with no frame between.
+    verdicts = [m.split(" previous=")[0] for m in log if " world-hash expect-" in m]
+    check(verdicts == ["autotest: FAILED world-hash expect-same", "autotest: PASS world-hash expect-same",
+                       "autotest: PASS world-hash expect-different"], "world-hash: verdicts %s" % verdicts)
+    check("autotest: FAILED world-hash expect (needs 16 lowercase hex digits)" in log, "world-hash: capital hex")
+    files = sorted(os.listdir(os.path.join(game, "world-hashes")))
+    check(len(files) == len(taken), "world-hash: %d files for %d checkpoints" % (len(files), len(taken)))
+    for m in taken:
+        name = m.split("file=")[1]
+        with open(os.path.join(game, "world-hashes", name), encoding="latin-1", newline="") as f:
+            check(world_hash.hash_dump_text(f.read()) == m.split("hash=")[1].split()[0],
+                  "world-hash: %s hashes to its line" % name)
+
+    # Given in settled gameplay: a checkpoint at once (step 0), then every 5 steps.
+    code, lines, game = r.run("hash_settled", file_writer("s.txt", BOOT + "world-hash every 5\nstep 11\nquit\n"))
+    taken = [m for m in log_lines(game) if m.startswith("autotest: world-hash schema=3 checkpoint=")]
+    steps = [int(re.search(r"steps=(\d+)", m).group(1)) for m in taken]
+    check(code == 0 and steps == [0, 5, 10], "world-hash: settled every 5 took steps %s (%d)" % (steps, code))
+
+    # The folder from the environment, and one that cannot be made.
+    target = os.path.join(r.args.work, "hash_env_dir", "snapshots")
+    code, lines, game = r.run("hash_env", file_writer("h.txt", BOOT + "world-hash\nquit\n"),
+                              {"TDM_WORLD_HASH_DIR": target})
+    check(code == 0 and os.listdir(target) == ["checkpoint-0.tsv"], "world-hash: TDM_WORLD_HASH_DIR (%s)" % lines)
+    blocker = os.path.join(r.args.work, "hash_blocked_file")
+    with open(blocker, "w") as f:
+        f.write("x")
+    code, lines, game = r.run("hash_blocked", file_writer("h.txt", BOOT + "world-hash\nquit\n"),
+                              {"TDM_WORLD_HASH_DIR": os.path.join(blocker, "sub")})
+    check("autotest: FAILED world-hash (cannot create snapshot directory)" in log_lines(game),
+          "world-hash: an uncreatable folder")
+
+    # A snapshot that cannot be written (a folder in its place) uses up its number.
+    def write_blocked_snapshot(game):
+        os.makedirs(os.path.join(game, "world-hashes", "checkpoint-0.tsv"))
+        return file_writer("h.txt", BOOT + "world-hash\nworld-hash\nquit\n")(game)
+    code, lines, game = r.run("hash_unwritable", write_blocked_snapshot)
+    log = [m for m in log_lines(game) if "world-hash" in m]
+    check(log[:1] == ["autotest: FAILED world-hash (cannot write snapshot)"] and len(log) == 2 and
+          log[1].startswith("autotest: world-hash schema=3 checkpoint=1 ") and log[1].endswith(" file=checkpoint-1.tsv"),
+          "world-hash: an unwritable snapshot (%s)" % log)
+
+
+HEAD = "TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt 0.02\nhash-schema 3\n"
+TICKS = (0, 500, 1000)
+
+
+def replay_text(points, commands=((5, "resume-game"), (5, "set-game-speed level=2"), (0, "dozer x=3 y=3"))):
+    entries = []
+    for tick in sorted(set(TICKS) | {t for t, _ in commands}):
+        if tick in points:
+            entries.append("@%d hash %s" % (tick, points[tick]))
+        entries += ["@%d %s" % (t, c) for t, c in sorted(commands, key=lambda e: e[0]) if t == tick]
+    return HEAD + "\n".join(entries) + "\nend 1000\n"
+
+
+def replays(r):
+    zero = {t: "0" * 16 for t in TICKS}
+    code, lines, _ = r.run("replay_record", file_writer("r.replay", replay_text(zero)))
+    check(code == 6, "record: exit %d" % code)
+    hashes, sections = {}, {}
+    for line in lines:
+        m = re.match(r"@(\d+) hash=([0-9a-f]{16}) ", line)
+        if m:
+            hashes[int(m.group(1))] = m.group(2)
+        m = re.match(r"@(\d+) sections=unrecognized actual=(.*)$", line)
+        if m:
+            sections[int(m.group(1))] = m.group(2)
+    check(sorted(hashes) == list(TICKS), "record: hashed ticks %s" % sorted(hashes))
+    if sorted(hashes) != list(TICKS) or sorted(sections) != list(TICKS):
+        return
+    good = {t: "%s %s" % (hashes[t], sections[t]) for t in TICKS}
+    dumps = os.path.join(r.args.work, "replay_dumps")
+    os.makedirs(dumps)
+    code, lines, _ = r.run("replay_match", file_writer("r.replay", replay_text(good)), {"TDM_HEADLESS_DUMP": dumps})
+    check(code == 0 and lines[-1:] == ["PASS"], "match: exit %d %s" % (code, lines[-2:]))
+    check(sum(1 for l in lines if l.endswith(" match")) == 3, "match: three matches")
+    check(any(l.startswith("end ticks=1000 hash=%s checkpoints=3 mismatches=0 applied=" % hashes[1000])
+              for l in lines), "match: end line")
+    for tick in TICKS:
+        with open(os.path.join(dumps, "tick-%d.tsv" % tick), encoding="latin-1", newline="") as f:
+            check(world_hash.hash_dump_text(f.read()) == hashes[tick], "match: tick-%d.tsv hashes to it" % tick)
+
+    flipped = dict(good)
+    digit = "1" if hashes[500][0] != "1" else "2"
+    flipped[500] = digit + good[500][1:]
+    code, lines, _ = r.run("replay_flip", file_writer("r.replay", replay_text(flipped)))
+    check(code == 6 and "@500 sections=none" in lines and lines[-1] == "FAILED", "flip: %d %s" % (code, lines))
+    parts = flipped[500].split()
+    economy = [p for p in parts if p.startswith("economy=")][0]
+    changed = economy.replace("=", "=0000000", 1)[:len("economy=") + 8] + economy[economy.index("/"):]
+    flipped[500] = " ".join(changed if p == economy else p for p in parts)
+    code, lines, _ = r.run("replay_section", file_writer("r.replay", replay_text(flipped)))
+    check(code == 6 and "@500 sections=economy" in lines and
+          any(l.startswith("@500 section economy expected=%s actual=" % changed.split("=")[1]) for l in lines),
+          "section: %d %s" % (code, lines))
+
+    code, lines, _ = r.run("replay_end0", file_writer("e.replay", HEAD + "end 0\n"))
+    check(code == 0 and len(lines) == 5 and lines[3].startswith("end ticks=0 ") and " checkpoints=1 " in lines[3]
+          and " applied=0 rejected=0 " in lines[3], "end 0: %d %s" % (code, lines))
+
+    rng = random.Random(99)
+    hostile = [
+        ("truncated", replay_text(good).replace("end 1000\n", ""), "FAILED replay %s: line 12: missing 'end'"),
+        ("version2", "TDM-replay 2\n", "FAILED replay %s: line 1: unsupported replay format version 2"),
+        ("inf", HEAD.replace("0.02", "inf") + "end 0\n", "FAILED replay %s: line 4: expected 'fixed-dt"),
+        ("schema2", HEAD.replace("hash-schema 3", "hash-schema 2") + "end 0\n",
+         "FAILED hash-schema 2 (this build hashes schema 3)"),
+        ("up", HEAD.replace("scenario s1", "save ../x") + "end 0\n", "FAILED start save ../x: not a relative path"),
+        ("absolute", HEAD.replace("scenario s1", "save /etc/passwd") + "end 0\n",
+         "FAILED start save /etc/passwd: not a relative path"),
+        ("scenario0", HEAD.replace("s1", "s0") + "end 0\n", "FAILED start scenario s0: only"),
+        ("missing_save", HEAD.replace("scenario s1", "save none.json") + "end 0\n",
+         "FAILED start save none.json: no such file"),
+        ("huge", b"# " + b"x" * (65 * 1024 * 1024) + b"\n", "FAILED replay %s: larger than 64 MiB"),
+        ("bytes", bytes(rng.randrange(256) for _ in range(4096)), "FAILED replay %s: line "),
+    ]
+    for name, content, expected in hostile:
+        holder = {}
+
+        def write(game, name=name, content=content):
+            holder["path"] = file_writer(name + ".replay", content)(game)
+            return holder["path"]
+        code, lines, _ = r.run("hostile_" + name, write)
+        want = expected % holder["path"] if "%s" in expected else expected
+        failed = [l for l in lines if l.startswith("FAILED")]
+        check(code == 5 and len(failed) == 1 and failed[0].startswith(want) and "PASS" not in lines,
+              "hostile %s: %d %s" % (name, code, lines))
+    code, lines, _ = r.run("hostile_nofile", lambda game: os.path.join(game, "nothing.replay"))
+    check(code == 5 and len(lines) == 1 and lines[0].startswith("FAILED cannot read the replay file "),
+          "no file: %d %s" % (code, lines))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--pack", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(os.path.join(args.work, "tmp"))
+    r = Runner(args)
+    for name, case in (("scripts", scripts), ("world_hash", world_hash_scripts), ("replays", replays),
+                       ("lock", instance_lock)):
+        if not args.only or args.only == name:
+            case(r)
+    print("%d failure(s)" % len(FAILURES))
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
