@@ -201,12 +201,21 @@ void BM_OrderedJsonDumpAndWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderedJsonDumpAndWrite)->Unit(benchmark::kMillisecond);
 
-// The yardstick of the load: the same save parsed into a plain JSON value.
-void BM_JsonParseOfTheSave(benchmark::State& state) {
+// The benchmark world saved to "savegames/load.tdm.save"; false (the run
+// skipped with the error) when the save fails.
+bool SaveLoadFile(benchmark::State& state, std::string& error) {
     BenchWorld();
-    std::string error;
     if (!tdm::savegame::SaveGameToFile("savegames/load.tdm.save", kSavedAt, error)) {
         state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The yardstick of the load: the same save parsed into a plain JSON value.
+void BM_JsonParseOfTheSave(benchmark::State& state) {
+    std::string error;
+    if (!SaveLoadFile(state, error)) {
         return;
     }
     for (auto _ : state) {
@@ -217,10 +226,8 @@ void BM_JsonParseOfTheSave(benchmark::State& state) {
 BENCHMARK(BM_JsonParseOfTheSave)->Unit(benchmark::kMillisecond);
 
 void BM_QueueTdmSave(benchmark::State& state) {
-    BenchWorld();
     std::string error;
-    if (!tdm::savegame::SaveGameToFile("savegames/load.tdm.save", kSavedAt, error)) {
-        state.SkipWithError(error.c_str());
+    if (!SaveLoadFile(state, error)) {
         return;
     }
     for (auto _ : state) {
@@ -239,10 +246,8 @@ BENCHMARK(BM_QueueTdmSave)->Unit(benchmark::kMillisecond);
 // load, finish. It replaces the benchmark world, so it runs last; the
 // queueing of each round is not timed.
 void BM_ApplyQueuedLoad(benchmark::State& state) {
-    BenchWorld();
     std::string error;
-    if (!tdm::savegame::SaveGameToFile("savegames/load.tdm.save", kSavedAt, error)) {
-        state.SkipWithError(error.c_str());
+    if (!SaveLoadFile(state, error)) {
         return;
     }
     // The fixture pack has no loading screens: the title stands in, through

@@ -53,34 +53,10 @@ protected:
         }
     }
 
-    // Campaign scenario 1 from seed 1 with three buildings and ten arriving
-    // guests, played for 600 ticks (the world of the golden played save).
-    world::World& PlayedWorld() {
-        foundation::GameSrand(1);
-        WorldTestState& state = test::EnterInGame(*game_, 0);
-        world::World& world = *state.GetWorld();
-        for (std::int32_t kind = 0; kind < 3; ++kind) {
-            world::BuildingCreation payload;
-            world::CopyCreationText(payload.key, sizeof payload.key, world.params()->GetBuildingKey(kind).c_str());
-            payload.column = 30 + 8 * kind;
-            payload.row = 40;
-            EXPECT_NE(world.CreateBuilding(payload), nullptr) << "building kind " << kind;
-        }
-        ArrivalRecord arrival;
-        arrival.rating = true;
-        arrival.total = 10;
-        arrival.counts[0] = 5;
-        arrival.counts[1] = 5;
-        state.SpawnArrivals(arrival);
-        Tick(state, 1, 600);
-        return *state.GetWorld();
-    }
+    world::World& PlayedWorld() { return *test::PlayCampaignResort(*game_).GetWorld(); }
 
     static void Tick(WorldTestState& state, std::uint32_t first, std::uint32_t last) {
-        for (std::uint32_t tick = first; tick <= last; ++tick) {
-            test::GetTestClock().now_ms = tick * 1000 / 30;
-            state.Update();
-        }
+        test::TickInGame(state, first, last);
     }
 
     WorldTestState& InGame() { return *dynamic_cast<WorldTestState*>(game_->State(kStateInGame)); }
