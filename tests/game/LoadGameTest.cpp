@@ -23,6 +23,7 @@
 #include "game/GameTestSupport.h"
 #include "game/TestClock.h"
 #include "game/WorldTestState.h"
+#include "object/Grid.h"
 #include "object/Manager.h"
 #include "object/SaveLoadServices.h"
 #include "save/ContentKey.h"
@@ -191,6 +192,8 @@ struct LiveState {
     std::int32_t whistles = 0;
     std::int32_t beer_round = 0;
     std::vector<std::uint64_t> counters;
+    std::vector<std::uint32_t> cell_flags;
+    std::vector<std::vector<std::int32_t>> cell_objects;
 
     friend bool operator==(const LiveState&, const LiveState&) = default;
 };
@@ -207,9 +210,13 @@ LiveState Observe(const world::World& world) {
     state.beer_round = context.purchaseStepCount;
     for (const char* name : {"objects.base-construct", "objects.base-destruct", "ferry.manager-construct",
                              "repair.manager-create", "feedback.manager-construct", "cleaning.manager-create",
-                             "messages.handler-construct", "world.load"}) {
+                             "messages.handler-construct", "world.load", "ui.sprite-bank"}) {
         const foundation::Counter* counter = foundation::FindCounter(name);
         state.counters.push_back(counter != nullptr ? counter->calls.load() : 0);
+    }
+    for (const object::GridCell& cell : world.grid()->cells()) {
+        state.cell_flags.push_back(cell.flags);
+        state.cell_objects.push_back(cell.objects);
     }
     return state;
 }
