@@ -14,6 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
@@ -313,37 +317,44 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
 
 using LoadGameDeathTest = LoadGameTest;
 
-// Prepares the queued load of the golden save and builds the world for it.
-void PrepareGoldenLoad(Game& game) {
+// Prepares the queued load of the golden save. The pulls are called on a
+// world record that was never constructed (a fatal end exits with a live
+// world's script tables still in use). A fatal end exits with the load still
+// allocated, which is no leak: what the dying child allocates is kept out of
+// the leak report.
+void PrepareGoldenLoad() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
     std::string error;
     ASSERT_TRUE(savegame::QueueTdmSave(std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "played_s1.tdm.save", error))
         << error;
     std::optional<savegame::QueuedGameLoad> load = savegame::TakeQueuedGameLoad();
     load->prepare();
-    test::EnterInGame(game, load->scenario_index, true);
 }
 
 TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
-            PrepareGoldenLoad(*game_);
+            PrepareGoldenLoad();
             // The world section changed after the load was queued.
             const_cast<nlohmann::json&>(savegame::PendingSave()->document)["world"] = 5;
-            GetWorld()->Load();
+            const std::unique_ptr<world::World> record = world::World::ProbeRecord();
+            world::GetWorldPendingLoads()->LoadPendingWorld(*record);
         },
         ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: tdm.save load: World: not an object"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
-            PrepareGoldenLoad(*game_);
+            PrepareGoldenLoad();
             world::GetWorldPendingLoads()->LoadPendingManager("weather");
         },
         ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: tdm.save load: weather: no section reader"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
-            PrepareGoldenLoad(*game_);
+            PrepareGoldenLoad();
             std::uint8_t type = 0;
             std::string name;
             object::GetSaveLoadServices()->ReadPendingObjectIdentity(20, type, name);
@@ -352,7 +363,7 @@ TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
-            PrepareGoldenLoad(*game_);
+            PrepareGoldenLoad();
             savegame::SetPendingSave(nullptr);
             world::GetWorldPendingLoads()->LoadPendingMap();
         },
