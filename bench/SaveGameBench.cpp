@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 
@@ -28,6 +30,8 @@
 #include "object/script/ObjectScript.h"
 #include "render/IslandImages.h"
 #include "render/sprite/SpriteAnim.h"
+#include "savegame/LoadQueue.h"
+#include "savegame/QueuedLoad.h"
 #include "savegame/SaveGame.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
@@ -196,5 +200,86 @@ void BM_OrderedJsonDumpAndWrite(benchmark::State& state) {
     Counts(state);
 }
 BENCHMARK(BM_OrderedJsonDumpAndWrite)->Unit(benchmark::kMillisecond);
+
+// The benchmark world saved to "savegames/load.tdm.save"; false (the run
+// skipped with the error) when the save fails.
+bool SaveLoadFile(benchmark::State& state, std::string& error) {
+    BenchWorld();
+    if (!tdm::savegame::SaveGameToFile("savegames/load.tdm.save", kSavedAt, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The yardstick of the load: the same save parsed into a plain JSON value.
+void BM_JsonParseOfTheSave(benchmark::State& state) {
+    std::string error;
+    if (!SaveLoadFile(state, error)) {
+        return;
+    }
+    for (auto _ : state) {
+        std::ifstream in("savegames/load.tdm.save", std::ios::binary);
+        benchmark::DoNotOptimize(nlohmann::json::parse(in));
+    }
+}
+BENCHMARK(BM_JsonParseOfTheSave)->Unit(benchmark::kMillisecond);
+
+void BM_QueueTdmSave(benchmark::State& state) {
+    std::string error;
+    if (!SaveLoadFile(state, error)) {
+        return;
+    }
+    for (auto _ : state) {
+        if (!tdm::savegame::QueueTdmSave("savegames/load.tdm.save", error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    (void)tdm::savegame::TakeQueuedGameLoad();
+    Counts(state);
+}
+BENCHMARK(BM_QueueTdmSave)->Unit(benchmark::kMillisecond);
+
+// The apply of the queued load as the game core does it: prepare, the
+// in-game state's world built for loading, World::Load, the set-up after a
+// load, finish. It replaces the benchmark world, so it runs last; the
+// queueing of each round is not timed.
+void BM_ApplyQueuedLoad(benchmark::State& state) {
+    std::string error;
+    if (!SaveLoadFile(state, error)) {
+        return;
+    }
+    // The fixture pack has no loading screens: the title stands in, through
+    // the mod overlay (the pack itself is the shared imported one).
+    std::filesystem::create_directories("mod/images/screens");
+    for (const char* name : {"loading_1.png", "loading_2.png"}) {
+        std::filesystem::copy_file("packs/base/images/screens/title.png", std::string("mod/images/screens/") + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    tdm::game::Game& game = BenchGame();
+    auto* in_game = dynamic_cast<tdm::game::WorldTestState*>(game.State(tdm::game::kStateInGame));
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!tdm::savegame::QueueTdmSave("savegames/load.tdm.save", error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        std::optional<tdm::savegame::QueuedGameLoad> load = tdm::savegame::TakeQueuedGameLoad();
+        state.ResumeTiming();
+        load->prepare();
+        game.Scenarios().SetSelectedScenario(load->scenario_index);
+        in_game->load_flag = 1;
+        in_game->Enter();
+        in_game->GetWorld()->Load();
+        in_game->FinishLoad();
+        load->finish();
+        const tdm::object::Manager& loaded = *in_game->GetWorld()->objects();
+        objects = loaded.buildings().size() + loaded.guests().size() + loaded.others().size();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_ApplyQueuedLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,6 +51,8 @@ std::unique_ptr<MessageHandler> MessageHandler::Construct() {
     return handler;
 }
 
+std::unique_ptr<MessageHandler> MessageHandler::Bare() { return std::unique_ptr<MessageHandler>(new MessageHandler()); }
+
 void MessageHandler::Destruct(std::unique_ptr<MessageHandler> handler) {
     game::GameContext& context = game::GameContext::Get();
     if (handler != nullptr && context.messages == handler.get()) {

@@ -43,6 +43,9 @@ public:
     // Clears the game context's slot when it holds this handler, then frees the
     // handler and every queued message. Null is allowed.
     static void Destruct(std::unique_ptr<MessageHandler> handler);
+    // The same empty handler for a test read of a save section: no counter,
+    // registered nowhere; freed by its holder alone.
+    static std::unique_ptr<MessageHandler> Bare();
 
     // Stamps `message.time` and delivers it at once, or queues it at game time
     // + 0.0001 while the world is paused (unless the sender is -3). Always true.

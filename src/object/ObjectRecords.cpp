@@ -196,13 +196,18 @@ void ReadAttachedSprite(std::string_view label, SpriteInstance*& slot, bool crea
     ReadSprite(*slot, value, reader);
 }
 
-std::int32_t& ClassCounter(game::GameContext& game, std::string_view label) {
+std::int32_t* FindClassCounter(game::GameContext& game, std::string_view label) {
     for (const ClassCounterRow& row : kClassCounters) {
         if (row.label == label) {
-            return row.counter(game);
+            return &row.counter(game);
         }
     }
-    return kClassCounters.front().counter(game);
+    return nullptr;
+}
+
+std::int32_t& ClassCounter(game::GameContext& game, std::string_view label) {
+    std::int32_t* counter = FindClassCounter(game, label);
+    return counter != nullptr ? *counter : kClassCounters.front().counter(game);
 }
 
 void WriteClassCount(std::string_view label, ObjectStateWriter& writer) {

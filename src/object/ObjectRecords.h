@@ -62,6 +62,8 @@ void ReadAttachedSprite(std::string_view label, SpriteInstance*& slot, bool crea
 // "builder.whistling", "cleaner.class_count", "mechanic.class_count",
 // "rep.class_count", "security.class_count"; any other label names the first.
 std::int32_t& ClassCounter(game::GameContext& game, std::string_view label);
+// The same counter, or null for a label outside the six.
+std::int32_t* FindClassCounter(game::GameContext& game, std::string_view label);
 // Writes the game context's counter of the label at the label.
 void WriteClassCount(std::string_view label, ObjectStateWriter& writer);
 // Reads the counter at the label and, while the entry has no error, hands

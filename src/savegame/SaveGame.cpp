@@ -195,21 +195,6 @@ world_save::WriteContext MakeWriteContext(const save::SaveOrigin& origin, const 
     return context;
 }
 
-world_save::ReadContext MakeReadContext(const save::SaveOrigin& origin, const nlohmann::json& catalog_index) {
-    const foundation::CodePage page =
-        origin.language == "pl" ? foundation::CodePage::Windows1250 : foundation::CodePage::Windows1252;
-    world_save::ReadContext context;
-    context.object_states = origin.object_states;
-    context.to_engine_text = [page](std::string_view utf8, std::string& out) {
-        return foundation::WideToCodePage(page, foundation::Utf8ToWide(utf8), out);
-    };
-    const nlohmann::json* index = &catalog_index;
-    context.building_index = [index](std::string_view key) { return CatalogIndex(*index, "buildings", key); };
-    context.beer_index = [index](std::string_view key) { return CatalogIndex(*index, "beers", key); };
-    context.event_index = [index](std::string_view key) { return CatalogIndex(*index, "events", key); };
-    return context;
-}
-
 bool WriteHeader(const save::SaveOrigin& origin, const world_save::WriteContext& context, std::uint32_t saved_at,
                  ordered_json& header, std::string& error) {
     const SaveGameCore* core = GetSaveGameCore();

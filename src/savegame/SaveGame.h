@@ -66,9 +66,4 @@ namespace tdm::savegame {
 // exists.
 world_save::WriteContext MakeWriteContext(const save::SaveOrigin& origin, const nlohmann::json& catalog_index);
 
-// The read context of a save of the pack `origin`: the same code page and
-// object states, and the catalogue keys of `catalog_index` (which must
-// outlive the context) to their indices, -1 for a key the index lacks.
-world_save::ReadContext MakeReadContext(const save::SaveOrigin& origin, const nlohmann::json& catalog_index);
-
 }  // namespace tdm::savegame

@@ -7,6 +7,8 @@
 #include "audio/ScriptedSound.h"
 #include "content/gui/GuiContent.h"
 #include "content/gui/GuiLayouts.h"
+#include "content/WorldParams.h"
+#include "foundation/GameRandom.h"
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "game/GameParameters.h"
@@ -17,6 +19,8 @@
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
 #include "world/managers/FeedbackManager.h"
+#include "world/World.h"
+#include "world/WorldCreation.h"
 #include "world/script/WorldScript.h"
 
 namespace tdm::game::test {
@@ -84,6 +88,34 @@ WorldTestState& EnterInGame(Game& game, std::int32_t index, bool load) {
     game.currentState = game.nextState = state;
     state->Enter();
     return *state;
+}
+
+WorldTestState& PlayCampaignResort(Game& game) {
+    foundation::GameSrand(1);
+    WorldTestState& state = EnterInGame(game, 0);
+    world::World& world = *state.GetWorld();
+    for (std::int32_t kind = 0; kind < 3; ++kind) {
+        world::BuildingCreation payload;
+        world::CopyCreationText(payload.key, sizeof payload.key, world.params()->GetBuildingKey(kind).c_str());
+        payload.column = 30 + 8 * kind;
+        payload.row = 40;
+        EXPECT_NE(world.CreateBuilding(payload), nullptr) << "building kind " << kind;
+    }
+    ArrivalRecord arrival;
+    arrival.rating = true;
+    arrival.total = 10;
+    arrival.counts[0] = 5;
+    arrival.counts[1] = 5;
+    state.SpawnArrivals(arrival);
+    TickInGame(state, 1, 600);
+    return state;
+}
+
+void TickInGame(WorldTestState& state, std::uint32_t first, std::uint32_t last) {
+    for (std::uint32_t tick = first; tick <= last; ++tick) {
+        GetTestClock().now_ms = tick * 1000 / 30;
+        state.Update();
+    }
 }
 
 void RecordedGameTest::SetUp() {

@@ -58,6 +58,14 @@ private:
 // Fails the test and ends it when the state table has no in-game state.
 WorldTestState& EnterInGame(Game& game, std::int32_t index = 0, bool load = false);
 
+// Campaign scenario 1 from seed 1 with three buildings and ten arriving
+// guests, played for 600 ticks of 1/30 s on the test clock: the world of the
+// golden played save. Returns the in-game state.
+WorldTestState& PlayCampaignResort(Game& game);
+// Updates the state once per tick from `first` to `last`, the test clock at
+// tick * 1000 / 30 ms.
+void TickInGame(WorldTestState& state, std::uint32_t first, std::uint32_t last);
+
 // A game core on the recording front end, in a game directory of the
 // imported pack: the test clock installed and at 0 ms, the game clock reset.
 // The game is destroyed after each test.

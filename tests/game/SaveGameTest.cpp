@@ -26,6 +26,7 @@
 #include "object/ObjectRecords.h"
 #include "save/SaveForms.h"
 #include "save/SaveOrigin.h"
+#include "save/SaveReadContext.h"
 #include "savegame/ObjectChecks.h"
 #include "savegame/SaveGame.h"
 #include "support/TestSupport.h"
@@ -227,7 +228,8 @@ TEST_F(SaveGameTest, CheckingEveryEntryOfTheGoldenSaveLeavesThePlayedGameAsItWas
     ASSERT_TRUE(save::ReadJsonFile(foundation::ResolvePackPath(foundation::ActivePackRoot(), "catalog/index.json"),
                                    index, error))
         << error;
-    const world_save::ReadContext context = savegame::MakeReadContext(origin, index);
+    const world_save::ReadContext context =
+        save::MakeReadContext(origin, std::make_shared<const nlohmann::json>(std::move(index)));
 
     const object::Grid& grid = *GameContext::Get().grid;
     const GameTraces before = GameTraces::Of(*world.objects(), grid);

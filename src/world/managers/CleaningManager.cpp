@@ -128,6 +128,8 @@ std::unique_ptr<CleaningManager> CleaningManager::Create() {
     return std::unique_ptr<CleaningManager>(new CleaningManager());
 }
 
+std::unique_ptr<CleaningManager> CleaningManager::Bare() { return std::make_unique<CleaningManager>(object::kBare); }
+
 void CleaningManager::Destroy(std::unique_ptr<CleaningManager> manager) {
     g_destroy.Bump();
     if (manager != nullptr && GetCleaningManager() == manager.get()) {

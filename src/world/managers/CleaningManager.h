@@ -84,6 +84,9 @@ public:
     static std::unique_ptr<CleaningManager> Create();
     // Frees the manager; null is ignored.
     static void Destroy(std::unique_ptr<CleaningManager> manager);
+    // The same empty manager for a test read of a save section: no counter,
+    // registered nowhere; freed by its holder alone.
+    static std::unique_ptr<CleaningManager> Bare();
     // Installs the test driver of "cleaning.manager-add-job"; returns true.
     static bool InstallTestDrivers();
 

@@ -67,6 +67,8 @@ std::unique_ptr<FeedbackManager> FeedbackManager::Construct() {
     return std::unique_ptr<FeedbackManager>(new FeedbackManager());
 }
 
+std::unique_ptr<FeedbackManager> FeedbackManager::Bare() { return std::make_unique<FeedbackManager>(object::kBare); }
+
 void FeedbackManager::Destruct(std::unique_ptr<FeedbackManager> manager) {
     g_destruct.Bump();
     manager.reset();

@@ -75,6 +75,9 @@ public:
     static std::unique_ptr<FeedbackManager> Construct();
     // Frees the manager; null is allowed.
     static void Destruct(std::unique_ptr<FeedbackManager> manager);
+    // The same empty manager for a test read of a save section: no counter,
+    // registered nowhere; freed by its holder alone.
+    static std::unique_ptr<FeedbackManager> Bare();
 
     // A message of a text key, respectively a ready text. A type whose low
     // 8 bits are suppressed is dropped; with the notice free it is shown at

@@ -96,6 +96,8 @@ std::unique_ptr<FerryManager> FerryManager::Construct() {
     return std::unique_ptr<FerryManager>(new FerryManager());
 }
 
+std::unique_ptr<FerryManager> FerryManager::Bare() { return std::make_unique<FerryManager>(object::kBare); }
+
 void FerryManager::Destruct(std::unique_ptr<FerryManager> manager) {
     g_destruct.Bump();
     manager.reset();

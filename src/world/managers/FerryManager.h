@@ -89,6 +89,9 @@ public:
     static std::unique_ptr<FerryManager> Construct();
     // Frees the manager; null is allowed. Counts "ferry.manager-destruct".
     static void Destruct(std::unique_ptr<FerryManager> manager);
+    // The same empty manager for a test read of a save section: no counter,
+    // registered nowhere; freed by its holder alone.
+    static std::unique_ptr<FerryManager> Bare();
 
     // A "Now" boat is stamped with the world's day and hour and waits among
     // the performances; any other goes into the timetable before the first

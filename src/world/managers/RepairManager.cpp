@@ -93,6 +93,8 @@ std::unique_ptr<RepairManager> RepairManager::Create() {
     return std::unique_ptr<RepairManager>(new RepairManager());
 }
 
+std::unique_ptr<RepairManager> RepairManager::Bare() { return std::make_unique<RepairManager>(object::kBare); }
+
 void RepairManager::Destroy(std::unique_ptr<RepairManager> manager) {
     g_destroy.Bump();
     if (manager != nullptr && GetRepairManager() == manager.get()) {

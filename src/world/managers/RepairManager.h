@@ -109,6 +109,9 @@ public:
     static std::unique_ptr<RepairManager> Create();
     // Frees the manager; null is ignored.
     static void Destroy(std::unique_ptr<RepairManager> manager);
+    // The same empty manager for a test read of a save section: no counter,
+    // registered nowhere; freed by its holder alone.
+    static std::unique_ptr<RepairManager> Bare();
     // Installs the drivers of "repair.manager-find-job",
     // "repair.manager-find-plant-to-water", "repair.manager-remove-job" and
     // "repair.manager-scan-jobs"; returns true.
