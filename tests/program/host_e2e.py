@@ -11,9 +11,9 @@ GROUP is one of:
              exits 5
   long-path  a program whose path is longer than 260 characters logs its
              whole path in the "pid %lu, game directory %s, host %s" line
-  headless   on the imported pack, a headless host without a runner logs
-             "platform-main: C++ WinMain in headless mode (no window)" and
-             exits 5
+  headless   on the imported pack, a headless host given a replay file that
+             does not exist logs "platform-main: C++ WinMain in headless mode
+             (no window)", its runner's one FAILED line, and exits 5
   window     (on an X display, under xvfb-run) on the imported pack the host
              opens "Lidoria" and presents frames; a second host logs the lock
              line and exits 0, a headless one exits 5; SIGTERM to the first
@@ -149,14 +149,15 @@ def group_headless(args):
     os.makedirs(os.path.join(args.work, "tmp"))
     game = make_imported_game_directory(args, "game")
     host = run_host(args, args.program, game, {"TDM_HEADLESS": "a.replay"}, timeout=120)
-    check(host.returncode == 5, "a headless host without a runner exits 5, not %d (%s)"
+    check(host.returncode == 5, "a headless host without its replay file exits 5, not %d (%s)"
           % (host.returncode, host.stderr.strip()[-500:]))
     messages = log_messages(game)
     check("init done" in messages, "the headless start-up succeeds")
     check("platform-main: C++ WinMain in headless mode (no window)" in messages,
           "the headless branch logs its line")
     failed = [m for m in messages if "FAILED" in m]
-    check(not failed, "no FAILED line: %r" % failed)
+    check(failed == ["tdm-sim: FAILED cannot read the replay file a.replay"],
+          "only the runner's line for the missing replay: %r" % failed)
     check("platform-main: WinMain returned 5" in messages, "WinMain returns the runner's 5")
     check(messages[-1] == "process exit", "the log ends with the exit list's line")
 
