@@ -80,6 +80,10 @@ def bars(width, height):
 def run_mode(args, name, settings, compare_shot):
     game = os.path.join(args.work, name)
     shutil.copytree(args.pack, os.path.join(game, "packs", "base"))
+    # No edge scrolling: a pointer resting on an edge of the window would move the still map
+    # between the shot and the capture.
+    with open(os.path.join(game, "Lidoria.ini"), "w", newline="") as options:
+        options.write("[Video]\r\nNudgeScroll=0\r\n")
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_AUDIO_DRIVER": "dummy", "SDL_VIDEO_DRIVER": "x11", "TMPDIR": os.path.join(args.work, "tmp"),
                 "TDM_PLAYMOVIE": "0", "TDM_CONFINEMOUSE": "0", "TDM_MAXFPS": "30"})
