@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "CompareWithReference.h"
+#include "ImportedPackGame.h"
 #include "audio/SampleBank.h"
 #include "audio/ScriptedSound.h"
 #include "content/gui/GuiContent.h"
@@ -184,19 +185,7 @@ tdm::content::GameParameterSlot* g_parameters = nullptr;
 // on island s1 (campaign scenario 1) after its load.
 tdm::game::Game& SteppedGame() {
     static tdm::game::Game* game = [] {
-        const std::filesystem::path directory =
-            std::filesystem::temp_directory_path() / ("tdm-bench-harness-" + std::to_string(getpid()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory / "packs");
-        std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
-        std::filesystem::current_path(directory);
-        setenv("TDM_HEADLESS", "1", 1);
-        tdm::foundation::GetLaunchOptions().Headless = true;
-        tdm::game::GameParameters::Load(&g_parameters);
-        tdm::content::GuiLayouts::Process().Load(directory);
-        tdm::content::GuiContent::Process().Load(directory);
-        tdm::render::SpriteBank::InitDirectory(directory);
-        tdm::audio::InitSampleBackend(directory);
+        const std::filesystem::path directory = tdm::bench::PrepareImportedPackDirectory("harness", &g_parameters);
         tdm::audio::ScriptedSound::SetUp(directory);
         tdm::content::SetPackRootDirectory(directory);
         tdm::render::InitIslandImageDir(directory);

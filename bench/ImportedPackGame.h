@@ -18,22 +18,32 @@
 
 namespace tdm::bench {
 
+// Makes the scratch game directory "tdm-bench-<name>-<pid>" over the imported
+// pack, enters it, turns headless on and loads what the game core reads at its
+// construction: the game parameters into `parameters`, the GUI layouts and
+// content, the sprite bank and the sample backend. Returns the directory.
+inline std::filesystem::path PrepareImportedPackDirectory(const char* name,
+                                                          tdm::content::GameParameterSlot** parameters) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("tdm-bench-" + std::string(name) + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory / "packs");
+    std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
+    std::filesystem::current_path(directory);
+    setenv("TDM_HEADLESS", "1", 1);
+    tdm::foundation::GetLaunchOptions().Headless = true;
+    tdm::game::GameParameters::Load(parameters);
+    tdm::content::GuiLayouts::Process().Load(directory);
+    tdm::content::GuiContent::Process().Load(directory);
+    tdm::render::SpriteBank::InitDirectory(directory);
+    tdm::audio::InitSampleBackend(directory);
+    return directory;
+}
+
 inline tdm::game::Game& BenchGame() {
     static tdm::content::GameParameterSlot* parameters = nullptr;
     static tdm::game::Game* game = [] {
-        const std::filesystem::path directory =
-            std::filesystem::temp_directory_path() / ("tdm-bench-game-" + std::to_string(getpid()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory / "packs");
-        std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
-        std::filesystem::current_path(directory);
-        setenv("TDM_HEADLESS", "1", 1);
-        tdm::foundation::GetLaunchOptions().Headless = true;
-        tdm::game::GameParameters::Load(&parameters);
-        tdm::content::GuiLayouts::Process().Load(directory);
-        tdm::content::GuiContent::Process().Load(directory);
-        tdm::render::SpriteBank::InitDirectory(directory);
-        tdm::audio::InitSampleBackend(directory);
+        (void)PrepareImportedPackDirectory("game", &parameters);
         return tdm::game::CreateGame(nullptr, nullptr);
     }();
     return *game;

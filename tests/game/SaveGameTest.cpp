@@ -13,12 +13,10 @@
 #include "content/WorldParams.h"
 #include "foundation/CounterSnapshot.h"
 #include "foundation/DataPack.h"
-#include "foundation/GameRandom.h"
 #include "foundation/SchemaSet.h"
 #include "foundation/fakes/RecordingHangLimit.h"
 #include "game/Game.h"
 #include "game/GameTestSupport.h"
-#include "game/TestClock.h"
 #include "game/WorldTestState.h"
 #include "object/Base.h"
 #include "object/Grid.h"
@@ -31,7 +29,6 @@
 #include "savegame/SaveGame.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
-#include "world/WorldCreation.h"
 
 namespace tdm::game {
 namespace {
@@ -44,29 +41,7 @@ class SaveGameTest : public test::RecordedGameTest {
 protected:
     // Campaign scenario 1 from seed 1 with three buildings and ten arriving
     // guests, played for 600 ticks of 1/30 s.
-    world::World& PlayedWorld() {
-        foundation::GameSrand(1);
-        WorldTestState& state = test::EnterInGame(*game_, 0);
-        world::World& world = *state.GetWorld();
-        for (std::int32_t kind = 0; kind < 3; ++kind) {
-            world::BuildingCreation payload;
-            world::CopyCreationText(payload.key, sizeof payload.key, world.params()->GetBuildingKey(kind).c_str());
-            payload.column = 30 + 8 * kind;
-            payload.row = 40;
-            EXPECT_NE(world.CreateBuilding(payload), nullptr) << "building kind " << kind;
-        }
-        ArrivalRecord arrival;
-        arrival.rating = true;
-        arrival.total = 10;
-        arrival.counts[0] = 5;
-        arrival.counts[1] = 5;
-        state.SpawnArrivals(arrival);
-        for (std::uint32_t tick = 1; tick <= 600; ++tick) {
-            test::GetTestClock().now_ms = tick * 1000 / 30;
-            state.Update();
-        }
-        return *state.GetWorld();
-    }
+    world::World& PlayedWorld() { return *test::PlayCampaignResort(*game_).GetWorld(); }
 };
 
 // python3-jsonschema's verdict on one document ("valid" or "invalid").
