@@ -10,7 +10,9 @@ once with --hidden and once without: every contract passes with each of its
 fields 1 (the call counts 0), the window probes after "window-size 1024 768"
 equal SDL's sizes, "posted-key 0x25 1" gives key 203 state 1, a burst raises
 the motion count by 1024 and the button count by 1, the JPEG files have their
-sizes (ImageMagick's identify) and the renderer's destruction is reported.
+sizes (ImageMagick's identify), the surface JPEG is above 30 dB against a PNG
+shot of its frame (compare -metric PSNR) and the renderer's destruction is
+reported.
 The refusals script logs its FAILED lines, makes no file and exits 6.
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
 """
@@ -68,6 +70,14 @@ def image_size(path):
     return result.stdout.strip() if result.returncode == 0 else None
 
 
+def image_psnr(a, b):
+    result = subprocess.run(["compare", "-metric", "PSNR", a, b, "null:"], capture_output=True, text=True)
+    words = result.stderr.split()
+    if result.returncode > 1 or not words:
+        return None
+    return float("inf") if words[0] == "inf" else float(words[0])
+
+
 def contracts(args, scripts, hidden):
     name = "hidden" if hidden else "shown"
     game, code, lines = run(args, name, os.path.join(scripts, "contracts.txt"), hidden)
@@ -86,6 +96,9 @@ def contracts(args, scripts, hidden):
                        ("t1_bgr.jpg", "35 49")):
         got = image_size(os.path.join(game, "captures", file))
         check(got == size, "%s: %s is %s, not %r" % (name, file, size, got))
+    # The surface JPEG against a PNG shot of the same frame: above 30 dB.
+    psnr = image_psnr(os.path.join(game, "captures", "t1_surface.jpg"), os.path.join(game, "captures", "t1_frame.png"))
+    check(psnr is not None and psnr > 30.0, "%s: the surface JPEG against the frame's shot: %r dB" % (name, psnr))
     check("autotest: graphics-modules loaded=0 game-dir=0" in lines, "%s: the graphics modules" % name)
     window = values(lines, "autotest: window ") or {}
     check(window.get("w") == 1024 and window.get("h") == 768, "%s: window-size 1024 768 gives %r" % (name, window))

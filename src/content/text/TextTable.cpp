@@ -36,10 +36,10 @@ constexpr std::size_t kWideKeyBuffer = 256;
 
 // The growth table of hash index sizes: primes that roughly double from 53.
 constexpr std::array<std::uint32_t, 28> kIndexPrimes = {
-    53u,       97u,       193u,       389u,       769u,       1543u,      3079u,      6151u,
-    12289u,    24593u,    49157u,     98317u,     196613u,    393241u,    786433u,    1572869u,
-    3145739u,  6291469u,  12582917u,  25165843u,  50331653u,  100663319u, 201326611u, 402653189u,
-    805306457u, 1610612741u, 3221225473u, 4294967291u};
+    53u,        97u,        193u,       389u,       769u,        1543u,       3079u,
+    6151u,      12289u,     24593u,     49157u,     98317u,      196613u,     393241u,
+    786433u,    1572869u,   3145739u,   6291469u,   12582917u,   25165843u,   50331653u,
+    100663319u, 201326611u, 402653189u, 805306457u, 1610612741u, 3221225473u, 4294967291u};
 
 constexpr std::uint32_t IndexCapacityFor(std::size_t entries) {
     for (const std::uint32_t prime : kIndexPrimes) {
@@ -71,14 +71,17 @@ bool KeysEqual(const char* key, std::size_t length, const std::string& stored) {
     return true;
 }
 
-bool KeysEqual(const std::string& a, const std::string& b) { return KeysEqual(a.data(), a.size(), b); }
+bool KeysEqual(const std::string& a, const std::string& b) {
+    return KeysEqual(a.data(), a.size(), b);
+}
 
 // The key's bytes as signed 8-bit values, h = h * 5 + byte, on the key as
 // spelled (not case-folded).
 std::uint32_t KeyHash(const char* key, std::size_t length) {
     std::uint32_t hash = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        hash = hash * 5u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(key[i])));
+        hash = hash * 5u +
+               static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(key[i])));
     }
     return hash;
 }
@@ -151,14 +154,19 @@ void DriveFindKey(std::int32_t repeat) {
 
 }  // namespace
 
-void TextTableDeleter::operator()(TextTable* table) const { TextTable::Destroy(table); }
+void TextTableDeleter::operator()(TextTable* table) const {
+    TextTable::Destroy(table);
+}
 
 TextTable::TextTable(Key, std::string source_path)
     : slots_(kCapacity, kEmptySlot),
       slot_folded_hashes_(kCapacity, 0),
-      capacity_(kCapacity), source_path_(std::move(source_path)) {}
+      capacity_(kCapacity),
+      source_path_(std::move(source_path)) {}
 
-TextTableHolder TextTable::Construct(std::string_view code) { return Construct(code, foundation::ActivePackRoot()); }
+TextTableHolder TextTable::Construct(std::string_view code) {
+    return Construct(code, foundation::ActivePackRoot());
+}
 
 TextTableHolder TextTable::Construct(std::string_view code, const std::filesystem::path& pack_root) {
     g_construct_counter.Bump();
@@ -185,6 +193,7 @@ TextTableHolder TextTable::Assemble(std::string_view code, std::vector<TextEntry
 
     TextTableHolder table(std::make_unique<TextTable>(Key{}, TextTablePath(code).generic_string()).release());
     table->entries_.reserve(std::min(pack_entries.size() + built_in.size(), kMaxEntries));
+    table->folded_entries_.reserve(std::min(pack_entries.size() + built_in.size(), kMaxEntries));
     for (TextEntry& entry : pack_entries) {
         if (table->entries_.size() >= kMaxEntries) {
             break;
@@ -203,7 +212,9 @@ TextTableHolder TextTable::Assemble(std::string_view code, std::vector<TextEntry
     return table;
 }
 
-TextTable* TextTable::Get() { return g_current; }
+TextTable* TextTable::Get() {
+    return g_current;
+}
 
 void TextTable::Destroy(TextTable* table) {
     if (table != nullptr && g_current == table) {
@@ -219,7 +230,12 @@ void TextTable::Insert(TextEntry entry) {
     do {
         if (slots_[slot] == kEmptySlot) {
             slots_[slot] = index;
-            slot_folded_hashes_[slot] = FoldedKeyHash(entry.key.data(), entry.key.size());
+            const std::uint32_t folded = FoldedKeyHash(entry.key.data(), entry.key.size());
+            slot_folded_hashes_[slot] = folded;
+            const auto [it, added] = folded_entries_.try_emplace(folded, index);
+            if (!added) {
+                it->second = kSharedFoldedHash;
+            }
             ++indexed_count_;
             break;
         }
@@ -232,8 +248,16 @@ const char16_t* TextTable::FindInIndex(const char* key, std::size_t length) cons
     if (capacity_ == 0) {
         return nullptr;
     }
-    const std::uint32_t home = KeyHash(key, length) % capacity_;
     const std::uint32_t folded = FoldedKeyHash(key, length);
+    const auto sole = folded_entries_.find(folded);
+    if (sole == folded_entries_.end()) {
+        return nullptr;
+    }
+    if (sole->second != kSharedFoldedHash) {
+        const TextEntry& entry = entries_[static_cast<std::size_t>(sole->second)];
+        return KeysEqual(key, length, entry.key) ? entry.text.c_str() : nullptr;
+    }
+    const std::uint32_t home = KeyHash(key, length) % capacity_;
     std::uint32_t slot = home;
     do {
         const std::int32_t index = slots_[slot];
@@ -294,7 +318,9 @@ const char16_t* TextTable::LookupWideKey(const char16_t* key) const {
     return text != nullptr ? text : kEmptyText;
 }
 
-const std::vector<TextEntry>& BuiltInTexts() { return BuiltInTextList(); }
+const std::vector<TextEntry>& BuiltInTexts() {
+    return BuiltInTextList();
+}
 
 std::int32_t FindTextKey(const char* key) {
     const TextTable* table = TextTable::Get();

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "content/text/TextEntry.h"
@@ -119,6 +120,12 @@ private:
     // walk compares keys only where it matches, so it reads two arrays in
     // order instead of every entry it passes.
     std::vector<std::uint32_t> slot_folded_hashes_;
+    // Each folded hash of an indexed key: the one entry that has it, or
+    // kSharedFoldedHash where several do. A key whose folded hash is absent
+    // is missing without a walk; where one entry has it, that entry is the
+    // only one the walk could answer.
+    static constexpr std::int32_t kSharedFoldedHash = -2;
+    std::unordered_map<std::uint32_t, std::int32_t> folded_entries_;
     std::uint32_t capacity_ = 0;
     std::uint32_t indexed_count_ = 0;
     std::string source_path_;
