@@ -35,10 +35,11 @@ public:
                 continue;
             }
             std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            file << R"({"format": "tdm.save", "version": 2, "header": {"saved_at": )" << 1700000000 + slot
-                 << R"(, "scenario": "s1", "sandbox": false, "title": "MAINSS_S1_TITLE", "title_text": "Bay", )"
-                 << R"("day": 3, "day_time": 9.5, "cash": 1200.5, "guests": 40, "packs": [{"id": "base"}]}, )"
-                 << R"("world": {"cells": [)" << world << "0]}}";
+            file
+                << R"({"format": "tdm.save", "version": 2, "header": {"saved_at": )" << 1700000000 + slot
+                << R"(, "scenario": "s1", "sandbox": false, "title": "MAINSS_S1_TITLE", "title_text": "Bay", )"
+                << R"("day": 3, "day_time": 9.5, "cash": 1200.5, "guests": 40, "packs": [{"id": "base"}]}, )"
+                << R"("world": {"cells": [)" << world << "0]}}";
         }
         tdm::save::SetSaveRoot(root_);
     }

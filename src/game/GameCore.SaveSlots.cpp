@@ -35,8 +35,8 @@ constexpr std::uint32_t kCellFlags = 2;
 constexpr std::int32_t kCellFont = 0;
 constexpr std::uint32_t kCellColour = 0;
 
-void AddCell(ui::GuiListBox& list, std::int32_t row, std::int32_t x, std::int32_t width, std::u16string_view text,
-             bool new_row) {
+void AddCell(ui::GuiListBox& list, std::int32_t row, std::int32_t x, std::int32_t width,
+             std::u16string_view text, bool new_row) {
     list.AddWideTextRow(row, x, width, kCellHeight, kCellFlags, kCellFont, kCellColour, text, new_row);
 }
 
@@ -63,7 +63,9 @@ std::int32_t QuarterMinute(float day_time) {
     return minutes >= 15.0 ? 15 : 0;
 }
 
-bool SlotFileTaken(std::int32_t number) { return save::SaveSlotExists(number); }
+bool SlotFileTaken(std::int32_t number) {
+    return save::SaveSlotExists(number);
+}
 
 // What the GUI actions reach: the free functions on the registered core.
 class GameSaveSlots final : public ui::GuiSaveSlots {
@@ -116,9 +118,13 @@ void Game::ClearSaveSlots() {
     loadInfoSlot = nullptr;
 }
 
-void Game::SortSlotsByTime() { savegame::SortSlotsByTime(saveSlots); }
+void Game::SortSlotsByTime() {
+    savegame::SortSlotsByTime(saveSlots);
+}
 
-std::int32_t Game::NextFreeSlotNumber() const { return savegame::NextFreeSlotNumber(saveSlots, &SlotFileTaken); }
+std::int32_t Game::NextFreeSlotNumber() const {
+    return savegame::NextFreeSlotNumber(saveSlots, &SlotFileTaken);
+}
 
 std::int32_t Game::SlotNumberForRow(std::int32_t row) const {
     if (row == 0) {
@@ -137,10 +143,11 @@ void Game::FillSlotRows(ui::GuiListBox& list, std::int32_t first_row, bool clear
     for (const std::unique_ptr<savegame::SaveSlot>& slot : saveSlots) {
         AddCell(list, row, 0, 300, TitleText(*slot), true);
         AddCell(list, row, 279, 106,
-                savegame::FormatSlotText("LOADSAVE_INFO_CONTENTS",
-                                         {TemplateArgument::Integer(slot->day + 1), TemplateArgument::Real(slot->cash)}),
+                savegame::FormatSlotText("LOADSAVE_INFO_CONTENTS", {TemplateArgument::Integer(slot->day + 1),
+                                                                    TemplateArgument::Real(slot->cash)}),
                 false);
-        AddCell(list, row, 390, 115, savegame::FormatSaveTime("LOADSAVE_TIME_CONTENTS", slot->saved_at), false);
+        AddCell(list, row, 390, 115, savegame::FormatSaveTime("LOADSAVE_TIME_CONTENTS", slot->saved_at),
+                false);
         ++row;
     }
     if (!saveSlots.empty()) {
@@ -162,8 +169,8 @@ void Game::FillSaveList() {
     }
     list->Clear();
     const char16_t* empty = content::LookupText("LOADSAVE_SAVESLOT_EMPTY");
-    list->AddWideTextRow(0, 0, 260, kCellHeight, kCellFlags, kCellFont, kCellColour, empty != nullptr ? empty : u"",
-                         true);
+    list->AddWideTextRow(0, 0, 260, kCellHeight, kCellFlags, kCellFont, kCellColour,
+                         empty != nullptr ? empty : u"", true);
     list->SelectRow(0, true);
     FillSlotRows(*list, 1, false);
 }
@@ -224,10 +231,13 @@ void Game::WriteSaveSlot(std::optional<std::uint32_t> saved_at) {
         return;
     }
     const std::int32_t number = SlotNumberForRow(row);
-    // Over a listed slot the file it was scanned from is written, so
-    // save000.tdm.save is replaced as itself and no other file is touched.
-    const std::string slot_path =
-        row == 0 ? savegame::SaveSlotPath(number) : savegame::SaveSlotFilePath(*saveSlots[static_cast<std::size_t>(row - 1)]);
+    // Over a scanned slot the file it was scanned from is written, so
+    // save000.tdm.save is replaced as itself and no other file is touched;
+    // any other slot gets the save document of its number.
+    const savegame::SaveSlot* over = row == 0 ? nullptr : saveSlots[static_cast<std::size_t>(row - 1)].get();
+    const std::string slot_path = over != nullptr && !over->file_name.empty()
+                                      ? savegame::SaveSlotFilePath(*over)
+                                      : savegame::SaveSlotPath(number);
     const std::uint32_t when = saved_at ? *saved_at : static_cast<std::uint32_t>(std::time(nullptr));
     std::string error;
     if (!savegame::SaveGameToFile(save::SlotPathOnDisk(slot_path), when, error)) {
@@ -272,7 +282,9 @@ void Game::RequestLoadSelectedSave() {
     SetNextState(kStateMainMenu);
 }
 
-bool Game::HasPendingLoad() const { return loadSlot != -1 || savegame::HasQueuedGameLoad(); }
+bool Game::HasPendingLoad() const {
+    return loadSlot != -1 || savegame::HasQueuedGameLoad();
+}
 
 bool Game::LoadPendingSave() {
     if (std::optional<savegame::QueuedGameLoad> load = savegame::TakeQueuedGameLoad()) {

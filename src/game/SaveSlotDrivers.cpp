@@ -180,7 +180,8 @@ void Guarded(const char* driver, Body body) {
     }
 }
 
-void ListsRepetition(Game& game, ui::GuiListBox& load, ui::GuiListBox& save, ui::GuiListBox& info, std::int32_t i) {
+void ListsRepetition(Game& game, ui::GuiListBox& load, ui::GuiListBox& save, ui::GuiListBox& info,
+                     std::int32_t i) {
     game.ClearSaveSlots();
     const std::int32_t count = kListCounts[static_cast<std::size_t>(i % 5)];
     for (std::int32_t k = 0; k < count; ++k) {
@@ -261,7 +262,8 @@ void DeletesRepetition(Game& game, const SaveSlotFixtureDir& fixture, std::int32
     const bool from_load = i % 2 != 0;
     ui::GuiListBox* list = game.FindSlotList(from_load ? "LoadListBox" : "SaveListBox");
     if (list == nullptr) {
-        foundation::LogPrint("autotest: FAILED SaveSlots requires %s", from_load ? "LoadListBox" : "SaveListBox");
+        foundation::LogPrint("autotest: FAILED SaveSlots requires %s",
+                             from_load ? "LoadListBox" : "SaveListBox");
         return;
     }
     const std::int32_t count = kDeleteCounts[static_cast<std::size_t>(i % 3)];
@@ -335,14 +337,15 @@ void LoadCheckRepetition(Game& game) {
 void WriteJsonSaveFixture(const fs::path& path, std::int32_t a, std::string_view format, bool cut) {
     const std::int32_t rest = a % 3;
     const std::string saved_at = rest != 0 ? std::to_string(rest) : std::string("4294967295");
-    std::string text = "{\"format\": \"" + std::string(format) + "\", \"version\": 2, \"header\": {\"saved_at\": " +
-                       saved_at +
+    std::string text = "{\"format\": \"" + std::string(format) +
+                       "\", \"version\": 2, \"header\": {\"saved_at\": " + saved_at +
                        ", \"scenario\": \"sandbox3\", \"sandbox\": true, \"title\": \"TEST_TITLE\", "
                        "\"title_text\": \"Test\", \"day\": " +
                        std::to_string(a + 10);
     if (!cut) {
-        text += ", \"day_time\": 12.5, \"cash\": 4321.25, \"guests\": 7, \"packs\": [{\"id\": \"p\"}], "
-                "\"converted_from\": null}, \"world\": {}}";
+        text +=
+            ", \"day_time\": 12.5, \"cash\": 4321.25, \"guests\": 7, \"packs\": [{\"id\": \"p\"}], "
+            "\"converted_from\": null}, \"world\": {}}";
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
@@ -505,7 +508,8 @@ void DriveScanFixture(std::int32_t repetitions) {
             directory.Empty();
             const std::int32_t count = kScanCounts[static_cast<std::size_t>(i % 7)];
             for (std::int32_t k = 0; k < count; ++k) {
-                WriteJsonSaveFixture(save::SlotPathOnDisk(savegame::SaveSlotPath(2 * k)), k, "tdm.save", false);
+                WriteJsonSaveFixture(save::SlotPathOnDisk(savegame::SaveSlotPath(2 * k)), k, "tdm.save",
+                                     false);
             }
             const fs::path folder = savegame::SaveFolder();
             WriteJsonSaveFixture(folder / "save-other.tdm.save", 1, "other", false);
@@ -581,10 +585,11 @@ void DriveWriteFixture(std::int32_t repetitions) {
             }
             const bool ok = found != nullptr && facts && found->scenario_index == scenario &&
                             found->day == facts->day && found->day_time == facts->day_time &&
-                            found->cash == facts->cash && found->guests == facts->guests && title == found->title;
-            std::string label = "written slot=" + std::to_string(expected) +
-                                (mode == 3 ? " empty selection" : " selected") +
-                                (found != nullptr ? std::string(" title=") + found->title : std::string(" missing"));
+                            found->cash == facts->cash && found->guests == facts->guests &&
+                            title == found->title;
+            std::string label =
+                "written slot=" + std::to_string(expected) + (mode == 3 ? " empty selection" : " selected") +
+                (found != nullptr ? std::string(" title=") + found->title : std::string(" missing"));
             g_fixture.Check(ok, label.c_str());
         }
     });

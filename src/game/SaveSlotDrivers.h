@@ -29,7 +29,8 @@ inline constexpr std::int32_t kReservedFixtureSlot = 2140000000;
 // values follow from `a` (saved_at a mod 3, or 4294967295 when that is 0;
 // day a + 10; scenario "sandbox3"; title "TEST_TITLE"), then an empty world.
 // With `cut` the text ends right after the header's "day".
-void WriteJsonSaveFixture(const std::filesystem::path& path, std::int32_t a, std::string_view format, bool cut);
+void WriteJsonSaveFixture(const std::filesystem::path& path, std::int32_t a, std::string_view format,
+                          bool cut);
 // An old binary save of eleven tagged records with the same values.
 void WriteBinarySaveFixture(const std::filesystem::path& path, std::int32_t a);
 // Whether a scanned slot holds the values of a JSON fixture written with

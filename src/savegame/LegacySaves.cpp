@@ -29,8 +29,8 @@ std::string_view WithoutLeadingZeros(std::string_view digits) {
 
 bool IsStalePartial(const fs::directory_entry& entry, const std::string& name) {
     std::error_code error;
-    return entry.is_regular_file(error) && !error && entry.path().extension() == ".partial" && name.size() > 13 &&
-           name.compare(0, 4, "save") == 0;
+    return entry.is_regular_file(error) && !error && entry.path().extension() == ".partial" &&
+           name.size() > 13 && name.compare(0, 4, "save") == 0;
 }
 
 void RemoveQuietly(const fs::path& path) {
@@ -39,14 +39,14 @@ void RemoveQuietly(const fs::path& path) {
 }
 
 // The per-file steps; raises on any failure.
-void ConvertOne(const OldSave& old, const fs::path& directory, const fs::path& pack_root, const fs::path& converter,
-                const LegacyReportLine& report, std::int64_t timeout_ms, LegacySaveReport& result,
-                const fs::path& partial) {
+void ConvertOne(const OldSave& old, const fs::path& directory, const fs::path& pack_root,
+                const fs::path& converter, const LegacyReportLine& report, std::int64_t timeout_ms,
+                LegacySaveReport& result, const fs::path& partial) {
     const std::string target_name = "save" + old.digits + ".tdm.save";
     const fs::path target = directory / target_name;
     fs::remove(partial);
-    RunConverterSave(fs::absolute(converter), fs::absolute(old.path), fs::absolute(pack_root), fs::absolute(partial),
-                     timeout_ms);
+    RunConverterSave(fs::absolute(converter), fs::absolute(old.path), fs::absolute(pack_root),
+                     fs::absolute(partial), timeout_ms);
     const fs::path legacy = directory / kLegacyFolderName;
     const fs::path legacy_path = FreeLegacyName(legacy, old.name, old.digits);
     fs::create_directories(legacy);
@@ -59,7 +59,8 @@ void ConvertOne(const OldSave& old, const fs::path& directory, const fs::path& p
     }
     result.converted.push_back(old.name);
     if (report) {
-        report(old.name + " -> " + target_name + ", the old file in legacy/" + legacy_path.filename().string());
+        report(old.name + " -> " + target_name + ", the old file in legacy/" +
+               legacy_path.filename().string());
     }
 }
 
@@ -77,7 +78,8 @@ bool LegacyNumberLess(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-fs::path FreeLegacyName(const fs::path& legacy_folder, const std::string& old_name, const std::string& digits) {
+fs::path FreeLegacyName(const fs::path& legacy_folder, const std::string& old_name,
+                        const std::string& digits) {
     fs::path candidate = legacy_folder / old_name;
     for (std::uint64_t k = 2; fs::exists(fs::symlink_status(candidate)); ++k) {
         candidate = legacy_folder / ("save" + digits + "." + std::to_string(k) + ".dat");

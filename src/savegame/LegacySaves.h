@@ -40,8 +40,9 @@ using LegacyReportLine = std::function<void(std::string_view line)>;
 // itself (its status, reading its entries) are raised as
 // std::filesystem::filesystem_error; per-file failures are reported instead.
 LegacySaveReport ConvertLegacySaves(const std::filesystem::path& save_directory,
-                                    const std::filesystem::path& pack_root, const std::filesystem::path& converter,
-                                    const LegacyReportLine& report, std::int64_t timeout_ms);
+                                    const std::filesystem::path& pack_root,
+                                    const std::filesystem::path& converter, const LegacyReportLine& report,
+                                    std::int64_t timeout_ms);
 
 // Runs `converter save <old> <pack root> <partial>` once. Returns only when
 // it exited with code 0 and the partial file is a regular file; otherwise

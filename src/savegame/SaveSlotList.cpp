@@ -43,7 +43,9 @@ std::string SaveSlotFilePath(const SaveSlot& slot) {
     return slot.is_document != 0 ? SaveSlotPath(slot.number) : OldSaveSlotPath(slot.number);
 }
 
-std::filesystem::path SaveFolder() { return save::SlotPathOnDisk(save::kSaveFolderName); }
+std::filesystem::path SaveFolder() {
+    return save::SlotPathOnDisk(save::kSaveFolderName);
+}
 
 SaveSlotList ScanSaveSlotFiles() {
     SaveSlotList slots;
@@ -72,9 +74,10 @@ SaveSlotList ScanSaveSlotFiles() {
 }
 
 void SortSlotsByTime(SaveSlotList& slots) {
-    std::sort(slots.begin(), slots.end(), [](const std::unique_ptr<SaveSlot>& a, const std::unique_ptr<SaveSlot>& b) {
-        return a->saved_at > b->saved_at;
-    });
+    std::sort(slots.begin(), slots.end(),
+              [](const std::unique_ptr<SaveSlot>& a, const std::unique_ptr<SaveSlot>& b) {
+                  return a->saved_at > b->saved_at;
+              });
 }
 
 std::int32_t NextFreeSlotNumber(const SaveSlotList& slots, bool (*taken)(std::int32_t number)) {
@@ -94,9 +97,11 @@ std::int32_t NextFreeSlotNumber(const SaveSlotList& slots, bool (*taken)(std::in
     }
 }
 
-std::u16string FormatSlotText(const char* key, std::initializer_list<foundation::TemplateArgument> arguments) {
+std::u16string FormatSlotText(const char* key,
+                              std::initializer_list<foundation::TemplateArgument> arguments) {
     const char16_t* text = content::LookupText(key);
-    std::u16string result = foundation::FormatTextTemplate(std::u16string_view(text != nullptr ? text : u""), arguments);
+    std::u16string result =
+        foundation::FormatTextTemplate(std::u16string_view(text != nullptr ? text : u""), arguments);
     if (result.size() > kSlotTextUnits) {
         result.resize(kSlotTextUnits);
     }
@@ -112,9 +117,10 @@ std::u16string FormatSaveTime(const char* key, std::uint32_t saved_at) {
         local.tm_year = -1900;
     }
     using foundation::TemplateArgument;
-    return FormatSlotText(key, {TemplateArgument::Integer(local.tm_hour), TemplateArgument::Integer(local.tm_min),
-                                TemplateArgument::Integer(local.tm_mday), TemplateArgument::Integer(local.tm_mon + 1),
-                                TemplateArgument::Integer(local.tm_year + 1900)});
+    return FormatSlotText(
+        key, {TemplateArgument::Integer(local.tm_hour), TemplateArgument::Integer(local.tm_min),
+              TemplateArgument::Integer(local.tm_mday), TemplateArgument::Integer(local.tm_mon + 1),
+              TemplateArgument::Integer(local.tm_year + 1900)});
 }
 
 bool MoveOldSaveToLegacy(std::int32_t number, std::string& error) {

@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/gui/GuiLayouts.h"
 #include "foundation/Counter.h"
 #include "game/Game.h"
 #include "game/GameTestSupport.h"
@@ -39,7 +38,7 @@ const std::vector<std::pair<const char*, const char*>> kSlotTexts = {
     {"LOADSAVE_GUESTS_CONTENTS", "%d guests"},
 };
 
-constexpr char kLayoutFile[] = "save_slots_test.gui";
+constexpr char kLayoutFile[] = "game_won.gui";
 
 std::u16string CellText(const ui::GuiListCell& cell) {
     const auto* text = dynamic_cast<const ui::GuiText*>(cell.widget.get());
@@ -80,7 +79,7 @@ protected:
             if (entry.path().extension() != ".json") {
                 continue;
             }
-            nlohmann::json document = nlohmann::json::parse(test::ReadFileBytes(entry.path()));
+            nlohmann::json document = nlohmann::json::parse(tdm::test::ReadFileBytes(entry.path()));
             for (const auto& [key, text] : kSlotTexts) {
                 document["entries"].push_back({key, text});
             }
@@ -88,17 +87,14 @@ protected:
         }
     }
 
-    void WriteLayout(const fs::path& folder) {
+    // The slot lists stand in for the game-won screen of the fixture pack
+    // (a listed layout, so the GUI reads it).
+    static void WriteLayout(const fs::path& folder) {
         std::ofstream(folder / kLayoutFile, std::ios::binary)
             << "#tdm-gui 1\nFont(arial)\nDialogItem slots(0,0,800,600,CLEAR,1,0)\n{\n"
                "ListBox(0,0,500,290,502,0,516,290,LoadListBox,15,19)\n"
                "ListBox(0,300,500,590,502,300,516,590,SaveListBox,15,19)\n"
                "ListBox(520,0,780,90,782,0,796,90,LoadInfoBox,15,6)\n}\n";
-        const fs::path index = folder / "layouts.json";
-        nlohmann::json layouts = nlohmann::json::parse(test::ReadFileBytes(index));
-        layouts["layouts"]["save_slots_test"] = {{"*", kLayoutFile}};
-        std::ofstream(index, std::ios::binary) << layouts.dump();
-        ASSERT_TRUE(content::GuiLayouts::Process().Load(directory_.path()));
     }
 
     fs::path Saves() const { return directory_.path() / "savegames"; }
@@ -148,8 +144,8 @@ TEST_F(SaveSlotsTest, TheInformationBoxShowsTheSelectedSlotInQuarterHours) {
         float day_time;
         const char16_t* line;
     };
-    for (const Row& row : {Row{12.5f, u"Day 5, 12:30"}, Row{12.99f, u"Day 5, 12:45"}, Row{12.2f, u"Day 5, 12:00"},
-                           Row{0.25f, u"Day 5, 0:15"}}) {
+    for (const Row& row : {Row{12.5f, u"Day 5, 12:30"}, Row{12.99f, u"Day 5, 12:45"},
+                           Row{12.2f, u"Day 5, 12:00"}, Row{0.25f, u"Day 5, 0:15"}}) {
         game_->ClearSaveSlots();
         AddSlot(6, 3.0f).saved_at = 10;
         AddSlot(7, row.day_time).saved_at = 20;
@@ -199,7 +195,7 @@ TEST_F(SaveSlotsTest, WriteOverwriteDeleteAndLoadEndInTheSavedGame) {
     save_->SelectRow(2, true);
     EXPECT_TRUE(game_->IsExistingSaveSlotSelected());
     game_->WriteSaveSlot(300u);
-    EXPECT_EQ(test::ReadFileBytes(Saves() / "legacy" / "save0.dat"), "older binary save");
+    EXPECT_EQ(tdm::test::ReadFileBytes(Saves() / "legacy" / "save0.dat"), "older binary save");
     EXPECT_FALSE(fs::exists(Saves() / "save0.dat"));
     ScanAndFill();
     ASSERT_EQ(game_->saveSlots.size(), 2u);
@@ -279,9 +275,10 @@ TEST_F(SaveSlotsTest, TheFiveDriversPassEveryCheckAndLeaveRealSavesAlone) {
     ASSERT_TRUE(SaveSlots::RegisterDrivers());
     foundation::ResetAllCounters();
     const char* const drivers[] = {"ui.save-slots-drive-lists", "ui.save-slots-drive-deletes",
-                                   "ui.save-game-scan-slots", "ui.save-game-write", "ui.save-slots-load-checks"};
-    const char* const checks[] = {"ui.save-slots-lists-checks", "ui.save-slots-fixture",
-                                  "ui.save-slots-load-checks",  "ui.save-slots-load-pending-save",
+                                   "ui.save-game-scan-slots", "ui.save-game-write",
+                                   "ui.save-slots-load-checks"};
+    const char* const checks[] = {"ui.save-slots-lists-checks",         "ui.save-slots-fixture",
+                                  "ui.save-slots-load-checks",          "ui.save-slots-load-pending-save",
                                   "ui.save-slots-delete-selected-load", "ui.save-slots-delete-selected-save"};
     test::LogCapture log;
     for (const char* label : drivers) {
@@ -299,6 +296,7 @@ TEST_F(SaveSlotsTest, TheFiveDriversPassEveryCheckAndLeaveRealSavesAlone) {
     }
     for (const std::string& line : log.lines()) {
         EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;
+        EXPECT_EQ(line.find("save slot"), std::string::npos) << line;
     }
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(Saves())) {
@@ -306,7 +304,7 @@ TEST_F(SaveSlotsTest, TheFiveDriversPassEveryCheckAndLeaveRealSavesAlone) {
     }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"save4.tdm.save", "save5.dat"}));
-    EXPECT_EQ(test::ReadFileBytes(Saves() / "save4.tdm.save"), real);
+    EXPECT_EQ(tdm::test::ReadFileBytes(Saves() / "save4.tdm.save"), real);
     EXPECT_FALSE(fs::exists(directory_.path() / "tmp" / "save-slots-fixture"));
     EXPECT_EQ(game_->CurrentState(), game_->State(kStateInGame));
 }

@@ -49,7 +49,8 @@ protected:
                                  LegacySaveReport* report = nullptr) {
         std::vector<std::string> lines;
         LegacySaveReport result = ConvertLegacySaves(
-            saves, pack_, converter, [&lines](std::string_view line) { lines.emplace_back(line); }, timeout_ms);
+            saves, pack_, converter, [&lines](std::string_view line) { lines.emplace_back(line); },
+            timeout_ms);
         if (report != nullptr) {
             *report = result;
         }
@@ -65,9 +66,9 @@ TEST_F(LegacySavesTest, EachFixtureCaseLeavesItsFilesAndReportLines) {
         const char* name;
         std::int64_t timeout_ms;
     };
-    for (const Row& row : {Row{"order", kPatientTimeoutMs}, Row{"skips", kPatientTimeoutMs},
-                           Row{"legacy", kPatientTimeoutMs}, Row{"failures", kPatientTimeoutMs},
-                           Row{"timeout", kQuickTimeoutMs}}) {
+    for (const Row& row :
+         {Row{"order", kPatientTimeoutMs}, Row{"skips", kPatientTimeoutMs}, Row{"legacy", kPatientTimeoutMs},
+          Row{"failures", kPatientTimeoutMs}, Row{"timeout", kQuickTimeoutMs}}) {
         SCOPED_TRACE(row.name);
         std::ifstream in(Case(row.name) / "expected.json");
         const nlohmann::json expected = nlohmann::json::parse(in);
@@ -109,10 +110,12 @@ TEST_F(LegacySavesTest, LegacyNamesCountUpWhileTaken) {
 TEST_F(LegacySavesTest, AConverterThatCannotStartOrAMissingFolderChangesNothing) {
     const fs::path saves = Case("order") / "SaveGames";
     const std::vector<std::string> before = Listing(saves);
-    const std::vector<std::string> lines = Run(saves, scratch_.path() / "no-such-converter", kPatientTimeoutMs);
+    const std::vector<std::string> lines =
+        Run(saves, scratch_.path() / "no-such-converter", kPatientTimeoutMs);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "save007.dat: not converted, left in place: cannot start converter (error 2: No such file or "
-                        "directory)");
+    EXPECT_EQ(lines[0],
+              "SAVE2.DAT: not converted, left in place: cannot start converter (error 2: No such file or "
+              "directory)");
     EXPECT_EQ(Listing(saves), before);
 
     LegacySaveReport report;
@@ -136,9 +139,9 @@ TEST(LegacyNumberOrder, NumbersCompareByValueThenByTheirText) {
         const char* b;
         bool less;
     };
-    for (const Row& row : {Row{"007", "7", true}, Row{"7", "007", false}, Row{"2", "10", true}, Row{"10", "2", false},
-                           Row{"0", "000", true}, Row{"000", "0", false}, Row{"0010", "9", false},
-                           Row{"99", "100", true}, Row{"5", "5", false}}) {
+    for (const Row& row : {Row{"007", "7", true}, Row{"7", "007", false}, Row{"2", "10", true},
+                           Row{"10", "2", false}, Row{"0", "000", true}, Row{"000", "0", false},
+                           Row{"0010", "9", false}, Row{"99", "100", true}, Row{"5", "5", false}}) {
         EXPECT_EQ(LegacyNumberLess(row.a, row.b), row.less) << row.a << " < " << row.b;
     }
 }

@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 
 // A slot document whose header carries `saved_at` and `day`; `cut` ends the
 // text inside the header.
-std::string Document(std::uint64_t saved_at, std::int32_t day, const char* format = "tdm.save", bool cut = false) {
-    std::string text = std::string("{\"format\": \"") + format + "\", \"version\": 2, \"header\": {\"saved_at\": " +
-                       std::to_string(saved_at) + ", \"scenario\": \"s4\", \"title\": \"\", \"title_text\": \"Bay\", " +
+std::string Document(std::uint64_t saved_at, std::int32_t day, const char* format = "tdm.save",
+                     bool cut = false) {
+    std::string text = std::string("{\"format\": \"") + format +
+                       "\", \"version\": 2, \"header\": {\"saved_at\": " + std::to_string(saved_at) +
+                       ", \"scenario\": \"s4\", \"title\": \"\", \"title_text\": \"Bay\", " +
                        "\"day\": " + std::to_string(day);
     if (!cut) {
         text += ", \"day_time\": 9.75, \"cash\": \"f32:44fa0000\", \"guests\": 12}, \"world\": {}}";
@@ -51,11 +53,11 @@ TEST_F(SaveSlotListTest, ScanKeepsGoodDocumentsWithTheNumberOfTheirNameNewestFir
     Write("save12abc.tdm.save", Document(4294967295u, 12));
     Write("save0.tdm.save", Document(1, 100));
     Write("save000.tdm.save", Document(2, 200));
-    Write("save7.tdm.save", Document(70, 7, "tdm.save", true));     // cut inside its header
-    Write("save8.tdm.save", Document(80, 8, "other.format"));       // another format
-    Write("save9.tdm.save", Document(4294967296u, 9));             // saved_at out of range
-    Write("save1.dat", "old binary save");                          // not a document name
-    fs::create_directories(folder_ / "save6.tdm.save");             // a folder
+    Write("save7.tdm.save", Document(70, 7, "tdm.save", true));  // cut inside its header
+    Write("save8.tdm.save", Document(80, 8, "other.format"));    // another format
+    Write("save9.tdm.save", Document(4294967296u, 9));           // saved_at out of range
+    Write("save1.dat", "old binary save");                       // not a document name
+    fs::create_directories(folder_ / "save6.tdm.save");          // a folder
 
     SaveSlotList slots = ScanSaveSlotFiles();
     SortSlotsByTime(slots);
@@ -65,8 +67,12 @@ TEST_F(SaveSlotListTest, ScanKeepsGoodDocumentsWithTheNumberOfTheirNameNewestFir
         const char* file;
     };
     const std::vector<Expected> expected = {
-        {12, 4294967295u, "save12abc.tdm.save"}, {3, 30, "SAVE3.TDM.SAVE"}, {0, 20, "save.tdm.save"},
-        {-5, 10, "save-5.tdm.save"},             {0, 2, "save000.tdm.save"}, {0, 1, "save0.tdm.save"},
+        {12, 4294967295u, "save12abc.tdm.save"},
+        {3, 30, "SAVE3.TDM.SAVE"},
+        {0, 20, "save.tdm.save"},
+        {-5, 10, "save-5.tdm.save"},
+        {0, 2, "save000.tdm.save"},
+        {0, 1, "save0.tdm.save"},
     };
     ASSERT_EQ(slots.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -88,7 +94,9 @@ TEST_F(SaveSlotListTest, ScanKeepsGoodDocumentsWithTheNumberOfTheirNameNewestFir
     EXPECT_EQ(save::SlotPathOnDisk(SaveSlotPath(40)), folder_ / "save40.tdm.save");
 }
 
-TEST_F(SaveSlotListTest, AMissingFolderListsNothing) { EXPECT_TRUE(ScanSaveSlotFiles().empty()); }
+TEST_F(SaveSlotListTest, AMissingFolderListsNothing) {
+    EXPECT_TRUE(ScanSaveSlotFiles().empty());
+}
 
 TEST_F(SaveSlotListTest, ANewSaveTakesTheLowestFreeNumberAndSkipsUnlistedFiles) {
     const auto list = [](std::initializer_list<std::int32_t> numbers) {
