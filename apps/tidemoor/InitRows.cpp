@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "tidemoor/DisplayList.h"
+#include "tidemoor/PlatformMain.h"
 #include "audio/LoopSounds.h"
 #include "audio/SampleBank.h"
 #include "audio/ScriptedSound.h"
@@ -16,17 +18,17 @@
 #include "content/scenario/MapDocuments.h"
 #include "content/text/TextTable.h"
 #include "foundation/DataPack.h"
+#include "game/GameCoreDrivers.h"
+#include "game/SaveSlotDrivers.h"
 #include "foundation/InstanceLock.h"
 #include "foundation/LaunchConfig.h"
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
-#include "game/GameCoreDrivers.h"
-#include "game/SaveSlotDrivers.h"
 #include "guest/Guest.h"
-#include "guest/GuestDrivers.h"
 #include "harness/runner/HeadlessHarness.h"
 #include "harness/runner/RunState.h"
 #include "headless/run/HeadlessRunner.h"
+#include "guest/GuestDrivers.h"
 #include "object/script/ObjectScript.h"
 #include "platform/HiddenMode.h"
 #include "platform/InvariantHook.h"
@@ -38,8 +40,6 @@
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
-#include "tidemoor/DisplayList.h"
-#include "tidemoor/PlatformMain.h"
 #include "ui/actions/GuiActionDrivers.h"
 #include "ui/controls/GuiControlDrivers.h"
 #include "ui/input/InputBackend.h"
@@ -69,18 +69,12 @@ constexpr InitStepKind kGate = InitStepKind::Gate;
 
 // A row whose owner has not landed: passes without doing anything until the
 // owner's issue fills it.
-bool AwaitsOwner(const InitDirectory&) {
-    return true;
-}
+bool AwaitsOwner(const InitDirectory&) { return true; }
 
 // The input backend of the run: none in a headless run, else the windowed one.
-bool SelectInput(const InitDirectory&) {
-    return ui::SelectInputBackend();
-}
+bool SelectInput(const InitDirectory&) { return ui::SelectInputBackend(); }
 
-bool RegisterSaveSlotDriversRow(const InitDirectory&) {
-    return game::SaveSlots::RegisterDrivers();
-}
+bool RegisterSaveSlotDriversRow(const InitDirectory&) { return game::SaveSlots::RegisterDrivers(); }
 
 bool InstallInvariantHooksRow(const InitDirectory&) {
     platform::InstallInvariantHooks();
@@ -109,46 +103,24 @@ bool ValidatePackRow(const InitDirectory& directory) {
     return false;
 }
 
-bool LoadGuiContentRow(const InitDirectory& directory) {
-    return content::GuiContent::Process().Load(directory.path);
-}
+bool LoadGuiContentRow(const InitDirectory& directory) { return content::GuiContent::Process().Load(directory.path); }
 
-bool LoadGuiLayoutsRow(const InitDirectory& directory) {
-    return content::GuiLayouts::Process().Load(directory.path);
-}
+bool LoadGuiLayoutsRow(const InitDirectory& directory) { return content::GuiLayouts::Process().Load(directory.path); }
 
 bool InitInstanceLockPathRow(const InitDirectory& directory) {
     foundation::InitInstanceLockPath(directory.text);
     return true;
 }
 
-bool InstallPlatformMainReportRow(const InitDirectory&) {
-    return InstallPlatformMainReport();
-}
-bool InstallHiddenModeRow(const InitDirectory&) {
-    return platform::InstallHiddenMode();
-}
-bool InitDisplayResolutionsRow(const InitDirectory&) {
-    return InitDisplayResolutions();
-}
-bool InstallBitmapFontDriverRow(const InitDirectory&) {
-    return content::InstallBitmapFontDriver();
-}
-bool InstallFrameLimiterRow(const InitDirectory&) {
-    return render::InstallFrameLimiter();
-}
-bool InstallWorldParamsCallDriverRow(const InitDirectory&) {
-    return content::InstallWorldParamsCallDriver();
-}
-bool InstallTextFindKeyDriverRow(const InitDirectory&) {
-    return content::InstallTextFindKeyDriver();
-}
-bool InstallImageDriversRow(const InitDirectory&) {
-    return render::InstallImageDrivers();
-}
-bool InstallBlitDriversRow(const InitDirectory&) {
-    return render::Blit::InstallVerificationDrivers();
-}
+bool InstallPlatformMainReportRow(const InitDirectory&) { return InstallPlatformMainReport(); }
+bool InstallHiddenModeRow(const InitDirectory&) { return platform::InstallHiddenMode(); }
+bool InitDisplayResolutionsRow(const InitDirectory&) { return InitDisplayResolutions(); }
+bool InstallBitmapFontDriverRow(const InitDirectory&) { return content::InstallBitmapFontDriver(); }
+bool InstallFrameLimiterRow(const InitDirectory&) { return render::InstallFrameLimiter(); }
+bool InstallWorldParamsCallDriverRow(const InitDirectory&) { return content::InstallWorldParamsCallDriver(); }
+bool InstallTextFindKeyDriverRow(const InitDirectory&) { return content::InstallTextFindKeyDriver(); }
+bool InstallImageDriversRow(const InitDirectory&) { return render::InstallImageDrivers(); }
+bool InstallBlitDriversRow(const InitDirectory&) { return render::Blit::InstallVerificationDrivers(); }
 
 // The grid's map readers load from the game directory's active pack.
 bool InitGridDataRootRow(const InitDirectory& directory) {
@@ -168,37 +140,23 @@ bool InitSampleBackendRow(const InitDirectory& directory) {
     audio::InitSampleBackend(directory.path);
     return true;
 }
-bool InitIslandImageDirRow(const InitDirectory& directory) {
-    return render::InitIslandImageDir(directory.path);
-}
-bool RegisterProbeTestsRow(const InitDirectory&) {
-    return world::World::RegisterProbeTests();
-}
+bool InitIslandImageDirRow(const InitDirectory& directory) { return render::InitIslandImageDir(directory.path); }
+bool RegisterProbeTestsRow(const InitDirectory&) { return world::World::RegisterProbeTests(); }
 bool InitSpriteAnimDirectoryRow(const InitDirectory& directory) {
     return render::SpriteAnim::InitDirectory(directory.path);
 }
 bool InitSpriteBankDirectoryRow(const InitDirectory& directory) {
     return render::SpriteBank::InitDirectory(directory.path);
 }
-bool InstallWorldScriptDriversRow(const InitDirectory&) {
-    return world::WorldScript::InstallTestDrivers();
-}
-bool RegisterGuestStartupRow(const InitDirectory&) {
-    return guest::InstallGuestDrivers();
-}
+bool InstallWorldScriptDriversRow(const InitDirectory&) { return world::WorldScript::InstallTestDrivers(); }
+bool RegisterGuestStartupRow(const InitDirectory&) { return guest::InstallGuestDrivers(); }
 bool RegisterPerformerFixtureRow(const InitDirectory&) {
     building::RegisterPerformerLifecycleFixture();
     return true;
 }
-bool InstallTableDrawHookRow(const InitDirectory&) {
-    return building::InstallTableDrawDrive();
-}
-bool InstallDailyStatsDriverRow(const InitDirectory&) {
-    return world::World::InstallDailyStatsTestDriver();
-}
-bool InstallPostDriversRow(const InitDirectory&) {
-    return world::InstallPostTestDrivers();
-}
+bool InstallTableDrawHookRow(const InitDirectory&) { return building::InstallTableDrawDrive(); }
+bool InstallDailyStatsDriverRow(const InitDirectory&) { return world::World::InstallDailyStatsTestDriver(); }
+bool InstallPostDriversRow(const InitDirectory&) { return world::InstallPostTestDrivers(); }
 bool InstallWeatherDriversRow(const InitDirectory&) {
     weather::Weather::InstallTestDrivers();
     return true;
@@ -206,9 +164,7 @@ bool InstallWeatherDriversRow(const InitDirectory&) {
 bool RegisterSerialThoughtFixtureRow(const InitDirectory&) {
     return building::RegisterSerialThoughtFixture();
 }
-bool RegisterGuestScriptFunctionsRow(const InitDirectory&) {
-    return guest::Guest::RegisterScriptFunctions();
-}
+bool RegisterGuestScriptFunctionsRow(const InitDirectory&) { return guest::Guest::RegisterScriptFunctions(); }
 bool LoadObjectScriptVocabularyRow(const InitDirectory& directory) {
     return script_program::ObjectScript::LoadVocabulary(directory.path);
 }
@@ -218,64 +174,28 @@ bool LoadWorldScriptVocabularyRow(const InitDirectory& directory) {
 bool LoadFeedbackVocabularyRow(const InitDirectory& directory) {
     return world::FeedbackManager::LoadVocabulary(directory.path);
 }
-bool RegisterProviderDrivesRow(const InitDirectory&) {
-    return building::RegisterProviderTestDrives();
-}
-bool InstallEventManagerDriversRow(const InitDirectory&) {
-    return world::EventManager::InstallTestDrivers();
-}
-bool InstallFerryManagerDriversRow(const InitDirectory&) {
-    return world::FerryManager::InstallTestDrivers();
-}
-bool InstallRepairManagerDriversRow(const InitDirectory&) {
-    return world::RepairManager::InstallTestDrivers();
-}
-bool InstallCleaningManagerDriversRow(const InitDirectory&) {
-    return world::CleaningManager::InstallTestDrivers();
-}
-bool InstallFeedbackManagerDriversRow(const InitDirectory&) {
-    return world::FeedbackManager::InstallTestDrivers();
-}
-bool InstallWorldDriversRow(const InitDirectory&) {
-    return world::World::InstallTestDrivers();
-}
-bool InstallGameCoreDriversRow(const InitDirectory&) {
-    return game::InstallGameCoreDrivers();
-}
-bool InstallGuiManagerDriversRow(const InitDirectory&) {
-    return ui::InstallGuiManagerDrivers();
-}
-bool InstallPaletteModifiersDriverRow(const InitDirectory&) {
-    return render::PaletteModifiers::InstallDriver();
-}
-bool InstallGuiControlDriversRow(const InitDirectory&) {
-    return ui::InstallGuiControlDrivers();
-}
-bool InstallGuiActionDriversRow(const InitDirectory&) {
-    return ui::InstallGuiActionDrivers();
-}
-bool InstallGuiModeDriversRow(const InitDirectory&) {
-    return ui::InstallGuiModeDrivers();
-}
-bool InstallGuiPlaceModeDriversRow(const InitDirectory&) {
-    return ui::InstallGuiPlaceModeDrivers();
-}
-bool InstallGuiSortDriverRow(const InitDirectory&) {
-    return ui::InstallGuiSortDriver();
-}
-bool InstallGuiTableDriversRow(const InitDirectory&) {
-    return ui::InstallGuiTableDrivers();
-}
-bool InstallSpriteSceneHooksRow(const InitDirectory&) {
-    return render::InstallSpriteSceneHooks();
-}
+bool RegisterProviderDrivesRow(const InitDirectory&) { return building::RegisterProviderTestDrives(); }
+bool InstallEventManagerDriversRow(const InitDirectory&) { return world::EventManager::InstallTestDrivers(); }
+bool InstallFerryManagerDriversRow(const InitDirectory&) { return world::FerryManager::InstallTestDrivers(); }
+bool InstallRepairManagerDriversRow(const InitDirectory&) { return world::RepairManager::InstallTestDrivers(); }
+bool InstallCleaningManagerDriversRow(const InitDirectory&) { return world::CleaningManager::InstallTestDrivers(); }
+bool InstallFeedbackManagerDriversRow(const InitDirectory&) { return world::FeedbackManager::InstallTestDrivers(); }
+bool InstallWorldDriversRow(const InitDirectory&) { return world::World::InstallTestDrivers(); }
+bool InstallGameCoreDriversRow(const InitDirectory&) { return game::InstallGameCoreDrivers(); }
+bool InstallGuiManagerDriversRow(const InitDirectory&) { return ui::InstallGuiManagerDrivers(); }
+bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::PaletteModifiers::InstallDriver(); }
+bool InstallGuiControlDriversRow(const InitDirectory&) { return ui::InstallGuiControlDrivers(); }
+bool InstallGuiActionDriversRow(const InitDirectory&) { return ui::InstallGuiActionDrivers(); }
+bool InstallGuiModeDriversRow(const InitDirectory&) { return ui::InstallGuiModeDrivers(); }
+bool InstallGuiPlaceModeDriversRow(const InitDirectory&) { return ui::InstallGuiPlaceModeDrivers(); }
+bool InstallGuiSortDriverRow(const InitDirectory&) { return ui::InstallGuiSortDriver(); }
+bool InstallGuiTableDriversRow(const InitDirectory&) { return ui::InstallGuiTableDrivers(); }
+bool InstallSpriteSceneHooksRow(const InitDirectory&) { return render::InstallSpriteSceneHooks(); }
 bool StartAutotestRow(const InitDirectory& directory) {
     test::InstallHeadlessHarness();
     return test::StartAutotest(directory);
 }
-bool RegisterHeadlessRunnerRow(const InitDirectory&) {
-    return headless::RegisterHeadlessRunner();
-}
+bool RegisterHeadlessRunnerRow(const InitDirectory&) { return headless::RegisterHeadlessRunner(); }
 
 constexpr std::array<InitStep, 58> kSteps{{
     {"InstallInvariantHooks", kPlain, &InstallInvariantHooksRow},
@@ -340,9 +260,7 @@ constexpr std::array<InitStep, 58> kSteps{{
 
 }  // namespace
 
-std::span<const foundation::InitStep> ProgramInitSteps() {
-    return kSteps;
-}
+std::span<const foundation::InitStep> ProgramInitSteps() { return kSteps; }
 
 std::int32_t RunInitSequence(const foundation::InitDirectory& game_directory) {
     return foundation::RunInitSteps(kSteps, game_directory);

@@ -72,20 +72,12 @@ void DestroySettings(foundation::Settings* settings) {
 }
 
 // The game core's own update and draw, run by the frame hooks' defaults.
-void UpdateTarget(Game* game) {
-    game->Update();
-}
-void DrawTarget(Game* game) {
-    game->Draw();
-}
+void UpdateTarget(Game* game) { game->Update(); }
+void DrawTarget(Game* game) { game->Draw(); }
 
-void DestroyTexts(content::TextTable* table) {
-    content::TextTable::Destroy(table);
-}
+void DestroyTexts(content::TextTable* table) { content::TextTable::Destroy(table); }
 
-void DestroyState(GameState* state) {
-    Free(state);
-}
+void DestroyState(GameState* state) { Free(state); }
 
 // The state of an index on the game core's front end.
 Owned<GameState> MakeState(std::int32_t index, Game& game) {
@@ -145,8 +137,7 @@ Game::~Game() {
     // The in-game state leaves its world through the renderer and the
     // scenarios, which go before the states in reverse member order: a game
     // still in play is left while every member exists.
-    if (auto* in_game = dynamic_cast<WorldTestState*>(State(kStateInGame));
-        in_game != nullptr && in_game->active) {
+    if (auto* in_game = dynamic_cast<WorldTestState*>(State(kStateInGame)); in_game != nullptr && in_game->active) {
         in_game->Exit();
     }
     // The GUI holds sprite instances of the bank and surfaces of the
@@ -235,9 +226,8 @@ void Game::Init(void* app_handle, SDL_Window* window, bool movie_started) {
     std::int32_t font_size = 0;
     content::GetString(GetGameParameters(), font_name, "sDEBUGFONT_NAME");
     content::GetInt(GetGameParameters(), font_size, "iDEBUGFONT_SIZE");
-    debugFont =
-        Own(content::GdiFont::Construct(font_name != nullptr ? font_name : "", font_size, 0).release(),
-            &Free<content::GdiFont>);
+    debugFont = Own(content::GdiFont::Construct(font_name != nullptr ? font_name : "", font_size, 0).release(),
+                    &Free<content::GdiFont>);
 
     InitInput(app_handle, window);
     // The game draws its own cursor when the system cursor is off.
@@ -308,22 +298,19 @@ void Game::SelfCheck(SDL_Window* window) {
     g_construct.Check(context.window == window, "error window");
     for (std::int32_t index = 0; index < kStateCount; ++index) {
         const GameState* state = State(index);
-        g_construct.Check(
-            state != nullptr && state->name == kStateKinds[static_cast<std::size_t>(index)].name,
-            "state by name");
+        g_construct.Check(state != nullptr && state->name == kStateKinds[static_cast<std::size_t>(index)].name,
+                          "state by name");
     }
     g_construct.Check(StateIndex() == kStateIntro, "current state is Intro");
-    g_construct.Check(settings && texts && content::TextTable::Get() == texts.get(),
-                      "settings and text table");
+    g_construct.Check(settings && texts && content::TextTable::Get() == texts.get(), "settings and text table");
     g_construct.Check(renderer && GetRenderer() == renderer.get() && renderer->surfaceMode == 0 &&
                           renderer->systemDisplayOk != 0,
                       "renderer");
     g_construct.Check(debugFont != nullptr, "debug font");
     g_construct.Check(GetGameClock() == &clock && clock.seconds == 0.0f, "clock");
     g_construct.Check(spriteBank && GetSpriteBank() == spriteBank.get(), "sprite bank");
-    g_construct.Check(
-        sound && GetSoundSystem() == sound.get() && sound->GetMusicVolume() == settings->MusicVolume,
-        "sound");
+    g_construct.Check(sound && GetSoundSystem() == sound.get() && sound->GetMusicVolume() == settings->MusicVolume,
+                      "sound");
     g_construct.Check(screenRebuildRequested == 0 && loadSlot == -1 && loadInfoActive == 0 &&
                           scenarios.Sandbox() == 0 && loadInfoSlot == nullptr && audioSuspended == 0 &&
                           saveSlots.empty(),
@@ -333,14 +320,13 @@ void Game::SelfCheck(SDL_Window* window) {
     g_construct.Check(scenarios.ScenarioCount() == listed && listed > 0, "scenario count");
     const std::int32_t count = static_cast<std::int32_t>(campaign.campaign_order.size());
     std::int32_t last_won = -1;
-    for (std::int32_t position = 0;
-         position < count && position < static_cast<std::int32_t>(kProgressPositions); ++position) {
+    for (std::int32_t position = 0; position < count && position < static_cast<std::int32_t>(kProgressPositions);
+         ++position) {
         if ((scenarios.Progress()[static_cast<std::size_t>(position)] & kProgressWon) != 0) {
             last_won = position;
         }
     }
-    g_construct.Check(scenarios.SelectedScenario() == std::min(count - 1, last_won + 1),
-                      "scenario selection");
+    g_construct.Check(scenarios.SelectedScenario() == std::min(count - 1, last_won + 1), "scenario selection");
     g_construct.Check(IsDirectory(kPhotosDirectory) && IsDirectory(SaveGamesDirectory()), "directories");
 }
 

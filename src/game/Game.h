@@ -34,8 +34,8 @@
 
 #include "context/GameClock.h"
 #include "game/FrameTimer.h"
-#include "game/FrontEnd.h"
 #include "game/GameCoreDrivers.h"
+#include "game/FrontEnd.h"
 #include "game/GameState.h"
 #include "game/ScenarioProgress.h"
 #include "savegame/SaveSlotList.h"

@@ -1,15 +1,15 @@
 #include "os/ChildProcess.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <unistd.h>
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 extern char** environ;
@@ -110,8 +110,7 @@ std::optional<ChildProcess> ChildProcess::Start(const ChildCommand& command, int
 
     SpawnActions actions;
     if (!command.working_directory.empty()) {
-        const int result =
-            posix_spawn_file_actions_addchdir_np(&actions.actions, command.working_directory.c_str());
+        const int result = posix_spawn_file_actions_addchdir_np(&actions.actions, command.working_directory.c_str());
         if (result != 0) {
             error = result;
             return std::nullopt;
@@ -129,8 +128,7 @@ std::optional<ChildProcess> ChildProcess::Start(const ChildCommand& command, int
     }
     SpawnAttributes attributes;
     pid_t pid = -1;
-    const int result =
-        ::posix_spawn(&pid, program.c_str(), &actions.actions, &attributes.attributes, argv.data(), environ);
+    const int result = ::posix_spawn(&pid, program.c_str(), &actions.actions, &attributes.attributes, argv.data(), environ);
     if (result != 0) {
         error = result;
         return std::nullopt;

@@ -13,11 +13,11 @@
 // A ChildProcess belongs to the thread that started it; nothing here is shared.
 #pragma once
 
-#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace tdm::os {

@@ -45,8 +45,7 @@ public:
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t value) override { return Integer(value, false); }
     bool number_unsigned(number_unsigned_t value) override {
-        return Integer(static_cast<std::int64_t>(std::min<std::uint64_t>(value, INT64_MAX)),
-                       value > INT64_MAX);
+        return Integer(static_cast<std::int64_t>(std::min<std::uint64_t>(value, INT64_MAX)), value > INT64_MAX);
     }
     bool number_float(number_float_t value, const string_t&) override {
         if (HeaderField()) {
@@ -109,22 +108,19 @@ public:
         --depth_;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
     bool Fill(SaveSlotSummary& summary) const {
         if (!header_done_ || !saved_at_ || !day_ || !guests_ || !day_time_ || !cash_ || !scenario_) {
             return false;
         }
-        const auto digit =
-            std::find_if(scenario_->begin(), scenario_->end(), [](char c) { return c >= '0' && c <= '9'; });
+        const auto digit = std::find_if(scenario_->begin(), scenario_->end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
         if (digit == scenario_->end()) {
             return false;
         }
         std::int64_t number = 0;
-        for (auto it = digit; it != scenario_->end() && *it >= '0' && *it <= '9' && number < INT32_MAX;
-             ++it) {
+        for (auto it = digit; it != scenario_->end() && *it >= '0' && *it <= '9' && number < INT32_MAX; ++it) {
             number = number * 10 + (*it - '0');
         }
         summary.saved_at = *saved_at_;
@@ -190,9 +186,7 @@ bool EntryExists(const std::string& path) {
 
 }  // namespace
 
-std::filesystem::path SaveRoot() {
-    return g_saveRoot;
-}
+std::filesystem::path SaveRoot() { return g_saveRoot; }
 
 std::filesystem::path SetSaveRoot(std::filesystem::path root) {
     if (root.empty()) {
@@ -221,21 +215,15 @@ std::filesystem::path SlotPathOnDisk(std::string_view slot_path) {
     return result;
 }
 
-std::string SaveSlotPath(std::int32_t slot) {
-    return "savegames\\save" + std::to_string(slot) + ".tdm.save";
-}
+std::string SaveSlotPath(std::int32_t slot) { return "savegames\\save" + std::to_string(slot) + ".tdm.save"; }
 
-std::string OldSaveSlotPath(std::int32_t slot) {
-    return "savegames\\save" + std::to_string(slot) + ".dat";
-}
+std::string OldSaveSlotPath(std::int32_t slot) { return "savegames\\save" + std::to_string(slot) + ".dat"; }
 
 std::string SaveSlotFilePath(const SaveSlotSummary& summary) {
     return summary.converted != 0 ? SaveSlotPath(summary.slot) : OldSaveSlotPath(summary.slot);
 }
 
-bool SaveSlotExists(std::int32_t slot) {
-    return EntryExists(OldSaveSlotPath(slot)) || EntryExists(SaveSlotPath(slot));
-}
+bool SaveSlotExists(std::int32_t slot) { return EntryExists(OldSaveSlotPath(slot)) || EntryExists(SaveSlotPath(slot)); }
 
 bool ReadSaveSlotSummary(std::istream& stream, SaveSlotSummary& summary) {
     SaveSlotSummaryHandler handler;

@@ -41,8 +41,8 @@ protected:
 
     // The progress table of a progress.json, read in the sandbox mode given.
     void UseProgress(const std::string& values, std::int32_t sandbox) {
-        tdm::test::WriteFileBytes("progress.json", "{\"format\": \"tdm.progress\", \"scenarios\": [" +
-                                                       values + "], \"version\": 1}\n");
+        tdm::test::WriteFileBytes("progress.json", "{\"format\": \"tdm.progress\", \"scenarios\": [" + values +
+                                                       "], \"version\": 1}\n");
         game_->Scenarios().SetSandbox(sandbox);
     }
 
@@ -227,8 +227,7 @@ TEST_F(GameVariablesDeathTest, UnknownNamesEndTheProgramWithFive) {
                 tdm::test::LogToStandardError();
                 game_->SetVariable(name, 1);
             },
-            ::testing::ExitedWithCode(5),
-            tdm::test::LiteralPattern("FatalError: A script set an unrecognized game variable"))
+            ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: A script set an unrecognized game variable"))
             << name;
     }
 }
