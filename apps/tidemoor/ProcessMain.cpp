@@ -15,7 +15,8 @@ int ProcessMain(int argc, char** argv, const ProgramEntries& entries) {
                                          const std::filesystem::path& converter,
                                          const std::function<void(std::string_view line)>& report,
                                          std::chrono::milliseconds timeout) {
-        (void)savegame::ConvertLegacySaves(save_directory, pack_directory, converter, report, timeout.count());
+        (void)savegame::ConvertLegacySaves(save_directory, pack_directory, converter, report,
+                                           timeout.count());
     };
     calls.run_settings_window = [](const platform::CommandLineOptions& options) {
         return RunSettingsWindow(options);

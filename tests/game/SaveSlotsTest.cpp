@@ -285,8 +285,9 @@ TEST_F(SaveSlotsTest, TheFiveDriversPassEveryCheckAndLeaveRealSavesAlone) {
         foundation::Counter* counter = foundation::FindCounter(label);
         ASSERT_NE(counter, nullptr) << label;
         ASSERT_NE(counter->driver, nullptr) << label;
-        const std::int32_t repetitions = std::string_view(label) == "ui.save-slots-load-checks" ? 2 : 7;
-        counter->driver(repetitions);
+        for (std::int32_t repetitions = 0; repetitions <= 7; ++repetitions) {
+            counter->driver(repetitions);
+        }
     }
     for (const char* label : checks) {
         const foundation::Counter* counter = foundation::FindCounter(label);
