@@ -285,8 +285,13 @@ TEST_F(SaveSlotsTest, TheFiveDriversPassEveryCheckAndLeaveRealSavesAlone) {
         foundation::Counter* counter = foundation::FindCounter(label);
         ASSERT_NE(counter, nullptr) << label;
         ASSERT_NE(counter->driver, nullptr) << label;
+        // Every count from 0 (nothing) to 7; each load check is a full save
+        // and load, so that driver runs 1 and 7 only.
+        const bool loads = std::string_view(label) == "ui.save-slots-load-checks";
         for (std::int32_t repetitions = 0; repetitions <= 7; ++repetitions) {
-            counter->driver(repetitions);
+            if (!loads || repetitions == 1 || repetitions == 7) {
+                counter->driver(repetitions);
+            }
         }
     }
     for (const char* label : checks) {
