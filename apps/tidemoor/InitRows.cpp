@@ -19,6 +19,7 @@
 #include "content/text/TextTable.h"
 #include "foundation/DataPack.h"
 #include "game/GameCoreDrivers.h"
+#include "game/SaveSlotDrivers.h"
 #include "foundation/InstanceLock.h"
 #include "foundation/LaunchConfig.h"
 #include "foundation/LaunchOptions.h"
@@ -72,6 +73,8 @@ bool AwaitsOwner(const InitDirectory&) { return true; }
 
 // The input backend of the run: none in a headless run, else the windowed one.
 bool SelectInput(const InitDirectory&) { return ui::SelectInputBackend(); }
+
+bool RegisterSaveSlotDriversRow(const InitDirectory&) { return game::SaveSlots::RegisterDrivers(); }
 
 bool InstallInvariantHooksRow(const InitDirectory&) {
     platform::InstallInvariantHooks();
@@ -243,7 +246,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"InstallGameCoreDrivers", kGate, &InstallGameCoreDriversRow},
     {"InstallGuiModeDrivers", kGate, &InstallGuiModeDriversRow},
     {"InstallGuiSortDriver", kGate, &InstallGuiSortDriverRow},
-    {"SaveSlots::RegisterDrivers", kGate, &AwaitsOwner},
+    {"SaveSlots::RegisterDrivers", kGate, &RegisterSaveSlotDriversRow},
     {"InstallGuiPlaceModeDrivers", kGate, &InstallGuiPlaceModeDriversRow},
     {"InstallGuiActionDrivers", kGate, &InstallGuiActionDriversRow},
     {"InstallGuiControlDrivers", kGate, &InstallGuiControlDriversRow},

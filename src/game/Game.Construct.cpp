@@ -154,6 +154,7 @@ Game* Game::Create(void* app_handle, SDL_Window* window) {
     std::unique_ptr<Game> previous(SetGame(created.release(), game->services_.get()));
     world::SetWorldGameCore(game->services_.get());
     savegame::SetSaveGameCore(game->services_.get());
+    InstallSaveSlots();
     SetGameUpdateTarget(&UpdateTarget);
     SetGameDrawTarget(&DrawTarget);
     previous.reset();

@@ -38,6 +38,7 @@
 #include "game/FrontEnd.h"
 #include "game/GameState.h"
 #include "game/ScenarioProgress.h"
+#include "savegame/SaveSlotList.h"
 #include "ui/GuiGameCore.h"
 #include "ui/GuiSound.h"
 
@@ -58,6 +59,7 @@ namespace tdm::ui {
 class Input;
 class Cursor;
 class GUIManager;
+class GuiListBox;
 }  // namespace tdm::ui
 namespace tdm::audio {
 class SoundSystem;
@@ -217,9 +219,52 @@ public:
     // 1.1; counts "GameCoreCalls".
     static float Version();
 
-    // ---- Save slots. A load is pending while a slot is marked (loadSlot
-    // is not -1) or the save layer queued one.
-    bool HasPendingLoad() const { return loadSlot != -1 || loadQueued != 0; }
+    // ---- Save slots and the load and save lists (GameCore.SaveSlots.cpp).
+    // The list boxes "LoadListBox", "SaveListBox" and "LoadInfoBox" are found
+    // by name at each call; an operation whose list box is missing does
+    // nothing. saveSlots holds the scanned slots newest first, loadSlot the
+    // index of the slot marked for loading (-1: none), loadInfoActive whether
+    // the load list was filled, loadInfoSlot the slot the information box
+    // shows.
+    void ScanSaveSlots();
+    // Frees the slots, clears loadInfoActive and forgets loadInfoSlot.
+    void ClearSaveSlots();
+    void SortSlotsByTime();
+    // The lowest number from 0 that no listed slot and no file uses.
+    std::int32_t NextFreeSlotNumber() const;
+    // Row 0 of the save list: a new number; row r: slot r - 1's number.
+    std::int32_t SlotNumberForRow(std::int32_t row) const;
+    // Three cells per slot (title, day and cash, save time) from `first_row`.
+    void FillSlotRows(ui::GuiListBox& list, std::int32_t first_row, bool clear_first);
+    void FillLoadList();
+    // The empty-slot row, selected, then the slots.
+    void FillSaveList();
+    // Every frame: the five lines of the load list's selected slot.
+    void UpdateLoadInfoBox();
+    bool IsExistingSaveSlotSelected();
+    // The shown slot's scenario index; -1 when the box shows none.
+    std::int32_t GetSelectedSaveImageId() const;
+    // The running game into the save list's selected slot (a new one on the
+    // empty-slot row); logs "save slot %d: %s" on failure. After a save the
+    // old binary save of that number moves into the folder "legacy".
+    void WriteSaveSlot(std::optional<std::uint32_t> saved_at);
+    // Removes the selected slot's file (logging "delete slot %d: %s" when
+    // that fails) and rescans; from the load list its rows go at once.
+    void DeleteSelectedSlot(bool from_load_list);
+    void DeleteSelectedLoad() { DeleteSelectedSlot(true); }
+    void DeleteSelectedSave() { DeleteSelectedSlot(false); }
+    // Marks the load list's selected slot and asks for the main menu.
+    void RequestLoadSelectedSave();
+    // A load is pending while a slot is marked or a game load is queued.
+    bool HasPendingLoad() const;
+    // Queues the marked slot's document and applies it, or applies the
+    // queued game load; true when a load was applied. A failed load logs
+    // "load %s: %s" and leaves the game in the main menu.
+    bool LoadPendingSave();
+    // Into the in-game state with the world built from the pending save.
+    void EnterLoadedGame(std::int32_t scenario_index, bool sandbox);
+    // The list box of that name in the GUI; null without one.
+    ui::GuiListBox* FindSlotList(const char* name) const;
 
     // ---- Scenarios (ScenarioProgress.h).
     ScenarioProgress& Scenarios() { return scenarios; }
@@ -261,13 +306,12 @@ public:
     std::uint8_t screenRebuildRequested = 0;
     Owned<render::SpriteBank> spriteBank;
     ScenarioProgress scenarios;
-    std::vector<std::int32_t> saveSlots;  // the save layer's slot list
+    savegame::SaveSlotList saveSlots;
     std::int32_t loadSlot = -1;
     std::uint8_t loadInfoActive = 0;
-    const void* loadInfoSlot = nullptr;
+    const savegame::SaveSlot* loadInfoSlot = nullptr;
     std::uint8_t gameWon = 0;
     std::uint8_t audioSuspended = 0;
-    std::uint8_t loadQueued = 0;  // the save layer's load request
 };
 
 // The save folder's name as this program creates it.
@@ -293,6 +337,19 @@ void ChangeResolution(std::int32_t width, std::int32_t height);
 void SuspendGame();
 void UnsuspendGame();
 bool HasPendingLoad();
+// The save slots on the registered game core (nothing without one).
+void RescanSaveSlots();
+void ClearSaveSlots();
+void FillLoadList();
+void FillSaveList();
+bool IsExistingSaveSlotSelected();
+void RequestLoadSelectedSave();
+void DeleteSelectedLoad();
+void DeleteSelectedSave();
+void WriteSelectedSaveSlot();
+// Registers the game core's save slots with the GUI (ui/GuiSaveSlots.h) and
+// its part of the frame (SetSaveLoadFrame); Game::Create calls it.
+void InstallSaveSlots();
 // The save layer registers its frame part (null: none; the load screen's
 // box then only forgets its slot) and gets the previous one back.
 SaveLoadFrame* SetSaveLoadFrame(SaveLoadFrame* frame);

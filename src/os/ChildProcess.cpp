@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -113,6 +114,16 @@ std::optional<ChildProcess> ChildProcess::Start(const ChildCommand& command, int
         if (result != 0) {
             error = result;
             return std::nullopt;
+        }
+    }
+    if (command.null_standard_handles) {
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            const int result = posix_spawn_file_actions_addopen(&actions.actions, fd, "/dev/null",
+                                                                fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+            if (result != 0) {
+                error = result;
+                return std::nullopt;
+            }
         }
     }
     SpawnAttributes attributes;

@@ -37,6 +37,8 @@ struct ChildCommand {
     std::filesystem::path program;
     std::vector<std::string> arguments;
     std::filesystem::path working_directory;  // empty: the parent's
+    // Standard input, output and error on /dev/null instead of the parent's.
+    bool null_standard_handles = false;
 };
 
 class ChildProcess {

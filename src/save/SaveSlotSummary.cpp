@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -175,13 +176,44 @@ private:
     std::string title_text_;
 };
 
+std::filesystem::path g_saveRoot = ".";
+
 bool EntryExists(const std::string& path) {
-    const std::optional<std::filesystem::path> found = foundation::FindPathNoCase(".", path);
+    const std::optional<std::filesystem::path> found = foundation::FindPathNoCase(g_saveRoot, path);
     std::error_code error;
     return found && std::filesystem::exists(*found, error) && !error;
 }
 
 }  // namespace
+
+std::filesystem::path SaveRoot() { return g_saveRoot; }
+
+std::filesystem::path SetSaveRoot(std::filesystem::path root) {
+    if (root.empty()) {
+        root = ".";
+    }
+    return std::exchange(g_saveRoot, std::move(root));
+}
+
+std::filesystem::path SlotPathOnDisk(std::string_view slot_path) {
+    std::filesystem::path result = g_saveRoot;
+    std::size_t start = 0;
+    bool found = true;
+    while (start <= slot_path.size()) {
+        const std::size_t end = std::min(slot_path.find_first_of("/\\", start), slot_path.size());
+        const std::string_view part = slot_path.substr(start, end - start);
+        if (!part.empty()) {
+            std::optional<std::filesystem::path> match;
+            if (found) {
+                match = foundation::FindPathNoCase(result, part);
+            }
+            found = match.has_value();
+            result = found ? *match : result / std::filesystem::path(std::string(part));
+        }
+        start = end + 1;
+    }
+    return result;
+}
 
 std::string SaveSlotPath(std::int32_t slot) { return "savegames\\save" + std::to_string(slot) + ".tdm.save"; }
 

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace tdm::save {
 
@@ -27,13 +29,26 @@ struct SaveSlotSummary {
     std::uint8_t converted = 0;  // 1 for a save document, 0 for an old save
 };
 
+// The save folder's name as the program creates it.
+inline constexpr const char* kSaveFolderName = "savegames";
+
+// The directory that holds the save folder "savegames": the game directory
+// (".", the current directory) unless a fixture redirects it. SetSaveRoot
+// returns the root it replaces; an empty path restores ".".
+std::filesystem::path SaveRoot();
+std::filesystem::path SetSaveRoot(std::filesystem::path root);
+// Where a slot path ("savegames\save3.tdm.save") is on disk: below SaveRoot,
+// each existing component found without regard to case, missing ones spelt
+// as given (backslashes are separators).
+std::filesystem::path SlotPathOnDisk(std::string_view slot_path);
+
 // "savegames\save<slot>.tdm.save" and "savegames\save<slot>.dat".
 std::string SaveSlotPath(std::int32_t slot);
 std::string OldSaveSlotPath(std::int32_t slot);
 // The document path of a converted slot, else its old path.
 std::string SaveSlotFilePath(const SaveSlotSummary& summary);
 // Whether something exists at the slot's old path or, failing that, at its
-// document path, below the current directory (names found without regard to
+// document path, below SaveRoot (names found without regard to
 // case). An entry whose status cannot be read counts as missing.
 bool SaveSlotExists(std::int32_t slot);
 

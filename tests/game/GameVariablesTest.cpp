@@ -102,7 +102,10 @@ TEST_F(GameVariablesTest, StaffAndSaveButtonsFollowTheSelection) {
         if (row.save_rows) {
             front_->list_boxes.emplace_back("SaveListBox", row.save_rows->empty() ? Rows{} : row.save_rows);
         }
-        game_->saveSlots = row.slots ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{};
+        game_->saveSlots.clear();
+        if (row.slots) {
+            game_->saveSlots.push_back(std::make_unique<savegame::SaveSlot>());
+        }
         EXPECT_EQ(Read("LOADSAVE_LOAD_STATE"), row.load);
         EXPECT_EQ(Read("LOADSAVE_LOADDELETE_STATE"), row.load);
         EXPECT_EQ(Read("LOADSAVE_SAVE_STATE"), row.save);
