@@ -221,6 +221,7 @@ TEST(JsonSourceTest, AnswersByLabel) {
         std::string hex;  // empty with an error
         std::uint32_t count;
         const char* error;
+        bool tail = false;  // read in the layers every prop or mover shares
     };
     const Case cases[] = {
         {"sizeof of Path", "{}", "en", "Path", {}, {"sizeof", kUint, 1}, Words({4}), 1, nullptr},
@@ -444,7 +445,18 @@ TEST(JsonSourceTest, AnswersByLabel) {
          {"m_WorldXYZ.x", kFloat, 1},
          "0000c03f",
          1,
-         nullptr},
+         nullptr,
+         true},
+        {"object id",
+         kBuilding,
+         "en",
+         "BuildingObject",
+         {{"Object type", kByte, 1}},
+         {"m_dwID", kUint, 1},
+         Words({7}),
+         1,
+         nullptr,
+         true},
         {"beer null",
          kBuilding,
          "en",
@@ -489,7 +501,8 @@ TEST(JsonSourceTest, AnswersByLabel) {
          {"sprite.m_iCurrDir", kUint, 1},
          "",
          0,
-         nullptr},
+         nullptr,
+         true},
         {"a key not in the catalogue",
          kBuilding,
          "en",
@@ -534,7 +547,8 @@ TEST(JsonSourceTest, AnswersByLabel) {
          {"m_WorldXYZ.z", kFloat, 1},
          "",
          0,
-         "GuestObject.m_WorldXYZ.z: no element 2 at pos"},
+         "GuestObject.m_WorldXYZ.z: no element 2 at pos",
+         true},
         {"staff of no class",
          kBuilding,
          "en",
@@ -577,7 +591,16 @@ TEST(JsonSourceTest, AnswersByLabel) {
         View view(c.document, c.language);
         RecordGroup group = Group(c.group);
         for (const Read& read : c.before) {
+            if (std::string_view(read.label) == "Object type") {
+                group = Group(c.group);  // each object opens a group of its own
+            }
             ASSERT_TRUE(view.Run(group, read)) << view.error;
+        }
+        if (c.tail) {
+            group.base_index = group.records.size();
+        }
+        if (std::string_view(c.read.label) == "Object type") {
+            group = Group(c.group);
         }
         const std::size_t records = group.records.size();
         StreamRecord out;
