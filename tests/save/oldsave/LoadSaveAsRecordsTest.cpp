@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/EnumeratedFields.h"
 #include "foundation/SchemaSet.h"
 #include "save/SaveOrigin.h"
 #include "save/oldsave/JsonSource.h"
@@ -137,6 +138,57 @@ TEST(LoadSaveAsRecordsTest, FixtureResortsSurviveTheRoundTrip) {
         ASSERT_TRUE(RecordsToDocument(reread, trip.catalog, trip.origin, again, error)) << error;
         EXPECT_TRUE(again == trip.document);
         EXPECT_EQ(again.dump(), trip.document.dump());
+    }
+}
+
+// The world state the emitter wrote for a resort, as the converted document
+// (and so a world loaded from it) holds it: clock, cash, guest count, each
+// object's kind, id, type, position, state and direction, the guests' names
+// and the camera.
+TEST(LoadSaveAsRecordsTest, ConvertedResortsHoldTheEmittedWorldState) {
+    for (const char* name : {"empty", "beach", "variant"}) {
+        SCOPED_TRACE(name);
+        RoundTrip trip;
+        Convert(name, trip);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const json state = ReadJson(kRoundTripExpect / (std::string(name) + ".json")).at("world_state");
+        const json document = trip.document;
+        EXPECT_EQ(document["world"]["game_day"], state["clock"]["day"]);
+        EXPECT_EQ(document["world"]["game_time"], state["clock"]["game_time"]);
+        EXPECT_EQ(document["world"]["day_time"], state["clock"]["day_time"]);
+        EXPECT_EQ(document["player"]["cash"], state["cash"]);
+        EXPECT_EQ(document["view"]["camera"], state["camera"]);
+        const json& objects = document["objects"];
+        ASSERT_EQ(objects.size(), state["objects"].size());
+        json guests = json::array();
+        json names = json::array();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            SCOPED_TRACE(i);
+            const json& object = objects[i];
+            const json& want = state["objects"][i];
+            EXPECT_EQ(object["kind"], want["kind"]);
+            EXPECT_EQ(object["id"], want["id"]);
+            EXPECT_EQ(object["type"], want["type"]);
+            EXPECT_EQ(object["pos"], want["pos"]);
+            const content::EnumFieldValue number = content::EnumFieldFromJson(
+                content::kEnumObjectState, object["base"]["state"], &trip.origin.object_states);
+            EXPECT_TRUE(number.present);
+            EXPECT_EQ(number.value, want["state"].get<std::int32_t>());
+            if (object.contains("dir")) {
+                const std::string dirs = "nesw";
+                EXPECT_EQ(dirs.find(object["dir"].get<std::string>()), want["dir"].get<std::size_t>());
+            } else {
+                EXPECT_EQ(object["sprite"]["dir"], want["dir"]);
+            }
+            if (object["kind"] == "guest") {
+                guests.push_back(object["id"]);
+                names.push_back(object["guest"]["name"]);
+            }
+        }
+        EXPECT_EQ(guests.size(), state["guest_count"].get<std::size_t>());
+        EXPECT_EQ(names, state["guest_names"]);
     }
 }
 
