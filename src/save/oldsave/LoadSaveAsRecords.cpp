@@ -20,7 +20,7 @@ using nlohmann::json;
 // The scenario number of "s<n>" or "sandbox<n>", minus 1: digits after the
 // prefix as a signed decimal (leading blanks and a sign allowed, stopping at
 // the first other character). Nothing for a text without digits there or
-// outside the 32-bit range.
+// outside the 32-bit range, or for a scenario below 0 ("s0").
 std::optional<std::int32_t> ScenarioNumber(const std::string& text) {
     if (text.empty()) {
         return std::nullopt;
@@ -46,7 +46,8 @@ std::optional<std::int32_t> ScenarioNumber(const std::string& text) {
         return std::nullopt;
     }
     value = negative ? -value : value;
-    if (value > 2147483647ll || value - 1 < -2147483648ll) {
+    // A save never holds a scenario below 0 (the parse of an original refuses it).
+    if (value > 2147483647ll || value - 1 < 0) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(value - 1);
@@ -100,6 +101,9 @@ bool ReadHeader(const json& document, const std::string& language, PayloadStore&
             return HeaderFail(name, "not a number", error);
         }
         *target = static_cast<std::int32_t>(*bits);
+    }
+    if (header.guests < 0) {
+        return HeaderFail("guests", "negative guest count", error);
     }
     for (const auto& [name, target] : {std::pair<const char*, float*>{"day_time", &header.day_time},
                                        std::pair<const char*, float*>{"cash", &header.cash}}) {
