@@ -1,0 +1,153 @@
+// The fixture resorts converted into save documents and loaded by the game's
+// load queue into the headless world of the world tests' pack (given its
+// campaign list), with the real object classes: the world holds the clock,
+// the cash, the objects and the guests the emitter wrote.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "building/Building.h"
+#include "building/PerformerClasses.h"
+#include "building/Scenery.h"
+#include "building/Shark.h"
+#include "building/Table.h"
+#include "building/Vehicle.h"
+#include "content/scenario/CampaignDocument.h"
+#include "foundation/DataPack.h"
+#include "guest/Guest.h"
+#include "object/Manager.h"
+#include "save/ContentKey.h"
+#include "save/SaveOrigin.h"
+#include "save/oldsave/OldSaveConversion.h"
+#include "save/oldsave/OldSaveFile.h"
+#include "savegame/LoadQueue.h"
+#include "savegame/QueuedLoad.h"
+#include "staff/StaffClasses.h"
+#include "support/TestSupport.h"
+#include "world/World.h"
+#include "world/support/HeadlessWorld.h"
+
+namespace tdm::convert {
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kResortSaves = std::filesystem::path(TDM_OLD_SAVES_DIR) / "saves";
+const std::filesystem::path kResortExpect = std::filesystem::path(TDM_OLD_SAVES_DIR) / "expect";
+
+json ReadExpect(const std::string& name) {
+    std::ifstream in(kResortExpect / (name + ".json"));
+    return json::parse(in, nullptr, false);
+}
+
+// The game's object classes in place of the headless world's stand-ins.
+void InstallObjectClasses() {
+    building::InstallSceneryClass();
+    building::InstallBuildingClass();
+    guest::InstallGuestClass();
+    building::InstallVehicleClass();
+    building::InstallTableClass();
+    staff::InstallStaffClasses();
+    building::InstallSharkClass();
+    building::InstallPerformerClasses();
+}
+
+const char* KindOf(std::uint8_t class_id) {
+    switch (class_id) {
+    case 1: return "scenery";
+    case 2: return "building";
+    case 3: return "guest";
+    case 4: return "vehicle";
+    case 5: return "table";
+    case 13: return "animal";
+    case 14: case 15: case 16: case 17: case 18: case 20: return "performer";
+    default: return "staff";
+    }
+}
+
+// Converts the resort into the pack of the current directory, writes the
+// document beside the test's files and queues it as the game's load menu does.
+void ConvertAndQueue(const std::string& name, const std::filesystem::path& directory) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadFileBytes((kResortSaves / (name + ".dat")).string(), kOldSaveByteLimit, bytes, error)) << error;
+    save::SaveOrigin origin;
+    origin.source_file = name + ".dat";
+    nlohmann::ordered_json document;
+    ASSERT_TRUE(ConvertOldSave(bytes, foundation::ActivePackRoot(), origin, document, error)) << error;
+    const std::filesystem::path path = directory / (name + ".tdm.save");
+    tdm::test::WriteFileBytes(path, document.dump(1));
+    ASSERT_TRUE(savegame::QueueTdmSave(path, error)) << error;
+}
+
+// The queued load applied as the game core applies it: prepare, the world
+// built for loading of the scenario the save names, World::Load, finish.
+world::World& ApplyQueuedLoad(world::testing::HeadlessWorld& headless) {
+    std::optional<savegame::QueuedGameLoad> load = savegame::TakeQueuedGameLoad();
+    EXPECT_TRUE(load.has_value());
+    content::CampaignData campaign;
+    std::string error;
+    EXPECT_TRUE(content::ReadCampaign(foundation::ActivePackRoot(), campaign, error)) << error;
+    const std::vector<std::string>& list = load->sandbox ? campaign.sandbox_order : campaign.campaign_order;
+    load->prepare();
+    world::World& world = headless.Build(list.at(static_cast<std::size_t>(load->scenario_index)).c_str(), true);
+    world.Load();
+    load->finish();
+    return world;
+}
+
+std::vector<const object::Base*> ObjectsById(const object::Manager& objects) {
+    std::vector<const object::Base*> all;
+    for (const std::vector<object::Base*>* list : {&objects.buildings(), &objects.guests(), &objects.others()}) {
+        all.insert(all.end(), list->begin(), list->end());
+    }
+    std::sort(all.begin(), all.end(), [](const object::Base* a, const object::Base* b) { return a->id < b->id; });
+    return all;
+}
+
+TEST(OldSaveWorldLoadTest, ConvertedResortsLoadIntoTheWorldWithTheEmittedState) {
+    for (const char* name : {"empty", "beach"}) {
+        SCOPED_TRACE(name);
+        tdm::test::ScratchDirectory scratch("oldsave_world");
+        world::testing::HeadlessWorld headless;
+        InstallObjectClasses();
+        ConvertAndQueue(name, scratch.path());
+        if (HasFatalFailure()) {
+            return;
+        }
+        const world::World& world = ApplyQueuedLoad(headless);
+        const json state = ReadExpect(name).at("world_state");
+
+        EXPECT_EQ(world.clock.game_day, state["clock"]["day"].get<std::int32_t>());
+        EXPECT_EQ(world.clock.game_time, state["clock"]["game_time"].get<float>());
+        EXPECT_EQ(world.clock.day_time, state["clock"]["day_time"].get<float>());
+        EXPECT_EQ(world.player()->cash, state["cash"].get<float>());
+
+        const std::vector<const object::Base*> objects = ObjectsById(*world.objects());
+        ASSERT_EQ(objects.size(), state["objects"].size());
+        EXPECT_EQ(world.objects()->guests().size(), state["guest_count"].get<std::size_t>());
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const object::Base& object = *objects[i];
+            const json& want = state["objects"][i];
+            SCOPED_TRACE(want.dump());
+            EXPECT_EQ(KindOf(object.type), want["kind"].get<std::string>());
+            EXPECT_EQ(object.id, want["id"].get<std::int32_t>());
+            EXPECT_EQ(save::MakeKey(object.name), want["type"].get<std::string>());
+            EXPECT_EQ(object.pos.x, want["pos"][0].get<float>());
+            EXPECT_EQ(object.pos.y, want["pos"][1].get<float>());
+            EXPECT_EQ(object.pos.z, want["pos"][2].get<float>());
+            EXPECT_EQ(object.state, want["state"].get<std::uint32_t>());
+        }
+        savegame::SetPendingSave(nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace tdm::convert
