@@ -15,6 +15,7 @@
 
 #include "building/Building.h"
 #include "building/PerformerClasses.h"
+#include "building/Providers.h"
 #include "building/Scenery.h"
 #include "building/Shark.h"
 #include "building/Table.h"
@@ -23,12 +24,16 @@
 #include "foundation/DataPack.h"
 #include "guest/Guest.h"
 #include "object/Manager.h"
+#include "render/map/MapView.h"
+#include "render/map/ScopedHeadless.h"
+#include "render/map/ScopedMapViewFactory.h"
 #include "save/ContentKey.h"
 #include "save/SaveOrigin.h"
 #include "save/oldsave/OldSaveConversion.h"
 #include "save/oldsave/OldSaveFile.h"
 #include "savegame/LoadQueue.h"
 #include "savegame/QueuedLoad.h"
+#include "staff/ConstructionManager.h"
 #include "staff/StaffClasses.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
@@ -57,6 +62,9 @@ void InstallObjectClasses() {
     staff::InstallStaffClasses();
     building::InstallSharkClass();
     building::InstallPerformerClasses();
+    // The world's parts the sections load into beside the map view.
+    (void)staff::ConstructionManager::Install();
+    (void)building::Providers::Install();
 }
 
 const char* KindOf(std::uint8_t class_id) {
@@ -115,8 +123,14 @@ std::vector<const object::Base*> ObjectsById(const object::Manager& objects) {
 TEST(OldSaveWorldLoadTest, ConvertedResortsLoadIntoTheWorldWithTheEmittedState) {
     for (const char* name : {"empty", "beach"}) {
         SCOPED_TRACE(name);
+        tdm::test::LogToStandardError();
         tdm::test::ScratchDirectory scratch("oldsave_world");
-        world::testing::HeadlessWorld headless;
+        // The game's map view, built headless, for the view section to load into.
+        const render::test::ScopedHeadless no_window;
+        const render::test::ScopedMapViewFactory map_view;
+        world::testing::HeadlessWorld::Options options;
+        options.fake_parts = false;
+        world::testing::HeadlessWorld headless(options);
         InstallObjectClasses();
         ConvertAndQueue(name, scratch.path());
         if (HasFatalFailure()) {
