@@ -140,7 +140,7 @@ std::vector<const object::Base*> ObjectsById(const object::Manager& objects) {
 }
 
 TEST(OldSaveWorldLoadTest, ConvertedResortsLoadIntoTheWorldWithTheEmittedState) {
-    for (const char* name : {"empty", "beach"}) {
+    for (const char* name : {"empty", "beach", "variant"}) {
         SCOPED_TRACE(name);
         tdm::test::LogToStandardError();
         tdm::test::ScratchDirectory scratch("oldsave_world");
@@ -167,6 +167,7 @@ TEST(OldSaveWorldLoadTest, ConvertedResortsLoadIntoTheWorldWithTheEmittedState) 
         const std::vector<const object::Base*> objects = ObjectsById(*world.objects());
         ASSERT_EQ(objects.size(), state["objects"].size());
         EXPECT_EQ(world.objects()->guests().size(), state["guest_count"].get<std::size_t>());
+        std::vector<std::u16string> names;
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const object::Base& object = *objects[i];
             const json& want = state["objects"][i];
@@ -178,7 +179,19 @@ TEST(OldSaveWorldLoadTest, ConvertedResortsLoadIntoTheWorldWithTheEmittedState) 
             EXPECT_EQ(object.pos.y, want["pos"][1].get<float>());
             // The height is the island's ground under the object, set as it is placed.
             EXPECT_EQ(object.state, want["state"].get<std::uint32_t>());
+            if (const auto* guest = dynamic_cast<const guest::Guest*>(&object)) {
+                names.push_back(guest->display_name);
+            }
         }
+        std::vector<std::u16string> want_names;
+        for (const json& text : state["guest_names"]) {
+            const std::string utf8 = text.get<std::string>();
+            want_names.emplace_back(utf8.begin(), utf8.end());  // the emitter's names are ASCII
+        }
+        EXPECT_EQ(names, want_names);
+        ASSERT_NE(world.map_view(), nullptr);
+        EXPECT_EQ(world.map_view()->CameraX(), state["camera"][0].get<std::int64_t>());
+        EXPECT_EQ(world.map_view()->CameraY(), state["camera"][1].get<std::int64_t>());
         savegame::SetPendingSave(nullptr);
     }
 }
