@@ -88,14 +88,27 @@ private:
 
 const char* KindOf(std::uint8_t class_id) {
     switch (class_id) {
-    case 1: return "scenery";
-    case 2: return "building";
-    case 3: return "guest";
-    case 4: return "vehicle";
-    case 5: return "table";
-    case 13: return "animal";
-    case 14: case 15: case 16: case 17: case 18: case 20: return "performer";
-    default: return "staff";
+        case 1:
+            return "scenery";
+        case 2:
+            return "building";
+        case 3:
+            return "guest";
+        case 4:
+            return "vehicle";
+        case 5:
+            return "table";
+        case 13:
+            return "animal";
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 20:
+            return "performer";
+        default:
+            return "staff";
     }
 }
 
@@ -104,7 +117,8 @@ const char* KindOf(std::uint8_t class_id) {
 void ConvertAndQueue(const std::string& name, const std::filesystem::path& directory) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(ReadFileBytes((kResortSaves / (name + ".dat")).string(), kOldSaveByteLimit, bytes, error)) << error;
+    ASSERT_TRUE(ReadFileBytes((kResortSaves / (name + ".dat")).string(), kOldSaveByteLimit, bytes, error))
+        << error;
     save::SaveOrigin origin;
     origin.source_file = name + ".dat";
     nlohmann::ordered_json document;
@@ -124,7 +138,8 @@ world::World& ApplyQueuedLoad(world::testing::HeadlessWorld& headless) {
     EXPECT_TRUE(content::ReadCampaign(foundation::ActivePackRoot(), campaign, error)) << error;
     const std::vector<std::string>& list = load->sandbox ? campaign.sandbox_order : campaign.campaign_order;
     load->prepare();
-    world::World& world = headless.Build(list.at(static_cast<std::size_t>(load->scenario_index)).c_str(), true);
+    world::World& world =
+        headless.Build(list.at(static_cast<std::size_t>(load->scenario_index)).c_str(), true);
     world.Load();
     load->finish();
     return world;
@@ -132,31 +147,52 @@ world::World& ApplyQueuedLoad(world::testing::HeadlessWorld& headless) {
 
 std::vector<const object::Base*> ObjectsById(const object::Manager& objects) {
     std::vector<const object::Base*> all;
-    for (const std::vector<object::Base*>* list : {&objects.buildings(), &objects.guests(), &objects.others()}) {
+    for (const std::vector<object::Base*>* list :
+         {&objects.buildings(), &objects.guests(), &objects.others()}) {
         all.insert(all.end(), list->begin(), list->end());
     }
-    std::sort(all.begin(), all.end(), [](const object::Base* a, const object::Base* b) { return a->id < b->id; });
+    std::sort(all.begin(), all.end(),
+              [](const object::Base* a, const object::Base* b) { return a->id < b->id; });
     return all;
 }
 
-TEST(OldSaveWorldLoadTest, ConvertedResortsLoadIntoTheWorldWithTheEmittedState) {
-    for (const char* name : {"empty", "beach", "variant"}) {
-        SCOPED_TRACE(name);
-        tdm::test::LogToStandardError();
-        tdm::test::ScratchDirectory scratch("oldsave_world");
-        // The game's map view, built headless, for the view section to load into.
-        const render::test::ScopedHeadless no_window;
-        const render::test::ScopedMapViewFactory map_view;
-        const ScopedPackSprites sprites;
+// A resort converted, queued and loaded into a headless world of the pack
+// with the game's classes, map view and sprites, all put back when it goes.
+class LoadedResort {
+public:
+    explicit LoadedResort(const std::string& name) : scratch_("oldsave_world"), headless_(Options()) {
+        InstallObjectClasses();
+        ConvertAndQueue(name, scratch_.path());
+        if (!::testing::Test::HasFatalFailure()) {
+            world_ = &ApplyQueuedLoad(headless_);
+        }
+    }
+    // Null when the conversion or the queue failed (the test has failed).
+    const world::World* world() const { return world_; }
+
+private:
+    static world::testing::HeadlessWorld::Options Options() {
         world::testing::HeadlessWorld::Options options;
         options.fake_parts = false;
-        world::testing::HeadlessWorld headless(options);
-        InstallObjectClasses();
-        ConvertAndQueue(name, scratch.path());
-        if (HasFatalFailure()) {
-            return;
-        }
-        const world::World& world = ApplyQueuedLoad(headless);
+        return options;
+    }
+
+    tdm::test::ScratchDirectory scratch_;
+    // The game's map view, built headless, for the view section to load into.
+    render::test::ScopedHeadless no_window_;
+    render::test::ScopedMapViewFactory map_view_;
+    ScopedPackSprites sprites_;
+    world::testing::HeadlessWorld headless_;
+    const world::World* world_ = nullptr;
+};
+
+TEST(OldSaveWorldLoadTest, ConvertedResortsLoadIntoTheWorldWithTheEmittedState) {
+    tdm::test::LogToStandardError();
+    for (const char* name : {"empty", "beach", "variant"}) {
+        SCOPED_TRACE(name);
+        const LoadedResort resort(name);
+        ASSERT_NE(resort.world(), nullptr);
+        const world::World& world = *resort.world();
         const json state = ReadExpect(name).at("world_state");
 
         EXPECT_EQ(world.clock.game_day, state["clock"]["day"].get<std::int32_t>());
@@ -192,8 +228,19 @@ TEST(OldSaveWorldLoadTest, ConvertedResortsLoadIntoTheWorldWithTheEmittedState) 
         ASSERT_NE(world.map_view(), nullptr);
         EXPECT_EQ(world.map_view()->CameraX(), state["camera"][0].get<std::int64_t>());
         EXPECT_EQ(world.map_view()->CameraY(), state["camera"][1].get<std::int64_t>());
-        savegame::SetPendingSave(nullptr);
     }
+}
+
+// The crowd's records are not logged: its world holds its 500 buildings,
+// 1,500 guests and 3,000 others.
+TEST(OldSaveWorldLoadTest, TheCrowdLoadsEveryObject) {
+    tdm::test::LogToStandardError();
+    const LoadedResort resort("crowd");
+    ASSERT_NE(resort.world(), nullptr);
+    const json counts = ReadExpect("crowd").at("group_counts");
+    const object::Manager& objects = *resort.world()->objects();
+    EXPECT_EQ(json::array({objects.buildings().size(), objects.guests().size(), objects.others().size()}),
+              counts);
 }
 
 }  // namespace
