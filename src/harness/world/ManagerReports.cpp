@@ -62,6 +62,13 @@ std::int32_t CountOfClass(const object::Manager& manager, std::uint8_t class_id)
     return static_cast<std::int32_t>(manager.GetObjectsOfType(class_id).size());
 }
 
+// A manager of the world (null without a world or without the manager).
+template <typename Part>
+Part* WorldPart(Part* (world::World::*part)() const) {
+    const world::World* world = game::GetWorld();
+    return world != nullptr ? (world->*part)() : nullptr;
+}
+
 std::int32_t CountOfCleaningKind(std::int32_t kind) { return static_cast<std::int32_t>(ObjectsOfCleaningKind(kind).size()); }
 
 // ---- "startup-power".
@@ -112,7 +119,7 @@ void StartupPower(const Args& args) {
 
 void CleaningReport(const Args& args) {
     const object::Manager* manager = game::GetObjectManager();
-    const world::CleaningManager* cleaning = world::GetCleaningManager();
+    const world::CleaningManager* cleaning = WorldPart(&world::World::cleaning);
     if (game::GetWorld() == nullptr || manager == nullptr || cleaning == nullptr) {
         LogNoWorld("cleaning-report");
         return;
@@ -126,7 +133,7 @@ void CleaningReport(const Args& args) {
 }
 
 void CleaningFixture(const Args& args) {
-    world::CleaningManager* cleaning = world::GetCleaningManager();
+    world::CleaningManager* cleaning = WorldPart(&world::World::cleaning);
     if (game::GetWorld() == nullptr || game::GetObjectManager() == nullptr || cleaning == nullptr) {
         LogNoWorld("cleaning-fixture");
         return;
@@ -164,7 +171,7 @@ void CleaningFixture(const Args& args) {
 // ---- Feedback.
 
 void FeedbackReport(const Args& args) {
-    const world::FeedbackManager* feedback = world::GetFeedbackManager();
+    const world::FeedbackManager* feedback = WorldPart(&world::World::feedback);
     if (game::GetWorld() == nullptr || feedback == nullptr) {
         LogNoWorld("feedback-report");
         return;
@@ -177,7 +184,7 @@ void FeedbackReport(const Args& args) {
 }
 
 void FeedbackFixture(const Args& args) {
-    world::FeedbackManager* feedback = world::GetFeedbackManager();
+    world::FeedbackManager* feedback = WorldPart(&world::World::feedback);
     if (game::GetWorld() == nullptr || feedback == nullptr) {
         LogNoWorld("feedback-fixture");
         return;
@@ -207,7 +214,7 @@ void FeedbackFixture(const Args& args) {
 
 void RepairReport(const Args& args) {
     const object::Manager* manager = game::GetObjectManager();
-    const world::RepairManager* repair = world::GetRepairManager();
+    const world::RepairManager* repair = WorldPart(&world::World::repair);
     if (game::GetWorld() == nullptr || manager == nullptr || repair == nullptr) {
         LogNoWorld("repair-report");
         return;
@@ -228,7 +235,7 @@ void RepairReport(const Args& args) {
 
 void RepairFixture(const Args& args) {
     const object::Manager* manager = game::GetObjectManager();
-    world::RepairManager* repair = world::GetRepairManager();
+    world::RepairManager* repair = WorldPart(&world::World::repair);
     if (game::GetWorld() == nullptr || manager == nullptr || repair == nullptr) {
         LogNoWorld("repair-fixture");
         return;
