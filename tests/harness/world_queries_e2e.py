@@ -5,8 +5,9 @@ Tidemoor (run under xvfb-run).
 Usage: world_queries_e2e.py --program EXE --pack DIR --fixtures DIR --scripts DIR --golden DIR --work DIR
        [--update-golden]
 
-Hidden, with SDL's dummy audio driver, on copies of the fixture resort
-(dumps_e2e.py's: harness_pack.py laid over the imported pack):
+Hidden, with SDL's dummy audio driver, on copies of the world queries'
+resort (harness_pack.py --queries laid over the imported pack, as dumps_e2e.py
+lays the plain resort):
   SCRIPTS/world-queries.txt          exit 0, no FAILED line; its "autotest: "
                                      and "command: " lines equal
                                      GOLDEN/world-queries.txt (times masked);
@@ -17,7 +18,7 @@ Hidden, with SDL's dummy audio driver, on copies of the fixture resort
                                      and the managers' repeat rules; the
                                      creation checks' line counts
   SCRIPTS/world-queries-hostile.txt  exit 6, one FAILED line per command
-  resorts of harness_pack.py --no-hotel and --no-beer: "world-create-building"
+  the resorts of --queries --no-hotel and --queries --no-beer: "world-create-building"
                                      fails only its hotel line, or logs only
                                      FAILED "enabled beer definition"
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
@@ -172,11 +173,16 @@ def hostile(args, fixture):
           failed[0] != HOSTILE[0], "hostile: the FAILED lines %r" % failed)
 
 
+def query_resort(args, *options):
+    """The world queries' resort of harness_pack.py with the options."""
+    fixture = os.path.join(args.work, "fixture" + "".join(options))
+    subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_pack.py"), fixture, "--queries"] +
+                   list(options), check=True, stdout=subprocess.DEVNULL)
+    return fixture
+
+
 def variant(args, option, name, want):
-    fixture = os.path.join(args.work, "fixture" + option)
-    subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_pack.py"), fixture, option], check=True,
-                   stdout=subprocess.DEVNULL)
-    game = resort_game(args, fixture, name)
+    game = resort_game(args, query_resort(args, option), name)
     script = os.path.join(args.work, name + ".txt")
     with open(script, "w") as out:
         out.write(CHECK_SCRIPT)
@@ -187,7 +193,8 @@ def variant(args, option, name, want):
 
 
 def main():
-    args, fixture = resort_run()
+    args, _ = resort_run()
+    fixture = query_resort(args)
     queries(args, fixture)
     hostile(args, fixture)
     lines = variant(args, "--no-hotel", "no-hotel",
