@@ -80,7 +80,8 @@ bool BuildingListSortedByY() {
     return true;
 }
 
-const content::BuildingDefinition* LastBuildingNamed(const content::WorldParams& params, std::string_view key) {
+const content::BuildingDefinition* LastBuildingNamed(const content::WorldParams& params,
+                                                     std::string_view key) {
     const content::BuildingDefinition* found = nullptr;
     for (const content::BuildingDefinition& definition : params.buildings) {
         if (foundation::EqualsIgnoringAsciiCase(definition.key, key)) {
@@ -130,22 +131,25 @@ bool CheckBar(world::World& world, content::WorldParams& params, const content::
         LogWorldCreateBuilding(false, "factory return");
         return false;
     }
-    LogWorldCreateBuilding(made->type == kBuildingClass && made->definition == &bar && world.buildings == counted + 1,
-                           "class, definition, world counter");
+    LogWorldCreateBuilding(
+        made->type == kBuildingClass && made->definition == &bar && world.buildings == counted + 1,
+        "class, definition, world counter");
     const bool turned = row.rotation % 2 != 0;
     const std::int32_t wide = turned ? bar.height : bar.width;
     const std::int32_t deep = turned ? bar.width : bar.height;
     LogWorldCreateBuilding(made->grid_w == wide && made->grid_h == deep, "rotated footprint");
     LogWorldCreateBuilding(SpriteDirection(*made) == std::min(row.rotation, LastSpriteDirection(*made)),
                            "sprite direction");
-    LogWorldCreateBuilding(made->age == kFirstBarAge + b && static_cast<std::int32_t>(made->power_consumption) == bar.power,
-                           "age and power");
+    LogWorldCreateBuilding(
+        made->age == kFirstBarAge + b && static_cast<std::int32_t>(made->power_consumption) == bar.power,
+        "age and power");
     CheckFootprintPoint(made->serve_point, payload, bar, bar.serve_point, "serve point and terrain height");
-    LogWorldCreateBuilding(made->queue_direction.x == row.queue_direction.x &&
-                               made->queue_direction.y == row.queue_direction.y,
-                           "queue direction");
+    LogWorldCreateBuilding(
+        made->queue_direction.x == row.queue_direction.x && made->queue_direction.y == row.queue_direction.y,
+        "queue direction");
     if (b == 0 || b == 2) {
-        LogWorldCreateBuilding(made->commodity_price[0] == kBarPrice, "explicit price and skipped beer override");
+        LogWorldCreateBuilding(made->commodity_price[0] == kBarPrice,
+                               "explicit price and skipped beer override");
     } else {
         LogWorldCreateBuilding(made->beer == beer && made->beer_strength == kBarStrength,
                                "enabled beer type and strength");
@@ -198,7 +202,8 @@ void CreateBuildings() {
         }
     }
     const building::Building* generator = building::AsBuilding(SpawnBuilding("POWERGEN", 65, 30, 0));
-    LogWorldCreateBuilding(generator != nullptr && generator->definition->power < 0, "generator negative power");
+    LogWorldCreateBuilding(generator != nullptr && generator->definition->power < 0,
+                           "generator negative power");
     const building::Building* cafe = building::AsBuilding(SpawnBuilding("CAFE1", 65, 50, 0));
     LogWorldCreateBuilding(cafe != nullptr && cafe->definition->table_count >= 1,
                            "cafe with dependent table definitions");
@@ -250,7 +255,8 @@ bool CheckScenery(world::World& world, const content::WorldParams& params, const
     }
     const building::Scenery* item = building::AsScenery(directed);
     LogWorldCreateProps(item != nullptr && item->owner_building == cafe.id, "scenery owner override");
-    LogWorldCreateProps(SpriteDirection(*directed) == LastSpriteDirection(*directed), "scenery direction upper clamp");
+    LogWorldCreateProps(SpriteDirection(*directed) == LastSpriteDirection(*directed),
+                        "scenery direction upper clamp");
 
     payload = SceneryPayload("Littercancrush", "SomeLitterHere", 77);
     const std::int32_t l0 = world.litter;
@@ -261,8 +267,9 @@ bool CheckScenery(world::World& world, const content::WorldParams& params, const
                         "litter 499 accepted without rating");
     const std::uint32_t next = world.objects()->next_id();
     const object::Base* refused = world.CreateObjectOfType(kSceneryClass, &payload);
-    LogWorldCreateProps(refused == nullptr && world.litter == world::kLitterLimit && world.objects()->next_id() == next,
-                        "litter 500 rejected before allocation");
+    LogWorldCreateProps(
+        refused == nullptr && world.litter == world::kLitterLimit && world.objects()->next_id() == next,
+        "litter 500 rejected before allocation");
     world.litter = l0 + 1;
     return true;
 }
@@ -278,9 +285,9 @@ void CheckFurniture(world::World& world, const object::Base& cafe, const object:
     table.orientation = 3;
     object::Base* made = world.CreateObjectOfType(kTableClass, &table);
     const building::Furniture* furniture = made != nullptr ? building::AsFurniture(made) : nullptr;
-    LogWorldCreateProps(furniture != nullptr && made->type == kTableClass && furniture->owner_building == cafe.id &&
-                            furniture->rotation == 3 && made->pos.x == cafe.pos.x && made->pos.y == cafe.pos.y &&
-                            made->pos.z == 0.25f,
+    LogWorldCreateProps(furniture != nullptr && made->type == kTableClass &&
+                            furniture->owner_building == cafe.id && furniture->rotation == 3 &&
+                            made->pos.x == cafe.pos.x && made->pos.y == cafe.pos.y && made->pos.z == 0.25f,
                         "table owner/rotation/XYZ");
 
     world::VehicleCreation vehicle;
@@ -297,10 +304,11 @@ void CheckFurniture(world::World& world, const object::Base& cafe, const object:
         return;
     }
     const building::Vehicle* made_vehicle = building::AsVehicle(jetski);
-    LogWorldCreateProps(made_vehicle != nullptr && jetski->type == kVehicleClass && made_vehicle->owner_id == hire.id &&
-                            made_vehicle->unload_dir == 255,
+    LogWorldCreateProps(made_vehicle != nullptr && jetski->type == kVehicleClass &&
+                            made_vehicle->owner_id == hire.id && made_vehicle->unload_dir == 255,
                         "vehicle owner and unclamped unload direction");
-    LogWorldCreateProps(SpriteDirection(*jetski) == LastSpriteDirection(*jetski), "vehicle sprite direction upper clamp");
+    LogWorldCreateProps(SpriteDirection(*jetski) == LastSpriteDirection(*jetski),
+                        "vehicle sprite direction upper clamp");
 }
 
 void CreateProps() {
@@ -334,12 +342,14 @@ void CheckFootprintPoint(object::WorldPoint point, const world::BuildingCreation
     const object::WorldPoint expected = object::Grid::GetFootprintOffsetPoint(
         static_cast<std::uint32_t>(payload.column), static_cast<std::uint32_t>(payload.row),
         static_cast<std::uint32_t>(definition.width), static_cast<std::uint32_t>(definition.height),
-        static_cast<float>(offset[0]), static_cast<float>(offset[1]), static_cast<std::uint32_t>(payload.rotation));
+        static_cast<float>(offset[0]), static_cast<float>(offset[1]),
+        static_cast<std::uint32_t>(payload.rotation));
     const render::MapView* view = game::GetMapView();
-    const float height =
-        view != nullptr ? view->TerrainHeightAtTile(static_cast<std::int32_t>(expected.x), static_cast<std::int32_t>(expected.y))
-                        : 0.0f;
-    LogWorldCreateBuilding(view != nullptr && point.x == expected.x && point.y == expected.y && point.z == height, label);
+    const float height = view != nullptr ? view->TerrainHeightAtTile(static_cast<std::int32_t>(expected.x),
+                                                                     static_cast<std::int32_t>(expected.y))
+                                         : 0.0f;
+    LogWorldCreateBuilding(
+        view != nullptr && point.x == expected.x && point.y == expected.y && point.z == height, label);
 }
 
 bool WorldCreateBuildingCheck(std::string_view name, const std::vector<std::string>& args) {

@@ -30,10 +30,6 @@ constexpr std::uint8_t kScenery = 1;
 constexpr std::uint8_t kBuilding = 2;
 constexpr std::uint8_t kFirstStaff = 7;
 constexpr std::uint8_t kLastStaff = 12;
-constexpr std::uint8_t kMechanicClass = 8;
-constexpr std::uint8_t kRepClass = 9;
-constexpr std::uint8_t kCleanerClass = 11;
-constexpr std::uint8_t kSecurityClass = 12;
 constexpr std::uint32_t kGrassFlags = 0x7000u;
 constexpr std::uint32_t kPathFlags = 0x10000080u;
 constexpr std::size_t kReportRoom = 512;
@@ -87,7 +83,8 @@ void Command(const Args& args) {
 void CommandReport() {
     const game::CommandQueueReport report = game::CommandQueue::Get().GetReport();
     foundation::LogPrint(
-        "autotest: command-report tick=%u applied=%u rejected=%u dropped=%u pending=%u last-applied=%d in-world=%d",
+        "autotest: command-report tick=%u applied=%u rejected=%u dropped=%u pending=%u last-applied=%d "
+        "in-world=%d",
         report.tick, report.applied, report.rejected, report.dropped, report.pending_count,
         report.last_applied ? 1 : 0, report.in_world ? 1 : 0);
 }
@@ -96,7 +93,8 @@ void CommandReport() {
 
 void LogFindUsage() {
     foundation::LogPrint(
-        "autotest: FAILED object-find (needs a world and `building|scenery <KEY> [n]`, `staff <Class> [n]` or "
+        "autotest: FAILED object-find (needs a world and `building|scenery <KEY> [n]`, `staff <Class> [n]` "
+        "or "
         "`guest * [n]`)");
 }
 
@@ -131,11 +129,13 @@ void ObjectFind(const Args& args) {
             }
         }
     } else {
-        foundation::LogPrint("autotest: FAILED object-find kind %s (building, scenery, staff or guest)", kind.c_str());
+        foundation::LogPrint("autotest: FAILED object-find kind %s (building, scenery, staff or guest)",
+                             kind.c_str());
         return;
     }
     const long long id = n < candidates.size() ? candidates[n]->id : -1;
-    foundation::LogPrint("autotest: object-find id=%lld count=%u", id, static_cast<std::uint32_t>(candidates.size()));
+    foundation::LogPrint("autotest: object-find id=%lld count=%u", id,
+                         static_cast<std::uint32_t>(candidates.size()));
 }
 
 // ---- "place-find".
@@ -183,10 +183,12 @@ void PlaceFind(const Args& args) {
             }
         }
         if (surface == nullptr) {
-            foundation::LogPrint("autotest: FAILED place-find surface %s is not a path or grass", args[1].c_str());
+            foundation::LogPrint("autotest: FAILED place-find surface %s is not a path or grass",
+                                 args[1].c_str());
             return;
         }
-        FindPlace(*grid, [&](std::int32_t x, std::int32_t y) { return ui::CanTakeSurface(*world, *surface, x, y); });
+        FindPlace(*grid,
+                  [&](std::int32_t x, std::int32_t y) { return ui::CanTakeSurface(*world, *surface, x, y); });
         return;
     }
     if ((kind == "building" || kind == "scenery") && (args.size() == 2 || args.size() == 3)) {
@@ -202,8 +204,9 @@ void PlaceFind(const Args& args) {
                 foundation::LogPrint("autotest: FAILED place-find unrecognized building %s", args[1].c_str());
                 return;
             }
-            FindPlace(*grid,
-                      [&](std::int32_t x, std::int32_t y) { return ui::CanPlaceBuildingAt(*world, *found, x, y, dir); });
+            FindPlace(*grid, [&](std::int32_t x, std::int32_t y) {
+                return ui::CanPlaceBuildingAt(*world, *found, x, y, dir);
+            });
             return;
         }
         const content::SceneryDefinition* found = nullptr;
@@ -216,7 +219,9 @@ void PlaceFind(const Args& args) {
             foundation::LogPrint("autotest: FAILED place-find unrecognized scenery %s", args[1].c_str());
             return;
         }
-        FindPlace(*grid, [&](std::int32_t x, std::int32_t y) { return ui::CanPlaceSceneryAt(*world, *found, x, y, dir); });
+        FindPlace(*grid, [&](std::int32_t x, std::int32_t y) {
+            return ui::CanPlaceSceneryAt(*world, *found, x, y, dir);
+        });
         return;
     }
     LogPlaceUsage();
@@ -225,47 +230,42 @@ void PlaceFind(const Args& args) {
 // ---- "object-report".
 
 void AddBuildingFields(ReportText& text, const building::Building& building) {
-    text.Add(" open=%u user-close=%d build-job=%d demolish-job=%d repair-interval=%d called-repair=%d called-clean=%d "
-             "staff=%d",
-             static_cast<std::uint32_t>(building.open_status), building.user_closed ? 1 : 0,
-             building.HasBuildJob() ? 1 : 0, building.HasDemolishJob() ? 1 : 0, building.user_repair_interval,
-             building.urgent_repairing ? 1 : 0, building.urgent_cleaning ? 1 : 0,
-             building.male_staff + building.female_staff);
+    text.Add(
+        " open=%u user-close=%d build-job=%d demolish-job=%d repair-interval=%d called-repair=%d "
+        "called-clean=%d "
+        "staff=%d",
+        static_cast<std::uint32_t>(building.open_status), building.user_closed ? 1 : 0,
+        building.HasBuildJob() ? 1 : 0, building.HasDemolishJob() ? 1 : 0, building.user_repair_interval,
+        building.urgent_repairing ? 1 : 0, building.urgent_cleaning ? 1 : 0,
+        building.male_staff + building.female_staff);
     for (std::size_t i = 0; i < 5; ++i) {
         text.Add(" price%zu=%g", i, static_cast<double>(building.commodity_price[i]));
     }
     text.Add(" beer=%d", building.beer);
     if (building.events != nullptr) {
         const auto& slots = building.events->slots;
-        text.Add(" events=1 event-price0=%g event-price1=%g event-price2=%g event-id0=%d event-id1=%d event-id2=%d",
-                 static_cast<double>(slots[0].price), static_cast<double>(slots[1].price),
-                 static_cast<double>(slots[2].price), slots[0].event_id, slots[1].event_id, slots[2].event_id);
+        text.Add(
+            " events=1 event-price0=%g event-price1=%g event-price2=%g event-id0=%d event-id1=%d "
+            "event-id2=%d",
+            static_cast<double>(slots[0].price), static_cast<double>(slots[1].price),
+            static_cast<double>(slots[2].price), slots[0].event_id, slots[1].event_id, slots[2].event_id);
     }
 }
 
-void AddStaffFields(ReportText& text, object::Base& object) {
-    const auto& member = static_cast<const staff::Staff&>(object);
-    text.Add(" wage=%d start=%d end=%d home=%d direct=%d direct-x=%g direct-y=%g direct-object=%d goto=%d", member.wage,
-             member.start_time, member.end_time, member.home, member.directed, static_cast<double>(member.direct_pos.x),
-             static_cast<double>(member.direct_pos.y), member.goto_object, member.found_directing);
-    switch (object.type) {
-        case kCleanerClass: {
-            const auto& cleaner = static_cast<const staff::Cleaner&>(object);
-            text.Add(" clean-litter=%d clean-toilets=%d clean-bins=%d", cleaner.clean_litter, cleaner.clean_toilets,
-                     cleaner.clean_bins);
-            break;
-        }
-        case kMechanicClass:
-            text.Add(" job-mask=%u", static_cast<const staff::Mechanic&>(object).jobs & 7u);
-            break;
-        case kRepClass:
-            text.Add(" guest-time=%g", static_cast<double>(static_cast<const staff::Rep&>(object).time_with_guests));
-            break;
-        case kSecurityClass:
-            text.Add(" harshness=%g", static_cast<double>(static_cast<const staff::SecurityGuard&>(object).tolerance));
-            break;
-        default:
-            break;
+void AddStaffFields(ReportText& text, const staff::Staff& member) {
+    text.Add(" wage=%d start=%d end=%d home=%d direct=%d direct-x=%g direct-y=%g direct-object=%d goto=%d",
+             member.wage, member.start_time, member.end_time, member.home, member.directed,
+             static_cast<double>(member.direct_pos.x), static_cast<double>(member.direct_pos.y),
+             member.goto_object, member.found_directing);
+    if (const auto* cleaner = dynamic_cast<const staff::Cleaner*>(&member)) {
+        text.Add(" clean-litter=%d clean-toilets=%d clean-bins=%d", cleaner->clean_litter,
+                 cleaner->clean_toilets, cleaner->clean_bins);
+    } else if (const auto* mechanic = dynamic_cast<const staff::Mechanic*>(&member)) {
+        text.Add(" job-mask=%u", mechanic->jobs & 7u);
+    } else if (const auto* rep = dynamic_cast<const staff::Rep*>(&member)) {
+        text.Add(" guest-time=%g", static_cast<double>(rep->time_with_guests));
+    } else if (const auto* guard = dynamic_cast<const staff::SecurityGuard*>(&member)) {
+        text.Add(" harshness=%g", static_cast<double>(guard->tolerance));
     }
 }
 
@@ -282,15 +282,18 @@ void ObjectReport(const Args& args) {
         return;
     }
     ReportText text;
-    text.Add("exists=1 id=%u type=%d state=%d waiting=%d pos-x=%.9g pos-y=%.9g", static_cast<std::uint32_t>(object->id),
-             object->type, static_cast<std::int32_t>(object->state), object->waiting_for_death ? 1 : 0,
-             static_cast<double>(object->pos.x), static_cast<double>(object->pos.y));
+    text.Add("exists=1 id=%u type=%d state=%d waiting=%d pos-x=%.9g pos-y=%.9g",
+             static_cast<std::uint32_t>(object->id), object->type, static_cast<std::int32_t>(object->state),
+             object->waiting_for_death ? 1 : 0, static_cast<double>(object->pos.x),
+             static_cast<double>(object->pos.y));
     if (object->type == kBuilding) {
         if (const building::Building* building = building::AsBuilding(object)) {
             AddBuildingFields(text, *building);
         }
     } else if (object->type >= kFirstStaff && object->type <= kLastStaff) {
-        AddStaffFields(text, *object);
+        if (const auto* member = dynamic_cast<const staff::Staff*>(object)) {
+            AddStaffFields(text, *member);
+        }
     }
     foundation::LogPrint("autotest: object-report %s", text.c_str());
 }
@@ -312,7 +315,8 @@ void TileReport(const Args& args) {
     }
     const std::uint32_t flags = grid->GetTileFlags(x, y);
     foundation::LogPrint("autotest: tile-report flags=%u grass=%d path=%d", flags,
-                         (flags & kGrassFlags) == kGrassFlags ? 1 : 0, (flags & kPathFlags) == kPathFlags ? 1 : 0);
+                         (flags & kGrassFlags) == kGrassFlags ? 1 : 0,
+                         (flags & kPathFlags) == kPathFlags ? 1 : 0);
 }
 
 struct QueryRow {
@@ -331,7 +335,9 @@ constexpr std::array<QueryRow, 6> kQueries{{
 
 }  // namespace queries
 
-std::span<const FindStaffRow> FindStaffTable() { return queries::kFindStaff; }
+std::span<const FindStaffRow> FindStaffTable() {
+    return queries::kFindStaff;
+}
 
 bool GameplayCommandCommands(std::string_view name, const std::vector<std::string>& args) {
     for (const queries::QueryRow& row : queries::kQueries) {

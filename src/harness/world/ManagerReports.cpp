@@ -56,7 +56,9 @@ std::optional<std::int32_t> CountArg(std::string_view name, const Args& args, st
     return value;
 }
 
-const char* Label(const Args& args) { return args.empty() ? "-" : args[0].c_str(); }
+const char* Label(const Args& args) {
+    return args.empty() ? "-" : args[0].c_str();
+}
 
 std::int32_t CountOfClass(const object::Manager& manager, std::uint8_t class_id) {
     return static_cast<std::int32_t>(manager.GetObjectsOfType(class_id).size());
@@ -69,7 +71,9 @@ Part* WorldPart(Part* (world::World::*part)() const) {
     return world != nullptr ? (world->*part)() : nullptr;
 }
 
-std::int32_t CountOfCleaningKind(std::int32_t kind) { return static_cast<std::int32_t>(ObjectsOfCleaningKind(kind).size()); }
+std::int32_t CountOfCleaningKind(std::int32_t kind) {
+    return static_cast<std::int32_t>(ObjectsOfCleaningKind(kind).size());
+}
 
 // ---- "startup-power".
 
@@ -109,10 +113,12 @@ void StartupPower(const Args& args) {
     const bool closed = building->open_status != building::kOpen;
     const bool pass = shed == expected && (!shed || closed);
     foundation::LogPrint(
-        "autotest: %s startup-power %s id=%d power=%d demandAll=%g installed=%g output=%g -> shed=%d closed=%d "
+        "autotest: %s startup-power %s id=%d power=%d demandAll=%g installed=%g output=%g -> shed=%d "
+        "closed=%d "
         "expected-shed=%d",
         pass ? "PASS" : "FAILED", args[0].c_str(), building->id, power, static_cast<double>(use),
-        static_cast<double>(max), static_cast<double>(output), shed ? 1 : 0, closed ? 1 : 0, expected ? 1 : 0);
+        static_cast<double>(max), static_cast<double>(output), shed ? 1 : 0, closed ? 1 : 0,
+        expected ? 1 : 0);
 }
 
 // ---- Cleaning.
@@ -125,11 +131,12 @@ void CleaningReport(const Args& args) {
         return;
     }
     foundation::LogPrint(
-        "autotest: cleaning-report %s cleaners=%d litter=%d bins=%d toilets=%d pending=%d active=%d active_count=%d",
-        Label(args), CountOfClass(*manager, kCleanerClass), CountOfCleaningKind(world::cleaning_kind::kLitter),
-        CountOfCleaningKind(world::cleaning_kind::kBin), CountOfCleaningKind(world::cleaning_kind::kToilet),
-        static_cast<std::int32_t>(cleaning->jobs.size()), static_cast<std::int32_t>(cleaning->active_jobs.size()),
-        cleaning->active_count);
+        "autotest: cleaning-report %s cleaners=%d litter=%d bins=%d toilets=%d pending=%d active=%d "
+        "active_count=%d",
+        Label(args), CountOfClass(*manager, kCleanerClass),
+        CountOfCleaningKind(world::cleaning_kind::kLitter), CountOfCleaningKind(world::cleaning_kind::kBin),
+        CountOfCleaningKind(world::cleaning_kind::kToilet), static_cast<std::int32_t>(cleaning->jobs.size()),
+        static_cast<std::int32_t>(cleaning->active_jobs.size()), cleaning->active_count);
 }
 
 void CleaningFixture(const Args& args) {
@@ -176,8 +183,8 @@ void FeedbackReport(const Args& args) {
         LogNoWorld("feedback-report");
         return;
     }
-    foundation::LogPrint("autotest: feedback-report %s pending=%d history=%d suppressed=%d last_review=%.3f", Label(args),
-                         static_cast<std::int32_t>(feedback->pending.size()),
+    foundation::LogPrint("autotest: feedback-report %s pending=%d history=%d suppressed=%d last_review=%.3f",
+                         Label(args), static_cast<std::int32_t>(feedback->pending.size()),
                          static_cast<std::int32_t>(feedback->history.size()),
                          static_cast<std::int32_t>(feedback->suppressed_count),
                          static_cast<double>(feedback->last_missed_desires_check));
@@ -229,8 +236,10 @@ void RepairReport(const Args& args) {
         "autotest: repair-report %s mechanics=%d cleaners=%d scenery=%d waterable=%d pending_building=%d "
         "pending_scenery=%d active=%d",
         Label(args), CountOfClass(*manager, kMechanicClass), CountOfClass(*manager, kCleanerClass),
-        static_cast<std::int32_t>(scenery.size()), waterable, static_cast<std::int32_t>(repair->building_jobs.size()),
-        static_cast<std::int32_t>(repair->scenery_jobs.size()), static_cast<std::int32_t>(repair->active_jobs.size()));
+        static_cast<std::int32_t>(scenery.size()), waterable,
+        static_cast<std::int32_t>(repair->building_jobs.size()),
+        static_cast<std::int32_t>(repair->scenery_jobs.size()),
+        static_cast<std::int32_t>(repair->active_jobs.size()));
 }
 
 void RepairFixture(const Args& args) {
@@ -274,8 +283,8 @@ void RepairFixture(const Args& args) {
 }
 
 // A handler of a report and its fixture.
-bool ReportPair(std::string_view name, const Args& args, std::string_view report_name, void (*report)(const Args&),
-                std::string_view fixture_name, void (*fixture)(const Args&)) {
+bool ReportPair(std::string_view name, const Args& args, std::string_view report_name,
+                void (*report)(const Args&), std::string_view fixture_name, void (*fixture)(const Args&)) {
     if (name == report_name) {
         report(args);
         return true;
@@ -305,7 +314,8 @@ std::vector<object::Base*> ObjectsOfCleaningKind(std::int32_t kind) {
         }
     }
     for (object::Base* object : manager->others()) {
-        if (object != nullptr && object->type == reports::kSceneryClass && world::CleaningJobKindOf(object->id) == kind) {
+        if (object != nullptr && object->type == reports::kSceneryClass &&
+            world::CleaningJobKindOf(object->id) == kind) {
             out.push_back(object);
         }
     }
@@ -333,15 +343,18 @@ bool StartupPowerCommand(std::string_view name, const std::vector<std::string>& 
 }
 
 bool CleaningReportCommand(std::string_view name, const std::vector<std::string>& args) {
-    return reports::ReportPair(name, args, "cleaning-report", &reports::CleaningReport, "cleaning-fixture", &reports::CleaningFixture);
+    return reports::ReportPair(name, args, "cleaning-report", &reports::CleaningReport, "cleaning-fixture",
+                               &reports::CleaningFixture);
 }
 
 bool FeedbackReportCommand(std::string_view name, const std::vector<std::string>& args) {
-    return reports::ReportPair(name, args, "feedback-report", &reports::FeedbackReport, "feedback-fixture", &reports::FeedbackFixture);
+    return reports::ReportPair(name, args, "feedback-report", &reports::FeedbackReport, "feedback-fixture",
+                               &reports::FeedbackFixture);
 }
 
 bool RepairReportCommand(std::string_view name, const std::vector<std::string>& args) {
-    return reports::ReportPair(name, args, "repair-report", &reports::RepairReport, "repair-fixture", &reports::RepairFixture);
+    return reports::ReportPair(name, args, "repair-report", &reports::RepairReport, "repair-fixture",
+                               &reports::RepairFixture);
 }
 
 }  // namespace tdm::test

@@ -29,7 +29,8 @@ namespace tdm::test {
 // power when the use exceeds the output, unless it draws no power (POWER
 // below 1) or it is a HANDYMAN while the installed maximum exceeds the
 // output.
-[[nodiscard]] bool ExpectStartupShed(std::string_view name, std::int32_t power, float use, float max, float output);
+[[nodiscard]] bool ExpectStartupShed(std::string_view name, std::int32_t power, float use, float max,
+                                     float output);
 
 // The objects of a cleaning kind (0 litter, 1 bin, 2 toilet): the building
 // list, then the scenery among the other objects, each in list order.
