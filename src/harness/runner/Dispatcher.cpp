@@ -12,10 +12,10 @@
 #include "foundation/HangLimit.h"
 #include "foundation/Log.h"
 #include "foundation/SafeRelativePath.h"
+#include "harness/probes/Expect.h"
 #include "harness/platform/CursorContracts.h"
 #include "harness/platform/DisplayCommand.h"
 #include "harness/platform/InputCommand.h"
-#include "harness/probes/Expect.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Boot.h"
 #include "harness/runner/Determinism.h"
@@ -26,12 +26,12 @@
 #include "harness/runner/ScriptInput.h"
 #include "harness/runner/Stepping.h"
 #include "harness/runner/Watchdog.h"
-#include "harness/world/CreationChecks.h"
-#include "harness/world/GameplayQueries.h"
-#include "harness/world/ManagerReports.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldCommand.h"
 #include "harness/world/WorldParamsDump.h"
+#include "harness/world/CreationChecks.h"
+#include "harness/world/GameplayQueries.h"
+#include "harness/world/ManagerReports.h"
 
 #include "context/GameContext.h"
 #include "render/map/MapView.h"
@@ -215,8 +215,8 @@ void Res(const ScriptCommand& command, const std::vector<std::string>& args) {
     if (!width || !height) {
         return;
     }
-    if (script_input == nullptr || !script_input->RequestScreenSize(static_cast<std::int32_t>(*width),
-                                                                    static_cast<std::int32_t>(*height))) {
+    if (script_input == nullptr ||
+        !script_input->RequestScreenSize(static_cast<std::int32_t>(*width), static_cast<std::int32_t>(*height))) {
         foundation::LogPrint("autotest: res - no GUI manager yet");
     }
 }
@@ -240,8 +240,7 @@ void Log(const std::vector<std::string>& args) {
 }
 
 void Quit() {
-    foundation::LogPrint("autotest: summary passed=%d failed=%d", AutotestPassedCount(),
-                         AutotestFailedCount());
+    foundation::LogPrint("autotest: summary passed=%d failed=%d", AutotestPassedCount(), AutotestFailedCount());
     foundation::LogPrint("autotest: completed");
     Run().completed = true;
     EndAutotestRun();
@@ -249,8 +248,7 @@ void Quit() {
 
 // Basic commands: nothing when the name is not one of them, else whether
 // the pass goes on.
-std::optional<bool> RunBasic(const ScriptCommand& command, const std::vector<std::string>& args,
-                             std::int64_t now) {
+std::optional<bool> RunBasic(const ScriptCommand& command, const std::vector<std::string>& args, std::int64_t now) {
     const std::string& name = command.name;
     if (name == "wait") {
         return Wait(command, args, now);
@@ -301,9 +299,7 @@ bool RunHandlers(const ScriptCommand& command, const std::vector<std::string>& a
     return false;
 }
 
-bool IsLongCommand(std::string_view name) {
-    return name == "call-drive" || name == "convert-save" || name == "save-tdm";
-}
+bool IsLongCommand(std::string_view name) { return name == "call-drive" || name == "convert-save" || name == "save-tdm"; }
 
 // Raises the hang limit for its lifetime.
 class HangLimitBracket {
@@ -329,9 +325,7 @@ private:
 
 }  // namespace
 
-std::span<const HandlerRow> CommandHandlers() {
-    return Rows();
-}
+std::span<const HandlerRow> CommandHandlers() { return Rows(); }
 
 CommandHandler ReplaceCommandHandler(std::size_t order, CommandHandler handler) {
     HandlerRow& row = Rows().at(order - 1);
@@ -346,9 +340,7 @@ StepRunner SetStepRunner(StepRunner runner) {
     return previous;
 }
 
-StepRunner GetStepRunner() {
-    return step_runner;
-}
+StepRunner GetStepRunner() { return step_runner; }
 
 ScriptInput* SetScriptInput(ScriptInput* input) {
     ScriptInput* previous = script_input;
@@ -357,8 +349,7 @@ ScriptInput* SetScriptInput(ScriptInput* input) {
 }
 
 void LogLocatedFailure(const ScriptCommand& command, const std::string& text) {
-    foundation::LogPrint("autotest: FAILED %s (%s line %u)", text.c_str(), Run().scriptName.c_str(),
-                         command.line);
+    foundation::LogPrint("autotest: FAILED %s (%s line %u)", text.c_str(), Run().scriptName.c_str(), command.line);
 }
 
 bool DispatchCommand(const ScriptCommand& command, std::int64_t now) {
