@@ -1,6 +1,6 @@
 // The manager reports and the place finder beside the world they read: the
-// s1 resort filled to 500 buildings and 2,000 scenery objects (bins, litter
-// up to the world's cap, plants). "cleaning-report" and "repair-report" each
+// s1 resort with 1,500 real guests, filled to 500 buildings and 2,000
+// scenery objects (bins, litter up to the world's cap, plants). "cleaning-report" and "repair-report" each
 // under 1/10 of one tick of that world; "place-find" of a 3 x 3 building
 // that fits nowhere (every tile visited) under one tick.
 #include <benchmark/benchmark.h>
@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "CompareWithReference.h"
+#include "ResortGuests.h"
 #include "content/BuildingFootprint.h"
 #include "content/WorldParams.h"
+#include "harness/HarnessLog.h"
 #include "harness/world/GameplayQueries.h"
 #include "harness/world/ManagerReports.h"
 #include "object/Grid.h"
@@ -28,14 +30,21 @@ constexpr std::size_t kBuildings = 500;
 constexpr std::size_t kScenery = 2000;
 constexpr const char* kSquareKey = "bench_square_3x3";
 
-// A 3 x 3 building that may stand on no terrain, so no tile passes.
+// A 3 x 3 building: the 4 x 4 fun pool's footprint cut to three rows and
+// columns, placed on nothing but deep sea (the resort's island has none
+// where the pool's cells allow it), so the finder visits every tile.
 void AddSquareBuilding(tdm::content::WorldParams& params) {
-    tdm::content::BuildingDefinition square = params.buildings.front();
+    const tdm::content::BuildingDefinition* pool = params.FindBuildingDef("fun_pool");
+    if (pool == nullptr || pool->footprint == nullptr) {
+        std::fprintf(stderr, "the fixture pack has no fun_pool footprint\n");
+        std::abort();
+    }
+    tdm::content::BuildingDefinition square = *pool;
     square.key = kSquareKey;
     square.width = 3;
     square.height = 3;
-    square.build_on_mask = 0;
-    auto footprint = std::make_shared<tdm::tables::BuildingFootprint>();
+    square.build_on_mask = 0x08;
+    auto footprint = std::make_shared<tdm::tables::BuildingFootprint>(*pool->footprint);
     footprint->width = 3;
     footprint->height = 3;
     square.footprint = footprint;
@@ -44,7 +53,7 @@ void AddSquareBuilding(tdm::content::WorldParams& params) {
 }
 
 tdm::world::World& FilledResort(tdm::world::testing::HeadlessWorld& headless) {
-    tdm::world::World& world = headless.Build("s1");
+    tdm::world::World& world = ResortWithGuests(headless, 1500);
     tdm::content::WorldParams& params = *tdm::content::WorldParams::Get();
     // The definitions must not move once buildings point at them.
     params.buildings.reserve(params.buildings.size() + 1);
@@ -62,7 +71,8 @@ tdm::world::World& FilledResort(tdm::world::testing::HeadlessWorld& headless) {
     }
     const char* const names[] = {"Bin", "Litter", "Plant", "Plant"};
     world.litter = 0;
-    for (std::size_t i = 0; i < kScenery; ++i) {
+    const std::size_t made = tdm::test::SceneryObjects().size();
+    for (std::size_t i = made; i < kScenery; ++i) {
         tdm::world::SceneryCreation payload;
         tdm::world::CopyCreationText(payload.type_key, sizeof payload.type_key, params.scenery[i % 3].key);
         tdm::world::CopyCreationText(payload.name, sizeof payload.name, names[i % 4]);
@@ -116,6 +126,17 @@ void BM_PlaceFindSquareBesideOneTick(benchmark::State& state) {
         return;
     }
     const std::vector<std::string> args{"building", kSquareKey};
+    std::vector<std::string> lines;
+    {
+        tdm::test::CapturedLog log;
+        (void)tdm::test::GameplayCommandCommands("place-find", args);
+        lines = log.Take();
+    }
+    if (lines != std::vector<std::string>{"autotest: place-find found=0 x=-1 y=-1"}) {
+        std::fprintf(stderr, "%s\n", lines.empty() ? "no line" : lines.front().c_str());
+        state.SkipWithError("the square fits somewhere: not every tile is visited");
+        return;
+    }
     CompareWithReference(
         state, [&] { return tdm::test::GameplayCommandCommands("place-find", args); },
         [&world] {

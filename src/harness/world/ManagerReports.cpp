@@ -1,6 +1,7 @@
 // The manager reports and fixtures, and the start-up power check.
 #include "harness/world/ManagerReports.h"
 
+#include <array>
 #include <optional>
 
 #include "building/Building.h"
@@ -60,19 +61,69 @@ const char* Label(const Args& args) {
     return args.empty() ? "-" : args[0].c_str();
 }
 
-std::int32_t CountOfClass(const object::Manager& manager, std::uint8_t class_id) {
-    return static_cast<std::int32_t>(manager.GetObjectsOfType(class_id).size());
-}
-
 // A manager of the world (null without a world or without the manager).
 template <typename Part>
-Part* WorldPart(Part* (world::World::*part)() const) {
+Part* ManagerOf(Part* (world::World::*part)() const) {
     const world::World* world = game::GetWorld();
     return world != nullptr ? (world->*part)() : nullptr;
 }
 
-std::int32_t CountOfCleaningKind(std::int32_t kind) {
-    return static_cast<std::int32_t>(ObjectsOfCleaningKind(kind).size());
+// The objects of each cleaning kind (litter, bins, toilets: the buildings,
+// then the scenery) and the cleaners, in one walk (staff live in the list of
+// other objects).
+struct CleaningCounts {
+    std::array<std::int32_t, 3> kinds{};
+    std::int32_t cleaners = 0;
+};
+
+void CountKind(CleaningCounts& counts, const object::Base& object) {
+    const std::int32_t kind = world::CleaningJobKindOfObject(object);
+    if (kind >= 0 && kind < 3) {
+        ++counts.kinds[static_cast<std::size_t>(kind)];
+    }
+}
+
+CleaningCounts CountCleaning(const object::Manager& manager) {
+    CleaningCounts counts;
+    for (const object::Base* building : manager.buildings()) {
+        if (building != nullptr) {
+            CountKind(counts, *building);
+        }
+    }
+    for (const object::Base* object : manager.others()) {
+        if (object != nullptr && object->type == kSceneryClass) {
+            CountKind(counts, *object);
+        }
+        counts.cleaners += object != nullptr && object->type == kCleanerClass ? 1 : 0;
+    }
+    return counts;
+}
+
+// The scenery, the waterable scenery, the mechanics and the cleaners, in
+// one walk of the list of other objects.
+struct RepairCounts {
+    std::int32_t scenery = 0;
+    std::int32_t waterable = 0;
+    std::int32_t mechanics = 0;
+    std::int32_t cleaners = 0;
+};
+
+RepairCounts CountRepair(const object::Manager& manager) {
+    RepairCounts counts;
+    for (const object::Base* object : manager.others()) {
+        if (object == nullptr) {
+            continue;
+        }
+        if (object->type == kSceneryClass) {
+            ++counts.scenery;
+            const building::Scenery* item = building::AsScenery(object);
+            counts.waterable +=
+                item != nullptr && item->definition != nullptr && item->definition->water != 0 ? 1 : 0;
+        }
+        counts.mechanics += object->type == kMechanicClass ? 1 : 0;
+        counts.cleaners += object->type == kCleanerClass ? 1 : 0;
+    }
+    return counts;
 }
 
 // ---- "startup-power".
@@ -125,22 +176,23 @@ void StartupPower(const Args& args) {
 
 void CleaningReport(const Args& args) {
     const object::Manager* manager = game::GetObjectManager();
-    const world::CleaningManager* cleaning = WorldPart(&world::World::cleaning);
+    const world::CleaningManager* cleaning = ManagerOf(&world::World::cleaning);
     if (game::GetWorld() == nullptr || manager == nullptr || cleaning == nullptr) {
         LogNoWorld("cleaning-report");
         return;
     }
+    const CleaningCounts counts = CountCleaning(*manager);
     foundation::LogPrint(
         "autotest: cleaning-report %s cleaners=%d litter=%d bins=%d toilets=%d pending=%d active=%d "
         "active_count=%d",
-        Label(args), CountOfClass(*manager, kCleanerClass),
-        CountOfCleaningKind(world::cleaning_kind::kLitter), CountOfCleaningKind(world::cleaning_kind::kBin),
-        CountOfCleaningKind(world::cleaning_kind::kToilet), static_cast<std::int32_t>(cleaning->jobs.size()),
+        Label(args), counts.cleaners, counts.kinds[world::cleaning_kind::kLitter],
+        counts.kinds[world::cleaning_kind::kBin], counts.kinds[world::cleaning_kind::kToilet],
+        static_cast<std::int32_t>(cleaning->jobs.size()),
         static_cast<std::int32_t>(cleaning->active_jobs.size()), cleaning->active_count);
 }
 
 void CleaningFixture(const Args& args) {
-    world::CleaningManager* cleaning = WorldPart(&world::World::cleaning);
+    world::CleaningManager* cleaning = ManagerOf(&world::World::cleaning);
     if (game::GetWorld() == nullptr || game::GetObjectManager() == nullptr || cleaning == nullptr) {
         LogNoWorld("cleaning-fixture");
         return;
@@ -178,7 +230,7 @@ void CleaningFixture(const Args& args) {
 // ---- Feedback.
 
 void FeedbackReport(const Args& args) {
-    const world::FeedbackManager* feedback = WorldPart(&world::World::feedback);
+    const world::FeedbackManager* feedback = ManagerOf(&world::World::feedback);
     if (game::GetWorld() == nullptr || feedback == nullptr) {
         LogNoWorld("feedback-report");
         return;
@@ -191,7 +243,7 @@ void FeedbackReport(const Args& args) {
 }
 
 void FeedbackFixture(const Args& args) {
-    world::FeedbackManager* feedback = WorldPart(&world::World::feedback);
+    world::FeedbackManager* feedback = ManagerOf(&world::World::feedback);
     if (game::GetWorld() == nullptr || feedback == nullptr) {
         LogNoWorld("feedback-fixture");
         return;
@@ -221,22 +273,16 @@ void FeedbackFixture(const Args& args) {
 
 void RepairReport(const Args& args) {
     const object::Manager* manager = game::GetObjectManager();
-    const world::RepairManager* repair = WorldPart(&world::World::repair);
+    const world::RepairManager* repair = ManagerOf(&world::World::repair);
     if (game::GetWorld() == nullptr || manager == nullptr || repair == nullptr) {
         LogNoWorld("repair-report");
         return;
     }
-    const std::vector<object::Base*> scenery = SceneryObjects();
-    std::int32_t waterable = 0;
-    for (const object::Base* object : scenery) {
-        const building::Scenery* item = building::AsScenery(object);
-        waterable += item != nullptr && item->definition != nullptr && item->definition->water != 0 ? 1 : 0;
-    }
+    const RepairCounts counts = CountRepair(*manager);
     foundation::LogPrint(
         "autotest: repair-report %s mechanics=%d cleaners=%d scenery=%d waterable=%d pending_building=%d "
         "pending_scenery=%d active=%d",
-        Label(args), CountOfClass(*manager, kMechanicClass), CountOfClass(*manager, kCleanerClass),
-        static_cast<std::int32_t>(scenery.size()), waterable,
+        Label(args), counts.mechanics, counts.cleaners, counts.scenery, counts.waterable,
         static_cast<std::int32_t>(repair->building_jobs.size()),
         static_cast<std::int32_t>(repair->scenery_jobs.size()),
         static_cast<std::int32_t>(repair->active_jobs.size()));
@@ -244,7 +290,7 @@ void RepairReport(const Args& args) {
 
 void RepairFixture(const Args& args) {
     const object::Manager* manager = game::GetObjectManager();
-    world::RepairManager* repair = WorldPart(&world::World::repair);
+    world::RepairManager* repair = ManagerOf(&world::World::repair);
     if (game::GetWorld() == nullptr || manager == nullptr || repair == nullptr) {
         LogNoWorld("repair-fixture");
         return;
@@ -309,13 +355,13 @@ std::vector<object::Base*> ObjectsOfCleaningKind(std::int32_t kind) {
         return out;
     }
     for (object::Base* building : manager->buildings()) {
-        if (building != nullptr && world::CleaningJobKindOf(building->id) == kind) {
+        if (building != nullptr && world::CleaningJobKindOfObject(*building) == kind) {
             out.push_back(building);
         }
     }
     for (object::Base* object : manager->others()) {
         if (object != nullptr && object->type == reports::kSceneryClass &&
-            world::CleaningJobKindOf(object->id) == kind) {
+            world::CleaningJobKindOfObject(*object) == kind) {
             out.push_back(object);
         }
     }

@@ -55,8 +55,12 @@ bool NameIs(const object::Base& object, std::string_view wanted) {
     const std::string_view name(object.name, strnlen(object.name, sizeof object.name));
     return foundation::EqualsIgnoringAsciiCase(name, wanted);
 }
-bool IsLitter(const object::Base& object) { return NameIs(object, "Litter"); }
-bool IsBin(const object::Base& object) { return NameIs(object, "Bin"); }
+bool IsLitter(const object::Base& object) {
+    return NameIs(object, "Litter");
+}
+bool IsBin(const object::Base& object) {
+    return NameIs(object, "Bin");
+}
 
 bool IsToilet(const object::Base& object) {
     if (object.type != object::kBuildingClass) {
@@ -74,7 +78,8 @@ bool IsVandalised(const object::Base& object) {
 // No open construction or demolition job.
 bool IsSettled(const object::Base& building) {
     const ManagerBuildings* buildings = GetManagerBuildings();
-    return buildings == nullptr || (!buildings->HasBuildJob(building) && !buildings->HasDemolishJob(building));
+    return buildings == nullptr ||
+           (!buildings->HasBuildJob(building) && !buildings->HasDemolishJob(building));
 }
 
 std::int64_t TileDistance(object::TileCoord a, object::TileCoord b) {
@@ -91,26 +96,35 @@ typename std::list<Job>::iterator FindIn(std::list<Job>& list, std::int32_t obje
     return it;
 }
 
-void DriveAddJob(std::int32_t steps) { DriveCleaningManager(steps); }
+void DriveAddJob(std::int32_t steps) {
+    DriveCleaningManager(steps);
+}
 
 }  // namespace
 
 const char* CleaningStatusTextKey(CleaningJobStatus status) {
     switch (status) {
-    case CleaningJobStatus::NoCleaners: return "BI_CLEAN_NO_CLEANERS";
-    case CleaningJobStatus::NotNeeded: return "BI_CLEAN_NOT_NEEDED";
-    case CleaningJobStatus::Required: return "BI_CLEAN_REQUIRED";
-    case CleaningJobStatus::OnRoute: return "BI_CLEAN_ONROUTE";
-    case CleaningJobStatus::Cleaning: return "BI_CLEAN_CLEANING";
+        case CleaningJobStatus::NoCleaners:
+            return "BI_CLEAN_NO_CLEANERS";
+        case CleaningJobStatus::NotNeeded:
+            return "BI_CLEAN_NOT_NEEDED";
+        case CleaningJobStatus::Required:
+            return "BI_CLEAN_REQUIRED";
+        case CleaningJobStatus::OnRoute:
+            return "BI_CLEAN_ONROUTE";
+        case CleaningJobStatus::Cleaning:
+            return "BI_CLEAN_CLEANING";
     }
     return "";
 }
 
 std::int32_t CleaningJobKindOf(std::int32_t id) {
     const object::Base* object = FindWorldObject(id);
-    if (object == nullptr) {
-        return cleaning_kind::kNone;
-    }
+    return object != nullptr ? CleaningJobKindOfObject(*object) : cleaning_kind::kNone;
+}
+
+std::int32_t CleaningJobKindOfObject(const object::Base& found) {
+    const object::Base* object = &found;
     if (IsToilet(*object)) {
         return cleaning_kind::kToilet;
     }
@@ -128,7 +142,9 @@ std::unique_ptr<CleaningManager> CleaningManager::Create() {
     return std::unique_ptr<CleaningManager>(new CleaningManager());
 }
 
-std::unique_ptr<CleaningManager> CleaningManager::Bare() { return std::make_unique<CleaningManager>(object::kBare); }
+std::unique_ptr<CleaningManager> CleaningManager::Bare() {
+    return std::make_unique<CleaningManager>(object::kBare);
+}
 
 void CleaningManager::Destroy(std::unique_ptr<CleaningManager> manager) {
     g_destroy.Bump();
@@ -336,11 +352,13 @@ std::int32_t CleaningManager::FindBestScoredJob(float x, float y, std::int32_t& 
         } else if (IsBin(*prop)) {
             score = distance - kBinBonus;
             job_kind = cleaning_kind::kBin;
-            eligible = bins && !IsVandalised(*prop) && !prop->IsCleaningAssigned() && !prop->IsRepairAssigned();
+            eligible =
+                bins && !IsVandalised(*prop) && !prop->IsCleaningAssigned() && !prop->IsRepairAssigned();
         } else if (IsToilet(*prop)) {
             score = distance - kToiletBonus;
             job_kind = cleaning_kind::kToilet;
-            eligible = toilets && IsSettled(*prop) && !prop->IsCleaningAssigned() && !prop->IsRepairAssigned();
+            eligible =
+                toilets && IsSettled(*prop) && !prop->IsCleaningAssigned() && !prop->IsRepairAssigned();
         }
         if (job_kind != cleaning_kind::kNone && eligible && score < best_score) {
             best_score = score;
@@ -372,7 +390,9 @@ std::int32_t CleaningManager::ClaimObject(std::int32_t object) {
     return kind;
 }
 
-CleaningManager* GetCleaningManager() { return game::GameContext::Get().managerServices.cleaning; }
+CleaningManager* GetCleaningManager() {
+    return game::GameContext::Get().managerServices.cleaning;
+}
 CleaningManager* SetCleaningManager(CleaningManager* manager) {
     return std::exchange(game::GameContext::Get().managerServices.cleaning, manager);
 }
