@@ -55,12 +55,8 @@ bool NameIs(const object::Base& object, std::string_view wanted) {
     const std::string_view name(object.name, strnlen(object.name, sizeof object.name));
     return foundation::EqualsIgnoringAsciiCase(name, wanted);
 }
-bool IsLitter(const object::Base& object) {
-    return NameIs(object, "Litter");
-}
-bool IsBin(const object::Base& object) {
-    return NameIs(object, "Bin");
-}
+bool IsLitter(const object::Base& object) { return NameIs(object, "Litter"); }
+bool IsBin(const object::Base& object) { return NameIs(object, "Bin"); }
 
 bool IsToilet(const object::Base& object) {
     if (object.type != object::kBuildingClass) {
@@ -78,8 +74,7 @@ bool IsVandalised(const object::Base& object) {
 // No open construction or demolition job.
 bool IsSettled(const object::Base& building) {
     const ManagerBuildings* buildings = GetManagerBuildings();
-    return buildings == nullptr ||
-           (!buildings->HasBuildJob(building) && !buildings->HasDemolishJob(building));
+    return buildings == nullptr || (!buildings->HasBuildJob(building) && !buildings->HasDemolishJob(building));
 }
 
 std::int64_t TileDistance(object::TileCoord a, object::TileCoord b) {
@@ -96,24 +91,17 @@ typename std::list<Job>::iterator FindIn(std::list<Job>& list, std::int32_t obje
     return it;
 }
 
-void DriveAddJob(std::int32_t steps) {
-    DriveCleaningManager(steps);
-}
+void DriveAddJob(std::int32_t steps) { DriveCleaningManager(steps); }
 
 }  // namespace
 
 const char* CleaningStatusTextKey(CleaningJobStatus status) {
     switch (status) {
-        case CleaningJobStatus::NoCleaners:
-            return "BI_CLEAN_NO_CLEANERS";
-        case CleaningJobStatus::NotNeeded:
-            return "BI_CLEAN_NOT_NEEDED";
-        case CleaningJobStatus::Required:
-            return "BI_CLEAN_REQUIRED";
-        case CleaningJobStatus::OnRoute:
-            return "BI_CLEAN_ONROUTE";
-        case CleaningJobStatus::Cleaning:
-            return "BI_CLEAN_CLEANING";
+    case CleaningJobStatus::NoCleaners: return "BI_CLEAN_NO_CLEANERS";
+    case CleaningJobStatus::NotNeeded: return "BI_CLEAN_NOT_NEEDED";
+    case CleaningJobStatus::Required: return "BI_CLEAN_REQUIRED";
+    case CleaningJobStatus::OnRoute: return "BI_CLEAN_ONROUTE";
+    case CleaningJobStatus::Cleaning: return "BI_CLEAN_CLEANING";
     }
     return "";
 }
@@ -123,15 +111,14 @@ std::int32_t CleaningJobKindOf(std::int32_t id) {
     return object != nullptr ? CleaningJobKindOfObject(*object) : cleaning_kind::kNone;
 }
 
-std::int32_t CleaningJobKindOfObject(const object::Base& found) {
-    const object::Base* object = &found;
-    if (IsToilet(*object)) {
+std::int32_t CleaningJobKindOfObject(const object::Base& object) {
+    if (IsToilet(object)) {
         return cleaning_kind::kToilet;
     }
-    if (IsLitter(*object)) {
+    if (IsLitter(object)) {
         return cleaning_kind::kLitter;
     }
-    if (IsBin(*object)) {
+    if (IsBin(object)) {
         return cleaning_kind::kBin;
     }
     return cleaning_kind::kNone;
@@ -142,9 +129,7 @@ std::unique_ptr<CleaningManager> CleaningManager::Create() {
     return std::unique_ptr<CleaningManager>(new CleaningManager());
 }
 
-std::unique_ptr<CleaningManager> CleaningManager::Bare() {
-    return std::make_unique<CleaningManager>(object::kBare);
-}
+std::unique_ptr<CleaningManager> CleaningManager::Bare() { return std::make_unique<CleaningManager>(object::kBare); }
 
 void CleaningManager::Destroy(std::unique_ptr<CleaningManager> manager) {
     g_destroy.Bump();
@@ -352,13 +337,11 @@ std::int32_t CleaningManager::FindBestScoredJob(float x, float y, std::int32_t& 
         } else if (IsBin(*prop)) {
             score = distance - kBinBonus;
             job_kind = cleaning_kind::kBin;
-            eligible =
-                bins && !IsVandalised(*prop) && !prop->IsCleaningAssigned() && !prop->IsRepairAssigned();
+            eligible = bins && !IsVandalised(*prop) && !prop->IsCleaningAssigned() && !prop->IsRepairAssigned();
         } else if (IsToilet(*prop)) {
             score = distance - kToiletBonus;
             job_kind = cleaning_kind::kToilet;
-            eligible =
-                toilets && IsSettled(*prop) && !prop->IsCleaningAssigned() && !prop->IsRepairAssigned();
+            eligible = toilets && IsSettled(*prop) && !prop->IsCleaningAssigned() && !prop->IsRepairAssigned();
         }
         if (job_kind != cleaning_kind::kNone && eligible && score < best_score) {
             best_score = score;
@@ -390,9 +373,7 @@ std::int32_t CleaningManager::ClaimObject(std::int32_t object) {
     return kind;
 }
 
-CleaningManager* GetCleaningManager() {
-    return game::GameContext::Get().managerServices.cleaning;
-}
+CleaningManager* GetCleaningManager() { return game::GameContext::Get().managerServices.cleaning; }
 CleaningManager* SetCleaningManager(CleaningManager* manager) {
     return std::exchange(game::GameContext::Get().managerServices.cleaning, manager);
 }

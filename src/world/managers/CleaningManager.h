@@ -34,8 +34,8 @@ namespace tdm::world {
 
 struct CleaningJob {
     std::int32_t object = -1;
-    std::uint32_t calls = 0;   // repeated requests while waiting
-    float time_called = 0.0f;  // the game time when queued
+    std::uint32_t calls = 0;    // repeated requests while waiting
+    float time_called = 0.0f;   // the game time when queued
     bool urgent = false;
 };
 
@@ -116,8 +116,7 @@ public:
     std::int32_t FindUrgentJob(std::int32_t& kind, bool bins, bool litter, bool toilets);
     // Takes the best-scored job for a cleaner at the world point (x, y);
     // drops the jobs of objects that have gone; -1 when none.
-    std::int32_t FindBestScoredJob(float x, float y, std::int32_t& kind, bool bins, bool litter,
-                                   bool toilets);
+    std::int32_t FindBestScoredJob(float x, float y, std::int32_t& kind, bool bins, bool litter, bool toilets);
     // A cleaner sent to one object takes its job: the object's kind, or -1
     // (nothing claimed) when it cannot be claimed or is of none of the kinds.
     std::int32_t ClaimObject(std::int32_t object);
@@ -127,10 +126,10 @@ public:
     // on a bad section, which leaves the manager as it was.
     bool Load(const nlohmann::json& section, std::string& error);
 
-    std::list<CleaningJob> jobs;               // waiting, in the order queued
-    std::int32_t cleanings = 0;                // carried in the save only
-    std::list<ActiveCleaningJob> active_jobs;  // taken, in the order taken
-    std::int32_t active_count = 0;             // +1 per active job made, -1 per one removed
+    std::list<CleaningJob> jobs;                // waiting, in the order queued
+    std::int32_t cleanings = 0;                 // carried in the save only
+    std::list<ActiveCleaningJob> active_jobs;   // taken, in the order taken
+    std::int32_t active_count = 0;              // +1 per active job made, -1 per one removed
 
 private:
     CleaningManager() = default;
@@ -147,10 +146,8 @@ private:
 
 // The save section "CleaningManager": written in its field order (false, with
 // `error` set, only for a value the writer refuses), and read as Load reads it.
-[[nodiscard]] bool WriteCleaningManagerSection(const CleaningManager& manager, nlohmann::ordered_json& target,
-                                               std::string& error);
-[[nodiscard]] bool ReadCleaningManagerSection(const nlohmann::json& section, CleaningManager& manager,
-                                              std::string& error);
+[[nodiscard]] bool WriteCleaningManagerSection(const CleaningManager& manager, nlohmann::ordered_json& target, std::string& error);
+[[nodiscard]] bool ReadCleaningManagerSection(const nlohmann::json& section, CleaningManager& manager, std::string& error);
 
 // The world's cleaning manager, or null; the setter returns the pointer it replaced.
 CleaningManager* GetCleaningManager();
