@@ -87,6 +87,25 @@ def fixture_model(calls, sizes, waiting):
     return out
 
 
+def feedback_model(calls, pending, history, busy):
+    """(pending, history) after each "feedback-fixture" call: message i of n
+    frees the notice first when i is n / 2; a message meeting a free notice is
+    shown (into the history, at most 6, the notice busy again), otherwise it
+    waits (at most 16, the oldest dropped). No tick runs between the calls."""
+    out = []
+    for n in calls:
+        for i in range(n):
+            if i == n // 2:
+                busy = False
+            if busy:
+                pending = min(16, pending + 1)
+            else:
+                history = min(6, history + 1)
+                busy = True
+        out.append((pending, history))
+    return out
+
+
 def values(line, *names):
     fields = dict(word.split("=", 1) for word in line.split() if "=" in word)
     return [int(fields[name]) for name in names]
@@ -131,10 +150,15 @@ def check_fixtures(lines):
     want = [(qb + qs, pb, ps) for (qb, pb), (qs, ps) in zip(model_b, model_s)]
     check(got == want, "queries: repair fixtures %r, not %r" % (got, want))
 
+    start = first(lines, "autotest: feedback-report start ")
+    pending, history, suppressed = values(start, "pending", "history", "suppressed") if start else [0, 0, 1]
+    check(suppressed == 0, "queries: no message type suppressed: %r" % start)
     feedback = [l for l in lines if l.startswith("autotest: feedback-fixture ")]
     check([values(l, "added")[0] for l in feedback] == [0, 1, 6, 20], "queries: feedback added: %r" % feedback)
-    check(all(values(l, "pending")[0] <= 16 and values(l, "history")[0] <= 6 for l in feedback),
-          "queries: feedback within its limits: %r" % feedback)
+    # A message waiting at the start means the notice is on screen.
+    got = [tuple(values(l, "pending", "history")) for l in feedback]
+    want = feedback_model([0, 1, 6, 20], pending, history, pending > 0)
+    check(got == want, "queries: feedback fixtures %r, not %r" % (got, want))
 
 
 def check_creation(lines):
