@@ -29,6 +29,9 @@
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldCommand.h"
 #include "harness/world/WorldParamsDump.h"
+#include "harness/world/CreationChecks.h"
+#include "harness/world/GameplayQueries.h"
+#include "harness/world/ManagerReports.h"
 
 #include "context/GameContext.h"
 #include "render/map/MapView.h"
@@ -90,10 +93,10 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"DeterminismCommand", &DeterminismCommand},
         {"BootCommand", &BootCommand},
         {"ExpectCommand", &ExpectCommand},
-        {"GameplayCommandCommands", nullptr},
+        {"GameplayCommandCommands", &GameplayCommandCommands},
         {"WorldCommand", &WorldCommandRow},
-        {"WorldCreatePropsCheck", nullptr},
-        {"WorldCreateBuildingCheck", nullptr},
+        {"WorldCreatePropsCheck", &WorldCreatePropsCheck},
+        {"WorldCreateBuildingCheck", &WorldCreateBuildingCheck},
         {"ProfileCommand", &ProfileCommand},
         {"WorldHashCommand", &WorldHashRow},
         {"RecordCommand", &RecordRow},
@@ -112,12 +115,12 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"MusicCommand", nullptr},
         {"RunSamplesTestCommand", nullptr},
         {"HandleCallCommand", &CallCommandRow},
-        {"StartupPowerCommand", nullptr},
+        {"StartupPowerCommand", &StartupPowerCommand},
         {"FailureInjectionCommand", nullptr},
         {"BuildingCommand", nullptr},
-        {"RepairReportCommand", nullptr},
-        {"CleaningReportCommand", nullptr},
-        {"FeedbackReportCommand", nullptr},
+        {"RepairReportCommand", &RepairReportCommand},
+        {"CleaningReportCommand", &CleaningReportCommand},
+        {"FeedbackReportCommand", &FeedbackReportCommand},
         {"InputCommand", &InputCommand},
         {"DisplayCommand", &DisplayCommand},
         {"CursorContractCommand", &CursorContractCommand},

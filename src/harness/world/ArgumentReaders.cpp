@@ -1,6 +1,7 @@
 // The strict argument readers.
 #include "harness/world/ArgumentReaders.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -58,6 +59,63 @@ float GameTimeOfHour(float hour, std::int32_t day, std::int32_t day_length) {
         time = std::nextafter(time, std::numeric_limits<float>::infinity());
     }
     return time;
+}
+
+LeadingInteger ReadLeadingInteger(std::string_view text) {
+    LeadingInteger out;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        out.negative = text[i] == '-';
+        ++i;
+    }
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        out.digits = true;
+        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+        if (out.saturated || out.magnitude > (kMost - digit) / 10) {
+            out.saturated = true;
+            out.magnitude = kMost;
+        } else {
+            out.magnitude = out.magnitude * 10 + digit;
+        }
+    }
+    return out;
+}
+
+std::uint32_t ReadUnsigned32(std::string_view text) {
+    const LeadingInteger number = ReadLeadingInteger(text);
+    if (!number.digits) {
+        return 0;
+    }
+    if (number.saturated) {
+        return std::numeric_limits<std::uint32_t>::max();
+    }
+    const std::uint64_t value = number.negative ? (~number.magnitude + 1) : number.magnitude;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::int32_t> ReadLenientInt(std::string_view text) {
+    const LeadingInteger number = ReadLeadingInteger(text);
+    constexpr std::uint64_t kHighest = std::numeric_limits<std::int32_t>::max();
+    if (!number.digits || number.saturated || number.magnitude > kHighest + (number.negative ? 1 : 0)) {
+        return std::nullopt;
+    }
+    const auto magnitude = static_cast<std::int64_t>(number.magnitude);
+    return static_cast<std::int32_t>(number.negative ? -magnitude : magnitude);
+}
+
+std::optional<float> ReadLenientFloat(std::string_view text) {
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (end == copy.c_str() || errno == ERANGE) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace tdm::test

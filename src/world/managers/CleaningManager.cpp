@@ -108,16 +108,17 @@ const char* CleaningStatusTextKey(CleaningJobStatus status) {
 
 std::int32_t CleaningJobKindOf(std::int32_t id) {
     const object::Base* object = FindWorldObject(id);
-    if (object == nullptr) {
-        return cleaning_kind::kNone;
-    }
-    if (IsToilet(*object)) {
+    return object != nullptr ? CleaningJobKindOfObject(*object) : cleaning_kind::kNone;
+}
+
+std::int32_t CleaningJobKindOfObject(const object::Base& object) {
+    if (IsToilet(object)) {
         return cleaning_kind::kToilet;
     }
-    if (IsLitter(*object)) {
+    if (IsLitter(object)) {
         return cleaning_kind::kLitter;
     }
-    if (IsBin(*object)) {
+    if (IsBin(object)) {
         return cleaning_kind::kBin;
     }
     return cleaning_kind::kNone;

@@ -67,6 +67,8 @@ const char* CleaningStatusTextKey(CleaningJobStatus status);
 // The kind of the object with the id (toilet first, then the names); -1 for
 // a missing object and for anything else.
 std::int32_t CleaningJobKindOf(std::int32_t object);
+// The same for an object in hand (no lookup by id).
+std::int32_t CleaningJobKindOfObject(const object::Base& object);
 
 // What AddUrgentJob touched: the waiting job, or the active job it marked
 // urgent; exactly one is set.
