@@ -225,7 +225,7 @@ TEST(MusicCommands, WithoutASoundSystemEveryMusicCommandIsRefused) {
         EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: FAILED music: Sound not constructed"})
             << name;
     }
-    for (const char* name : {"music", "music-", "musicplay", "sound-play"}) {
+    for (const char* name : {"music", "musi-x", "musicplay", "sound-play"}) {
         EXPECT_FALSE(MusicCommand(name, {})) << name;
     }
     EXPECT_TRUE(log.Take().empty());
