@@ -137,7 +137,7 @@ TEST_F(MediaChecks, ImageLoadFollowsTheEngineFlagAndTheHeaders) {
             const auto& header = headers[file];
             EXPECT_EQ(n["width"], header["width"].get<long long>());
             EXPECT_EQ(n["height"], header["height"].get<long long>());
-            EXPECT_EQ(n["bpp"], header["bits"].get<long long>());
+            EXPECT_EQ(n["bpp"], header["bits"].get<long long>()) << line;
             EXPECT_EQ(n["palette"], header["palette"].get<long long>());
             ++loaded;
         } else {

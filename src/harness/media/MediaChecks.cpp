@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "audio/Mp3Scan.h"
 #include "audio/Playlist.h"
@@ -123,18 +124,16 @@ void ImageLoad(const std::string& path) {
         foundation::LogPrint("autotest: FAILED image-load: unsupported extension '%s'", extension.c_str());
         return;
     }
-    // The record holds what the engine's image would hold: decoded, copied
-    // into an image and read back.
+    // The decoded record is what the engine's image holds (Image::FromDecoded
+    // copies it whole); it is not copied through an image here, because a
+    // record of no pixels, which a TGA of width 0 decodes to, is no image.
     render::DecodedImage record;
     bool loaded = false;
     if (const auto bytes = ReadImageFile(MediaPath(path))) {
         render::DecodedImage decoded;
         if (decoder(bytes->data(), bytes->size(), decoded)) {
-            const std::unique_ptr<render::Image> image = render::Image::FromDecoded(decoded);
-            if (image) {
-                record = render::DecodedImage::FromImage(*image);
-                loaded = true;
-            }
+            record = std::move(decoded);
+            loaded = true;
         }
     }
     const std::uint64_t digest = record.Hash64();
