@@ -29,15 +29,16 @@ FAILURES = []
 # What moves with the audio thread's pace: positions, queued and decoded
 # amounts, energies, and the values the expectation lines echo.
 TIMES = [(re.compile(r"\b(seconds|queued|decoded|energy)=[0-9.e+-]+"), r"\1=<t>"),
-         (re.compile(r"(expect(?:-last)?(?:-range)? music-(?:seconds|energy)) [0-9.e+-]+"), r"\1 <t>"),
+         (re.compile(r"(PASS|FAILED) (music-seconds|music-energy) \([^)]*\)"), r"\1 \2 (<t>)"),
+         (re.compile(r"pause-delta=(?!0\.000000\b)[0-9.]+"), "pause-delta=<t>"),
          (re.compile(r"met after [0-9]+ ms, [0-9]+ frames"), "met after <t> ms, <n> frames"),
          (re.compile(r"\bms=[0-9.]+"), "ms=<t>")]
 # Phases of the disk output check: a script and whether its output after
 # the first half second must be silent.
 PHASES = {
-    "playing": ("music-play packs/base/music/day1.mp3\nwait 1500\nmusic-close\nquit\n", False),
-    "paused": ("music-play packs/base/music/day1.mp3\nmusic-pause\nwait 1500\nmusic-close\nquit\n", True),
-    "muted": ("music-mute\nmusic-play packs/base/music/day1.mp3\nwait 1500\nmusic-close\nquit\n", True),
+    "playing": ("music-disabled 0\nmusic-play packs/base/music/day1.mp3\nwait 1500\nmusic-close\nquit\n", False),
+    "paused": ("music-disabled 0\nmusic-play packs/base/music/day1.mp3\nmusic-pause\nwait 1500\nmusic-close\nquit\n", True),
+    "muted": ("music-disabled 0\nmusic-mute\nmusic-play packs/base/music/day1.mp3\nwait 1500\nmusic-close\nquit\n", True),
 }
 
 
@@ -97,7 +98,8 @@ def main():
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--update-golden", action="store_true")
     args = parser.parse_args()
-    args.work = os.path.abspath(args.work)
+    for name in ("program", "pack", "media", "scripts", "golden", "work"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(os.path.join(args.work, "tmp"))
 
