@@ -14,6 +14,7 @@
 
 #include "HarnessLog.h"
 #include "audio/Playlist.h"
+#include "audio/SoundSystem.h"
 #include "audio/fakes/FakeMusicOutput.h"
 #include "context/GameContext.h"
 #include "harness/media/MediaChecks.h"
@@ -244,6 +245,55 @@ TEST(MusicCommands, ProbesReadZeroWithoutAStream) {
     EXPECT_FALSE(ReadMusicProbe("music-volume", value));
     EXPECT_FALSE(ReadMusicProbe("music-index2", value));
     game::SetSoundSystem(previous);
+}
+
+// An inert sound system (sound off): the test lists are built from the
+// pack's music folder but nothing plays; the night player keeps following
+// the harness playlist when a playlist command replaces its tracks.
+TEST(MusicCommands, PlaylistsOnASoundSystemWithSoundOff) {
+    CapturedLog log;
+    SetMediaGameDirectory(TDM_HARNESS_MEDIA_DIR);
+    audio::SoundSystem sound;
+    audio::SoundSystem* previous = game::SetSoundSystem(&sound);
+    const std::vector<std::pair<std::string, Args>> script{
+        {"music-volume", {"0.25"}},      {"music-report", {}},
+        {"music-night-playlist", {}},    {"music-night", {"1", "0", "1"}},
+        {"music-playlist", {}},          {"music-night", {"0"}},
+        {"music-seek-end", {"ignored"}}, {"music-play", {"packs/base/music/day1.mp3"}},
+    };
+    for (const auto& [name, args] : script) {
+        EXPECT_TRUE(MusicCommand(name, args)) << name;
+    }
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{
+                  "autotest: music open=0 active=0 paused=0 seconds=0.000000 duration=0.000000 queued=0 "
+                  "volume=0 stored=0.250000 gain=0.000000 eof=0 failed=0 decoded=0 energy=0.000000000 "
+                  "pause-delta=0.000000 index=0",
+                  "autotest: music-night-playlist success=0",
+                  "autotest: music-night filter=1 index=0 last=-1",
+                  "autotest: music-playlist success=0",
+                  "autotest: music-night filter=0 index=0 last=-1",
+                  "autotest: FAILED music-seek-end",
+                  "autotest: music-play success=0",
+              }));
+    ASSERT_NE(HarnessPlaylist(), nullptr);
+    EXPECT_EQ(HarnessMusicPlayer().playlist, HarnessPlaylist());
+    EXPECT_EQ(HarnessPlaylist()->Count(), 2);
+    // Forms outside the table: the dispatcher goes on.
+    EXPECT_FALSE(MusicCommand("music-night", {"1", "0"}));
+    EXPECT_FALSE(MusicCommand("music-night", {}));
+    EXPECT_FALSE(MusicCommand("music-report", {"x"}));
+    EXPECT_FALSE(MusicCommand("music-volume", {}));
+    EXPECT_FALSE(MusicCommand("music-actions", {}));
+    EXPECT_FALSE(MusicCommand("music-no-such", {}));
+    // music-disabled 0 turns sound on, any other number off.
+    EXPECT_TRUE(MusicCommand("music-disabled", {"0"}));
+    EXPECT_TRUE(sound.Enabled());
+    EXPECT_TRUE(MusicCommand("music-disabled", {"7"}));
+    EXPECT_FALSE(sound.Enabled());
+    EXPECT_TRUE(log.Take().empty());
+    game::SetSoundSystem(previous);
+    SetMediaGameDirectory(".");
 }
 
 // The night player on the night list (day1.mp3 of the day set, night1.mp3 of

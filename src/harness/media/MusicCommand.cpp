@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "audio/MusicStream.h"
 #include "audio/Playlist.h"
@@ -54,6 +55,11 @@ bool StartTestList(audio::SoundSystem& sound, std::span<const TestTrack> list, s
     playlist->SetFilter(filter);
     playlist->SetCurrent(0);
     PlaylistSlot() = std::move(playlist);
+    // The night player follows the one harness playlist, whose tracks a
+    // playlist command replaces.
+    if (HarnessMusicPlayer().playlist != nullptr) {
+        HarnessMusicPlayer().playlist = PlaylistSlot().get();
+    }
     return PlaylistSlot()->Play(false);
 }
 
