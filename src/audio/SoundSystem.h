@@ -182,6 +182,9 @@ public:
     // The record of a busy channel; null for a free one or an index outside 0..23.
     [[nodiscard]] const SampleChannel* Channel(std::int32_t channel) const;
     [[nodiscard]] bool Enabled() const { return enabled_ != 0; }
+    // Sound on or off without probing the device again (the test harness's
+    // "music-disabled"); what plays is left alone.
+    void SetEnabled(bool on) { enabled_ = on ? 1 : 0; }
     [[nodiscard]] bool Provider() const { return provider_ != 0; }
     [[nodiscard]] SampleBank* Bank() const { return bank_.get(); }
     [[nodiscard]] float ReferenceDistance() const { return referenceDistance_; }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "harness/media/MusicCommand.h"
 #include "harness/platform/PlatformProbes.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/probes/ProbeRows.h"
@@ -106,7 +107,7 @@ bool LastLoggedFamily(std::string_view name, double& value) { return LastLoggedV
 // then the logged numbers.
 std::array<ProbeFamily, 8>& Families() {
     static std::array<ProbeFamily, 8> families{
-        nullptr, nullptr, &ReadStaffProbe, &ReadPlatformProbe, nullptr, nullptr, nullptr, &LastLoggedFamily};
+        nullptr, nullptr, &ReadStaffProbe, &ReadPlatformProbe, &ReadMusicProbe, nullptr, nullptr, &LastLoggedFamily};
     return families;
 }
 

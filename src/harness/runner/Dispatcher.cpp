@@ -12,6 +12,9 @@
 #include "foundation/HangLimit.h"
 #include "foundation/Log.h"
 #include "foundation/SafeRelativePath.h"
+#include "harness/media/MediaChecks.h"
+#include "harness/media/MediaGameDirectory.h"
+#include "harness/media/MusicCommand.h"
 #include "harness/probes/Expect.h"
 #include "harness/platform/CursorContracts.h"
 #include "harness/platform/DisplayCommand.h"
@@ -83,6 +86,13 @@ bool BuildingCommandRow(std::string_view name, const std::vector<std::string>& a
     return handler != nullptr && handler(name, args);
 }
 
+// The media families resolve path words below the run's game directory.
+template <bool (*Command)(std::string_view, const std::vector<std::string>&)>
+bool MediaRow(std::string_view name, const std::vector<std::string>& args) {
+    SetMediaGameDirectory(Run().gameDirectory);
+    return Command(name, args);
+}
+
 bool WorldCommandRow(std::string_view name, const std::vector<std::string>& args) {
     SetBuildingCommandRunner(&BuildingCommandRow);
     return WorldCommand(name, args);
@@ -110,9 +120,9 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"EventCommand", nullptr},
         {"GuestModelCommand", nullptr},
         {"ProviderCommand", nullptr},
-        {"Mp3CheckCommand", nullptr},
-        {"ImageLoadCommand", nullptr},
-        {"MusicCommand", nullptr},
+        {"Mp3CheckCommand", &MediaRow<&Mp3CheckCommand>},
+        {"ImageLoadCommand", &MediaRow<&ImageLoadCommand>},
+        {"MusicCommand", &MediaRow<&MusicCommand>},
         {"RunSamplesTestCommand", nullptr},
         {"HandleCallCommand", &CallCommandRow},
         {"StartupPowerCommand", &StartupPowerCommand},
