@@ -10,13 +10,13 @@
 #include "context/GameContext.h"
 #include "foundation/Log.h"
 #include "guest/Guest.h"
+#include "guest/GuestServices.h"
 #include "harness/model/GuestChecks.h"
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
 #include "harness/model/ModelStats.h"
 #include "object/SpriteInstance.h"
 #include "weather/Weather.h"
-#include "world/World.h"
 
 namespace tdm::test::model {
 
@@ -65,10 +65,7 @@ bool SameOpinionRecords(const OpinionRecords& a, const OpinionRecords& b) {
            NearlyEqual(a.worst_score, b.worst_score);
 }
 
-const float* CurrentWeatherModifiers() {
-    weather::Weather* weather = game::GetWeather();
-    return weather != nullptr ? weather->desire_modifiers.data() : nullptr;
-}
+const float* CurrentWeatherModifiers() { return guest::GetGuestWorld().WeatherModifiers(); }
 
 }  // namespace
 
@@ -102,8 +99,7 @@ void CheckUpdateDesires(guest::Guest& guest) {
         }
         return;
     }
-    const world::World* world = game::GetWorld();
-    const double dt = world != nullptr ? world->clock.delta_time : 0.0;
+    const double dt = guest::GetGuestWorld().DeltaTime();
     const content::GuestDefinition& type = guest.Type();
     std::array<float, kDesireCount> want = guest.desires;
     const auto decay = [dt](float& value, float rate) {
@@ -169,9 +165,9 @@ void CheckUpdateOpinions(guest::Guest& guest) {
     const std::uint32_t state = guest.state;
     const bool applies = state != 37 && state != 38 && state != 40 && state != 41;
     const bool compared = applies && guest.opinion[guest::kVariety] >= 0.000001f;
-    const world::World* world = game::GetWorld();
-    const double scenic = world != nullptr ? world->scenic_value : 0.0;
-    const double litter = world != nullptr ? world->litter : 0.0;
+    const guest::GuestWorld& world = guest::GetGuestWorld();
+    const double scenic = world.ScenicValue();
+    const double litter = world.Litter();
     const auto t = [&guest](std::int32_t opinion, bool high) {
         return static_cast<double>(guest.tolerance[static_cast<std::size_t>(2 * opinion + (high ? 1 : 0))]);
     };

@@ -37,7 +37,17 @@ bool InstallAutotestHooks() {
     Wrap(&H::do_spot_opinion, &CheckDoSpotOpinion);
     Wrap(&H::check_bed_time, &CheckBedTime);
     Wrap(&H::check_leave_resort, &CheckLeaveResort);
+    Wrap(&H::update_drowning, &CheckUpdateDrowning);
     Wrap(&H::decide_swim_action, &CheckDecideSwimAction);
+    Wrap(&H::start_bad_guts, &CheckStartBadGuts);
+    Wrap(&H::look_for_vandal_item, &CheckLookForVandalItem);
+    Wrap(&H::vandalise_bin, &CheckVandaliseBin);
+    Wrap(&H::find_fight_point, &CheckFindFightPoint);
+    Wrap(&H::find_fight_person, &CheckFindFightPerson);
+    Wrap(&H::send_out_fighting_msgs, &CheckSendOutFightingMsgs);
+    Wrap(&H::set_repeat_action, &CheckSetRepeatAction);
+    Wrap(&H::find_sunbathe_point, &CheckFindSunbathePoint);
+    Wrap(&H::find_swim_point, &CheckFindSwimPoint);
     Wrap(&H::apply_weather_modifiers, &CheckWeatherModifiers);
     return true;
 }

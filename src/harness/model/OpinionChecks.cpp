@@ -8,13 +8,13 @@
 #include "content/GuestDefinition.h"
 #include "context/GameContext.h"
 #include "guest/Guest.h"
+#include "guest/GuestServices.h"
 #include "harness/model/GuestChecks.h"
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
 #include "harness/model/ModelStats.h"
 #include "object/Grid.h"
 #include "object/TileFlags.h"
-#include "world/World.h"
 
 namespace tdm::test::model {
 
@@ -171,10 +171,9 @@ bool CheckBedTime(guest::Guest& guest) {
         return RunLive(live, guest);
     }
     HelperStats& stats = Stats().bed_time;
-    const world::World* world = game::GetWorld();
+    const guest::GuestWorld& world = guest::GetGuestWorld();
     const std::int32_t nights = guest.nights_to_stay;
-    const bool night = world != nullptr && IsNightTime(guest.wake_time, guest.bed_time, world->clock.day_time,
-                                                       world->clock.game_day == 0);
+    const bool night = IsNightTime(guest.wake_time, guest.bed_time, world.DayTime(), world.GameDay() == 0);
     const std::int32_t hotel = guest.staying_at;
     const bool result = RunObserved(live, guest);
     ++stats.calls;
@@ -212,11 +211,11 @@ bool CheckLeaveResort(guest::Guest& guest) {
         return RunLive(live, guest);
     }
     HelperStats& stats = Stats().leave_resort;
-    const world::World* world = game::GetWorld();
+    const float hour = guest::GetGuestWorld().DayTime();
     const bool unhappy = guest.happiness <= 0.25f;
     const bool souvenir_flag = guest.said_go_home;
     const bool expect_souvenir =
-        guest.nights_to_stay == 0 && world != nullptr && world->clock.day_time > guest.time_to_leave;
+        guest.nights_to_stay == 0 && hour > guest.time_to_leave;
     const float old_souvenirs = guest.desires[guest::kSouvenir];
     const bool result = RunObserved(live, guest);
     ++stats.calls;
