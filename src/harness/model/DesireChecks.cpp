@@ -172,11 +172,12 @@ void CheckUpdateOpinions(guest::Guest& guest) {
         return static_cast<double>(guest.tolerance[static_cast<std::size_t>(2 * opinion + (high ? 1 : 0))]);
     };
     const auto e = [&guest](std::int32_t opinion, bool high) { return guest.OpinionEffect(2 * opinion + (high ? 1 : 0)); };
-    const double want_beauty = DriftValue(guest.opinion[guest::kBeauty], scenic, t(guest::kBeauty, false),
-                                          t(guest::kBeauty, true), e(guest::kBeauty, false), e(guest::kBeauty, true));
-    const double want_clean =
+    // The opinions are stored as floats: so is the expectation.
+    const float want_beauty = static_cast<float>(DriftValue(guest.opinion[guest::kBeauty], scenic, t(guest::kBeauty, false),
+                                          t(guest::kBeauty, true), e(guest::kBeauty, false), e(guest::kBeauty, true)));
+    const float want_clean = static_cast<float>(
         DriftValueInverse(guest.opinion[guest::kCleanliness], litter, t(guest::kCleanliness, false),
-                          t(guest::kCleanliness, true), e(guest::kCleanliness, false), e(guest::kCleanliness, true));
+                          t(guest::kCleanliness, true), e(guest::kCleanliness, false), e(guest::kCleanliness, true)));
     if (live != nullptr) {
         live(guest);
     }
@@ -198,6 +199,7 @@ void CheckUpdateOpinions(guest::Guest& guest) {
         ++stats.cleanliness_checked;
         stats.beauty_bad += std::fabs(guest.opinion[guest::kBeauty] - want_beauty) > 0.00001 ? 1 : 0;
         stats.cleanliness_bad += std::fabs(guest.opinion[guest::kCleanliness] - want_clean) > 0.00001 ? 1 : 0;
+
     }
 }
 

@@ -26,10 +26,10 @@ GuestMessageCapture& Capture() {
     return capture;
 }
 
-bool CaptureGuestPost(object::MessageHandler&, const object::Message& message) {
+bool CaptureGuestPost(object::MessageHandler& handler, const object::Message& message) {
     GuestMessageCapture& capture = Capture();
     guest::Guest* guest = capture.current_guest;
-    if (guest == nullptr) {
+    if (guest == nullptr || capture.delivering != 0) {
         return false;
     }
     if (capture.early_count < kEarlyMessages) {
@@ -49,7 +49,16 @@ bool CaptureGuestPost(object::MessageHandler&, const object::Message& message) {
         capture.state_change_safety = guest->opinion[guest::kSafety];
         capture.state_change_score = guest->current_score;
     }
-    return capture.swallow;
+    if (capture.swallow) {
+        return true;
+    }
+    // Delivered here, so that what the receivers post while they take it is
+    // not taken for the observed routine's own posts.
+    ++capture.delivering;
+    object::Message copy = message;
+    handler.Post(copy);
+    --capture.delivering;
+    return true;
 }
 
 bool CaptureGuestPostDelayed(object::MessageHandler&, const object::Message& message, float delay) {
@@ -61,7 +70,7 @@ bool CaptureGuestPostDelayed(object::MessageHandler&, const object::Message& mes
         capture.redirect = target;
         return true;
     }
-    if (capture.current_guest == nullptr) {
+    if (capture.current_guest == nullptr || capture.delivering != 0) {
         return false;
     }
     ++capture.delayed_count;

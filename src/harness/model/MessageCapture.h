@@ -6,7 +6,10 @@
 // recorded: the first four in `early`, up to 64 in full, all of them counted;
 // the first change of state addressed to the observed guest also keeps the
 // guest's values of that moment. With `swallow` set the captured messages are
-// taken (not delivered, not queued). The guest queue probe may redirect
+// taken (not delivered, not queued); otherwise the capture delivers the
+// message itself and records nothing posted while it is being delivered, so
+// that the receivers' own answers (a state's entry list, say) are not taken
+// for the routine's posts. The guest queue probe may redirect
 // delayed move-up messages to a handler of its own. Main thread only.
 #pragma once
 
@@ -55,6 +58,9 @@ struct GuestMessageCapture {
     CapturedWords delayed{};
     float delayed_delay = 0.0f;
     object::MessageHandler* redirect = nullptr;
+    // Above 0 while the capture itself delivers a captured message: what is
+    // posted meanwhile comes from the receivers, not from the routine.
+    std::uint32_t delivering = 0;
 };
 
 // The one capture.
