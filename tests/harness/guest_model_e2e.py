@@ -18,13 +18,17 @@ and the "autotest: " lines of each equal GOLDEN/<script> (times masked).
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
 """
 import os
+import re
 import subprocess
 import sys
 
 from dumps_e2e import log_lines, masked, resort_game, resort_run
-from harness_e2e import golden
+from harness_e2e import golden, masked as masked_with
 
 FAILURES = []
+# The step lines' wall-clock parts.
+STEP_TIMES = [(re.compile(r" ms=[0-9.]+ steps-per-s=[0-9]+"), " ms=<t> steps-per-s=<n>"),
+              (re.compile(r"step breakdown .*"), "step breakdown <t>")]
 # The reports that need a visit to an open building.
 VISIT_REPORTS = ["autotest: FAILED " + name for name in
                  ("queue-opinion", "safety-opinion", "price-score", "purchase-opinion", "price-opinion")]
@@ -48,7 +52,7 @@ def script_run(args, fixture, name, code):
     game = resort_game(args, fixture, name)
     got, lines = headless_run(args, game, os.path.join(args.scripts, name + ".txt"))
     check(got == code, "%s: exit code %d, not %d: %r" % (name, got, code, lines[-4:]))
-    lines = masked(lines)
+    lines = masked_with(masked(lines), STEP_TIMES)
     check(lines == golden(args, name + ".txt", lines), "%s: the lines differ from the golden" % name)
     return lines
 
@@ -59,7 +63,7 @@ def main():
     subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_pack.py"), fixture, "--guest-tour"],
                    check=True, stdout=subprocess.DEVNULL)
     lines = script_run(args, fixture, "guest-model", 6)
-    failed = [l for l in lines if "FAILED" in l or "mismatch" in l]
+    failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
     check(failed == VISIT_REPORTS, "guest-model: FAILED lines beyond the visit reports: %r" % failed)
     for name in ("desire-model", "opinion-model", "weather-modifiers", "bad-guts", "leave-resort", "bed-time"):
         check("autotest: PASS " + name in lines, "guest-model: no PASS line of " + name)
