@@ -12,43 +12,44 @@ namespace tdm::guest {
 
 // The fields copied by value, part by part (the sprite pointers, the name
 // array and the route holder are handled on their own).
-#define TDM_SNAPSHOT_BASE_FIELDS(X)                                                                              \
-    X(waiting_for_death) X(requires_attention) X(id) X(type) X(owner) X(pos) X(state) X(visible) X(draw_offset_x) \
-        X(draw_offset_y) X(debug_break) X(select_level) X(bare)
-#define TDM_SNAPSHOT_MOVER_FIELDS(X)                                                                               \
-    X(last_time_remaining) X(moving) X(mass) X(position) X(velocity) X(steer_force) X(max_force) X(max_velocity)   \
-        X(target) X(destination) X(destination_object) X(leaving_building) X(behaviour) X(group) X(following)     \
-            X(follow_object) X(follow_distance) X(reached_follow_distance) X(walk_in_building) X(building)       \
-                X(building_traversal) X(walk_points) X(current_walk_point) X(entered_sea) X(inside_building)     \
-                    X(move_to_entrance) X(control_direction) X(vehicle_path) X(position_offset) X(last_dir)      \
-                        X(anim_half_time) X(waiting_for_arrival) X(message_received) X(turn_type)                \
-                            X(target_tolerance)
-#define TDM_SNAPSHOT_PERSON_FIELDS(X) X(link0) X(link1) X(current_message)
-#define TDM_SNAPSHOT_GUEST_FIELDS(X)                                                                                 \
-    X(hotel_released) X(tolerance) X(person) X(desires) X(opinion) X(rides) X(inventory) X(desired_commodity_slot)   \
-        X(vehicle) X(activity) X(stop_action) X(walk_points_of_guest) X(walk_point) X(drunk) X(oxygen) X(cash)     \
-            X(display_name) X(happiness) X(walk_animation) X(stand_animation) X(fidget) X(current_animation)       \
-                X(return_animation) X(leave_state) X(event) X(action_state) X(repeat_action) X(attached_offset_x)   \
-                    X(attached_offset_y) X(fight_person) X(activity_person) X(just_littered) X(time_littered)      \
-                        X(staying_at) X(wake_time) X(bed_time) X(nights_to_stay) X(time_to_leave) X(sunburn)      \
-                            X(lotion) X(day_arrived) X(time_arrived) X(applied_lotion) X(food_ill) X(ill)         \
-                                X(best_spot_opinion) X(best) X(best_type) X(best_score) X(worst_spot_opinion)     \
-                                    X(worst) X(worst_type) X(worst_score) X(last_good) X(last_bad) X(current)     \
-                                        X(current_type) X(current_score) X(price_score) X(queue_score)            \
-                                            X(safety_score) X(clean_score) X(missed_purchase) X(last_ids)         \
-                                                X(last_activity) X(array_pos) X(has_sat_down) X(mood_icon_time)   \
-                                                    X(leaving_early) X(topless) X(said_go_home)                   \
-                                                        X(retrying_desire) X(retry_missed_desire)                 \
-                                                            X(times_blocked) X(offence_state)                     \
-                                                                X(time_of_offence) X(last_update) X(thoughts)     \
-                                                                    X(mood_icon_frame)
+// clang-format off
+#define TDM_SNAPSHOT_BASE_FIELDS(X) \
+    X(waiting_for_death) X(requires_attention) X(id) X(type) X(owner) X(pos) X(state) X(visible) \
+    X(draw_offset_x) X(draw_offset_y) X(debug_break) X(select_level) X(bare)
+#define TDM_SNAPSHOT_MOVER_FIELDS(X) \
+    X(last_time_remaining) X(moving) X(mass) X(position) X(velocity) X(steer_force) X(max_force) \
+    X(max_velocity) X(target) X(destination) X(destination_object) X(leaving_building) X(behaviour) X(group) \
+    X(following) X(follow_object) X(follow_distance) X(reached_follow_distance) X(walk_in_building) \
+    X(building) X(building_traversal) X(walk_points) X(current_walk_point) X(entered_sea) X(inside_building) \
+    X(move_to_entrance) X(control_direction) X(vehicle_path) X(position_offset) X(last_dir) X(anim_half_time) \
+    X(waiting_for_arrival) X(message_received) X(turn_type) X(target_tolerance)
+#define TDM_SNAPSHOT_PERSON_FIELDS(X) \
+    X(link0) X(link1) X(current_message)
+#define TDM_SNAPSHOT_GUEST_FIELDS(X) \
+    X(hotel_released) X(tolerance) X(person) X(desires) X(opinion) X(rides) X(inventory) \
+    X(desired_commodity_slot) X(vehicle) X(activity) X(stop_action) X(walk_points_of_guest) X(walk_point) \
+    X(drunk) X(oxygen) X(cash) X(display_name) X(happiness) X(walk_animation) X(stand_animation) X(fidget) \
+    X(current_animation) X(return_animation) X(leave_state) X(event) X(action_state) X(repeat_action) \
+    X(attached_offset_x) X(attached_offset_y) X(fight_person) X(activity_person) X(just_littered) \
+    X(time_littered) X(staying_at) X(wake_time) X(bed_time) X(nights_to_stay) X(time_to_leave) X(sunburn) \
+    X(lotion) X(day_arrived) X(time_arrived) X(applied_lotion) X(food_ill) X(ill) X(best_spot_opinion) X(best) \
+    X(best_type) X(best_score) X(worst_spot_opinion) X(worst) X(worst_type) X(worst_score) X(last_good) \
+    X(last_bad) X(current) X(current_type) X(current_score) X(price_score) X(queue_score) X(safety_score) \
+    X(clean_score) X(missed_purchase) X(last_ids) X(last_activity) X(array_pos) X(has_sat_down) \
+    X(mood_icon_time) X(leaving_early) X(topless) X(said_go_home) X(retrying_desire) X(retry_missed_desire) \
+    X(times_blocked) X(offence_state) X(time_of_offence) X(last_update) X(thoughts) X(mood_icon_frame)
 #define TDM_SNAPSHOT_ALL_FIELDS(X) \
     TDM_SNAPSHOT_BASE_FIELDS(X) TDM_SNAPSHOT_MOVER_FIELDS(X) TDM_SNAPSHOT_PERSON_FIELDS(X) TDM_SNAPSHOT_GUEST_FIELDS(X)
+// clang-format on
 
 namespace {
 
-bool Same(const foundation::Vector2f& a, const foundation::Vector2f& b) { return a.x == b.x && a.y == b.y; }
-bool Same(const RideRing& a, const RideRing& b) { return a.last == b.last && a.start == b.start && a.end == b.end; }
+bool Same(const foundation::Vector2f& a, const foundation::Vector2f& b) {
+    return a.x == b.x && a.y == b.y;
+}
+bool Same(const RideRing& a, const RideRing& b) {
+    return a.last == b.last && a.start == b.start && a.end == b.end;
+}
 template <typename T>
 bool Same(const T& a, const T& b) {
     return a == b;
@@ -100,7 +101,8 @@ GuestSnapshot::GuestSnapshot(const Guest& guest) : fields_(std::make_unique<Gues
 #undef TDM_SNAPSHOT_TAKE
     std::memcpy(f.name.data(), guest.name, f.name.size());
     f.route = CopyRoute(guest.path.get());
-    f.sprites = {StateOf(guest.sprite), StateOf(guest.attached), StateOf(guest.smile_icon), StateOf(guest.mood_icon)};
+    f.sprites = {StateOf(guest.sprite), StateOf(guest.attached), StateOf(guest.smile_icon),
+                 StateOf(guest.mood_icon)};
 }
 
 GuestSnapshot::~GuestSnapshot() = default;
@@ -142,8 +144,7 @@ bool operator==(const GuestSnapshot& a, const GuestSnapshot& b) {
     const GuestSnapshotFields& x = *a.fields_;
     const GuestSnapshotFields& y = *b.fields_;
 #define TDM_SNAPSHOT_SAME(field) \
-    if (!Same(x.field, y.field)) \
-        return false;
+    if (!Same(x.field, y.field)) return false;
     TDM_SNAPSHOT_ALL_FIELDS(TDM_SNAPSHOT_SAME)
 #undef TDM_SNAPSHOT_SAME
     return x.name == y.name && x.route == y.route && x.sprites == y.sprites;

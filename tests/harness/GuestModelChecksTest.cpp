@@ -40,15 +40,16 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::vector<std::string> kThoughtPrefixes = {
-    "GUEST_THOUGHT_TOPLESS",         "GUEST_THOUGHT_VOMIT",      "GUEST_THOUGHT_EXSPENSIVE_burger",
-    "GUEST_THOUGHT_CHEAP_burger",    "GUEST_THOUGHT_LONG_burger", "GUEST_THOUGHT_UNSAFE_burger",
-    "GUEST_THOUGHT_THIS_IS_CRAP",    "GUEST_THOUGHT_NICE_burger", "GUEST_THOUGHT_EXCELLENT_burger",
-    "GUEST_THOUGHT_HEAD_burger",     "GUEST_THOUGHT_NO_SPACE",    "GUEST_THOUGHT_GO_HOME",
+    "GUEST_THOUGHT_TOPLESS",      "GUEST_THOUGHT_VOMIT",       "GUEST_THOUGHT_EXSPENSIVE_burger",
+    "GUEST_THOUGHT_CHEAP_burger", "GUEST_THOUGHT_LONG_burger", "GUEST_THOUGHT_UNSAFE_burger",
+    "GUEST_THOUGHT_THIS_IS_CRAP", "GUEST_THOUGHT_NICE_burger", "GUEST_THOUGHT_EXCELLENT_burger",
+    "GUEST_THOUGHT_HEAD_burger",  "GUEST_THOUGHT_NO_SPACE",    "GUEST_THOUGHT_GO_HOME",
     "GUEST_THOUGHT_TOILET_STENCH"};
 
 class GuestModelChecksTest : public ::testing::Test {
 public:
-    GuestModelChecksTest() : bar_(guest::fakes::BuildingScope::Add(*world_.objects, "bar")), saved_(LiveRoutines()) {
+    GuestModelChecksTest()
+        : bar_(guest::fakes::BuildingScope::Add(*world_.objects, "bar")), saved_(LiveRoutines()) {
         object::MessageHandler::SetHooks(&CaptureGuestPost, &CaptureGuestPostDelayed);
         LiveRoutines() = fakes::GameRoutines();
         Stats() = RoutineStats{};
@@ -129,8 +130,8 @@ std::vector<Situation> Situations() {
              g.tolerance[3] = 4.0f;
              s.SetQueue(4);  // exactly the high bound: ok, not long
          },
-         run(&CheckAlterQueueOpinion), "queue-opinion", 1, &H::alter_queue_opinion, &fakes::QueueWithoutStateChange,
-         "state"},
+         run(&CheckAlterQueueOpinion), "queue-opinion", 1, &H::alter_queue_opinion,
+         &fakes::QueueWithoutStateChange, "state"},
         {"safety good",
          [](GuestModelChecksTest& t, Guest& g) {
              auto& s = t;
@@ -139,16 +140,16 @@ std::vector<Situation> Situations() {
              g.tolerance[13] = 0.9f;
              g.safety_score = 0.125f;
          },
-         run(&CheckAlterSafetyOpinion), "safety-opinion", 0, &H::alter_safety_opinion, &fakes::SafetyScoreAdded,
-         "safety score"},
+         run(&CheckAlterSafetyOpinion), "safety-opinion", 0, &H::alter_safety_opinion,
+         &fakes::SafetyScoreAdded, "safety score"},
         {"price dear",
          [](GuestModelChecksTest& t, Guest& g) {
              auto& s = t;
              g.tolerance[7] = 1.5f;
              s.Receive(g, 0, static_cast<float>(2.0 * s.bar_.GetSlotReferencePrice(0)));
          },
-         run(&CheckAlterPriceOpinion), "price-opinion", 1, &H::alter_price_opinion, &fakes::DearPriceNotMissed,
-         "missed flag"},
+         run(&CheckAlterPriceOpinion), "price-opinion", 1, &H::alter_price_opinion,
+         &fakes::DearPriceNotMissed, "missed flag"},
         {"price cheap",
          [](GuestModelChecksTest&, Guest& g) {
              g.tolerance[6] = 4.0f;
@@ -169,10 +170,8 @@ std::vector<Situation> Situations() {
          },
          run(&CheckUpdatePurchaseOpinion), "purchase-opinion", 1, &H::update_purchase_opinion,
          &fakes::VisitScoreKept, "score reset"},
-        {"spot topless",
-         [](GuestModelChecksTest& t, Guest& g) { t.Receive(g, 4); },
-         run(&CheckDoSpotOpinion), "spot-opinion", kNoBranch, &H::do_spot_opinion, &fakes::UnclampedSpotOpinion,
-         "opinions/records"},
+        {"spot topless", [](GuestModelChecksTest& t, Guest& g) { t.Receive(g, 4); }, run(&CheckDoSpotOpinion),
+         "spot-opinion", kNoBranch, &H::do_spot_opinion, &fakes::UnclampedSpotOpinion, "opinions/records"},
         {"bed time at the hotel",
          [](GuestModelChecksTest& t, Guest& g) {
              auto& s = t;
@@ -180,9 +179,9 @@ std::vector<Situation> Situations() {
              g.staying_at = s.bar_.id;
          },
          run(&CheckBedTime), "bed-time", 1, &H::check_bed_time, &fakes::NightNotCounted, "night used"},
-        {"unhappy leaves",
-         [](GuestModelChecksTest&, Guest& g) { g.happiness = 0.25f; },  // exactly the bound
-         run(&CheckLeaveResort), "leave-resort", 0, &H::check_leave_resort, &fakes::LeavingAnswersFalse, "result"},
+        {"unhappy leaves", [](GuestModelChecksTest&, Guest& g) { g.happiness = 0.25f; },  // exactly the bound
+         run(&CheckLeaveResort), "leave-resort", 0, &H::check_leave_resort, &fakes::LeavingAnswersFalse,
+         "result"},
     };
 }
 
@@ -209,10 +208,12 @@ TEST_F(GuestModelChecksTest, TheGameRoutinesPassEveryCheckAndEachStandInFailsExa
                 continue;
             }
             EXPECT_EQ(stats.bad, 1u) << stats.first_failure;
-            EXPECT_EQ(stats.first_failure, std::string("first bad (") + s.failing + "): guest=" +
-                                               std::to_string(guest.id) + " building=" + std::to_string(bar_.id));
-            EXPECT_THAT(log.Take(), Contains(StartsWith(std::string("autotest: helper mismatch (") + s.failing +
-                                                        "): guest=" + std::to_string(guest.id) + " building=")));
+            EXPECT_EQ(stats.first_failure, std::string("first bad (") + s.failing +
+                                               "): guest=" + std::to_string(guest.id) +
+                                               " building=" + std::to_string(bar_.id));
+            EXPECT_THAT(log.Take(),
+                        Contains(StartsWith(std::string("autotest: helper mismatch (") + s.failing +
+                                            "): guest=" + std::to_string(guest.id) + " building=")));
         }
     }
 }
@@ -270,8 +271,8 @@ TEST_F(GuestModelChecksTest, BedTimeAndLeavingBranches) {
         bool hotel;
         std::size_t branch;  // idle, night, last-night
     };
-    for (const Case c : {Case{"no nights left", 0, true, 0}, Case{"hotel", 3, true, 1}, Case{"last", 1, true, 2},
-                         Case{"no hotel", 1, false, 2}}) {
+    for (const Case c : {Case{"no nights left", 0, true, 0}, Case{"hotel", 3, true, 1},
+                         Case{"last", 1, true, 2}, Case{"no hotel", 1, false, 2}}) {
         SCOPED_TRACE(c.name);
         Guest& guest = Make();
         Night(guest, c.nights);
@@ -315,7 +316,7 @@ TEST_F(GuestModelChecksTest, SpotKindsAgainstTheModel) {
         std::uint32_t state;
         std::size_t event;  // SpotOpinionEvents index
     };
-    const Case cases[] = {{"m025", 0, 0, 0}, {"m025", 2, 0, 2}, {"m025", 3, 0, 3}, {"m025", 4, 0, 4},
+    const Case cases[] = {{"m025", 0, 0, 0}, {"m025", 2, 0, 2},  {"m025", 3, 0, 3},   {"m025", 4, 0, 4},
                           {"m025", 6, 0, 6}, {"f026", 5, 0, 11}, {"m025", 3, 22, 11}, {"m025", 12, 0, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -347,7 +348,8 @@ TEST_F(GuestModelChecksTest, DesireOpinionAndWeatherUpdatesAgainstTheModel) {
     LiveRoutines().update_desires = &fakes::SnacksUncapped;
     CheckUpdateDesires(guest);
     EXPECT_EQ(DesireStats().mismatches, 1u);
-    EXPECT_THAT(DesireStats().first_mismatch, StartsWith("first bad: guest=" + std::to_string(guest.id) + " dt=0.5"));
+    EXPECT_THAT(DesireStats().first_mismatch,
+                StartsWith("first bad: guest=" + std::to_string(guest.id) + " dt=0.5"));
     EXPECT_THAT(DesireStats().first_mismatch, HasSubstr("flagOk=1"));
 
     guest.opinion[guest::kVariety] = 0.5f;
@@ -379,14 +381,22 @@ TEST_F(GuestModelChecksTest, SwitchedOffTheWrappersOnlyPassTheLiveAnswerOn) {
     guest::GuestHooks& live = LiveRoutines();
     using H = guest::GuestHooks;
     const std::pair<guest::GuestOperation H::*, guest::GuestOperation> rows[] = {
-        {&H::alter_queue_opinion, &CheckAlterQueueOpinion},   {&H::alter_safety_opinion, &CheckAlterSafetyOpinion},
-        {&H::update_price_score, &CheckUpdatePriceScore},     {&H::alter_price_opinion, &CheckAlterPriceOpinion},
-        {&H::update_purchase_opinion, &CheckUpdatePurchaseOpinion}, {&H::do_spot_opinion, &CheckDoSpotOpinion},
-        {&H::check_bed_time, &CheckBedTime},                  {&H::check_leave_resort, &CheckLeaveResort},
-        {&H::update_drowning, &CheckUpdateDrowning},          {&H::decide_swim_action, &CheckDecideSwimAction},
-        {&H::start_bad_guts, &CheckStartBadGuts},             {&H::look_for_vandal_item, &CheckLookForVandalItem},
-        {&H::vandalise_bin, &CheckVandaliseBin},              {&H::find_fight_point, &CheckFindFightPoint},
-        {&H::find_fight_person, &CheckFindFightPerson},       {&H::send_out_fighting_msgs, &CheckSendOutFightingMsgs},
+        {&H::alter_queue_opinion, &CheckAlterQueueOpinion},
+        {&H::alter_safety_opinion, &CheckAlterSafetyOpinion},
+        {&H::update_price_score, &CheckUpdatePriceScore},
+        {&H::alter_price_opinion, &CheckAlterPriceOpinion},
+        {&H::update_purchase_opinion, &CheckUpdatePurchaseOpinion},
+        {&H::do_spot_opinion, &CheckDoSpotOpinion},
+        {&H::check_bed_time, &CheckBedTime},
+        {&H::check_leave_resort, &CheckLeaveResort},
+        {&H::update_drowning, &CheckUpdateDrowning},
+        {&H::decide_swim_action, &CheckDecideSwimAction},
+        {&H::start_bad_guts, &CheckStartBadGuts},
+        {&H::look_for_vandal_item, &CheckLookForVandalItem},
+        {&H::vandalise_bin, &CheckVandaliseBin},
+        {&H::find_fight_point, &CheckFindFightPoint},
+        {&H::find_fight_person, &CheckFindFightPerson},
+        {&H::send_out_fighting_msgs, &CheckSendOutFightingMsgs},
     };
     Guest& guest = Make();
     Receive(guest, 4, 1.0f);
@@ -428,9 +438,10 @@ TEST_F(GuestModelChecksTest, TheIsolatedRunLeavesTheGuestAndTheQueueAsTheyWere) 
     for (std::size_t i = 0; i < routines.size(); ++i) {
         SCOPED_TRACE(i);
         const guest::GuestSnapshot before(guest);
-        const std::array<FieldOverride, 2> overrides{FieldOverride{&guest.tolerance[13], 0x3f000000u}, FieldOverride{}};
-        RunGuestIsolated(guest, overrides, [](Guest& g) { g.action_state = 9; }, routines[i],
-                         IsolatedKind::kLiveRoutine);
+        const std::array<FieldOverride, 2> overrides{FieldOverride{&guest.tolerance[13], 0x3f000000u},
+                                                     FieldOverride{}};
+        RunGuestIsolated(
+            guest, overrides, [](Guest& g) { g.action_state = 9; }, routines[i], IsolatedKind::kLiveRoutine);
         EXPECT_TRUE(guest::GuestSnapshot(guest) == before);
         EXPECT_GT(Capture().record_count + (i == 3 ? 1u : 0u), 0u);
         EXPECT_EQ(world_.messages->delayed().size(), queued);
@@ -448,10 +459,10 @@ TEST(GuestModelRecords, ReportsPassFailAndResetTheirRecord) {
     HelperStats stats;
     PrintHelperStats("x", stats, "a/b/-", false);
     PrintHelperStats("x", stats, "a/b/-", true);
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"autotest: x calls=0 skipped=0 bad=0 branches(a/b/-)=0/0/0 ",
-                                                     "autotest: PASS x",
-                                                     "autotest: x calls=0 skipped=0 bad=0 branches(a/b/-)=0/0/0 ",
-                                                     "autotest: FAILED x"}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{
+                  "autotest: x calls=0 skipped=0 bad=0 branches(a/b/-)=0/0/0 ", "autotest: PASS x",
+                  "autotest: x calls=0 skipped=0 bad=0 branches(a/b/-)=0/0/0 ", "autotest: FAILED x"}));
     stats.calls = 4;
     stats.branches = {1, 2, 1};
     RecordHelperCheck(stats, "one", false, nullptr);
@@ -460,10 +471,11 @@ TEST(GuestModelRecords, ReportsPassFailAndResetTheirRecord) {
     EXPECT_EQ(stats.bad, 2u);
     EXPECT_EQ(stats.first_failure, "first bad (one)");
     PrintHelperStats("y", stats, "a/b/c", false);
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"autotest: helper mismatch (one)", "autotest: helper mismatch (two)",
-                                                     "autotest: y calls=4 skipped=0 bad=2 branches(a/b/c)=1/2/1 "
-                                                     "first bad (one)",
-                                                     "autotest: FAILED y"}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"autotest: helper mismatch (one)", "autotest: helper mismatch (two)",
+                                        "autotest: y calls=4 skipped=0 bad=2 branches(a/b/c)=1/2/1 "
+                                        "first bad (one)",
+                                        "autotest: FAILED y"}));
     EXPECT_EQ(stats.calls + stats.bad + stats.branches[1], 0u);
     EXPECT_EQ(stats.first_failure, "");
 }
@@ -473,10 +485,12 @@ TEST(GuestModelReference, NightDriftClampAndWalkableCells) {
         float wake, bed, hour;
         bool first_day, night;
     };
-    for (const Night n : {Night{8, 22, 23, false, true}, Night{8, 22, 7, false, true}, Night{8, 22, 7, true, false},
-                          Night{8, 22, 12, false, false}, Night{8, 2, 3, false, true}, Night{8, 2, 3, true, false},
-                          Night{8, 2, 23, false, false}, Night{8, 8, 3, false, false}}) {
-        EXPECT_EQ(IsNightTime(n.wake, n.bed, n.hour, n.first_day), n.night) << n.wake << " " << n.bed << " " << n.hour;
+    for (const Night n :
+         {Night{8, 22, 23, false, true}, Night{8, 22, 7, false, true}, Night{8, 22, 7, true, false},
+          Night{8, 22, 12, false, false}, Night{8, 2, 3, false, true}, Night{8, 2, 3, true, false},
+          Night{8, 2, 23, false, false}, Night{8, 8, 3, false, false}}) {
+        EXPECT_EQ(IsNightTime(n.wake, n.bed, n.hour, n.first_day), n.night)
+            << n.wake << " " << n.bed << " " << n.hour;
     }
     EXPECT_EQ(DriftValue(0.95, 5, 1, 2, 0.1, 0.2), 1.0);
     EXPECT_DOUBLE_EQ(DriftValue(0.1, 0, 1, 2, 0.1, 0.2), 0.0);

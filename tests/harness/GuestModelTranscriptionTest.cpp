@@ -5,8 +5,8 @@
 // the transcription predicts; the reference computations agree case by case.
 #include <cmath>
 #include <fstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -132,7 +132,8 @@ TEST_F(GuestModelTranscriptionTest, BedTimeAndLeaving) {
         guest.staying_at = guest.nights_to_stay % 2 == 0 ? bar_.id : -1;
         world_.world.clock.day_time = c["hour"].get<float>();
         world_.world.game_day = c["day"].get<int>();
-        ASSERT_EQ(IsNightTime(guest.wake_time, guest.bed_time, world_.world.clock.day_time, world_.world.game_day == 0),
+        ASSERT_EQ(IsNightTime(guest.wake_time, guest.bed_time, world_.world.clock.day_time,
+                              world_.world.game_day == 0),
                   c["night"].get<bool>())
             << c.dump();
         Stats().bed_time = HelperStats{};
@@ -191,7 +192,8 @@ TEST_F(GuestModelTranscriptionTest, DesireUpdates) {
 TEST(GuestModelReferenceTranscription, DriftAndMarkedCellPicks) {
     for (const nlohmann::json& c : Cases()["drift"]) {
         const double args[] = {c["value"], c["x"], c["low"], c["high"], c["up"], c["down"]};
-        EXPECT_DOUBLE_EQ(DriftValue(args[0], args[1], args[2], args[3], args[4], args[5]), c["drift"].get<double>());
+        EXPECT_DOUBLE_EQ(DriftValue(args[0], args[1], args[2], args[3], args[4], args[5]),
+                         c["drift"].get<double>());
         EXPECT_DOUBLE_EQ(DriftValueInverse(args[0], args[1], args[2], args[3], args[4], args[5]),
                          c["inverse"].get<double>());
     }
@@ -201,11 +203,13 @@ TEST(GuestModelReferenceTranscription, DriftAndMarkedCellPicks) {
         for (const nlohmann::json& c : Cases()["picks"]) {
             for (object::GridCell& cell : grid.cells()) cell.flags = 0;
             for (const nlohmann::json& b : c["built"]) {
-                grid.CellAt(b[0].get<std::uint32_t>(), b[1].get<std::uint32_t>()).flags = object::tile_flags::kBuilt;
+                grid.CellAt(b[0].get<std::uint32_t>(), b[1].get<std::uint32_t>()).flags =
+                    object::tile_flags::kBuilt;
             }
             const CellRectangle rect{c["rect"][0], c["rect"][1], c["rect"][2], c["rect"][3]};
             std::uint32_t state = c["seed"].get<std::uint32_t>();
-            const CellPick pick = PickMarkedCellNear(grid, c["start_x"], c["start_y"], rect, state, c["tries"]);
+            const CellPick pick =
+                PickMarkedCellNear(grid, c["start_x"], c["start_y"], rect, state, c["tries"]);
             ASSERT_EQ(pick.found, c["found"].get<bool>()) << c.dump();
             ASSERT_EQ(state, c["state_after"].get<std::uint32_t>());
             if (pick.found) {

@@ -60,9 +60,13 @@ bool RunObservedOp(guest::GuestOperation live, guest::Guest& guest) {
     return result;
 }
 
-bool Passthrough(guest::GuestOperation live, guest::Guest& guest) { return live != nullptr && live(guest); }
+bool Passthrough(guest::GuestOperation live, guest::Guest& guest) {
+    return live != nullptr && live(guest);
+}
 
-std::int32_t Truncated(double value) { return static_cast<std::int32_t>(value); }
+std::int32_t Truncated(double value) {
+    return static_cast<std::int32_t>(value);
+}
 
 // The expected fight partner: the first same-gender guest within two cells
 // in state 13 or 31 whose point 20 to its left is walkable.
@@ -72,8 +76,8 @@ object::Base* ExpectedFightTarget(const guest::Guest& guest, const object::Grid&
         return nullptr;
     }
     const object::TileCoord cell = CellOf(grid, guest);
-    const std::vector<object::Base*> people = objects->GetPeopleNearTile(static_cast<std::int32_t>(cell.column),
-                                                                         static_cast<std::int32_t>(cell.row), 2);
+    const std::vector<object::Base*> people = objects->GetPeopleNearTile(
+        static_cast<std::int32_t>(cell.column), static_cast<std::int32_t>(cell.row), 2);
     const std::size_t count = std::min(people.size(), kMostPeople);
     for (std::size_t i = 0; i < count; ++i) {
         object::Base* other = people[i];
@@ -83,7 +87,8 @@ object::Base* ExpectedFightTarget(const guest::Guest& guest, const object::Grid&
             continue;
         }
         const object::TileCoord left = grid.PointToTile(other->pos.x - 20.0f, other->pos.y);
-        if (left.column < grid.width() && left.row < grid.height() && IsGuestWalkableCell(grid.CellAt(left).flags)) {
+        if (left.column < grid.width() && left.row < grid.height() &&
+            IsGuestWalkableCell(grid.CellAt(left).flags)) {
             return other;
         }
     }
@@ -110,19 +115,20 @@ bool CheckFindFightPerson(guest::Guest& guest) {
     const GuestMessageCapture& capture = Capture();
     if (target == nullptr) {
         ++stats.branches[0];
-        RecordHelperCheck(stats, "no target: nothing happens",
-                          capture.record_count == 0 && guest.action_state == old_action &&
-                              guest.fight_person == old_fight,
-                          &guest);
+        RecordHelperCheck(
+            stats, "no target: nothing happens",
+            capture.record_count == 0 && guest.action_state == old_action && guest.fight_person == old_fight,
+            &guest);
         return result;
     }
     ++stats.branches[1];
     RecordHelperCheck(stats, "ActionState = 1, FightPerson set",
                       guest.action_state == 1 && guest.fight_person == target_id, &guest);
-    RecordHelperCheck(stats, "MT_MOVESTOP to the target", CapturedMessageSeen(guest.id, target_id, kMoveStop, 0, 0),
-                      &guest);
+    RecordHelperCheck(stats, "MT_MOVESTOP to the target",
+                      CapturedMessageSeen(guest.id, target_id, kMoveStop, 0, 0), &guest);
     RecordHelperCheck(stats, "MT_STATECHANGE(FIGHTING) to the target",
-                      CapturedMessageSeen(guest.id, target_id, object::kChangeState, 0, kFightingState), &guest);
+                      CapturedMessageSeen(guest.id, target_id, object::kChangeState, 0, kFightingState),
+                      &guest);
     RecordHelperCheck(stats, "MT_MOVE2POINT next to the target",
                       CapturedMessageSeen(guest.id, guest.id, kMoveToPoint, Truncated(target_x - 20.0f),
                                           Truncated(target_y)),
@@ -172,10 +178,11 @@ bool CheckFindFightPoint(guest::Guest& guest) {
     const GuestMessageCapture& capture = Capture();
     if (!(fight > 0.0f)) {
         ++stats.branches[0];
-        RecordHelperCheck(stats, "no desire: back to SEARCH_DESIRE",
-                          capture.record_count == 1 &&
-                              CapturedMessageSeen(guest.id, guest.id, object::kChangeState, 0, kActionSearchDesire),
-                          &guest);
+        RecordHelperCheck(
+            stats, "no desire: back to SEARCH_DESIRE",
+            capture.record_count == 1 &&
+                CapturedMessageSeen(guest.id, guest.id, object::kChangeState, 0, kActionSearchDesire),
+            &guest);
         return result;
     }
     ++stats.branches[best_distance < 50000.0 ? 1 : 2];
@@ -185,7 +192,8 @@ bool CheckFindFightPoint(guest::Guest& guest) {
         return result;
     }
     const CapturedWords& m = capture.records[0];
-    RecordHelperCheck(stats, "sender and receiver are the guest", m.sender == guest.id && m.receiver == guest.id, &guest);
+    RecordHelperCheck(stats, "sender and receiver are the guest",
+                      m.sender == guest.id && m.receiver == guest.id, &guest);
     const object::TileCoord home = CellOf(*grid, *best);
     bool near = false;
     for (std::int32_t dy = -7; dy <= 7 && !near; ++dy) {
@@ -238,7 +246,8 @@ bool CheckSendOutFightingMsgs(guest::Guest& guest) {
     const CapturedWords& d = capture.delayed;
     RecordHelperCheck(stats, "one delayed MT_LOOK_AROUND to itself after 2 s",
                       capture.delayed_count == 1 && d.sender == guest.id && d.receiver == guest.id &&
-                          d.type == kLookAround && d.flags == 0 && d.data == 0 && capture.delayed_delay == 2.0f,
+                          d.type == kLookAround && d.flags == 0 && d.data == 0 &&
+                          capture.delayed_delay == 2.0f,
                       &guest);
     return result;
 }
@@ -257,7 +266,8 @@ bool CheckLookForVandalItem(guest::Guest& guest) {
     int best_kind = -1;
     std::int64_t best_score = 10;
     for (int kind = 0; kind < 3; ++kind) {
-        const std::vector<object::Base*> named = objects->GetObjectsNamed(kNames[static_cast<std::size_t>(kind)]);
+        const std::vector<object::Base*> named =
+            objects->GetObjectsNamed(kNames[static_cast<std::size_t>(kind)]);
         const std::size_t count = std::min(named.size(), kMostNamed);
         for (std::size_t i = 0; i < count; ++i) {
             object::Base* object = named[i];
@@ -280,11 +290,13 @@ bool CheckLookForVandalItem(guest::Guest& guest) {
     const std::int32_t best_id = best != nullptr ? best->id : -1;
     const float bx = best != nullptr ? best->pos.x : 0.0f;
     const float by = best != nullptr ? best->pos.y : 0.0f;
-    const std::int32_t direction = best != nullptr && best->sprite != nullptr ? best->sprite->AnimationState().direction : -1;
+    const std::int32_t direction =
+        best != nullptr && best->sprite != nullptr ? best->sprite->AnimationState().direction : -1;
     std::int32_t want_action = best_kind == 1 ? 4 : 5;
     if (best_kind == 0) {
         const building::Scenery* bin = building::AsScenery(best);
-        const bool full = bin != nullptr && bin->definition != nullptr && bin->items == bin->definition->capacity;
+        const bool full =
+            bin != nullptr && bin->definition != nullptr && bin->items == bin->definition->capacity;
         want_action = full ? 2 : 3;
     }
     const float vandal = guest.desires[guest::kVandal];
@@ -313,7 +325,8 @@ bool CheckLookForVandalItem(guest::Guest& guest) {
     if (in_range) {
         const auto d = static_cast<std::size_t>(direction);
         const int dx = best_kind == 0 ? kBinDx[d] : kSeatDx[d];
-        beside = CapturedMessageSeen(guest.id, guest.id, kMoveToPoint, Truncated(bx + dx), Truncated(by + kDy[d]));
+        beside =
+            CapturedMessageSeen(guest.id, guest.id, kMoveToPoint, Truncated(bx + dx), Truncated(by + kDy[d]));
     }
     RecordHelperCheck(stats, "MT_MOVE2POINT beside the object", beside, &guest);
     RecordHelperCheck(stats, "two messages", capture.record_count == 2, &guest);
@@ -356,21 +369,24 @@ bool CheckVandaliseBin(guest::Guest& guest) {
         RecordHelperCheck(stats, "claim wakes the object (MT_LOOK_AROUND)",
                           CapturedMessageSeen(object_id, object_id, kLookAround, 0, 0), &guest);
     }
-    const std::uint32_t last = capture.record_count == 0 ? 0 : std::min<std::uint32_t>(capture.record_count - 1, 63);
+    const std::uint32_t last =
+        capture.record_count == 0 ? 0 : std::min<std::uint32_t>(capture.record_count - 1, 63);
     const CapturedWords& m = capture.records[last];
     if (animated) {
-        static constexpr std::array<const char*, 5> kAnimations = {"FULLBIN_VANDALISE", "EMPTYBIN_VANDALISE",
-                                                                   "BENCH_VANDALISE", "STREETLAMP_VANDALISE_1",
-                                                                   "STREETLAMP_VANDALISE_2"};
+        static constexpr std::array<const char*, 5> kAnimations = {
+            "FULLBIN_VANDALISE", "EMPTYBIN_VANDALISE", "BENCH_VANDALISE", "STREETLAMP_VANDALISE_1",
+            "STREETLAMP_VANDALISE_2"};
         const char* text = object::ResolveScriptText(static_cast<std::uint32_t>(m.data));
-        const bool named = text != nullptr && std::string_view(text) == kAnimations[static_cast<std::size_t>(s - 2)];
+        const bool named =
+            text != nullptr && std::string_view(text) == kAnimations[static_cast<std::size_t>(s - 2)];
         RecordHelperCheck(stats, "MT_PLAYANIMATION with the animation name",
-                          m.sender == guest.id && m.receiver == object_id && m.type == kPlayAnimation && m.flags == 0 &&
-                              named,
+                          m.sender == guest.id && m.receiver == object_id && m.type == kPlayAnimation &&
+                              m.flags == 0 && named,
                           &guest);
     } else {
         RecordHelperCheck(stats, "unrecognized ActionState posts a zero message",
-                          m.sender == 0 && m.receiver == 0 && m.type == 0 && m.flags == 0 && m.data == 0, &guest);
+                          m.sender == 0 && m.receiver == 0 && m.type == 0 && m.flags == 0 && m.data == 0,
+                          &guest);
     }
     RecordHelperCheck(stats, "offence recorded",
                       guest.offence_state == 3 && guest.time_of_offence == guest::GetGuestWorld().GameTime(),
@@ -405,8 +421,8 @@ bool CheckStartBadGuts(guest::Guest& guest) {
                       capture.record_count == 1 &&
                           CapturedMessageSeen(guest.id, guest.id, object::kChangeState, 0, kBadGutsState),
                       &guest);
-    RecordHelperCheck(stats, "walkpoint range", now.x >= 1.0f && now.x <= 3999.0f && now.y >= 1.0f && now.y <= 7999.0f,
-                      &guest);
+    RecordHelperCheck(stats, "walkpoint range",
+                      now.x >= 1.0f && now.x <= 3999.0f && now.y >= 1.0f && now.y <= 7999.0f, &guest);
     const std::uint32_t word = grid->GetCellAtPoint(now.x, now.y).flags;
     RecordHelperCheck(stats, "walkpoint tile", (word & 0x10000082u) != 0 && (word & 0x8010u) == 0, &guest);
     const bool pushed = guest.thoughts[1] == thoughts[0] && guest.thoughts[2] == thoughts[1];
@@ -420,10 +436,11 @@ std::int32_t CheckSetRepeatAction(guest::Guest& guest, std::int32_t desire, floa
         return live != nullptr ? live(guest, desire, factor) : 0;
     }
     HelperStats& stats = Stats().repeat_action;
-    const bool scaled = desire >= 0 && desire <= 20 && desire != 4 && desire != 12 && desire != 13 && desire != 16;
+    const bool scaled =
+        desire >= 0 && desire <= 20 && desire != 4 && desire != 12 && desire != 13 && desire != 16;
     const std::int32_t want =
-        scaled ? static_cast<std::int32_t>(static_cast<float>(guest.Type().maxima[static_cast<std::size_t>(desire)]) *
-                                           factor)
+        scaled ? static_cast<std::int32_t>(
+                     static_cast<float>(guest.Type().maxima[static_cast<std::size_t>(desire)]) * factor)
                : guest.repeat_action;
     const std::int32_t result = live != nullptr ? live(guest, desire, factor) : 0;
     ++stats.calls;
@@ -473,9 +490,10 @@ bool CheckUpdateDrowning(guest::Guest& guest) {
         if (m.type == kImDead) {
             RecordHelperCheck(stats, "imdead: sender", m.sender == guest.id, &guest);
         } else if (m.type == kDrowningAlarm) {
-            RecordHelperCheck(stats, "drowning: receiver is the nearest lifeguard", m.receiver == nearest_id, &guest);
-            RecordHelperCheck(stats, "drowning: sea area", m.data == area && m.flags == 0 && m.sender == guest.id,
+            RecordHelperCheck(stats, "drowning: receiver is the nearest lifeguard", m.receiver == nearest_id,
                               &guest);
+            RecordHelperCheck(stats, "drowning: sea area",
+                              m.data == area && m.flags == 0 && m.sender == guest.id, &guest);
         } else if (m.type == kSpotOpinion && dead) {
             RecordHelperCheck(stats, "death: spot opinion kind", m.data == (state == 54 ? 8 : 10), &guest);
         }
@@ -490,10 +508,10 @@ bool CheckUpdateDrowning(guest::Guest& guest) {
     RecordHelperCheck(stats, "imdead count", imdead == static_cast<int>(lifeguards), &guest);
     RecordHelperCheck(stats, "drowning count", alarms == 0, &guest);
     RecordHelperCheck(stats, "dead flag", guest.waiting_for_death, &guest);
-    const bool counted = state == 54 ? world->statistics.guests_eaten == eaten + 1 &&
-                                           world->statistics.guests_drowned == drowned
-                                     : world->statistics.guests_drowned == drowned + 1 &&
-                                           world->statistics.guests_eaten == eaten;
+    const bool counted =
+        state == 54
+            ? world->statistics.guests_eaten == eaten + 1 && world->statistics.guests_drowned == drowned
+            : world->statistics.guests_drowned == drowned + 1 && world->statistics.guests_eaten == eaten;
     RecordHelperCheck(stats, "death counter", counted, &guest);
     return result;
 }

@@ -49,7 +49,7 @@ struct OpinionRecords {
 };
 
 OpinionRecords RecordsOf(const guest::Guest& guest) {
-    return {guest.opinion,   guest.best_spot_opinion, guest.worst_spot_opinion, guest.best,      guest.worst,
+    return {guest.opinion,   guest.best_spot_opinion, guest.worst_spot_opinion, guest.best,       guest.worst,
             guest.best_type, guest.worst_type,        guest.best_score,         guest.worst_score};
 }
 
@@ -60,12 +60,14 @@ bool SameOpinionRecords(const OpinionRecords& a, const OpinionRecords& b) {
             return false;
         }
     }
-    return a.best_flag == b.best_flag && a.worst_flag == b.worst_flag && a.best == b.best && a.worst == b.worst &&
-           a.best_type == b.best_type && a.worst_type == b.worst_type && NearlyEqual(a.best_score, b.best_score) &&
-           NearlyEqual(a.worst_score, b.worst_score);
+    return a.best_flag == b.best_flag && a.worst_flag == b.worst_flag && a.best == b.best &&
+           a.worst == b.worst && a.best_type == b.best_type && a.worst_type == b.worst_type &&
+           NearlyEqual(a.best_score, b.best_score) && NearlyEqual(a.worst_score, b.worst_score);
 }
 
-const float* CurrentWeatherModifiers() { return guest::GetGuestWorld().WeatherModifiers(); }
+const float* CurrentWeatherModifiers() {
+    return guest::GetGuestWorld().WeatherModifiers();
+}
 
 }  // namespace
 
@@ -148,8 +150,9 @@ void CheckUpdateDesires(guest::Guest& guest) {
         ++stats.mismatches;
         stats.max_error = std::max(stats.max_error, static_cast<float>(error));
         if (stats.first_mismatch.empty()) {
-            stats.first_mismatch = "first bad: guest=" + std::to_string(guest.id) + " dt=" + StreamNumber(dt) +
-                                   " error=" + StreamNumber(error) + " flagOk=" + (flag_ok ? "1" : "0");
+            stats.first_mismatch = "first bad: guest=" + std::to_string(guest.id) +
+                                   " dt=" + StreamNumber(dt) + " error=" + StreamNumber(error) +
+                                   " flagOk=" + (flag_ok ? "1" : "0");
         }
     }
 }
@@ -171,13 +174,16 @@ void CheckUpdateOpinions(guest::Guest& guest) {
     const auto t = [&guest](std::int32_t opinion, bool high) {
         return static_cast<double>(guest.tolerance[static_cast<std::size_t>(2 * opinion + (high ? 1 : 0))]);
     };
-    const auto e = [&guest](std::int32_t opinion, bool high) { return guest.OpinionEffect(2 * opinion + (high ? 1 : 0)); };
+    const auto e = [&guest](std::int32_t opinion, bool high) {
+        return guest.OpinionEffect(2 * opinion + (high ? 1 : 0));
+    };
     // The opinions are stored as floats: so is the expectation.
-    const float want_beauty = static_cast<float>(DriftValue(guest.opinion[guest::kBeauty], scenic, t(guest::kBeauty, false),
-                                          t(guest::kBeauty, true), e(guest::kBeauty, false), e(guest::kBeauty, true)));
-    const float want_clean = static_cast<float>(
-        DriftValueInverse(guest.opinion[guest::kCleanliness], litter, t(guest::kCleanliness, false),
-                          t(guest::kCleanliness, true), e(guest::kCleanliness, false), e(guest::kCleanliness, true)));
+    const float want_beauty = static_cast<float>(
+        DriftValue(guest.opinion[guest::kBeauty], scenic, t(guest::kBeauty, false), t(guest::kBeauty, true),
+                   e(guest::kBeauty, false), e(guest::kBeauty, true)));
+    const float want_clean = static_cast<float>(DriftValueInverse(
+        guest.opinion[guest::kCleanliness], litter, t(guest::kCleanliness, false),
+        t(guest::kCleanliness, true), e(guest::kCleanliness, false), e(guest::kCleanliness, true)));
     if (live != nullptr) {
         live(guest);
     }
@@ -199,7 +205,6 @@ void CheckUpdateOpinions(guest::Guest& guest) {
         ++stats.cleanliness_checked;
         stats.beauty_bad += std::fabs(guest.opinion[guest::kBeauty] - want_beauty) > 0.00001 ? 1 : 0;
         stats.cleanliness_bad += std::fabs(guest.opinion[guest::kCleanliness] - want_clean) > 0.00001 ? 1 : 0;
-
     }
 }
 
@@ -245,9 +250,10 @@ bool CheckUpdatePriceScore(guest::Guest& guest) {
     ++stats.branches[cheap ? 1 : 0];
     const double rise = guest.Type().opinion_effects[guest::kPrice].low;
     RecordHelperCheck(stats, "price score", NearlyEqual(guest.price_score, cheap ? rise : old_score), &guest);
-    RecordHelperCheck(stats, "price opinion",
-                      NearlyEqual(guest.opinion[guest::kPrice], cheap ? std::min(1.0, old_opinion + rise) : old_opinion),
-                      &guest);
+    RecordHelperCheck(
+        stats, "price opinion",
+        NearlyEqual(guest.opinion[guest::kPrice], cheap ? std::min(1.0, old_opinion + rise) : old_opinion),
+        &guest);
     return result;
 }
 
@@ -266,7 +272,8 @@ bool CheckUpdatePurchaseOpinion(guest::Guest& guest) {
     } else {
         want.opinion[guest::kCrowding] = std::min(1.0f, guest.opinion[guest::kCrowding] + guest.queue_score);
         want.opinion[guest::kSafety] = std::min(1.0f, guest.opinion[guest::kSafety] + guest.safety_score);
-        visit = static_cast<double>(guest.queue_score) + guest.clean_score + guest.price_score + guest.safety_score;
+        visit = static_cast<double>(guest.queue_score) + guest.clean_score + guest.price_score +
+                guest.safety_score;
         branch = guest.clean_score < 0.0f ? 2 : 1;
     }
     if (!guest.activity) {
@@ -307,8 +314,9 @@ bool CheckDoSpotOpinion(guest::Guest& guest) {
     }
     const std::int32_t kind = guest.current_message->data;
     const content::GuestDefinition& type = guest.Type();
-    const bool ignored = (kind == 5 && type.gender != 0) ||
-                         ((guest.state == 22 || guest.state == 23 || guest.state == 54 || guest.state == 55) && kind < 8);
+    const bool ignored =
+        (kind == 5 && type.gender != 0) ||
+        ((guest.state == 22 || guest.state == 23 || guest.state == 54 || guest.state == 55) && kind < 8);
     const OpinionRecords before = RecordsOf(guest);
     ResetCapture(&guest);
     Capture().state_change_seen = false;
@@ -340,50 +348,50 @@ bool CheckDoSpotOpinion(guest::Guest& guest) {
     const float safety = fx[guest::kSafety].high;
     const float crowding = fx[guest::kCrowding].high;
     switch (kind) {
-    case 0:
-        want.opinion[guest::kCleanliness] -= clean;
-        worst(0, -clean, -clean);
-        break;
-    case 1:
-        want.opinion[guest::kCleanliness] -= clean;
-        worst(1, -clean, clean);
-        break;
-    case 2: {
-        want.opinion[guest::kCleanliness] -= clean;
-        want.opinion[guest::kSafety] -= safety;
-        want.opinion[guest::kBeauty] -= fx[guest::kBeauty].high;
-        const float total = -clean - fx[guest::kBeauty].high - safety;
-        worst(2, total, total);
-        break;
-    }
-    case 3:
-        want.opinion[guest::kSafety] -= safety;
-        worst(3, -safety, -safety);
-        break;
-    case 4:
-    case 5: {
-        const float rise = fx[guest::kAttractiveness].low;
-        want.opinion[guest::kAttractiveness] += rise;
-        if (rise > before.best_score) {
-            want.best_flag = true;
-            want.best = kind;
-            want.best_score = rise;
+        case 0:
+            want.opinion[guest::kCleanliness] -= clean;
+            worst(0, -clean, -clean);
+            break;
+        case 1:
+            want.opinion[guest::kCleanliness] -= clean;
+            worst(1, -clean, clean);
+            break;
+        case 2: {
+            want.opinion[guest::kCleanliness] -= clean;
+            want.opinion[guest::kSafety] -= safety;
+            want.opinion[guest::kBeauty] -= fx[guest::kBeauty].high;
+            const float total = -clean - fx[guest::kBeauty].high - safety;
+            worst(2, total, total);
+            break;
         }
-        break;
-    }
-    case 6:
-    case 7:
-        want.opinion[guest::kCrowding] -= crowding;
-        worst(kind, -crowding, -crowding);
-        break;
-    case 8:
-    case 9:
-    case 10:
-        want.opinion[guest::kSafety] -= 2.0f * safety;
-        worst(kind, -2.0f * safety, -2.0f * crowding);
-        break;
-    default:
-        break;
+        case 3:
+            want.opinion[guest::kSafety] -= safety;
+            worst(3, -safety, -safety);
+            break;
+        case 4:
+        case 5: {
+            const float rise = fx[guest::kAttractiveness].low;
+            want.opinion[guest::kAttractiveness] += rise;
+            if (rise > before.best_score) {
+                want.best_flag = true;
+                want.best = kind;
+                want.best_score = rise;
+            }
+            break;
+        }
+        case 6:
+        case 7:
+            want.opinion[guest::kCrowding] -= crowding;
+            worst(kind, -crowding, -crowding);
+            break;
+        case 8:
+        case 9:
+        case 10:
+            want.opinion[guest::kSafety] -= 2.0f * safety;
+            worst(kind, -2.0f * safety, -2.0f * crowding);
+            break;
+        default:
+            break;
     }
     for (float& value : want.opinion) {
         value = static_cast<float>(Clamp01(value));
@@ -391,30 +399,33 @@ bool CheckDoSpotOpinion(guest::Guest& guest) {
     const bool same = SameOpinionRecords(after, want);
     if (!same) {
         foundation::LogPrint(
-            "autotest: spot kind %u: high %d/%u/%g want %d/%u/%g, low %d/%u/%g want %d/%u/%g, opinions %g %g %g %g "
+            "autotest: spot kind %u: high %d/%u/%g want %d/%u/%g, low %d/%u/%g want %d/%u/%g, opinions %g %g "
+            "%g %g "
             "%g %g %g want %g %g %g %g %g %g %g",
             static_cast<unsigned>(kind), after.best_flag ? 1 : 0, static_cast<unsigned>(after.best),
             static_cast<double>(after.best_score), want.best_flag ? 1 : 0, static_cast<unsigned>(want.best),
-            static_cast<double>(want.best_score), after.worst_flag ? 1 : 0, static_cast<unsigned>(after.worst),
-            static_cast<double>(after.worst_score), want.worst_flag ? 1 : 0, static_cast<unsigned>(want.worst),
-            static_cast<double>(want.worst_score), static_cast<double>(after.opinion[0]),
-            static_cast<double>(after.opinion[1]), static_cast<double>(after.opinion[2]),
-            static_cast<double>(after.opinion[3]), static_cast<double>(after.opinion[4]),
-            static_cast<double>(after.opinion[5]), static_cast<double>(after.opinion[6]),
-            static_cast<double>(want.opinion[0]), static_cast<double>(want.opinion[1]),
-            static_cast<double>(want.opinion[2]), static_cast<double>(want.opinion[3]),
-            static_cast<double>(want.opinion[4]), static_cast<double>(want.opinion[5]),
-            static_cast<double>(want.opinion[6]));
+            static_cast<double>(want.best_score), after.worst_flag ? 1 : 0,
+            static_cast<unsigned>(after.worst), static_cast<double>(after.worst_score),
+            want.worst_flag ? 1 : 0, static_cast<unsigned>(want.worst), static_cast<double>(want.worst_score),
+            static_cast<double>(after.opinion[0]), static_cast<double>(after.opinion[1]),
+            static_cast<double>(after.opinion[2]), static_cast<double>(after.opinion[3]),
+            static_cast<double>(after.opinion[4]), static_cast<double>(after.opinion[5]),
+            static_cast<double>(after.opinion[6]), static_cast<double>(want.opinion[0]),
+            static_cast<double>(want.opinion[1]), static_cast<double>(want.opinion[2]),
+            static_cast<double>(want.opinion[3]), static_cast<double>(want.opinion[4]),
+            static_cast<double>(want.opinion[5]), static_cast<double>(want.opinion[6]));
     }
     RecordHelperCheck(stats, "opinions/records", same, &guest);
     if (kind >= 0 && kind <= 10) {
         const std::int32_t frame = kind == 4 || kind == 5 ? 0 : 1;
-        RecordHelperCheck(stats, "icon and timer",
-                          guest.mood_icon != nullptr && guest.mood_icon_frame == frame && guest.mood_icon_time == 2.0f,
-                          &guest);
+        RecordHelperCheck(
+            stats, "icon and timer",
+            guest.mood_icon != nullptr && guest.mood_icon_frame == frame && guest.mood_icon_time == 2.0f,
+            &guest);
     }
     if (kind == 6 || kind == 7) {
-        RecordHelperCheck(stats, "message", Capture().state_change_seen && Capture().state_change_data == kSpotSearchDesire,
+        RecordHelperCheck(stats, "message",
+                          Capture().state_change_seen && Capture().state_change_data == kSpotSearchDesire,
                           &guest);
     }
     return result;
@@ -439,7 +450,8 @@ void ReportWeatherActivation(weather::Weather& weather) {
         "autotest: weather activated kind %u->%u entry=%d/%d guests=%u mismatches=%u modifiers:%s "
         "max-softdrinks-delta=%.4f",
         kind, weather.state, static_cast<int>(weather.next_event), static_cast<int>(weather.schedule.size()),
-        stats.calls, stats.mismatches, modifiers.c_str(), static_cast<double>(stats.max_delta[guest::kSoftDrinks]));
+        stats.calls, stats.mismatches, modifiers.c_str(),
+        static_cast<double>(stats.max_delta[guest::kSoftDrinks]));
     const char* verdict = stats.mismatches != 0 ? "FAILED" : (stats.calls != 0 ? "PASS" : "SKIP");
     foundation::LogPrint("autotest: %s weather-modifiers", verdict);
 }

@@ -61,19 +61,21 @@ void DesireReport() {
     foundation::LogPrint("autotest: desire-model calls=%u mismatches=%u atCap=%u maxError=%g %s", stats.calls,
                          stats.mismatches, stats.at_cap, static_cast<double>(stats.max_error),
                          stats.first_mismatch.c_str());
-    foundation::LogPrint("autotest: %s desire-model", stats.calls != 0 && stats.mismatches == 0 ? "PASS" : "FAILED");
+    foundation::LogPrint("autotest: %s desire-model",
+                         stats.calls != 0 && stats.mismatches == 0 ? "PASS" : "FAILED");
     stats = DesireModelStats{};
 }
 
 void OpinionReport() {
     OpinionModelStats& s = OpinionStats();
     foundation::LogPrint(
-        "autotest: opinion-model calls=%u skipped=%u happinessBad=%u (maxError %g) beauty %u/%u bad, cleanliness "
+        "autotest: opinion-model calls=%u skipped=%u happinessBad=%u (maxError %g) beauty %u/%u bad, "
+        "cleanliness "
         "%u/%u bad",
         s.calls, s.skipped, s.happiness_bad, static_cast<double>(s.max_error), s.beauty_bad, s.beauty_checked,
         s.cleanliness_bad, s.cleanliness_checked);
-    const bool pass = s.calls > s.skipped && s.happiness_bad == 0 && s.beauty_bad == 0 && s.cleanliness_bad == 0 &&
-                      s.beauty_checked != 0;
+    const bool pass = s.calls > s.skipped && s.happiness_bad == 0 && s.beauty_bad == 0 &&
+                      s.cleanliness_bad == 0 && s.beauty_checked != 0;
     foundation::LogPrint("autotest: %s opinion-model", pass ? "PASS" : "FAILED");
     s = OpinionModelStats{};
 }
@@ -115,8 +117,8 @@ void PrintRow(const ReportRow& row) {
 void OpinionHelpersReport(const Args& args) {
     if (args.size() == 1 && args[0] == "queue") {
         const HelperStats& q = Stats().queue_opinion;
-        foundation::LogPrint("autotest: queue-opinion-coverage calls=%u short=%u normal=%u long=%u bad=%u", q.calls,
-                             q.branches[0], q.branches[1], q.branches[2], q.bad);
+        foundation::LogPrint("autotest: queue-opinion-coverage calls=%u short=%u normal=%u long=%u bad=%u",
+                             q.calls, q.branches[0], q.branches[1], q.branches[2], q.bad);
         return;
     }
     for (const ReportRow& row : kFirstReports) {
@@ -151,13 +153,16 @@ void DesireDump(const Args& args) {
         desires += " " + NumberText(value);
     }
     foundation::LogPrint("autotest: desires id=%d dt=%g state=0x%x drunk=%g foodill=%g:%s", guest->id,
-                         static_cast<double>(world->clock.delta_time), guest->state, static_cast<double>(guest->drunk),
-                         static_cast<double>(guest->food_ill), desires.c_str());
+                         static_cast<double>(world->clock.delta_time), guest->state,
+                         static_cast<double>(guest->drunk), static_cast<double>(guest->food_ill),
+                         desires.c_str());
     std::string rates;
     for (const auto& [desire, rate] : kGrowthRates) {
-        rates += " " + std::to_string(desire) + ":" + NumberText(guest->person[static_cast<std::size_t>(rate)]);
+        rates +=
+            " " + std::to_string(desire) + ":" + NumberText(guest->person[static_cast<std::size_t>(rate)]);
     }
-    foundation::LogPrint("autotest: growth rates%s sleep=%g", rates.c_str(), static_cast<double>(guest->person[12]));
+    foundation::LogPrint("autotest: growth rates%s sleep=%g", rates.c_str(),
+                         static_cast<double>(guest->person[12]));
 }
 
 void WeatherInsert(const Args& args) {
@@ -182,7 +187,8 @@ void WeatherInsert(const Args& args) {
         foundation::LogPrint("autotest: FAILED weather-insert kind=%d refused", kind);
         return;
     }
-    foundation::LogPrint("autotest: weather-insert kind=%d softdrinks=%g", kind, static_cast<double>(softdrinks));
+    foundation::LogPrint("autotest: weather-insert kind=%d softdrinks=%g", kind,
+                         static_cast<double>(softdrinks));
 }
 
 void WeatherState() {
@@ -203,8 +209,8 @@ void WeatherState() {
         text += ")";
     }
     const int count = static_cast<int>(weather->schedule.size());
-    foundation::LogPrint("autotest: weather now kind=%u next=%d/%d day=%d hour=%g cur=%u events=%d%s", weather->state,
-                         static_cast<int>(weather->next_event), count, world->clock.game_day,
+    foundation::LogPrint("autotest: weather now kind=%u next=%d/%d day=%d hour=%g cur=%u events=%d%s",
+                         weather->state, static_cast<int>(weather->next_event), count, world->clock.game_day,
                          static_cast<double>(world->clock.day_time), weather->state, count, text.c_str());
 }
 
@@ -235,16 +241,16 @@ void PowerState() {
             output += closed ? 0.0 : -p;
         }
         if (p != 0.0f && (shed || closed || p < 0.0f)) {
-            list += " " + building->definition->key + "(power=" + NumberText(p) + " shed=" + (shed ? "1" : "0") +
-                    " closed=" + (closed ? "1" : "0") + ")";
+            list += " " + building->definition->key + "(power=" + NumberText(p) +
+                    " shed=" + (shed ? "1" : "0") + " closed=" + (closed ? "1" : "0") + ")";
         }
     }
     foundation::LogPrint(
         "autotest: power world demandAll=%g capacity=%g output=%g demand=%g | recomputed recDemandAll=%g "
         "recCapacity=%g recOutput=%g recDemand=%g | buildings=%d%s",
         static_cast<double>(world->power.power_use), static_cast<double>(world->power.max_power),
-        static_cast<double>(world->power.current_power), static_cast<double>(world->power.power_demand), demand_all, capacity,
-        output, demand, static_cast<int>(objects->buildings().size()), list.c_str());
+        static_cast<double>(world->power.current_power), static_cast<double>(world->power.power_demand),
+        demand_all, capacity, output, demand, static_cast<int>(objects->buildings().size()), list.c_str());
 }
 
 void PowerGenerators(const std::string& word) {

@@ -79,14 +79,17 @@ bool CaptureGuestPostDelayed(object::MessageHandler&, const object::Message& mes
     return capture.swallow;
 }
 
-std::uint32_t HeldRecords() { return std::min<std::uint32_t>(Capture().record_count, kRecordedMessages); }
+std::uint32_t HeldRecords() {
+    return std::min<std::uint32_t>(Capture().record_count, kRecordedMessages);
+}
 
 bool CapturedMessageSeen(std::int32_t sender, std::int32_t receiver, std::int32_t type, std::int32_t flags,
                          std::int32_t data) {
     const GuestMessageCapture& capture = Capture();
     for (std::uint32_t i = 0; i < HeldRecords(); ++i) {
         const CapturedWords& r = capture.records[i];
-        if (r.sender == sender && r.receiver == receiver && r.type == type && r.flags == flags && r.data == data) {
+        if (r.sender == sender && r.receiver == receiver && r.type == type && r.flags == flags &&
+            r.data == data) {
             return true;
         }
     }

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "building/Building.h"
-#include "context/GameContext.h"
 #include "content/BuildingDefinition.h"
+#include "context/GameContext.h"
 #include "foundation/Log.h"
 #include "guest/Guest.h"
 #include "harness/model/ModelStats.h"
@@ -30,8 +30,12 @@ std::uint32_t WrapIndex(std::int64_t value, std::uint32_t size) {
 
 }  // namespace
 
-bool ModelChecksEnabled() { return checks_enabled; }
-void SetModelChecksEnabled(bool enabled) { checks_enabled = enabled; }
+bool ModelChecksEnabled() {
+    return checks_enabled;
+}
+void SetModelChecksEnabled(bool enabled) {
+    checks_enabled = enabled;
+}
 
 void RecordHelperCheck(HelperStats& stats, std::string_view label, bool ok, const guest::Guest* guest) {
     if (ok) {
@@ -47,31 +51,38 @@ void RecordHelperCheck(HelperStats& stats, std::string_view label, bool ok, cons
         return;
     }
     foundation::LogPrint(
-        "autotest: helper mismatch (%s): guest=%d building=%d actionState=%d missed=%d crowding=%g queueScore=%g "
+        "autotest: helper mismatch (%s): guest=%d building=%d actionState=%d missed=%d crowding=%g "
+        "queueScore=%g "
         "cur=%g safety=%g",
-        text.c_str(), guest->id, guest->destination_object, guest->action_state, guest->missed_purchase ? 1 : 0,
-        static_cast<double>(guest->opinion[guest::kCrowding]), static_cast<double>(guest->queue_score),
-        static_cast<double>(guest->current_score), static_cast<double>(guest->safety_score));
+        text.c_str(), guest->id, guest->destination_object, guest->action_state,
+        guest->missed_purchase ? 1 : 0, static_cast<double>(guest->opinion[guest::kCrowding]),
+        static_cast<double>(guest->queue_score), static_cast<double>(guest->current_score),
+        static_cast<double>(guest->safety_score));
     if (stats.first_failure.empty()) {
         stats.first_failure = "first bad (" + text + "): guest=" + std::to_string(guest->id) +
                               " building=" + std::to_string(guest->destination_object);
     }
 }
 
-void PrintHelperStats(std::string_view name, HelperStats& stats, std::string_view branch_names, bool require_calls) {
+void PrintHelperStats(std::string_view name, HelperStats& stats, std::string_view branch_names,
+                      bool require_calls) {
     const std::string n(name);
     const std::string b(branch_names);
-    foundation::LogPrint("autotest: %s calls=%u skipped=%u bad=%u branches(%s)=%u/%u/%u %s", n.c_str(), stats.calls,
-                         stats.skipped, stats.bad, b.c_str(), stats.branches[0], stats.branches[1], stats.branches[2],
-                         stats.first_failure.c_str());
+    foundation::LogPrint("autotest: %s calls=%u skipped=%u bad=%u branches(%s)=%u/%u/%u %s", n.c_str(),
+                         stats.calls, stats.skipped, stats.bad, b.c_str(), stats.branches[0],
+                         stats.branches[1], stats.branches[2], stats.first_failure.c_str());
     const bool pass = stats.bad == 0 && !(require_calls && stats.calls == 0);
     foundation::LogPrint("autotest: %s %s", pass ? "PASS" : "FAILED", n.c_str());
     stats = HelperStats{};
 }
 
-double Clamp01(double x) { return x < 0.0 ? 0.0 : std::min(x, 1.0); }
+double Clamp01(double x) {
+    return x < 0.0 ? 0.0 : std::min(x, 1.0);
+}
 
-bool NearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-5; }
+bool NearlyEqual(double a, double b) {
+    return std::fabs(a - b) <= 1e-5;
+}
 
 double DriftValue(double value, double x, double low, double high, double up, double down) {
     if (x > high) {
@@ -160,7 +171,8 @@ building::Building* FindBuildingByQueueFlag(bool want_queue) {
     return nullptr;
 }
 
-bool RectangleContains(const object::Grid& grid, const CellRectangle& rectangle, std::int32_t x, std::int32_t y) {
+bool RectangleContains(const object::Grid& grid, const CellRectangle& rectangle, std::int32_t x,
+                       std::int32_t y) {
     const std::uint32_t width = grid.width();
     const std::uint32_t height = grid.height();
     if (width == 0 || height == 0) {
@@ -202,7 +214,8 @@ CellPick PickMarkedCellNear(const object::Grid& grid, std::int32_t start_x, std:
     bool inside = false;
     for (std::int32_t i = 0; i < tries; ++i) {
         if (!first) {
-            const std::uint32_t word = grid.CellAt(WrapIndex(x, grid.width()), WrapIndex(y, grid.height())).flags;
+            const std::uint32_t word =
+                grid.CellAt(WrapIndex(x, grid.width()), WrapIndex(y, grid.height())).flags;
             if ((word & flags::kBuilt) != 0 && (x != start_x || y != start_y) && inside &&
                 static_cast<std::uint32_t>(x) <= 127u && y >= 0) {
                 pick.found = true;

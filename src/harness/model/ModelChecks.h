@@ -51,7 +51,8 @@ void RecordHelperCheck(HelperStats& stats, std::string_view label, bool ok, cons
 // Logs the report of one record (its counters, then PASS or FAILED: FAILED
 // with a failed check, or with no calls when `require_calls`), then resets
 // it. `branch_names` are three names joined by "/".
-void PrintHelperStats(std::string_view name, HelperStats& stats, std::string_view branch_names, bool require_calls);
+void PrintHelperStats(std::string_view name, HelperStats& stats, std::string_view branch_names,
+                      bool require_calls);
 
 // The record of a report name ("queue-opinion", "bed-time" ...); null for a
 // name no wrapper owns.
@@ -67,7 +68,8 @@ void PrintHelperStats(std::string_view name, HelperStats& stats, std::string_vie
 [[nodiscard]] double DriftValue(double value, double x, double low, double high, double up, double down);
 // The inverse drift (a high x lowers): below `low` min(1, value + up), above
 // `high` max(0, value - down), else value.
-[[nodiscard]] double DriftValueInverse(double value, double x, double low, double high, double up, double down);
+[[nodiscard]] double DriftValueInverse(double value, double x, double low, double high, double up,
+                                       double down);
 // Whether `hour` is night for a guest waking at `wake` and going to bed at
 // `bed`; nights before waking never count on the first day.
 [[nodiscard]] bool IsNightTime(float wake, float bed, float hour, bool first_day);
@@ -95,8 +97,9 @@ struct CellPick {
 };
 // Random cells within 8 of the start until one is built over, inside the
 // rectangle and not the start; `state` is the caller's generator.
-[[nodiscard]] CellPick PickMarkedCellNear(const object::Grid& grid, std::int32_t start_x, std::int32_t start_y,
-                                          const CellRectangle& rectangle, std::uint32_t& state, std::int32_t tries);
+[[nodiscard]] CellPick PickMarkedCellNear(const object::Grid& grid, std::int32_t start_x,
+                                          std::int32_t start_y, const CellRectangle& rectangle,
+                                          std::uint32_t& state, std::int32_t tries);
 // Whether (x, y) is one of the rectangle's cells.
 [[nodiscard]] bool RectangleContains(const object::Grid& grid, const CellRectangle& rectangle, std::int32_t x,
                                      std::int32_t y);

@@ -33,7 +33,9 @@ constexpr std::int32_t kGoHome = 41;
 constexpr std::int32_t kSwimToSeaPoint = 11;
 constexpr std::int32_t kToObject = 9;
 
-bool RunLive(guest::GuestOperation live, guest::Guest& guest) { return live != nullptr && live(guest); }
+bool RunLive(guest::GuestOperation live, guest::Guest& guest) {
+    return live != nullptr && live(guest);
+}
 
 // Runs the live routine with the guest observed and the first state change forgotten.
 bool RunObserved(guest::GuestOperation live, guest::Guest& guest) {
@@ -67,9 +69,11 @@ bool CheckAlterPriceOpinion(guest::Guest& guest) {
     ++stats.calls;
     ++stats.branches[dear ? 1 : 0];
     const double e = guest.OpinionEffect(kPriceHigh);
-    RecordHelperCheck(stats, "opinion",
-                      NearlyEqual(guest.opinion[guest::kPrice], dear ? Clamp01(old_opinion - e) : old_opinion), &guest);
-    RecordHelperCheck(stats, "visit score", NearlyEqual(guest.current_score, dear ? old_score - e : old_score), &guest);
+    RecordHelperCheck(
+        stats, "opinion",
+        NearlyEqual(guest.opinion[guest::kPrice], dear ? Clamp01(old_opinion - e) : old_opinion), &guest);
+    RecordHelperCheck(stats, "visit score",
+                      NearlyEqual(guest.current_score, dear ? old_score - e : old_score), &guest);
     RecordHelperCheck(stats, "missed flag", !dear || guest.missed_purchase, &guest);
     return result;
 }
@@ -102,23 +106,28 @@ bool CheckAlterQueueOpinion(guest::Guest& guest) {
     if (branch == 2) {
         const bool seen = capture.state_change_seen;
         RecordHelperCheck(stats, "long: message", seen && capture.state_change_data == kSearchDesire, &guest);
-        RecordHelperCheck(stats, "long: action state", seen && capture.state_change_action_state == 0, &guest);
+        RecordHelperCheck(stats, "long: action state", seen && capture.state_change_action_state == 0,
+                          &guest);
         RecordHelperCheck(stats, "long: missed flag", seen && capture.state_change_missed, &guest);
-        RecordHelperCheck(stats, "long: crowding",
-                          seen && NearlyEqual(capture.state_change_crowding,
-                                              static_cast<double>(old_crowding) - guest.OpinionEffect(kCrowdingHigh)),
-                          &guest);
-        RecordHelperCheck(stats, "long: visit score",
-                          seen && NearlyEqual(capture.state_change_score,
-                                              static_cast<double>(old_score) - guest.OpinionEffect(kCrowdingHigh) -
-                                                  guest.OpinionEffect(kVarietyHigh)),
-                          &guest);
+        RecordHelperCheck(
+            stats, "long: crowding",
+            seen && NearlyEqual(capture.state_change_crowding,
+                                static_cast<double>(old_crowding) - guest.OpinionEffect(kCrowdingHigh)),
+            &guest);
+        RecordHelperCheck(
+            stats, "long: visit score",
+            seen && NearlyEqual(capture.state_change_score, static_cast<double>(old_score) -
+                                                                guest.OpinionEffect(kCrowdingHigh) -
+                                                                guest.OpinionEffect(kVarietyHigh)),
+            &guest);
         return result;
     }
     RecordHelperCheck(stats, "state", guest.action_state == 1, &guest);
-    const double want_queue = branch == 0 ? static_cast<double>(old_queue) + guest.OpinionEffect(kCrowdingLow) : old_queue;
+    const double want_queue =
+        branch == 0 ? static_cast<double>(old_queue) + guest.OpinionEffect(kCrowdingLow) : old_queue;
     RecordHelperCheck(stats, "queue score", NearlyEqual(guest.queue_score, want_queue), &guest);
-    RecordHelperCheck(stats, "crowding", NearlyEqual(guest.opinion[guest::kCrowding], Clamp01(old_crowding)), &guest);
+    RecordHelperCheck(stats, "crowding", NearlyEqual(guest.opinion[guest::kCrowding], Clamp01(old_crowding)),
+                      &guest);
     return result;
 }
 
@@ -134,7 +143,8 @@ bool CheckAlterSafetyOpinion(guest::Guest& guest) {
         return RunLive(live, guest);
     }
     const double safety = (3 - building->repair_state) * 0.33;
-    const int branch = guest.tolerance[kSafetyLow] > safety ? 2 : (safety > guest.tolerance[kSafetyHigh] ? 0 : 1);
+    const int branch =
+        guest.tolerance[kSafetyLow] > safety ? 2 : (safety > guest.tolerance[kSafetyHigh] ? 0 : 1);
     const bool at_own_hotel = guest.staying_at == guest.destination_object;
     const float old_safety = guest.opinion[guest::kSafety];
     const float old_safety_score = guest.safety_score;
@@ -147,21 +157,24 @@ bool CheckAlterSafetyOpinion(guest::Guest& guest) {
     if (branch == 2) {
         const bool seen = capture.state_change_seen;
         RecordHelperCheck(stats, "bad: message",
-                          seen && capture.state_change_data == (at_own_hotel ? kGoHome : kSearchDesire), &guest);
+                          seen && capture.state_change_data == (at_own_hotel ? kGoHome : kSearchDesire),
+                          &guest);
         RecordHelperCheck(stats, "bad: action state", seen && capture.state_change_action_state == 0, &guest);
         RecordHelperCheck(stats, "bad: missed flag", seen && capture.state_change_missed, &guest);
-        RecordHelperCheck(stats, "bad: opinion",
-                          seen && NearlyEqual(capture.state_change_safety, static_cast<double>(old_safety) - fall),
-                          &guest);
-        RecordHelperCheck(stats, "bad: visit score",
-                          seen && NearlyEqual(capture.state_change_score, static_cast<double>(old_score) - fall), &guest);
+        RecordHelperCheck(
+            stats, "bad: opinion",
+            seen && NearlyEqual(capture.state_change_safety, static_cast<double>(old_safety) - fall), &guest);
+        RecordHelperCheck(
+            stats, "bad: visit score",
+            seen && NearlyEqual(capture.state_change_score, static_cast<double>(old_score) - fall), &guest);
         RecordHelperCheck(stats, "bad: leaving early", !at_own_hotel || guest.leaving_early, &guest);
         return result;
     }
     RecordHelperCheck(stats, "state", guest.action_state == 1, &guest);
     const double want_score = branch == 0 ? guest.OpinionEffect(kSafetyLow) : old_safety_score;
     RecordHelperCheck(stats, "safety score", NearlyEqual(guest.safety_score, want_score), &guest);
-    RecordHelperCheck(stats, "opinion", NearlyEqual(guest.opinion[guest::kSafety], Clamp01(old_safety)), &guest);
+    RecordHelperCheck(stats, "opinion", NearlyEqual(guest.opinion[guest::kSafety], Clamp01(old_safety)),
+                      &guest);
     return result;
 }
 
@@ -187,15 +200,16 @@ bool CheckBedTime(guest::Guest& guest) {
                               &guest);
         }
         if (hotel == -1) {
-            RecordHelperCheck(stats, "no hotel: leaves", EarlyMessageSeen(object::kChangeState, 0, kGoHome), &guest);
+            RecordHelperCheck(stats, "no hotel: leaves", EarlyMessageSeen(object::kChangeState, 0, kGoHome),
+                              &guest);
             RecordHelperCheck(stats, "no hotel: leaving early", guest.leaving_early, &guest);
         } else {
             RecordHelperCheck(stats, "hotel: go to sleep",
                               EarlyMessageSeen(object::kChangeState, 0, kWalkToDesire) &&
                                   EarlyMessageSeen(kToObject, 1, hotel),
                               &guest);
-            RecordHelperCheck(stats, "hotel: destination", guest.current == hotel && guest.desired_commodity_slot == 0,
-                              &guest);
+            RecordHelperCheck(stats, "hotel: destination",
+                              guest.current == hotel && guest.desired_commodity_slot == 0, &guest);
         }
         return result;
     }
@@ -214,8 +228,7 @@ bool CheckLeaveResort(guest::Guest& guest) {
     const float hour = guest::GetGuestWorld().DayTime();
     const bool unhappy = guest.happiness <= 0.25f;
     const bool souvenir_flag = guest.said_go_home;
-    const bool expect_souvenir =
-        guest.nights_to_stay == 0 && hour > guest.time_to_leave;
+    const bool expect_souvenir = guest.nights_to_stay == 0 && hour > guest.time_to_leave;
     const float old_souvenirs = guest.desires[guest::kSouvenir];
     const bool result = RunObserved(live, guest);
     ++stats.calls;
@@ -233,7 +246,8 @@ bool CheckLeaveResort(guest::Guest& guest) {
     RecordHelperCheck(stats, "result", !result, &guest);
     RecordHelperCheck(stats, "souvenir flag", guest.said_go_home == expect_souvenir, &guest);
     RecordHelperCheck(stats, "souvenir desire",
-                      NearlyEqual(guest.desires[guest::kSouvenir], expect_souvenir ? 1.0 : old_souvenirs), &guest);
+                      NearlyEqual(guest.desires[guest::kSouvenir], expect_souvenir ? 1.0 : old_souvenirs),
+                      &guest);
     return result;
 }
 
@@ -255,18 +269,20 @@ bool CheckDecideSwimAction(guest::Guest& guest) {
     }
     ++stats.branches[range > 100.0 ? 1 : 0];
     const CapturedWords& m = capture.records[0];
-    RecordHelperCheck(stats, "sender and receiver are the guest", m.sender == guest.id && m.receiver == guest.id, &guest);
+    RecordHelperCheck(stats, "sender and receiver are the guest",
+                      m.sender == guest.id && m.receiver == guest.id, &guest);
     const double tx = static_cast<float>(m.flags);
     const double ty = static_cast<float>(m.data);
     RecordHelperCheck(stats, "within the clamped swim range",
-                      tx >= 10.0 && tx <= 4000.0 && ty >= 10.0 && ty <= 8000.0 && tx >= position.x - range - 1.0 &&
-                          tx <= position.x + range + 1.0 && ty >= position.y - range - 1.0 &&
-                          ty <= position.y + range + 1.0,
+                      tx >= 10.0 && tx <= 4000.0 && ty >= 10.0 && ty <= 8000.0 &&
+                          tx >= position.x - range - 1.0 && tx <= position.x + range + 1.0 &&
+                          ty >= position.y - range - 1.0 && ty <= position.y + range + 1.0,
                       &guest);
     object::Grid* grid = game::GameContext::Get().grid;
     bool free_sea = false;
     if (grid != nullptr && grid->width() != 0 && grid->height() != 0) {
-        const std::uint32_t word = grid->GetCellAtPoint(static_cast<float>(tx + 0.5), static_cast<float>(ty + 0.5)).flags;
+        const std::uint32_t word =
+            grid->GetCellAtPoint(static_cast<float>(tx + 0.5), static_cast<float>(ty + 0.5)).flags;
         free_sea = (word & 0x14u) == 0x4u;
     }
     RecordHelperCheck(stats, "target tile is free sea", free_sea, &guest);

@@ -42,7 +42,8 @@ bool RectangleCellAt(const object::Grid& grid, const object::GridArea& area, flo
             }
             const auto c = static_cast<std::uint32_t>(column);
             const auto r = static_cast<std::uint32_t>(row);
-            const object::WorldPoint p = centre ? grid.TileToWorld(c, r, kCentreAnchor) : grid.TileTopPoint(c, r);
+            const object::WorldPoint p =
+                centre ? grid.TileToWorld(c, r, kCentreAnchor) : grid.TileTopPoint(c, r);
             if (p.x == x && p.y == y) {
                 out = {c, r};
                 return true;
@@ -102,8 +103,8 @@ const guest::PlaceRecord* CheckFindSunbathePoint(guest::Guest& guest) {
     }
     ++stats.branches[0];
     object::TileCoord tile;
-    const bool inside = RectangleCellAt(*grid, grid->beach_areas()[best.area], result->target.x, result->target.y,
-                                        true, tile);
+    const bool inside = RectangleCellAt(*grid, grid->beach_areas()[best.area], result->target.x,
+                                        result->target.y, true, tile);
     RecordHelperCheck(stats, "tile inside the vertex node's rectangle", inside, &guest);
     if (!inside) {
         return result;
@@ -177,15 +178,17 @@ const guest::PlaceRecord* CheckFindSwimPoint(guest::Guest& guest, float x, float
                         result->nearest == grid->TileToWorld(best.cell.column, best.cell.row, kCentreAnchor);
     RecordHelperCheck(stats, "vertex point", vertex, &guest);
     object::TileCoord tile;
-    const bool inside = result != nullptr && best.found &&
-                        RectangleCellAt(*grid, areas[best.area], result->target.x, result->target.y, false, tile);
+    const bool inside =
+        result != nullptr && best.found &&
+        RectangleCellAt(*grid, areas[best.area], result->target.x, result->target.y, false, tile);
     RecordHelperCheck(stats, "tile inside the vertex node's rectangle", inside, &guest);
     if (!inside) {
         return result;
     }
-    RecordHelperCheck(stats, "tile is open water",
-                      IsOpenSeaCell(*grid, tile.column, tile.row, 1) || IsOpenSeaCell(*grid, tile.column, tile.row, 2),
-                      &guest);
+    RecordHelperCheck(
+        stats, "tile is open water",
+        IsOpenSeaCell(*grid, tile.column, tile.row, 1) || IsOpenSeaCell(*grid, tile.column, tile.row, 2),
+        &guest);
     return result;
 }
 
