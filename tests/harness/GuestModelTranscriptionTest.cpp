@@ -189,6 +189,78 @@ TEST_F(GuestModelTranscriptionTest, DesireUpdates) {
     }
 }
 
+// The transcription's outcome of the spot being handled, written by the
+// stand-in below as if it were the routine.
+const nlohmann::json* spot_case = nullptr;
+
+bool TranscribedSpot(Guest& guest) {
+    const nlohmann::json& c = *spot_case;
+    for (std::size_t i = 0; i < guest::kOpinionCount; ++i)
+        guest.opinion[i] = c["want_opinion"][i].get<float>();
+    guest.best_spot_opinion = c["want_best"][0].get<bool>();
+    guest.best = c["want_best"][1].get<int>();
+    guest.best_score = c["want_best"][2].get<float>();
+    guest.worst_spot_opinion = c["want_worst"][0].get<bool>();
+    guest.worst = c["want_worst"][1].get<int>();
+    guest.worst_score = c["want_worst"][2].get<float>();
+    const int kind = c["kind"].get<int>();
+    if (!c["ignored"].get<bool>() && kind >= 0 && kind <= 10) {
+        guest.mood_icon_frame = kind == 4 || kind == 5 ? 0 : 1;
+        guest.mood_icon_time = 2.0f;
+        if (kind == 6 || kind == 7) guest.PostToSelf(object::kChangeState, 12, 0.0f, false);
+    }
+    return true;
+}
+
+TEST_F(GuestModelTranscriptionTest, SpotOpinions) {
+    content::GuestDefinition type = Fresh().Type();
+    int game_disagrees = 0;
+    for (const nlohmann::json& c : Cases()["spots"]) {
+        for (const bool game : {false, true}) {
+            Guest& guest = Fresh();
+            type.gender = c["female"].get<bool>() ? 1 : 0;
+            for (std::size_t i = 0; i < guest::kOpinionCount; ++i) {
+                type.opinion_effects[i].low = c["effects"][i][0].get<float>();
+                type.opinion_effects[i].high = c["effects"][i][1].get<float>();
+                guest.opinion[i] = c["opinion"][i].get<float>();
+            }
+            guest.link0 = &type;
+            guest.SetState(c["state"].get<std::uint32_t>());
+            guest.best_spot_opinion = c["best"][0].get<bool>();
+            guest.best = c["best"][1].get<int>();
+            guest.best_score = c["best"][2].get<float>();
+            guest.worst_spot_opinion = c["worst"][0].get<bool>();
+            guest.worst = c["worst"][1].get<int>();
+            guest.worst_score = c["worst"][2].get<float>();
+            guest.activity_person = bar_.id;
+            message_.data = c["kind"].get<int>();
+            guest.current_message = &message_;
+            spot_case = &c;
+            LiveRoutines().do_spot_opinion = game ? fakes::GameRoutines().do_spot_opinion : &TranscribedSpot;
+            Stats().spot_opinion = HelperStats{};
+            SpotEvents().fill(0);
+            CheckDoSpotOpinion(guest);
+            guest.current_message = nullptr;
+            const int kind = c["kind"].get<int>();
+            const bool counted = c["ignored"].get<bool>() || kind < 0 || kind > 10;
+            ASSERT_EQ(SpotEvents()[counted ? 11 : static_cast<std::size_t>(kind)], 1u) << c.dump();
+            if (!game) {
+                // The wrapper's expectation is the transcription's.
+                ASSERT_EQ(Stats().spot_opinion.bad, 0u) << Stats().spot_opinion.first_failure << c.dump();
+            } else if (kind != 1 && kind < 8) {
+                // The game's routine meets the model wherever the two store the same score.
+                ASSERT_EQ(Stats().spot_opinion.bad, 0u) << Stats().spot_opinion.first_failure << c.dump();
+            } else {
+                game_disagrees += Stats().spot_opinion.bad != 0 ? 1 : 0;
+            }
+        }
+    }
+    // Kind 1 keeps +cleanliness high and kinds 8-10 -2 x crowding high in
+    // the model, where the game stores the score it applied.
+    EXPECT_GT(game_disagrees, 0);
+    LiveRoutines() = fakes::GameRoutines();
+}
+
 TEST(GuestModelReferenceTranscription, DriftAndMarkedCellPicks) {
     for (const nlohmann::json& c : Cases()["drift"]) {
         const double args[] = {c["value"], c["x"], c["low"], c["high"], c["up"], c["down"]};
