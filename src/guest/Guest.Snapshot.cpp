@@ -1,4 +1,4 @@
-// The guest snapshot: every field of the Base, Mover, Person and Guest parts.
+// The guest snapshot: every field of the Base, Mover, Person and Guest layers.
 #include <array>
 #include <cstring>
 #include <optional>
@@ -10,7 +10,7 @@
 
 namespace tdm::guest {
 
-// The fields copied by value, part by part (the sprite pointers, the name
+// The fields copied by value, layer by layer (the sprite pointers, the name
 // array and the route holder are handled on their own).
 // clang-format off
 #define TDM_SNAPSHOT_BASE_FIELDS(X) \

@@ -1,7 +1,7 @@
 // A complete copy of one guest's state, to put the guest back exactly as it
 // was after a routine ran on it (the harness's isolated runs).
 //
-// A guest cannot be copied as an object: its Base part owns sprite
+// A guest cannot be copied as an object: its Base owns sprite
 // instances and is registered in the grid, and its mover owns its route. The
 // snapshot therefore keeps every field by value, a copy of the route holder
 // (sharing the route) and the animation state of each owned sprite

@@ -26,7 +26,7 @@ from dumps_e2e import log_lines, masked, resort_game, resort_run
 from harness_e2e import golden, masked as masked_with
 
 FAILURES = []
-# The step lines' wall-clock parts.
+# The step lines' wall-clock figures.
 STEP_TIMES = [(re.compile(r" ms=[0-9.]+ steps-per-s=[0-9]+"), " ms=<t> steps-per-s=<n>"),
               (re.compile(r"step breakdown .*"), "step breakdown <t>")]
 # The reports that need a visit to an open building.
