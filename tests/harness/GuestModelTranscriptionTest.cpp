@@ -74,6 +74,8 @@ protected:
         return *guest_;
     }
 
+    // A guest type the cases vary; it outlives the guests that point to it.
+    content::GuestDefinition type_;
     guest::fakes::GuestTestWorld world_;
     guest::fakes::BuildingScope buildings_;
     guest::fakes::KeyTexts texts_;
@@ -162,7 +164,8 @@ TEST_F(GuestModelTranscriptionTest, BedTimeAndLeaving) {
 }
 
 TEST_F(GuestModelTranscriptionTest, DesireUpdates) {
-    content::GuestDefinition type = Fresh().Type();
+    content::GuestDefinition& type = type_;
+    type = Fresh().Type();
     for (const nlohmann::json& c : Cases()["desires"]) {
         Guest& guest = Fresh();
         type.flirt_decay = c["decay"]["flirt"].get<float>();
@@ -213,7 +216,8 @@ bool TranscribedSpot(Guest& guest) {
 }
 
 TEST_F(GuestModelTranscriptionTest, SpotOpinions) {
-    content::GuestDefinition type = Fresh().Type();
+    content::GuestDefinition& type = type_;
+    type = Fresh().Type();
     int game_disagrees = 0;
     for (const nlohmann::json& c : Cases()["spots"]) {
         for (const bool game : {false, true}) {
