@@ -29,6 +29,7 @@
 #include "harness/runner/ScriptInput.h"
 #include "harness/runner/Stepping.h"
 #include "harness/runner/Watchdog.h"
+#include "harness/model/GuestModelCommand.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldCommand.h"
 #include "harness/world/WorldParamsDump.h"
@@ -118,7 +119,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"SerialCommand", nullptr},
         {"ManagersCommand", nullptr},
         {"EventCommand", nullptr},
-        {"GuestModelCommand", nullptr},
+        {"GuestModelCommand", &model::GuestModelCommand},
         {"ProviderCommand", nullptr},
         {"Mp3CheckCommand", &MediaRow<&Mp3CheckCommand>},
         {"ImageLoadCommand", &MediaRow<&ImageLoadCommand>},

@@ -21,6 +21,7 @@
 #include "harness/runner/HeadlessLinks.h"
 #include "harness/runner/Stepping.h"
 #include "harness/runner/Watchdog.h"
+#include "harness/model/GuestChecks.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldParamsDump.h"
 #include "platform/SystemServices.h"
@@ -147,6 +148,8 @@ bool LogWatchRow(const StartDirectories&) {
     return true;
 }
 
+bool AutotestHooksRow(const StartDirectories&) { return model::InstallAutotestHooks(); }
+
 struct InstallerRow {
     std::string_view name;
     Installer installer;
@@ -166,7 +169,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"SetFramePresentedHook", &FramePresentedRow},
     {"InstallScriptRandHook", &ScriptRandRow},
     {"InstallEventTestHooks", nullptr},
-    {"InstallAutotestHooks", nullptr},
+    {"InstallAutotestHooks", &AutotestHooksRow},
     {"InstallProviderChecks", nullptr},
     {"GuiImageBarFrameDriver", nullptr},
     {"InstallDisplayDestroyedCheck", &DisplayDestroyedRow},

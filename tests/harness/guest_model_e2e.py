@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The guest model checks in the real Tidemoor, headless.
+
+Usage: guest_model_e2e.py --program EXE --pack DIR --fixtures DIR --scripts DIR --golden DIR --work DIR
+       [--update-golden]
+
+Each script runs headless (--headless) with SDL's dummy audio driver on its
+own copy of the fixture resort (dumps_e2e.py's: harness_pack.py
+--guest-tour laid over the imported pack, so that the guests run every
+checked routine):
+  SCRIPTS/guest-model.txt          every check passes; the five reports of
+                                   the visit routines, which require calls,
+                                   are the only FAILED lines (exit 6): no
+                                   building of the fixture resort opens, so
+                                   no guest visits one
+  SCRIPTS/guest-model-hostile.txt  exit 6, one line per hostile command
+and the "autotest: " lines of each equal GOLDEN/<script> (times masked).
+WORK is emptied and refilled on every run. Exits 0 when every check passed.
+"""
+import os
+import re
+import subprocess
+import sys
+
+from dumps_e2e import log_lines, masked, resort_game, resort_run
+from harness_e2e import golden, masked as masked_with
+
+FAILURES = []
+# The step lines' wall-clock figures.
+STEP_TIMES = [(re.compile(r" ms=[0-9.]+ steps-per-s=[0-9]+"), " ms=<t> steps-per-s=<n>"),
+              (re.compile(r"step breakdown .*"), "step breakdown <t>")]
+# The reports that need a visit to an open building.
+VISIT_REPORTS = ["autotest: FAILED " + name for name in
+                 ("queue-opinion", "safety-opinion", "price-score", "purchase-opinion", "price-opinion")]
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAILED: " + what)
+
+
+def headless_run(args, game, script):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
+    env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(args.work, "tmp")})
+    result = subprocess.run([args.program, "--game-dir", game, "--headless", script], cwd=game, env=env,
+                            capture_output=True, text=True, timeout=600)
+    return result.returncode, log_lines(game, args.work, args.scripts)
+
+
+def script_run(args, fixture, name, code):
+    game = resort_game(args, fixture, name)
+    got, lines = headless_run(args, game, os.path.join(args.scripts, name + ".txt"))
+    check(got == code, "%s: exit code %d, not %d: %r" % (name, got, code, lines[-4:]))
+    lines = masked_with(masked(lines), STEP_TIMES)
+    check(lines == golden(args, name + ".txt", lines), "%s: the lines differ from the golden" % name)
+    return lines
+
+
+def main():
+    args, fixture = resort_run()
+    # The resort with the guests on their tour of the guest routines.
+    subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_pack.py"), fixture, "--guest-tour"],
+                   check=True, stdout=subprocess.DEVNULL)
+    lines = script_run(args, fixture, "guest-model", 6)
+    failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
+    check(failed == VISIT_REPORTS, "guest-model: FAILED lines beyond the visit reports: %r" % failed)
+    for name in ("desire-model", "opinion-model", "weather-modifiers", "bad-guts", "leave-resort", "bed-time"):
+        check("autotest: PASS " + name in lines, "guest-model: no PASS line of " + name)
+    check(any(l.startswith("autotest: weather activated kind ") for l in lines), "guest-model: no activation")
+    lines = script_run(args, fixture, "guest-model-hostile", 6)
+    hostile = [l for l in lines if "FAILED" in l]
+    check(len(hostile) == 6, "hostile: %d FAILED lines, not 6: %r" % (len(hostile), hostile))
+    if FAILURES:
+        print("%d check(s) failed" % len(FAILURES))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
