@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "headless/HarnessLink.h"
+#include "headless/bot/BotRun.h"
 #include "headless/run/ReplayRun.h"
 #include "render/blit/HeadlessRunner.h"
 
@@ -21,7 +22,8 @@ namespace tdm::headless {
 
 namespace {
 
-GameRunner g_bot = nullptr;
+// The bot run lives in this library; chaos runs install theirs.
+GameRunner g_bot = &bot::RunBot;
 GameRunner g_chaos = nullptr;
 
 bool EndsWithFolded(std::u16string_view text, std::u16string_view suffix) {

@@ -1,0 +1,69 @@
+// The placement questions over the live world.
+#include "headless/bot/LiveQueries.h"
+
+#include "content/BuildingDefinition.h"
+#include "content/SceneryDefinition.h"
+#include "context/GameContext.h"
+#include "headless/bot/WorldSnapshot.h"
+#include "object/Grid.h"
+#include "ui/placement/PlacementOperations.h"
+
+namespace tdm::test {
+
+namespace {
+
+constexpr std::int32_t kLivePathsCategory = 1;
+
+bool OnGrid(const object::Grid& grid, std::int32_t column, std::int32_t row) {
+    return column >= 0 && row >= 0 && static_cast<std::uint32_t>(column) < grid.width() &&
+           static_cast<std::uint32_t>(row) < grid.height();
+}
+
+}  // namespace
+
+bool Live::CanPlaceBuilding(std::string_view key, std::int32_t column, std::int32_t row, std::int32_t rotation) {
+    const game::GameContext& context = game::GameContext::Get();
+    if (context.grid == nullptr || context.world == nullptr) {
+        return false;
+    }
+    const content::BuildingDefinition* entry = bot::FindBuildingDefinition(key);
+    if (entry == nullptr || entry->footprint == nullptr || rotation < 0 || rotation > 3 ||
+        !OnGrid(*context.grid, column, row)) {
+        return false;
+    }
+    return ui::CanPlaceBuildingAt(*context.world, *entry, column, row, rotation);
+}
+
+bool Live::CanPlaceScenery(std::string_view key, std::int32_t column, std::int32_t row, std::int32_t direction) {
+    const game::GameContext& context = game::GameContext::Get();
+    if (context.grid == nullptr || context.world == nullptr) {
+        return false;
+    }
+    const content::SceneryDefinition* entry = bot::FindSceneryDefinition(key);
+    if (entry == nullptr || entry->category == kLivePathsCategory || direction < 0 || direction > 7 ||
+        !OnGrid(*context.grid, column, row)) {
+        return false;
+    }
+    return ui::CanPlaceSceneryAt(*context.world, *entry, column, row, direction);
+}
+
+std::int32_t Live::BeachAreaOfCell(std::int32_t column, std::int32_t row) {
+    const object::Grid* grid = game::GameContext::Get().grid;
+    if (grid == nullptr || !OnGrid(*grid, column, row)) {
+        return -1;
+    }
+    return grid->GetBeachAreaOfPoint(grid->TileToWorld(static_cast<std::uint32_t>(column),
+                                                       static_cast<std::uint32_t>(row), object::kTileBottom));
+}
+
+}  // namespace tdm::test
+
+namespace tdm::bot {
+
+Queries& GetLiveQueries() {
+    // A function-local static: created once, thread-safe, kept to the end.
+    static test::Live live;
+    return live;
+}
+
+}  // namespace tdm::bot
