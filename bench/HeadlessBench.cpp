@@ -5,6 +5,11 @@
 // settles, then one game day (600 s at a fixed step of 0.05 s, 12,000
 // ticks) of HeadlessTick. Reported as a multiple of real time: ticks x
 // fixed step / wall time. Target: at least 500.
+//
+// Then, a day in, what a bot call costs beside a tick: TakeWorldSnapshot
+// plus BuildTreeBot::Act over the live queries, against one HeadlessTick of
+// the same game. The bot acts every 25 ticks; target: one call at most 5
+// ticks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,11 +17,15 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "context/GameContext.h"
 #include "foundation/InitSequence.h"
 #include "foundation/Log.h"
 #include "headless/HarnessLink.h"
+#include "headless/bot/BuildTreeBot.h"
+#include "headless/bot/LiveQueries.h"
+#include "headless/bot/WorldSnapshot.h"
 #include "headless/run/ComputeWorldHash.h"
 #include "headless/run/HeadlessRunner.h"
 #include "tidemoor/GameCore.h"
@@ -82,5 +91,46 @@ void BM_HeadlessTickDay(benchmark::State& state) {
     state.SetLabel("target: realtime_multiple at least 500");
 }
 BENCHMARK(BM_HeadlessTickDay)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A day in (after BM_HeadlessTickDay, or a day ticked here).
+void BM_BotActAgainstTick(benchmark::State& state) {
+    tdm::game::Game* game = BootedGame();
+    if (game == nullptr) {
+        state.SkipWithError("scenario 1 did not boot");
+        return;
+    }
+    tdm::foundation::SetLogRawHook({});
+    static const bool day_in = [game] {
+        for (int i = 0; i < kDayTicks; ++i) tdm::headless::HeadlessTick(*game);
+        return true;
+    }();
+    static_cast<void>(day_in);
+    constexpr int kRounds = 200;
+    double act_seconds = 0.0;
+    double tick_seconds = 0.0;
+    std::uint32_t tick = 0;
+    std::vector<tdm::game::GameCommand> commands;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            // A fresh bot each round keeps every call a full search: its
+            // placements are not pushed, so nothing changes the world.
+            tdm::bot::BuildTreeBot bot;
+            commands.clear();
+            auto start = std::chrono::steady_clock::now();
+            const tdm::bot::WorldSnapshot snapshot = tdm::bot::TakeWorldSnapshot(tick++);
+            bot.Act(snapshot, tdm::bot::GetLiveQueries(), commands);
+            benchmark::DoNotOptimize(commands.data());
+            act_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            start = std::chrono::steady_clock::now();
+            tdm::headless::HeadlessTick(*game);
+            tick_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    state.counters["act_us"] = act_seconds * 1e6 / (kRounds * static_cast<double>(state.iterations()));
+    state.counters["tick_us"] = tick_seconds * 1e6 / (kRounds * static_cast<double>(state.iterations()));
+    state.counters["act_in_ticks"] = tick_seconds > 0.0 ? act_seconds / tick_seconds : 0.0;
+    state.SetLabel("target: act_in_ticks at most 5");
+}
+BENCHMARK(BM_BotActAgainstTick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
