@@ -12,11 +12,11 @@
 // ticks.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "context/GameContext.h"
@@ -86,7 +86,8 @@ void BM_HeadlessTickDay(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ticks += kDayTicks;
     }
-    state.counters["realtime_multiple"] = seconds > 0.0 ? static_cast<double>(ticks) * kFixedDt / seconds : 0.0;
+    state.counters["realtime_multiple"] =
+        seconds > 0.0 ? static_cast<double>(ticks) * kFixedDt / seconds : 0.0;
     state.counters["ticks_per_s"] = seconds > 0.0 ? static_cast<double>(ticks) / seconds : 0.0;
     state.SetLabel("target: realtime_multiple at least 500");
 }

@@ -83,7 +83,8 @@ TEST(BotRunFileTest, AcceptedFilesCarryTheirValuesAndTheDefaults) {
     EXPECT_EQ(full->maxTicks, 4294967295u);
     EXPECT_EQ(full->expect, 2);
 
-    const auto sandbox = ParseBotRunFile("TDM-bot 1\nbot wait\nstart scenario sandbox12\nmax-ticks 1", &error);
+    const auto sandbox =
+        ParseBotRunFile("TDM-bot 1\nbot wait\nstart scenario sandbox12\nmax-ticks 1", &error);
     ASSERT_TRUE(sandbox.has_value()) << error;
     EXPECT_EQ(sandbox->start, "sandbox12");
 }

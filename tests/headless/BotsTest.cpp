@@ -82,7 +82,8 @@ TEST(BotTranscription, BothBotsIssueTheTranscriptionsCommandsOverTheSeededCases)
             actual.push_back(name + " wait @" + std::to_string(snapshot.tick) + " " + Texts(commands));
             commands.clear();
             tree.Act(snapshot, queries, commands);
-            for (const auto& command : commands) placements += std::holds_alternative<game::commands::PlaceBuilding>(command);
+            for (const auto& command : commands)
+                placements += std::holds_alternative<game::commands::PlaceBuilding>(command);
             actual.push_back(name + " build-tree @" + std::to_string(snapshot.tick) + " " + Texts(commands));
         }
     }
@@ -173,13 +174,13 @@ TEST(BuildTreeBotTest, EligibilityCashRetryAndInstances) {
     std::vector<std::string> calls;
     for (std::uint32_t tick = 0; tick <= 125; tick += 25) {
         commands.clear();
-        retry.Act(Island(tick, 1000.0f, {Type("nowhere", 1), Type("a", 10), Type("b", 10)}), queries, commands);
+        retry.Act(Island(tick, 1000.0f, {Type("nowhere", 1), Type("a", 10), Type("b", 10)}), queries,
+                  commands);
         calls.push_back(Texts(commands));
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"place-building key=a x=4 y=4 dir=0",
-                                               "place-building key=b x=4 y=4 dir=0", "", "",
-                                               "place-building key=a x=4 y=4 dir=0",
-                                               "place-building key=b x=4 y=4 dir=0"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "place-building key=a x=4 y=4 dir=0", "place-building key=b x=4 y=4 dir=0", "", "",
+                         "place-building key=a x=4 y=4 dir=0", "place-building key=b x=4 y=4 dir=0"}));
 
     // Under construction counts as an instance; locked and not allowed are skipped.
     BuildingTypeInfo building = Type("a", 10);

@@ -114,7 +114,8 @@ TEST_F(LiveWorldTest, SnapshotCopiesTheWorld) {
     ASSERT_EQ(s.buildingTypes.size(), static_cast<std::size_t>(w.available_building_count));
     const content::WorldParams& params = *content::WorldParams::Get();
     for (std::size_t i = 0; i < s.buildingTypes.size(); ++i) {
-        EXPECT_EQ(s.buildingTypes[i].key, params.buildings[static_cast<std::size_t>(w.available_buildings[i])].key);
+        EXPECT_EQ(s.buildingTypes[i].key,
+                  params.buildings[static_cast<std::size_t>(w.available_buildings[i])].key);
     }
     EXPECT_LE(s.sceneryKeys.size() + s.pathKeys.size(), kSnapshotSceneryLimit);
     EXPECT_LE(s.beerKeys.size(), kSnapshotBeerLimit);
@@ -144,7 +145,8 @@ TEST_F(LiveWorldTest, LivePlacementQueriesAndTheirEdgeCases) {
     }
     ASSERT_GE(column, 0) << "no tile fits " << key;
     std::string upper = key;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
     struct Case {
         const char* what;
         bool got;
@@ -160,8 +162,10 @@ TEST_F(LiveWorldTest, LivePlacementQueriesAndTheirEdgeCases) {
         {"row -1", live.CanPlaceBuilding(key, column, -1, 0), false},
         {"unknown key", live.CanPlaceBuilding("no_such_building", column, row, 0), false},
         {"path as scenery", live.CanPlaceScenery(path, column, row, 0), false},
-        {"scenery direction 8", s.sceneryKeys.empty() || live.CanPlaceScenery(s.sceneryKeys[0], column, row, 8), false},
-        {"scenery off the grid", s.sceneryKeys.empty() || live.CanPlaceScenery(s.sceneryKeys[0], -1, 0, 0), false},
+        {"scenery direction 8",
+         s.sceneryKeys.empty() || live.CanPlaceScenery(s.sceneryKeys[0], column, row, 8), false},
+        {"scenery off the grid", s.sceneryKeys.empty() || live.CanPlaceScenery(s.sceneryKeys[0], -1, 0, 0),
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
     EXPECT_FALSE(s.pathKeys.empty());
@@ -181,7 +185,7 @@ TEST_F(LiveWorldTest, OneSampleLinePerGameHourAndNoneWithoutAWorld) {
     };
     EXPECT_EQ(lines(0), 1);  // the first call prints
     EXPECT_EQ(state.hour, static_cast<std::int32_t>(w.clock.day_time));
-    EXPECT_EQ(lines(1), 0);  // the same hour
+    EXPECT_EQ(lines(1), 0);    // the same hour
     w.clock.day_time += 3.5f;  // a jump of several hours: one line
     EXPECT_EQ(lines(2), 1);
     EXPECT_EQ(lines(3), 0);

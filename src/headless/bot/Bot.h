@@ -24,7 +24,8 @@ public:
 
     // Appends zero or more commands to `commands`, which the caller empties
     // before each call. `snapshot` is the world at this tick.
-    virtual void Act(const WorldSnapshot& snapshot, Queries& queries, std::vector<game::GameCommand>& commands) = 0;
+    virtual void Act(const WorldSnapshot& snapshot, Queries& queries,
+                     std::vector<game::GameCommand>& commands) = 0;
 
     // Ticks between two calls of Act; the runs treat 0 as 1.
     [[nodiscard]] virtual std::uint32_t Period() const { return kDefaultPeriod; }

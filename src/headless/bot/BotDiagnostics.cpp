@@ -1,7 +1,9 @@
 // The bot run diagnostics.
 #include "headless/bot/BotDiagnostics.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -37,9 +39,9 @@ constexpr float kWantAbove = 0.9f;
 constexpr std::uint8_t kDiagnosticsBuildingClass = 2;
 
 constexpr std::array<const char*, kDesires> kDesireLabels{
-    "ACCOMDTN", "ALCOHOL", "AMUSEMNT", "FIRSTAID", "PILLS",   "MEALS",   "PARTYFUN", "SHOWER", "SNACKS",
-    "SOFTDRNK", "SOUVENIR", "SPORTFUN", "SUNBATHE", "SWIMFUN", "RELIEF", "WATERFUN", "STROLL", "LEAVE",
-    "VANDAL",   "FIGHT",   "FLIRT",   "UMBRELS", "LOTION",  "HARDSEX", "SLEEP",   "SCARED"};
+    "ACCOMDTN", "ALCOHOL",  "AMUSEMNT", "FIRSTAID", "PILLS",   "MEALS",   "PARTYFUN", "SHOWER", "SNACKS",
+    "SOFTDRNK", "SOUVENIR", "SPORTFUN", "SUNBATHE", "SWIMFUN", "RELIEF",  "WATERFUN", "STROLL", "LEAVE",
+    "VANDAL",   "FIGHT",    "FLIRT",    "UMBRELS",  "LOTION",  "HARDSEX", "SLEEP",    "SCARED"};
 
 struct DiagnosticsRecord {
     std::map<std::int32_t, std::pair<float, float>> opinions;  // guest id: variety, crowd
@@ -53,7 +55,9 @@ DiagnosticsRecord& Record() {
     return record;
 }
 
-bool OpinionsWanted() { return foundation::GetEnvUtf8("TDM_BOT_OPINIONS").has_value(); }
+bool OpinionsWanted() {
+    return foundation::GetEnvUtf8("TDM_BOT_OPINIONS").has_value();
+}
 
 std::vector<const guest::Guest*> LiveGuests() {
     std::vector<const guest::Guest*> guests;
@@ -111,9 +115,10 @@ void PrintStates(const std::vector<object::Base*>& buildings) {
         if (object == nullptr || object->type != kDiagnosticsBuildingClass) continue;
         const auto& b = static_cast<const building::Building&>(*object);
         if (b.HasBuildJob()) continue;
-        std::snprintf(part, sizeof part, " %s:r%u%s%s g%d", b.definition != nullptr ? b.definition->key.c_str() : "?",
-                      static_cast<unsigned>(b.repair_state), b.open_status != 0 ? "C" : "", b.closed_for_power ? "P" : "",
-                      b.guests);
+        std::snprintf(part, sizeof part, " %s:r%u%s%s g%d",
+                      b.definition != nullptr ? b.definition->key.c_str() : "?",
+                      static_cast<unsigned>(b.repair_state), b.open_status != 0 ? "C" : "",
+                      b.closed_for_power ? "P" : "", b.guests);
         line += part;
     }
     foundation::SimPrint("states%s", line.c_str());
@@ -127,17 +132,19 @@ void PrintGuestTypes(const std::vector<const guest::Guest*>& guests) {
         if (!record.guestTypesDescribed.insert(type.key).second) continue;
         std::string opinions;
         for (std::size_t i = 0; i < kOpinions; ++i) {
-            std::snprintf(part, sizeof part, " o%d=start%.2f-%.2f,eff+%.3f-%.3f,tol%.2f/%.2f", static_cast<int>(i),
-                          static_cast<double>(type.opinion_start[i].low), static_cast<double>(type.opinion_start[i].high),
+            std::snprintf(part, sizeof part, " o%d=start%.2f-%.2f,eff+%.3f-%.3f,tol%.2f/%.2f",
+                          static_cast<int>(i), static_cast<double>(type.opinion_start[i].low),
+                          static_cast<double>(type.opinion_start[i].high),
                           static_cast<double>(type.opinion_effects[i].low),
-                          static_cast<double>(type.opinion_effects[i].high), static_cast<double>(type.tolerances[i].low),
+                          static_cast<double>(type.opinion_effects[i].high),
+                          static_cast<double>(type.tolerances[i].low),
                           static_cast<double>(type.tolerances[i].high));
             opinions += part;
         }
-        foundation::SimPrint("guest-def %s gender=%d pref=%.2f attractive=%.2f nights=%d-%d%s", type.key.c_str(),
-                             type.gender, static_cast<double>(type.attractiveness_preference),
-                             static_cast<double>(type.attractiveness), type.nights_minimum, type.nights_maximum,
-                             opinions.c_str());
+        foundation::SimPrint(
+            "guest-def %s gender=%d pref=%.2f attractive=%.2f nights=%d-%d%s", type.key.c_str(), type.gender,
+            static_cast<double>(type.attractiveness_preference), static_cast<double>(type.attractiveness),
+            type.nights_minimum, type.nights_maximum, opinions.c_str());
     }
     std::map<std::string, std::vector<const guest::Guest*>> by_type;
     for (const guest::Guest* g : guests) {
@@ -151,9 +158,10 @@ void PrintGuestTypes(const std::vector<const guest::Guest*>& guests) {
             max_totty = std::max(max_totty, g->opinion[2]);
         }
         const OpinionMeans m = MeanOpinions(members);
-        foundation::SimPrint("guest-type %s n=%d happy=%.2f opinions=%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f max-totty=%.2f",
-                             key.c_str(), static_cast<int>(members.size()), happy / static_cast<double>(members.size()),
-                             m[0], m[1], m[2], m[3], m[4], m[5], m[6], static_cast<double>(max_totty));
+        foundation::SimPrint(
+            "guest-type %s n=%d happy=%.2f opinions=%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f max-totty=%.2f",
+            key.c_str(), static_cast<int>(members.size()), happy / static_cast<double>(members.size()), m[0],
+            m[1], m[2], m[3], m[4], m[5], m[6], static_cast<double>(max_totty));
     }
 }
 
@@ -166,7 +174,8 @@ std::string_view ThoughtStem(std::string_view thought) {
     return thought;
 }
 
-std::string VarietyDropKey(std::int32_t desire, std::string_view building_key, bool crowd_fell, const char* thought) {
+std::string VarietyDropKey(std::int32_t desire, std::string_view building_key, bool crowd_fell,
+                           const char* thought) {
     std::string key = desire >= 0 && desire < static_cast<std::int32_t>(kDesires)
                           ? kDesireLabels[static_cast<std::size_t>(desire)]
                           : "NONE";
@@ -178,21 +187,23 @@ std::string VarietyDropKey(std::int32_t desire, std::string_view building_key, b
     return key;
 }
 
-void ResetBotDiagnostics() { Record() = DiagnosticsRecord{}; }
+void ResetBotDiagnostics() {
+    Record() = DiagnosticsRecord{};
+}
 
 void PrintCatalogueListing() {
     const WorldSnapshot snapshot = TakeWorldSnapshot(0);
     for (const BuildingTypeInfo& t : snapshot.buildingTypes) {
         foundation::SimPrint("type %s cost=%d size=%dx%d buildon=%u category=%d max=%d tree=%s allowed=%d",
-                             t.key.c_str(), t.cost, t.width, t.height, t.buildOnMask, t.category, t.maxInstances,
-                             t.requires.c_str(), t.allowed ? 1 : 0);
+                             t.key.c_str(), t.cost, t.width, t.height, t.buildOnMask, t.category,
+                             t.maxInstances, t.requires.c_str(), t.allowed ? 1 : 0);
     }
     const content::WorldParams* params = content::WorldParams::Get();
     if (params == nullptr) return;
     for (const content::BuildingDefinition& b : params->buildings) {
         std::string commodities;
-        const std::int32_t slots = std::clamp<std::int32_t>(b.commodity_count, 0,
-                                                            static_cast<std::int32_t>(b.commodity_ids.size()));
+        const std::int32_t slots =
+            std::clamp<std::int32_t>(b.commodity_count, 0, static_cast<std::int32_t>(b.commodity_ids.size()));
         for (std::int32_t i = 0; i < slots; ++i) {
             const std::int32_t id = b.commodity_ids[static_cast<std::size_t>(i)];
             if (id < 0 || static_cast<std::size_t>(id) >= params->commodities.size()) continue;
@@ -207,10 +218,10 @@ void PrintCatalogueListing() {
                              b.max_queue, commodities.c_str());
     }
     for (const content::SceneryDefinition& s : params->scenery) {
-        foundation::SimPrint("scenery %s cat=%d size=%dx%d cost=%d buildon=%u rating=%.2f clean=%d repair=%d water=%d",
-                             s.key.c_str(), s.category, s.width, s.height, s.cost, s.build_on,
-                             static_cast<double>(s.rating), s.clean != 0 ? 1 : 0, s.repair != 0 ? 1 : 0,
-                             s.water != 0 ? 1 : 0);
+        foundation::SimPrint(
+            "scenery %s cat=%d size=%dx%d cost=%d buildon=%u rating=%.2f clean=%d repair=%d water=%d",
+            s.key.c_str(), s.category, s.width, s.height, s.cost, s.build_on, static_cast<double>(s.rating),
+            s.clean != 0 ? 1 : 0, s.repair != 0 ? 1 : 0, s.water != 0 ? 1 : 0);
     }
 }
 
@@ -229,14 +240,16 @@ void PrintGuestDiagnostics() {
         if (object == nullptr || object->type != kDiagnosticsBuildingClass) continue;
         (static_cast<const building::Building&>(*object).HasBuildJob() ? building : finished) += 1;
     }
-    foundation::SimPrint("buildings finished=%d under-construction=%d power use=%.0f max=%.0f current=%.0f demand=%.0f",
-                         finished, building, static_cast<double>(world.power.power_use),
-                         static_cast<double>(world.power.max_power), static_cast<double>(world.power.current_power),
-                         static_cast<double>(world.power.power_demand));
+    foundation::SimPrint(
+        "buildings finished=%d under-construction=%d power use=%.0f max=%.0f current=%.0f demand=%.0f",
+        finished, building, static_cast<double>(world.power.power_use),
+        static_cast<double>(world.power.max_power), static_cast<double>(world.power.current_power),
+        static_cast<double>(world.power.power_demand));
     foundation::SimPrint("party count=%d", world.statistics.party_count);
     const OpinionMeans m = MeanOpinions(guests);
-    foundation::SimPrint("opinions beauty=%.2f crowd=%.2f totty=%.2f price=%.2f variety=%.2f clean=%.2f safety=%.2f",
-                         m[0], m[1], m[2], m[3], m[4], m[5], m[6]);
+    foundation::SimPrint(
+        "opinions beauty=%.2f crowd=%.2f totty=%.2f price=%.2f variety=%.2f clean=%.2f safety=%.2f", m[0],
+        m[1], m[2], m[3], m[4], m[5], m[6]);
     int no_bed = 0;
     int early = 0;
     for (const guest::Guest* g : guests) {
@@ -245,11 +258,12 @@ void PrintGuestDiagnostics() {
         ++early;
         if (!record.earlyLeaversPrinted.insert(g->id).second) continue;
         const auto& o = g->opinion;
-        foundation::SimPrint("early-leaver id=%u happiness=%.2f bed=%d nights=%d opinions=%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f",
-                             static_cast<unsigned>(g->id), static_cast<double>(g->happiness), g->staying_at,
-                             g->nights_to_stay, static_cast<double>(o[0]), static_cast<double>(o[1]),
-                             static_cast<double>(o[2]), static_cast<double>(o[3]), static_cast<double>(o[4]),
-                             static_cast<double>(o[5]), static_cast<double>(o[6]));
+        foundation::SimPrint(
+            "early-leaver id=%u happiness=%.2f bed=%d nights=%d opinions=%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f",
+            static_cast<unsigned>(g->id), static_cast<double>(g->happiness), g->staying_at, g->nights_to_stay,
+            static_cast<double>(o[0]), static_cast<double>(o[1]), static_cast<double>(o[2]),
+            static_cast<double>(o[3]), static_cast<double>(o[4]), static_cast<double>(o[5]),
+            static_cast<double>(o[6]));
     }
     foundation::SimPrint("beds no-bed=%d leaving-early=%d", no_bed, early);
     std::string wants;
@@ -270,7 +284,8 @@ void PrintGuestDiagnostics() {
     if (!unhappy.empty()) {
         const OpinionMeans u = MeanOpinions(unhappy);
         foundation::SimPrint(
-            "low-guests n=%d beauty=%.2f crowd=%.2f totty=%.2f price=%.2f variety=%.2f clean=%.2f safety=%.2f",
+            "low-guests n=%d beauty=%.2f crowd=%.2f totty=%.2f price=%.2f variety=%.2f clean=%.2f "
+            "safety=%.2f",
             static_cast<int>(unhappy.size()), u[0], u[1], u[2], u[3], u[4], u[5], u[6]);
     }
     std::array<double, 6> tolerances{};
@@ -297,14 +312,17 @@ void TrackOpinionDrops() {
         const auto known = record.opinions.find(g->id);
         if (known != record.opinions.end() && variety < known->second.first - kDropEpsilon) {
             const building::Building* target = BuildingOfId(g->current);
-            const std::string_view building_key =
-                target != nullptr && target->definition != nullptr ? std::string_view(target->definition->key) : "";
+            const std::string_view building_key = target != nullptr && target->definition != nullptr
+                                                      ? std::string_view(target->definition->key)
+                                                      : "";
             const bool crowd_fell = crowd < known->second.second - kDropEpsilon;
             std::string thought;
             const std::int32_t index = g->thoughts[0];
-            const bool has_text = texts != nullptr && index >= 0 && static_cast<std::size_t>(index) < texts->Entries().size();
+            const bool has_text =
+                texts != nullptr && index >= 0 && static_cast<std::size_t>(index) < texts->Entries().size();
             if (has_text) thought = foundation::WideToUtf8(texts->GetString(index));
-            record.varietyDrops[VarietyDropKey(g->event, building_key, crowd_fell, has_text ? thought.c_str() : nullptr)] += 1;
+            record.varietyDrops[VarietyDropKey(g->event, building_key, crowd_fell,
+                                               has_text ? thought.c_str() : nullptr)] += 1;
         }
         record.opinions[g->id] = {variety, crowd};
     }

@@ -23,10 +23,13 @@ namespace {
 
 constexpr std::array<BotEntry, 2> kBotRegistry{{
     {"wait", "", "sets the fastest speed and waits (any start)", &MakeWaitBot},
-    {"build-tree-s1", "s1", "scenario 1: one finished building of every type before day 2, 17:00", &MakeBuildTreeBot},
+    {"build-tree-s1", "s1", "scenario 1: one finished building of every type before day 2, 17:00",
+     &MakeBuildTreeBot},
 }};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimLine(std::string_view line) {
     while (!line.empty() && IsBlank(line.front())) {
@@ -47,7 +50,8 @@ bool ForEachLine(std::string_view text, Visit&& visit) {
     while (true) {
         const std::size_t end = text.find('\n', start);
         ++number;
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
         if (!visit(number, TrimLine(line))) {
             return false;
         }
@@ -102,7 +106,8 @@ std::vector<std::string> SplitColons(std::string_view word) {
     std::size_t start = 0;
     while (true) {
         const std::size_t colon = word.find(':', start);
-        parts.emplace_back(word.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+        parts.emplace_back(
+            word.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
         if (colon == std::string_view::npos) {
             return parts;
         }
@@ -187,7 +192,8 @@ private:
             if (!Once(fixedDt_, key)) return false;
             // Non-finite steps are refused like 0, as replays refuse them.
             const auto step = game::ParseCommandFloat(value);
-            if (!step || !std::isfinite(*step) || !(*step > 0.0f)) return Fail("fixed-dt needs a positive number");
+            if (!step || !std::isfinite(*step) || !(*step > 0.0f))
+                return Fail("fixed-dt needs a positive number");
             file_.fixedDt = *step;
         } else if (key == "max-ticks") {
             if (!Once(maxTicks_, key)) return false;
@@ -221,7 +227,9 @@ private:
     bool expect_ = false;
 };
 
-std::string PathText(const std::filesystem::path& path) { return foundation::WideToUtf8(path.u16string()); }
+std::string PathText(const std::filesystem::path& path) {
+    return foundation::WideToUtf8(path.u16string());
+}
 
 }  // namespace
 
@@ -271,7 +279,9 @@ const BotEntry* FindBot(std::string_view name) {
     return nullptr;
 }
 
-std::span<const BotEntry> ListBots() { return kBotRegistry; }
+std::span<const BotEntry> ListBots() {
+    return kBotRegistry;
+}
 
 std::optional<BotRunFile> ParseBotRunFile(std::string_view text, std::string* error) {
     return RunFileParser().Parse(text, error);
@@ -286,7 +296,8 @@ std::optional<BotPlan> ParseBotPlan(std::string_view text, std::string* error) {
             return true;
         }
         const std::size_t colon = line.find(':');
-        const std::string_view name = colon == std::string_view::npos ? std::string_view() : TrimLine(line.substr(0, colon));
+        const std::string_view name =
+            colon == std::string_view::npos ? std::string_view() : TrimLine(line.substr(0, colon));
         if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) {
             message = "line " + std::to_string(number) + ": expected '<name>: <words>'";
             return false;
@@ -362,7 +373,8 @@ std::optional<BotRunFile> ReadBotRunFile() {
 }
 
 std::optional<BotPlan> ReadBotPlan() {
-    const std::filesystem::path path = BotPlanPath(std::filesystem::path(foundation::GetLaunchOptions().HeadlessFile));
+    const std::filesystem::path path =
+        BotPlanPath(std::filesystem::path(foundation::GetLaunchOptions().HeadlessFile));
     const std::string name = PathText(path);
     std::error_code code;
     if (!std::filesystem::exists(path, code)) {

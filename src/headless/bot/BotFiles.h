@@ -98,6 +98,7 @@ struct BotEntry {
 // The file's bytes when it is a regular file of at most kBotFileMax bytes
 // (never waiting on a FIFO); "larger than 64 MiB" or "cannot read" in
 // `error` otherwise.
-[[nodiscard]] std::optional<std::string> ReadBotFileText(const std::filesystem::path& path, std::string& error);
+[[nodiscard]] std::optional<std::string> ReadBotFileText(const std::filesystem::path& path,
+                                                         std::string& error);
 
 }  // namespace tdm::bot

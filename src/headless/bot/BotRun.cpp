@@ -37,10 +37,13 @@ void PrintProgress(const WorldSnapshot& s) {
         "objectives=%d,%d,%d income=%.0f safety=%.2f",
         s.tick, s.day, static_cast<double>(s.hour), static_cast<double>(s.cash), s.guests, s.rating,
         static_cast<double>(s.beauty), static_cast<double>(s.scenic), s.drunk, s.objectiveStatus[0],
-        s.objectiveStatus[1], s.objectiveStatus[2], static_cast<double>(s.income), static_cast<double>(s.safety));
+        s.objectiveStatus[1], s.objectiveStatus[2], static_cast<double>(s.income),
+        static_cast<double>(s.safety));
 }
 
-std::int32_t SumOf(const world::GenderCounts& counts) { return counts[0] + counts[1]; }
+std::int32_t SumOf(const world::GenderCounts& counts) {
+    return counts[0] + counts[1];
+}
 
 }  // namespace
 
@@ -68,14 +71,15 @@ void PrintHourlySample(std::uint32_t tick, HourSample& state) {
     const world::Finances& money = world->finances;
     foundation::SimPrint(
         "sample tick=%u day=%d hour=%d cash=%.0f guests=%d rating=%d income=%.0f safety=%.2f accom=%.0f "
-        "retail=%.0f attract=%.0f costs=%.0f construct=%.0f scenery=%.0f wages=%.0f stock=%.0f unhappy-leavers=%u",
+        "retail=%.0f attract=%.0f costs=%.0f construct=%.0f scenery=%.0f wages=%.0f stock=%.0f "
+        "unhappy-leavers=%u",
         tick, day, hour, static_cast<double>(world->player()->cash), world->guests,
         world::World::ComputeResortRating(*world), static_cast<double>(money.income_today),
-        static_cast<double>(world->statistics.average_safety), static_cast<double>(money.accommodation_income_today),
-        static_cast<double>(money.retail_income_today), static_cast<double>(money.attraction_income_today),
-        static_cast<double>(money.costs_today), static_cast<double>(money.construction_cost_today),
-        static_cast<double>(money.scenery_cost_today), static_cast<double>(money.wages_cost_today),
-        static_cast<double>(money.stock_cost_today),
+        static_cast<double>(world->statistics.average_safety),
+        static_cast<double>(money.accommodation_income_today), static_cast<double>(money.retail_income_today),
+        static_cast<double>(money.attraction_income_today), static_cast<double>(money.costs_today),
+        static_cast<double>(money.construction_cost_today), static_cast<double>(money.scenery_cost_today),
+        static_cast<double>(money.wages_cost_today), static_cast<double>(money.stock_cost_today),
         static_cast<unsigned>(SumOf(world->statistics.total_unhappy_departures)));
     PrintGuestDiagnostics();
 }
@@ -97,7 +101,8 @@ int RunBot(game::Game& game) {
     const BotEntry* entry = FindBot(file->botName);
     const std::optional<headless::ScenarioStart> start = headless::ParseScenarioStart(file->start);
     if (entry == nullptr || !start) {
-        foundation::SimPrint("FAILED bot %s or start %s unrecognized", file->botName.c_str(), file->start.c_str());
+        foundation::SimPrint("FAILED bot %s or start %s unrecognized", file->botName.c_str(),
+                             file->start.c_str());
         return headless::kHeadlessAborted;
     }
     foundation::SimPrint("bot %s start %s seed=%u fixed-dt=%g max-ticks=%u expect=%s", file->botName.c_str(),
@@ -160,8 +165,8 @@ int RunBot(game::Game& game) {
         headless::HeadlessTick(game);
         const game::CommandQueueReport report = queue.GetReport();
         if (!report.in_world || report.tick != tick + 1) {
-            foundation::SimPrint("FAILED tick %u left gameplay (in-world=%d tick=%u)", tick, report.in_world ? 1 : 0,
-                                 report.tick);
+            foundation::SimPrint("FAILED tick %u left gameplay (in-world=%d tick=%u)", tick,
+                                 report.in_world ? 1 : 0, report.tick);
             return headless::kHeadlessAborted;
         }
         TrackOpinionDrops();
@@ -174,13 +179,16 @@ int RunBot(game::Game& game) {
     const game::CommandQueueReport at_end = queue.GetReport();
     const double ms = headless::MillisecondsSince(settled);
     foundation::SimPrint(
-        "end ticks=%u outcome=%s day=%d hour=%.2f cash=%.0f guests=%d rating=%d commands=%u applied=%u rejected=%u "
+        "end ticks=%u outcome=%s day=%d hour=%.2f cash=%.0f guests=%d rating=%d commands=%u applied=%u "
+        "rejected=%u "
         "hash=%s ms=%.0f ticks-per-s=%.0f",
-        tick, world::BotResultText(outcome), last.day, static_cast<double>(last.hour), static_cast<double>(last.cash),
-        last.guests, last.rating, issued, at_end.applied - at_start.applied, at_end.rejected - at_start.rejected,
-        WorldHashText().c_str(), ms, ms > 0.0 ? tick * 1000.0 / ms : 0.0);
+        tick, world::BotResultText(outcome), last.day, static_cast<double>(last.hour),
+        static_cast<double>(last.cash), last.guests, last.rating, issued, at_end.applied - at_start.applied,
+        at_end.rejected - at_start.rejected, WorldHashText().c_str(), ms,
+        ms > 0.0 ? tick * 1000.0 / ms : 0.0);
     if (const world::World* world = game::GameContext::Get().world; world != nullptr) {
-        foundation::SimPrint("leavers unhappy=%d departed=%d", SumOf(world->statistics.total_unhappy_departures),
+        foundation::SimPrint("leavers unhappy=%d departed=%d",
+                             SumOf(world->statistics.total_unhappy_departures),
                              SumOf(world->statistics.total_guest_departures));
     }
     const bool passed = outcome == file->expect;

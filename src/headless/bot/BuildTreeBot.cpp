@@ -32,7 +32,8 @@ TileChoice SearchCentre(const WorldSnapshot& snapshot) {
     return {static_cast<std::int32_t>(columns / count), static_cast<std::int32_t>(rows / count)};
 }
 
-std::optional<TileChoice> FindBuildingTile(const WorldSnapshot& snapshot, Queries& queries, std::string_view key) {
+std::optional<TileChoice> FindBuildingTile(const WorldSnapshot& snapshot, Queries& queries,
+                                           std::string_view key) {
     const TileChoice centre = SearchCentre(snapshot);
     const std::int32_t rings = std::max(snapshot.gridWidth, snapshot.gridHeight);
     const auto fits = [&](std::int32_t column, std::int32_t row) {
@@ -75,7 +76,8 @@ bool BuildTreeBot::Eligible(const WorldSnapshot& snapshot, const BuildingTypeInf
     return static_cast<float>(type.cost) < snapshot.cash;
 }
 
-void BuildTreeBot::Act(const WorldSnapshot& snapshot, Queries& queries, std::vector<game::GameCommand>& commands) {
+void BuildTreeBot::Act(const WorldSnapshot& snapshot, Queries& queries,
+                       std::vector<game::GameCommand>& commands) {
     if (snapshot.speedLevel != kTreeFastestSpeed && !speedRequested_) {
         commands.emplace_back(game::commands::SetGameSpeed{kTreeFastestSpeed});
         speedRequested_ = true;
@@ -94,6 +96,8 @@ void BuildTreeBot::Act(const WorldSnapshot& snapshot, Queries& queries, std::vec
     }
 }
 
-std::unique_ptr<Bot> MakeBuildTreeBot(const BotPlan& /*plan*/) { return std::make_unique<BuildTreeBot>(); }
+std::unique_ptr<Bot> MakeBuildTreeBot(const BotPlan& /*plan*/) {
+    return std::make_unique<BuildTreeBot>();
+}
 
 }  // namespace tdm::bot

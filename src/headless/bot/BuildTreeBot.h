@@ -31,7 +31,8 @@ struct TileChoice {
 
 class BuildTreeBot final : public Bot {
 public:
-    void Act(const WorldSnapshot& snapshot, Queries& queries, std::vector<game::GameCommand>& commands) override;
+    void Act(const WorldSnapshot& snapshot, Queries& queries,
+             std::vector<game::GameCommand>& commands) override;
 
     // Ticks before a type whose placement came to nothing is tried again.
     static constexpr std::uint32_t kRetryTicks = 100;

@@ -21,7 +21,8 @@ bool OnGrid(const object::Grid& grid, std::int32_t column, std::int32_t row) {
 
 }  // namespace
 
-bool Live::CanPlaceBuilding(std::string_view key, std::int32_t column, std::int32_t row, std::int32_t rotation) {
+bool Live::CanPlaceBuilding(std::string_view key, std::int32_t column, std::int32_t row,
+                            std::int32_t rotation) {
     const game::GameContext& context = game::GameContext::Get();
     if (context.grid == nullptr || context.world == nullptr) {
         return false;
@@ -34,7 +35,8 @@ bool Live::CanPlaceBuilding(std::string_view key, std::int32_t column, std::int3
     return ui::CanPlaceBuildingAt(*context.world, *entry, column, row, rotation);
 }
 
-bool Live::CanPlaceScenery(std::string_view key, std::int32_t column, std::int32_t row, std::int32_t direction) {
+bool Live::CanPlaceScenery(std::string_view key, std::int32_t column, std::int32_t row,
+                           std::int32_t direction) {
     const game::GameContext& context = game::GameContext::Get();
     if (context.grid == nullptr || context.world == nullptr) {
         return false;

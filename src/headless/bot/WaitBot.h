@@ -14,7 +14,8 @@ class WaitBot final : public Bot {
 public:
     // At tick 0 with a speed level other than 2: one "set-game-speed" to 2.
     // Nothing on every other call.
-    void Act(const WorldSnapshot& snapshot, Queries& queries, std::vector<game::GameCommand>& commands) override;
+    void Act(const WorldSnapshot& snapshot, Queries& queries,
+             std::vector<game::GameCommand>& commands) override;
 };
 
 // The registry's factory; the plan is not used.

@@ -49,7 +49,8 @@ BuildingInfo DescribeBuilding(object::Base& object) {
     BuildingInfo info;
     info.id = building.id;
     info.key = building.definition != nullptr ? building.definition->key : std::string(building.GetName());
-    const object::TileCoord tile = object::UnpackTile(object::WorldPointToTile(building.pos.x, building.pos.y));
+    const object::TileCoord tile =
+        object::UnpackTile(object::WorldPointToTile(building.pos.x, building.pos.y));
     info.column = static_cast<std::int32_t>(tile.column);
     info.row = static_cast<std::int32_t>(tile.row);
     info.hasBuildJob = building.HasBuildJob();
@@ -60,8 +61,8 @@ BuildingInfo DescribeBuilding(object::Base& object) {
     info.guests = building.guests;
     info.closed = building.open_status != 0;
     if (building.definition != nullptr) {
-        const std::int32_t slots =
-            std::clamp<std::int32_t>(building.definition->commodity_count, 0, static_cast<std::int32_t>(kSnapshotSlotLimit));
+        const std::int32_t slots = std::clamp<std::int32_t>(building.definition->commodity_count, 0,
+                                                            static_cast<std::int32_t>(kSnapshotSlotLimit));
         for (std::int32_t slot = 0; slot < slots; ++slot) {
             info.prices.push_back(building.commodity_price[static_cast<std::size_t>(slot)]);
             info.referencePrices.push_back(static_cast<float>(building.ComputeSlotReferencePrice(slot)));
@@ -93,7 +94,8 @@ void CopyCatalogueKeys(const content::WorldParams& params, WorldSnapshot& snapsh
     const std::size_t scenery = std::min(params.scenery.size(), kSnapshotSceneryLimit);
     for (std::size_t i = 0; i < scenery; ++i) {
         const content::SceneryDefinition& entry = params.scenery[i];
-        (entry.category == kSnapshotPathsCategory ? snapshot.pathKeys : snapshot.sceneryKeys).push_back(entry.key);
+        (entry.category == kSnapshotPathsCategory ? snapshot.pathKeys : snapshot.sceneryKeys)
+            .push_back(entry.key);
     }
     const std::size_t beers = std::min(params.beers.size(), kSnapshotBeerLimit);
     for (std::size_t i = 0; i < beers; ++i) {
@@ -110,9 +112,11 @@ void CopyStaff(const object::Manager& objects, WorldSnapshot& snapshot) {
         snapshot.staffCounts[i] = static_cast<std::int32_t>(objects.CountOfType(kSnapshotStaffClasses[i]));
     }
     for (const object::Base* object : objects.others()) {
-        const auto found = std::find(kSnapshotStaffClasses.begin(), kSnapshotStaffClasses.end(), object->type);
+        const auto found =
+            std::find(kSnapshotStaffClasses.begin(), kSnapshotStaffClasses.end(), object->type);
         if (found != kSnapshotStaffClasses.end()) {
-            snapshot.staffIds[static_cast<std::size_t>(found - kSnapshotStaffClasses.begin())].push_back(object->id);
+            snapshot.staffIds[static_cast<std::size_t>(found - kSnapshotStaffClasses.begin())].push_back(
+                object->id);
         }
     }
 }
@@ -192,7 +196,8 @@ WorldSnapshot TakeWorldSnapshot(std::uint32_t tick) {
     snapshot.objectiveCount =
         static_cast<std::int32_t>(std::min<std::uint32_t>(world->texts.objective_count, kSnapshotObjectives));
     for (std::int32_t i = 0; i < snapshot.objectiveCount; ++i) {
-        snapshot.objectiveStatus[static_cast<std::size_t>(i)] = world->objective_status[static_cast<std::size_t>(i)];
+        snapshot.objectiveStatus[static_cast<std::size_t>(i)] =
+            world->objective_status[static_cast<std::size_t>(i)];
     }
     snapshot.outcome = world::ScenarioOutcome();
 
@@ -205,12 +210,13 @@ WorldSnapshot TakeWorldSnapshot(std::uint32_t tick) {
     }
     const content::WorldParams* params = content::WorldParams::Get();
     if (params != nullptr) {
-        const std::int32_t count = std::clamp<std::int32_t>(world->available_building_count, 0,
-                                                            static_cast<std::int32_t>(world::kAvailableBuildingLimit));
+        const std::int32_t count = std::clamp<std::int32_t>(
+            world->available_building_count, 0, static_cast<std::int32_t>(world::kAvailableBuildingLimit));
         for (std::int32_t i = 0; i < count; ++i) {
             const std::int32_t index = world->available_buildings[static_cast<std::size_t>(i)];
             if (index >= 0 && static_cast<std::size_t>(index) < params->buildings.size()) {
-                snapshot.buildingTypes.push_back(DescribeType(*world, params->buildings[static_cast<std::size_t>(index)]));
+                snapshot.buildingTypes.push_back(
+                    DescribeType(*world, params->buildings[static_cast<std::size_t>(index)]));
             }
         }
         CountBuildingInstances(snapshot);

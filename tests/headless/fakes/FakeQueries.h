@@ -25,12 +25,15 @@ public:
                           std::int32_t rotation) override {
         asked.emplace_back(std::string(key), column, row, rotation);
         const auto found = fits_.find(std::string(key));
-        if (found == fits_.end() || rotation != 0 || column < 0 || row < 0 || column >= width_ || row >= height_) {
+        if (found == fits_.end() || rotation != 0 || column < 0 || row < 0 || column >= width_ ||
+            row >= height_) {
             return false;
         }
         return found->second[static_cast<std::size_t>(row * width_ + column)] == '1';
     }
-    bool CanPlaceScenery(std::string_view, std::int32_t, std::int32_t, std::int32_t) override { return false; }
+    bool CanPlaceScenery(std::string_view, std::int32_t, std::int32_t, std::int32_t) override {
+        return false;
+    }
     std::int32_t BeachAreaOfCell(std::int32_t, std::int32_t) override { return -1; }
 
     std::vector<std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t>> asked;
