@@ -196,7 +196,7 @@ void PrintCatalogueListing() {
     for (const BuildingTypeInfo& t : snapshot.buildingTypes) {
         foundation::SimPrint("type %s cost=%d size=%dx%d buildon=%u category=%d max=%d tree=%s allowed=%d",
                              t.key.c_str(), t.cost, t.width, t.height, t.buildOnMask, t.category,
-                             t.maxInstances, t.requires.c_str(), t.allowed ? 1 : 0);
+                             t.maxInstances, t.prerequisite.c_str(), t.allowed ? 1 : 0);
     }
     const content::WorldParams* params = content::WorldParams::Get();
     if (params == nullptr) return;

@@ -83,7 +83,7 @@ BuildingTypeInfo DescribeType(const world::World& world, const content::Building
     type.buildOnMask = entry.build_on_mask;
     type.power = entry.power;
     type.maxInstances = entry.max_instances;
-    type.requires = entry.prerequisite;
+    type.prerequisite = entry.prerequisite;
     type.allowed = world::World::BuildingAllowed(world, entry.id);
     type.lockedByTree = LockedByTree(world, entry);
     type.staffMax = entry.staff_max;

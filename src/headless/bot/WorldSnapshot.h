@@ -27,7 +27,7 @@ struct BuildingTypeInfo {
     std::uint32_t buildOnMask = 0;
     std::int32_t power = 0;
     std::int32_t maxInstances = 0;
-    std::string requires;  // the build-tree prerequisite, empty for none
+    std::string prerequisite;  // the build-tree prerequisite, empty for none
     bool allowed = false;
     bool lockedByTree = false;
     // Buildings of this key in the snapshot without a build or demolish job.
