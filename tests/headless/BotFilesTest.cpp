@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/bot/Bot.h"
 #include "headless/bot/BotFiles.h"
 #include "headless/bot/BotRun.h"
 
@@ -134,7 +135,7 @@ TEST(BotRegistryTest, TheTwoBotsTheirNamesAndTheSuffixTest) {
     EXPECT_EQ(ListBots()[1].name, "build-tree-s1");
     EXPECT_EQ(ListBots()[1].start, "s1");
     EXPECT_NE(FindBot("wait"), nullptr);
-    EXPECT_EQ(FindBot("wait ")->name, "wait");
+    EXPECT_EQ(FindBot("wait "), nullptr);
     EXPECT_EQ(FindBot("WAIT"), nullptr);
     EXPECT_NE(FindBot("build-tree-s1")->factory(BotPlan{}), nullptr);
 

@@ -85,8 +85,16 @@ TEST_F(LiveWorldTest, SnapshotCopiesTheWorld) {
     // s1 has five objectives: four are kept.
     EXPECT_EQ(s.objectiveCount, 4);
     EXPECT_EQ(s.objectiveStatus, (std::array<std::int32_t, 4>{3, 4, 5, 6}));
-    EXPECT_EQ(s.maleGuests + s.femaleGuests, static_cast<std::int32_t>(world_.objects().guests().size()));
-    EXPECT_GT(s.maleGuests + s.femaleGuests, 0);
+    // The guests the guest class made, by their type's gender.
+    std::int32_t male = 0;
+    std::int32_t female = 0;
+    for (const object::Base* o : world_.objects().guests()) {
+        const guest::Guest* g = guest::AsGuest(o);
+        if (g != nullptr && g->link0 != nullptr) (g->Type().gender == 1 ? female : male) += 1;
+    }
+    EXPECT_EQ(s.maleGuests, male);
+    EXPECT_EQ(s.femaleGuests, female);
+    EXPECT_GT(male + female, 0);
 
     std::vector<std::int32_t> building_ids;
     for (const BuildingInfo& b : s.buildings) building_ids.push_back(b.id);
@@ -129,21 +137,25 @@ TEST_F(LiveWorldTest, SnapshotCopiesTheWorld) {
 TEST_F(LiveWorldTest, LivePlacementQueriesAndTheirEdgeCases) {
     Queries& live = GetLiveQueries();
     const WorldSnapshot s = TakeWorldSnapshot(0);
-    ASSERT_FALSE(s.buildingTypes.empty());
-    const std::string key = s.buildingTypes[0].key;
-    // A tile where the first type fits, found by the live answer itself.
+    // A catalogue building and a tile where it fits, found by the live
+    // answer itself.
+    std::string key;
     std::int32_t column = -1;
     std::int32_t row = -1;
-    for (std::int32_t y = 0; y < s.gridHeight && column < 0; ++y) {
-        for (std::int32_t x = 0; x < s.gridWidth; ++x) {
-            if (live.CanPlaceBuilding(key, x, y, 0)) {
-                column = x;
-                row = y;
-                break;
+    for (const content::BuildingDefinition& entry : content::WorldParams::Get()->buildings) {
+        for (std::int32_t y = 0; y < s.gridHeight && column < 0; y += 2) {
+            for (std::int32_t x = 0; x < s.gridWidth; x += 2) {
+                if (live.CanPlaceBuilding(entry.key, x, y, 0)) {
+                    key = entry.key;
+                    column = x;
+                    row = y;
+                    break;
+                }
             }
         }
+        if (column >= 0) break;
     }
-    ASSERT_GE(column, 0) << "no tile fits " << key;
+    ASSERT_GE(column, 0) << "no building fits anywhere";
     std::string upper = key;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });

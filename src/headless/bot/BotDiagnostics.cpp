@@ -36,7 +36,6 @@ constexpr std::size_t kCrowdOpinion = 1;
 constexpr float kDropEpsilon = 0.000001f;
 constexpr float kUnhappyBelow = 0.35f;
 constexpr float kWantAbove = 0.9f;
-constexpr std::uint8_t kDiagnosticsBuildingClass = 2;
 
 constexpr std::array<const char*, kDesires> kDesireLabels{
     "ACCOMDTN", "ALCOHOL",  "AMUSEMNT", "FIRSTAID", "PILLS",   "MEALS",   "PARTYFUN", "SHOWER", "SNACKS",
@@ -65,7 +64,10 @@ std::vector<const guest::Guest*> LiveGuests() {
     const object::Manager* objects = world != nullptr ? world->objects() : nullptr;
     if (objects != nullptr) {
         for (const object::Base* object : objects->guests()) {
-            guests.push_back(static_cast<const guest::Guest*>(object));
+            const guest::Guest* guest = guest::AsGuest(object);
+            if (guest != nullptr && guest->link0 != nullptr) {
+                guests.push_back(guest);
+            }
         }
     }
     return guests;
@@ -101,8 +103,8 @@ const building::Building* BuildingOfId(std::int32_t id) {
         return nullptr;
     }
     for (object::Base* object : objects->buildings()) {
-        if (object != nullptr && object->id == id && object->type == kDiagnosticsBuildingClass) {
-            return static_cast<const building::Building*>(object);
+        if (object != nullptr && object->id == id) {
+            return building::AsBuilding(object);
         }
     }
     return nullptr;
@@ -112,9 +114,9 @@ void PrintStates(const std::vector<object::Base*>& buildings) {
     std::string line;
     char part[192];
     for (object::Base* object : buildings) {
-        if (object == nullptr || object->type != kDiagnosticsBuildingClass) continue;
-        const auto& b = static_cast<const building::Building&>(*object);
-        if (b.HasBuildJob()) continue;
+        const building::Building* as_building = building::AsBuilding(object);
+        if (as_building == nullptr || as_building->HasBuildJob()) continue;
+        const building::Building& b = *as_building;
         std::snprintf(part, sizeof part, " %s:r%u%s%s g%d",
                       b.definition != nullptr ? b.definition->key.c_str() : "?",
                       static_cast<unsigned>(b.repair_state), b.open_status != 0 ? "C" : "",
@@ -237,8 +239,9 @@ void PrintGuestDiagnostics() {
     int finished = 0;
     int building = 0;
     for (object::Base* object : buildings) {
-        if (object == nullptr || object->type != kDiagnosticsBuildingClass) continue;
-        (static_cast<const building::Building&>(*object).HasBuildJob() ? building : finished) += 1;
+        const building::Building* as_building = building::AsBuilding(object);
+        if (as_building == nullptr) continue;
+        (as_building->HasBuildJob() ? building : finished) += 1;
     }
     foundation::SimPrint(
         "buildings finished=%d under-construction=%d power use=%.0f max=%.0f current=%.0f demand=%.0f",

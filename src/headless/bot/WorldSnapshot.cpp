@@ -45,14 +45,20 @@ bool LockedByTree(const world::World& world, const content::BuildingDefinition& 
 }
 
 BuildingInfo DescribeBuilding(object::Base& object) {
-    auto& building = static_cast<building::Building&>(object);
     BuildingInfo info;
-    info.id = building.id;
-    info.key = building.definition != nullptr ? building.definition->key : std::string(building.GetName());
-    const object::TileCoord tile =
-        object::UnpackTile(object::WorldPointToTile(building.pos.x, building.pos.y));
+    info.id = object.id;
+    const object::TileCoord tile = object::UnpackTile(object::WorldPointToTile(object.pos.x, object.pos.y));
     info.column = static_cast<std::int32_t>(tile.column);
     info.row = static_cast<std::int32_t>(tile.row);
+    const building::Building* as_building = building::AsBuilding(&object);
+    if (as_building == nullptr) {
+        // An object of the building list made by another class: its name only.
+        const char* name = object.GetName();
+        info.key = name != nullptr ? name : "";
+        return info;
+    }
+    const building::Building& building = *as_building;
+    info.key = building.definition != nullptr ? building.definition->key : std::string(object.GetName());
     info.hasBuildJob = building.HasBuildJob();
     info.hasDemolishJob = building.HasDemolishJob();
     info.builtByUser = building.built_by_user;
@@ -183,9 +189,13 @@ WorldSnapshot TakeWorldSnapshot(std::uint32_t tick) {
 
     const object::Manager* objects = world->objects();
     if (objects != nullptr) {
-        for (object::Base* object : objects->guests()) {
-            const auto& guest = static_cast<const guest::Guest&>(*object);
-            (guest.Type().gender == 1 ? snapshot.femaleGuests : snapshot.maleGuests) += 1;
+        for (const object::Base* object : objects->guests()) {
+            // Objects of the guest list without a guest type (none in a game)
+            // are counted with neither gender.
+            const guest::Guest* guest = guest::AsGuest(object);
+            if (guest != nullptr && guest->link0 != nullptr) {
+                (guest->Type().gender == 1 ? snapshot.femaleGuests : snapshot.maleGuests) += 1;
+            }
         }
     }
     if (const object::Grid* grid = context.grid; grid != nullptr) {
