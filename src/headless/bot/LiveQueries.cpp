@@ -1,8 +1,11 @@
 // The placement questions over the live world.
 #include "headless/bot/LiveQueries.h"
 
+#include <string>
+
 #include "content/BuildingDefinition.h"
 #include "content/SceneryDefinition.h"
+#include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "headless/bot/WorldSnapshot.h"
 #include "object/Grid.h"
@@ -19,6 +22,22 @@ bool OnGrid(const object::Grid& grid, std::int32_t column, std::int32_t row) {
            static_cast<std::uint32_t>(row) < grid.height();
 }
 
+// The definition of the key that the last building question named: a bot's
+// tile search asks about one key for many tiles in a row. A pure memo of
+// FindBuildingDefinition, refreshed when the catalogue block changes.
+const content::BuildingDefinition* BuildingDefinitionOf(std::string_view key) {
+    static const content::WorldParams* memo_params = nullptr;
+    static std::string memo_key;
+    static const content::BuildingDefinition* memo_entry = nullptr;
+    const content::WorldParams* params = content::WorldParams::Get();
+    if (params != memo_params || key != memo_key) {
+        memo_params = params;
+        memo_key = std::string(key);
+        memo_entry = bot::FindBuildingDefinition(key);
+    }
+    return memo_entry;
+}
+
 }  // namespace
 
 bool Live::CanPlaceBuilding(std::string_view key, std::int32_t column, std::int32_t row,
@@ -27,7 +46,7 @@ bool Live::CanPlaceBuilding(std::string_view key, std::int32_t column, std::int3
     if (context.grid == nullptr || context.world == nullptr) {
         return false;
     }
-    const content::BuildingDefinition* entry = bot::FindBuildingDefinition(key);
+    const content::BuildingDefinition* entry = BuildingDefinitionOf(key);
     if (entry == nullptr || entry->footprint == nullptr || rotation < 0 || rotation > 3 ||
         !OnGrid(*context.grid, column, row)) {
         return false;
