@@ -338,16 +338,17 @@ std::filesystem::path BotPlanPath(const std::filesystem::path& run_file) {
     return plan;
 }
 
-std::optional<std::string> ReadBotFileText(const std::filesystem::path& path, std::string& error) {
+std::optional<std::string> ReadBotFileText(const std::filesystem::path& path, BotFileError& error) {
+    error = BotFileError::kNone;
     std::error_code code;
     const std::uintmax_t size = std::filesystem::file_size(path, code);
     if (!code && std::filesystem::is_regular_file(path, code) && size > kBotFileMax) {
-        error = "larger than 64 MiB";
+        error = BotFileError::kTooLarge;
         return std::nullopt;
     }
     auto text = foundation::ReadTextFile(path);
     if (!text) {
-        error = "cannot read";
+        error = BotFileError::kUnreadable;
     }
     return text;
 }
@@ -355,16 +356,17 @@ std::optional<std::string> ReadBotFileText(const std::filesystem::path& path, st
 std::optional<BotRunFile> ReadBotRunFile() {
     const std::filesystem::path path(foundation::GetLaunchOptions().HeadlessFile);
     const std::string name = PathText(path);
-    std::string error;
-    const auto text = ReadBotFileText(path, error);
+    BotFileError read_error = BotFileError::kNone;
+    const auto text = ReadBotFileText(path, read_error);
     if (!text) {
-        if (error == "cannot read") {
-            foundation::SimPrint("FAILED cannot read the bot run file %s", name.c_str());
+        if (read_error == BotFileError::kTooLarge) {
+            foundation::SimPrint("FAILED bot run %s: larger than 64 MiB", name.c_str());
         } else {
-            foundation::SimPrint("FAILED bot run %s: %s", name.c_str(), error.c_str());
+            foundation::SimPrint("FAILED cannot read the bot run file %s", name.c_str());
         }
         return std::nullopt;
     }
+    std::string error;
     auto file = ParseBotRunFile(*text, &error);
     if (!file) {
         foundation::SimPrint("FAILED bot run %s: %s", name.c_str(), error.c_str());
@@ -380,16 +382,17 @@ std::optional<BotPlan> ReadBotPlan() {
     if (!std::filesystem::exists(path, code)) {
         return BotPlan{};
     }
-    std::string error;
-    const auto text = ReadBotFileText(path, error);
+    BotFileError read_error = BotFileError::kNone;
+    const auto text = ReadBotFileText(path, read_error);
     if (!text) {
-        if (error == "cannot read") {
-            // A plan that cannot be opened is no error: the bot plays without one.
-            return BotPlan{};
+        if (read_error == BotFileError::kTooLarge) {
+            foundation::SimPrint("FAILED bot plan %s: larger than 64 MiB", name.c_str());
+            return std::nullopt;
         }
-        foundation::SimPrint("FAILED bot plan %s: %s", name.c_str(), error.c_str());
-        return std::nullopt;
+        // A plan that cannot be opened is no error: the bot plays without one.
+        return BotPlan{};
     }
+    std::string error;
     auto plan = ParseBotPlan(*text, &error);
     if (!plan) {
         foundation::SimPrint("FAILED bot plan %s: %s", name.c_str(), error.c_str());
