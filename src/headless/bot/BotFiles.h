@@ -95,10 +95,11 @@ struct BotEntry {
 // nothing after "FAILED bot plan %s: %s".
 [[nodiscard]] std::optional<BotPlan> ReadBotPlan();
 
+// Why a run or plan file gave no text.
+enum class BotFileError { kNone, kUnreadable, kTooLarge };
 // The file's bytes when it is a regular file of at most kBotFileMax bytes
-// (never waiting on a FIFO); "larger than 64 MiB" or "cannot read" in
-// `error` otherwise.
+// (never waiting on a FIFO); otherwise nothing and the reason in `error`.
 [[nodiscard]] std::optional<std::string> ReadBotFileText(const std::filesystem::path& path,
-                                                         std::string& error);
+                                                         BotFileError& error);
 
 }  // namespace tdm::bot
