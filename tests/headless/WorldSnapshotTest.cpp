@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "headless/bot/BotRun.h"
 #include "headless/bot/LiveQueries.h"
 #include "headless/bot/WorldSnapshot.h"
+#include "headless/dump/WorldDump.h"
 #include "headless/support/DumpWorld.h"
 
 namespace tdm::bot {
@@ -66,6 +68,22 @@ TEST(WorldSnapshotTest, InstancesCountEveryBuildingAndFinishedOnlyThoseWithoutJo
     EXPECT_EQ(snapshot.FindBuildingType("hote"), nullptr);
 }
 
+// The 32 bits of a dump record "<section>\t<field>\t<kind>\t<8 hex digits>"
+// (little-endian bytes), read from the dump text.
+std::uint32_t DumpWord(const std::string& dump, const std::string& section, const std::string& field) {
+    const std::string head = section + "\t" + field + "\t";
+    const std::size_t at = dump.find("\n" + head);
+    EXPECT_NE(at, std::string::npos) << head;
+    if (at == std::string::npos) return 0;
+    const std::size_t hex = dump.find('\t', at + 1 + head.size()) + 1;
+    std::uint32_t word = 0;
+    for (int byte = 3; byte >= 0; --byte) {
+        word =
+            (word << 8) | static_cast<std::uint32_t>(std::stoul(dump.substr(hex + 2 * byte, 2), nullptr, 16));
+    }
+    return word;
+}
+
 class LiveWorldTest : public ::testing::Test {
 protected:
     headless::testing::DumpWorld world_;
@@ -76,6 +94,15 @@ TEST_F(LiveWorldTest, SnapshotCopiesTheWorld) {
     w.objective_status = {3, 4, 5, 6};
     const WorldSnapshot s = TakeWorldSnapshot(5);
     EXPECT_EQ(s.tick, 5u);
+    // The values the world dump holds for the same tick.
+    headless::WorldDump dump;
+    std::string error;
+    ASSERT_TRUE(headless::BuildWorldDump(w, world_.Draws(), dump, error)) << error;
+    EXPECT_EQ(static_cast<std::uint32_t>(s.day), DumpWord(dump.text, "World", "game_day"));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(s.hour), DumpWord(dump.text, "World", "day_time"));
+    EXPECT_EQ(static_cast<std::uint32_t>(s.guests), DumpWord(dump.text, "World", "guests"));
+    EXPECT_EQ(static_cast<std::uint32_t>(s.speedLevel), DumpWord(dump.text, "World", "speed_level"));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(s.cash), DumpWord(dump.text, "Player", "Cash"));
     EXPECT_EQ(s.day, w.clock.game_day);
     EXPECT_EQ(s.hour, w.clock.day_time);
     EXPECT_EQ(s.cash, w.player()->cash);
