@@ -6,7 +6,8 @@
 // ticks) of HeadlessTick. Reported as a multiple of real time: ticks x
 // fixed step / wall time. Target: at least 500.
 //
-// Then, a day in, what a bot call costs beside a tick: TakeWorldSnapshot
+// Then, on scenario 6 of the bots' game directory (booted in the same game
+// core) a day in, what a bot call costs beside a tick: TakeWorldSnapshot
 // plus BuildTreeBot::Act over the live queries, against one HeadlessTick of
 // the same game. The bot acts every 25 ticks; target: one call at most 5
 // ticks.
@@ -43,7 +44,8 @@ tdm::game::Game* BootedGame() {
             std::filesystem::temp_directory_path() / ("tdm-bench-headless-" + std::to_string(getpid()));
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory / "packs");
-        std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(TDM_HEADLESS_BENCH_GAME) / "packs" / "base", directory / "packs" / "base");
         std::filesystem::current_path(directory);
         const std::string run = (directory / "bench.replay").string();
         setenv("TDM_HEADLESS", run.c_str(), 1);
@@ -60,17 +62,26 @@ tdm::game::Game* BootedGame() {
             return nullptr;
         }
         link->setFixedDt(kFixedDt);
-        link->bootGameplay(*created, false, 1);
-        for (int i = 0; i < 10000 && !tdm::headless::GameplaySettled(); ++i) {
-            tdm::headless::HeadlessTick(*created);
-        }
-        return tdm::headless::GameplaySettled() ? created : nullptr;
+        return created;
     }();
     return game;
 }
 
-void BM_HeadlessTickDay(benchmark::State& state) {
+// The game core with campaign scenario `number` booted and settled, or null.
+tdm::game::Game* BootedScenario(std::int32_t number) {
     tdm::game::Game* game = BootedGame();
+    if (game == nullptr) {
+        return nullptr;
+    }
+    tdm::headless::GetHarnessLink()->bootGameplay(*game, false, number);
+    for (int i = 0; i < 10000 && !tdm::headless::GameplaySettled(); ++i) {
+        tdm::headless::HeadlessTick(*game);
+    }
+    return tdm::headless::GameplaySettled() ? game : nullptr;
+}
+
+void BM_HeadlessTickDay(benchmark::State& state) {
+    static tdm::game::Game* game = BootedScenario(1);
     if (game == nullptr) {
         state.SkipWithError("scenario 1 did not boot");
         return;
@@ -93,15 +104,15 @@ void BM_HeadlessTickDay(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessTickDay)->Unit(benchmark::kSecond)->Iterations(1);
 
-// A day in (after BM_HeadlessTickDay, or a day ticked here).
+// Scenario 6 a day in.
 void BM_BotActAgainstTick(benchmark::State& state) {
-    tdm::game::Game* game = BootedGame();
+    static tdm::game::Game* game = BootedScenario(6);
     if (game == nullptr) {
-        state.SkipWithError("scenario 1 did not boot");
+        state.SkipWithError("scenario 6 did not boot");
         return;
     }
     tdm::foundation::SetLogRawHook({});
-    static const bool day_in = [game] {
+    static const bool day_in = [] {
         for (int i = 0; i < kDayTicks; ++i) tdm::headless::HeadlessTick(*game);
         return true;
     }();
@@ -111,6 +122,7 @@ void BM_BotActAgainstTick(benchmark::State& state) {
     double tick_seconds = 0.0;
     std::uint32_t tick = 0;
     std::vector<tdm::game::GameCommand> commands;
+    std::size_t placements = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             // A fresh bot each round keeps every call a full search: its
@@ -121,6 +133,9 @@ void BM_BotActAgainstTick(benchmark::State& state) {
             const tdm::bot::WorldSnapshot snapshot = tdm::bot::TakeWorldSnapshot(tick++);
             bot.Act(snapshot, tdm::bot::GetLiveQueries(), commands);
             benchmark::DoNotOptimize(commands.data());
+            for (const tdm::game::GameCommand& command : commands) {
+                placements += std::holds_alternative<tdm::game::commands::PlaceBuilding>(command) ? 1 : 0;
+            }
             act_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             start = std::chrono::steady_clock::now();
             tdm::headless::HeadlessTick(*game);
@@ -129,6 +144,8 @@ void BM_BotActAgainstTick(benchmark::State& state) {
     }
     state.counters["act_us"] = act_seconds * 1e6 / (kRounds * static_cast<double>(state.iterations()));
     state.counters["tick_us"] = tick_seconds * 1e6 / (kRounds * static_cast<double>(state.iterations()));
+    // Calls that ended in a placement: the search found its tile.
+    state.counters["placing_calls"] = static_cast<double>(placements);
     state.counters["act_in_ticks"] = tick_seconds > 0.0 ? act_seconds / tick_seconds : 0.0;
     state.SetLabel("target: act_in_ticks at most 5");
 }

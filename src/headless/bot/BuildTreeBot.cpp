@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::int32_t kTreeFastestSpeed = 2;
 
-bool OnSnapshotGrid(const WorldSnapshot& snapshot, std::int32_t column, std::int32_t row) {
-    return column >= 0 && row >= 0 && column < snapshot.gridWidth && row < snapshot.gridHeight;
-}
-
 }  // namespace
 
 TileChoice SearchCentre(const WorldSnapshot& snapshot) {
@@ -36,29 +32,44 @@ std::optional<TileChoice> FindBuildingTile(const WorldSnapshot& snapshot, Querie
                                            std::string_view key) {
     const TileChoice centre = SearchCentre(snapshot);
     const std::int32_t rings = std::max(snapshot.gridWidth, snapshot.gridHeight);
-    const auto fits = [&](std::int32_t column, std::int32_t row) {
-        return OnSnapshotGrid(snapshot, column, row) && queries.CanPlaceBuilding(key, column, row, 0);
+    if (snapshot.gridWidth <= 0 || snapshot.gridHeight <= 0) {
+        return std::nullopt;
+    }
+    const std::int64_t last_column = snapshot.gridWidth - 1;
+    const std::int64_t last_row = snapshot.gridHeight - 1;
+    // Tiles off the grid never fit, so each ring is walked only where it
+    // crosses the grid (the same tiles in the same order), and the walk ends
+    // once a ring lies wholly outside it.
+    const auto fits = [&](std::int64_t column, std::int64_t row) {
+        return queries.CanPlaceBuilding(key, static_cast<std::int32_t>(column),
+                                        static_cast<std::int32_t>(row), 0);
     };
     for (std::int32_t ring = 0; ring < rings; ++ring) {
         const std::int64_t top = static_cast<std::int64_t>(centre.row) - ring;
         const std::int64_t bottom = static_cast<std::int64_t>(centre.row) + ring;
         const std::int64_t left = static_cast<std::int64_t>(centre.column) - ring;
         const std::int64_t right = static_cast<std::int64_t>(centre.column) + ring;
-        for (std::int64_t row = top; row <= bottom; ++row) {
-            const auto r = static_cast<std::int32_t>(row);
+        if (top < 0 && bottom > last_row && left < 0 && right > last_column) {
+            break;
+        }
+        const std::int64_t first_row = std::max<std::int64_t>(top, 0);
+        const std::int64_t end_row = std::min(bottom, last_row);
+        const std::int64_t first_column = std::max<std::int64_t>(left, 0);
+        const std::int64_t end_column = std::min(right, last_column);
+        for (std::int64_t row = first_row; row <= end_row; ++row) {
             if (row == top || row == bottom) {
-                for (std::int64_t column = left; column <= right; ++column) {
-                    if (fits(static_cast<std::int32_t>(column), r)) {
-                        return TileChoice{static_cast<std::int32_t>(column), r};
+                for (std::int64_t column = first_column; column <= end_column; ++column) {
+                    if (fits(column, row)) {
+                        return TileChoice{static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)};
                     }
                 }
-            } else {
-                if (fits(static_cast<std::int32_t>(left), r)) {
-                    return TileChoice{static_cast<std::int32_t>(left), r};
-                }
-                if (fits(static_cast<std::int32_t>(right), r)) {
-                    return TileChoice{static_cast<std::int32_t>(right), r};
-                }
+                continue;
+            }
+            if (left >= 0 && left <= last_column && fits(left, row)) {
+                return TileChoice{static_cast<std::int32_t>(left), static_cast<std::int32_t>(row)};
+            }
+            if (right >= 0 && right <= last_column && right != left && fits(right, row)) {
+                return TileChoice{static_cast<std::int32_t>(right), static_cast<std::int32_t>(row)};
             }
         }
     }
