@@ -1,6 +1,7 @@
 // The headless simulation's speed: the program's start-up sequence run
-// in-process over a scratch game directory whose pack is the imported
-// fixture pack, the game core built without a window as RunHeadless builds
+// in-process over a scratch game directory whose pack is that of the bots'
+// game directory (the imported fixture pack, its scenario 6 made the bots'
+// resort by tests/fixtures/headless_game.py), the game core built without a window as RunHeadless builds
 // it, campaign scenario 1 booted through the harness link until gameplay
 // settles, then one game day (600 s at a fixed step of 0.05 s, 12,000
 // ticks) of HeadlessTick. Reported as a multiple of real time: ticks x
