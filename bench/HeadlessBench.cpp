@@ -1,22 +1,33 @@
 // The headless simulation's speed: the program's start-up sequence run
-// in-process over a scratch game directory whose pack is the imported
-// fixture pack, the game core built without a window as RunHeadless builds
+// in-process over a scratch game directory whose pack is that of the bots'
+// game directory (the imported fixture pack, its scenario 6 made the bots'
+// resort by tests/fixtures/headless_game.py), the game core built without a window as RunHeadless builds
 // it, campaign scenario 1 booted through the harness link until gameplay
 // settles, then one game day (600 s at a fixed step of 0.05 s, 12,000
 // ticks) of HeadlessTick. Reported as a multiple of real time: ticks x
 // fixed step / wall time. Target: at least 500.
+//
+// Then, on scenario 6 of the bots' game directory (booted in the same game
+// core) a day in, what a bot call costs beside a tick: TakeWorldSnapshot
+// plus BuildTreeBot::Act over the live queries, against one HeadlessTick of
+// the same game. The bot acts every 25 ticks; target: one call at most 5
+// ticks.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "context/GameContext.h"
 #include "foundation/InitSequence.h"
 #include "foundation/Log.h"
 #include "headless/HarnessLink.h"
+#include "headless/bot/BuildTreeBot.h"
+#include "headless/bot/LiveQueries.h"
+#include "headless/bot/WorldSnapshot.h"
 #include "headless/run/ComputeWorldHash.h"
 #include "headless/run/HeadlessRunner.h"
 #include "tidemoor/GameCore.h"
@@ -34,7 +45,8 @@ tdm::game::Game* BootedGame() {
             std::filesystem::temp_directory_path() / ("tdm-bench-headless-" + std::to_string(getpid()));
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory / "packs");
-        std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(TDM_HEADLESS_BENCH_GAME) / "packs" / "base", directory / "packs" / "base");
         std::filesystem::current_path(directory);
         const std::string run = (directory / "bench.replay").string();
         setenv("TDM_HEADLESS", run.c_str(), 1);
@@ -51,17 +63,26 @@ tdm::game::Game* BootedGame() {
             return nullptr;
         }
         link->setFixedDt(kFixedDt);
-        link->bootGameplay(*created, false, 1);
-        for (int i = 0; i < 10000 && !tdm::headless::GameplaySettled(); ++i) {
-            tdm::headless::HeadlessTick(*created);
-        }
-        return tdm::headless::GameplaySettled() ? created : nullptr;
+        return created;
     }();
     return game;
 }
 
-void BM_HeadlessTickDay(benchmark::State& state) {
+// The game core with campaign scenario `number` booted and settled, or null.
+tdm::game::Game* BootedScenario(std::int32_t number) {
     tdm::game::Game* game = BootedGame();
+    if (game == nullptr) {
+        return nullptr;
+    }
+    tdm::headless::GetHarnessLink()->bootGameplay(*game, false, number);
+    for (int i = 0; i < 10000 && !tdm::headless::GameplaySettled(); ++i) {
+        tdm::headless::HeadlessTick(*game);
+    }
+    return tdm::headless::GameplaySettled() ? game : nullptr;
+}
+
+void BM_HeadlessTickDay(benchmark::State& state) {
+    static tdm::game::Game* game = BootedScenario(1);
     if (game == nullptr) {
         state.SkipWithError("scenario 1 did not boot");
         return;
@@ -77,10 +98,58 @@ void BM_HeadlessTickDay(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ticks += kDayTicks;
     }
-    state.counters["realtime_multiple"] = seconds > 0.0 ? static_cast<double>(ticks) * kFixedDt / seconds : 0.0;
+    state.counters["realtime_multiple"] =
+        seconds > 0.0 ? static_cast<double>(ticks) * kFixedDt / seconds : 0.0;
     state.counters["ticks_per_s"] = seconds > 0.0 ? static_cast<double>(ticks) / seconds : 0.0;
     state.SetLabel("target: realtime_multiple at least 500");
 }
 BENCHMARK(BM_HeadlessTickDay)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Scenario 6 a day in.
+void BM_BotActAgainstTick(benchmark::State& state) {
+    static tdm::game::Game* game = BootedScenario(6);
+    if (game == nullptr) {
+        state.SkipWithError("scenario 6 did not boot");
+        return;
+    }
+    tdm::foundation::SetLogRawHook({});
+    static const bool day_in = [] {
+        for (int i = 0; i < kDayTicks; ++i) tdm::headless::HeadlessTick(*game);
+        return true;
+    }();
+    static_cast<void>(day_in);
+    constexpr int kRounds = 200;
+    double act_seconds = 0.0;
+    double tick_seconds = 0.0;
+    std::uint32_t tick = 0;
+    std::vector<tdm::game::GameCommand> commands;
+    std::size_t placements = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            // A fresh bot each round keeps every call a full search: its
+            // placements are not pushed, so nothing changes the world.
+            tdm::bot::BuildTreeBot bot;
+            commands.clear();
+            auto start = std::chrono::steady_clock::now();
+            const tdm::bot::WorldSnapshot snapshot = tdm::bot::TakeWorldSnapshot(tick++);
+            bot.Act(snapshot, tdm::bot::GetLiveQueries(), commands);
+            benchmark::DoNotOptimize(commands.data());
+            for (const tdm::game::GameCommand& command : commands) {
+                placements += std::holds_alternative<tdm::game::commands::PlaceBuilding>(command) ? 1 : 0;
+            }
+            act_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            start = std::chrono::steady_clock::now();
+            tdm::headless::HeadlessTick(*game);
+            tick_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    state.counters["act_us"] = act_seconds * 1e6 / (kRounds * static_cast<double>(state.iterations()));
+    state.counters["tick_us"] = tick_seconds * 1e6 / (kRounds * static_cast<double>(state.iterations()));
+    // Calls that ended in a placement: the search found its tile.
+    state.counters["placing_calls"] = static_cast<double>(placements);
+    state.counters["act_in_ticks"] = tick_seconds > 0.0 ? act_seconds / tick_seconds : 0.0;
+    state.SetLabel("target: act_in_ticks at most 5");
+}
+BENCHMARK(BM_BotActAgainstTick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -115,11 +115,10 @@ TEST(DumpText, TheObjectManagerKeepsOnlyItsOwnFieldNames) {
     c.BeginSection("Elsewhere");
     c.I32("made_up", 1);
     const std::vector<std::string> lines = Lines(c.WriteText());
-    EXPECT_EQ(lines, (std::vector<std::string>{"TDM-world-v3", "ObjectManager\tclass\t0\t4f626a6563744d616e61676572",
-                                               "ObjectManager\tnext_id\t4\t07000000",
-                                               "ObjectManager\tguest.cash\t4\t02000000",
-                                               "Elsewhere\tclass\t0\t456c73657768657265",
-                                               "Elsewhere\tmade_up\t4\t01000000"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "TDM-world-v3", "ObjectManager\tclass\t0\t4f626a6563744d616e61676572",
+                         "ObjectManager\tnext_id\t4\t07000000", "ObjectManager\tguest.cash\t4\t02000000",
+                         "Elsewhere\tclass\t0\t456c73657768657265", "Elsewhere\tmade_up\t4\t01000000"}));
 }
 
 TEST(DumpText, ANameReusingAnAddressIsRecordedUnderItsOwnText) {
@@ -152,8 +151,9 @@ std::string StaffLines(std::int32_t male, std::int32_t female, std::int32_t nons
     c.I32("building.non_serve_staff_count", nonserve);
     c.Flags("building.staff_busy", std::span<const bool>(busy));
     const std::string text = Finished(c);
-    return ValueOf(text, "ObjectManager\tbuilding.staff") + "|" + ValueOf(text, "ObjectManager\tbuilding.staff_busy") +
-           "|" + ValueOf(text, "ObjectManager\tbuilding.non_serve_staff");
+    return ValueOf(text, "ObjectManager\tbuilding.staff") + "|" +
+           ValueOf(text, "ObjectManager\tbuilding.staff_busy") + "|" +
+           ValueOf(text, "ObjectManager\tbuilding.non_serve_staff");
 }
 
 TEST(DumpNormalisation, StaffListsKeepOnlyTheSlotsInUse) {
@@ -161,13 +161,14 @@ TEST(DumpNormalisation, StaffListsKeepOnlyTheSlotsInUse) {
         std::int32_t male, female, nonserve;
         std::string expected;
     };
-    const std::string all_ids = "0b0000000c0000000d0000000e0000000f000000100000001100000012000000130000001400000"
-                                "0";
+    const std::string all_ids =
+        "0b0000000c0000000d0000000e0000000f000000100000001100000012000000130000001400000"
+        "0";
     const std::vector<Case> cases{
         {1, 2, 1, "0b0000000c0000000d000000|010001|0b000000"},
         {0, 0, 0, "||"},
-        {-1, 0, -3, "||"},                                   // negative counts keep nothing
-        {std::numeric_limits<std::int32_t>::max(), 1, 0, "||"},  // a sum that overflows keeps nothing
+        {-1, 0, -3, "||"},                                         // negative counts keep nothing
+        {std::numeric_limits<std::int32_t>::max(), 1, 0, "||"},    // a sum that overflows keeps nothing
         {6, 6, 12, all_ids + "|01000100010001000100|" + all_ids},  // more than the room keeps all
     };
     for (const Case& c : cases) {
@@ -262,7 +263,8 @@ TEST(DumpNormalisation, LeftOutRecordsAreRemoved) {
     c.I32("extra", 1);
     c.U32("extra", 2);  // another kind stays
     const std::vector<std::string> lines = Lines(Finished(c));
-    EXPECT_EQ(lines, (std::vector<std::string>{"TDM-world-v3", "World\tclass\t0\t576f726c64", "World\tkept\t4\t01000000",
+    EXPECT_EQ(lines, (std::vector<std::string>{"TDM-world-v3", "World\tclass\t0\t576f726c64",
+                                               "World\tkept\t4\t01000000",
                                                "RepairManager\tclass\t0\t5265706169724d616e61676572",
                                                "MessageHandler\tclass\t0\t4d65737361676548616e646c6572",
                                                "MessageHandler\textra\t6\t02000000", "RNG\tclass\t0\t524e47",
@@ -272,7 +274,8 @@ TEST(DumpNormalisation, LeftOutRecordsAreRemoved) {
 TEST(DumpHash, OnlyKindsAndValuesCountNotFieldNames) {
     const std::string a = "TDM-world-v3\nWorld\tclass\t0\t576f726c64\nWorld\tgame_day\t4\t03000000\n";
     const std::string renamed = "TDM-world-v3\nWorld\tclass\t0\t576f726c64\nWorld\tday\t4\t03000000\n";
-    const std::string resectioned = "TDM-world-v3\nOther\tclass\t0\t576f726c64\nOther\tgame_day\t4\t03000000\n";
+    const std::string resectioned =
+        "TDM-world-v3\nOther\tclass\t0\t576f726c64\nOther\tgame_day\t4\t03000000\n";
     const std::string reordered = "TDM-world-v3\nWorld\tgame_day\t4\t03000000\nWorld\tclass\t0\t576f726c64\n";
     EXPECT_EQ(HashDumpText(a), HashDumpText(renamed));
     EXPECT_EQ(HashDumpText(a), HashDumpText(resectioned));
@@ -284,7 +287,8 @@ TEST(DumpHash, OnlyKindsAndValuesCountNotFieldNames) {
     // Lines with fewer than two tabs count whole.
     EXPECT_NE(HashDumpText("H\nx\ty\n"), HashDumpText("H\nz\ty\n"));
     // The one-walk form agrees, a last line without its line feed included.
-    for (const std::string& text : {a, reordered, std::string("H"), std::string("H\nx\ty"), std::string("H\na\tb\t")}) {
+    for (const std::string& text :
+         {a, reordered, std::string("H"), std::string("H\nx\ty"), std::string("H\na\tb\t")}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(HashDump(text).hash, HashDumpText(text));
         EXPECT_EQ(HashDump(text).sections, HashDumpBySection(text));
@@ -311,9 +315,9 @@ TEST(DumpHash, SectionsFollowTheObjectClassesAndTheWeatherRun) {
     c.F32("time", 0.0f);
     const SectionHashes hashes = HashDumpBySection(Finished(c));
     const std::vector<std::pair<HashSection, std::uint32_t>> counts{
-        {HashSection::kWorld, 2},   {HashSection::kEconomy, 1},      {HashSection::kObjects, 4},
-        {HashSection::kGuests, 2},  {HashSection::kStaff, 2},         {HashSection::kConstruction, 2},
-        {HashSection::kWeather, 2}, {HashSection::kRng, 2},           {HashSection::kMap, 0},
+        {HashSection::kWorld, 2},   {HashSection::kEconomy, 1}, {HashSection::kObjects, 4},
+        {HashSection::kGuests, 2},  {HashSection::kStaff, 2},   {HashSection::kConstruction, 2},
+        {HashSection::kWeather, 2}, {HashSection::kRng, 2},     {HashSection::kMap, 0},
     };
     for (const auto& [section, fields] : counts) {
         SCOPED_TRACE(SectionName(static_cast<std::int32_t>(section)));
@@ -372,7 +376,8 @@ TEST(DumpObjects, AnEmptyIslandStillListsItsCountsAndIdTable) {
     const std::vector<std::string> lines = Lines(c.WriteText());
     ASSERT_EQ(lines.size(), 8u);
     for (int i = 2; i <= 5; ++i) {
-        EXPECT_TRUE(lines[static_cast<std::size_t>(i)].ends_with("\t4\t00000000")) << lines[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(lines[static_cast<std::size_t>(i)].ends_with("\t4\t00000000"))
+            << lines[static_cast<std::size_t>(i)];
     }
     std::string all_minus_one;
     for (int i = 0; i < 18500; ++i) {

@@ -53,11 +53,16 @@ TEST(HeadlessRunner, DispatchBySuffix) {
         HeadlessRunKind kind;
     };
     const Case cases[] = {
-        {false, u"runs/a.CHAOS", HeadlessRunKind::kChaos},  {false, u"a.chaos", HeadlessRunKind::kChaos},
-        {false, u"b.Bot", HeadlessRunKind::kBot},           {false, u".bot", HeadlessRunKind::kBot},
-        {false, u"c.replay", HeadlessRunKind::kReplay},     {false, u"noending", HeadlessRunKind::kReplay},
-        {false, u"chaos", HeadlessRunKind::kReplay},        {false, u"x.bots", HeadlessRunKind::kReplay},
-        {false, u"x.b\u00d6t", HeadlessRunKind::kReplay},   {true, u"whatever.chaos", HeadlessRunKind::kScript},
+        {false, u"runs/a.CHAOS", HeadlessRunKind::kChaos},
+        {false, u"a.chaos", HeadlessRunKind::kChaos},
+        {false, u"b.Bot", HeadlessRunKind::kBot},
+        {false, u".bot", HeadlessRunKind::kBot},
+        {false, u"c.replay", HeadlessRunKind::kReplay},
+        {false, u"noending", HeadlessRunKind::kReplay},
+        {false, u"chaos", HeadlessRunKind::kReplay},
+        {false, u"x.bots", HeadlessRunKind::kReplay},
+        {false, u"x.b\u00d6t", HeadlessRunKind::kReplay},
+        {true, u"whatever.chaos", HeadlessRunKind::kScript},
         {false, u"", HeadlessRunKind::kReplay},
     };
     for (const Case& c : cases) {
@@ -79,9 +84,9 @@ TEST(HeadlessRunner, RegistrationInstallsByRunKind) {
         int randHooks;
     };
     const Case cases[] = {
-        {false, false, u"", true, true, 0, 0},         {true, true, u"", true, true, 0, 0},
-        {true, false, u"r.CHAOS", true, true, 1, 1},   {true, false, u"r.Bot", true, true, 0, 1},
-        {true, false, u"r.replay", true, true, 0, 1},  {true, false, u"r.chaos", false, false, 1, 0},
+        {false, false, u"", true, true, 0, 0},        {true, true, u"", true, true, 0, 0},
+        {true, false, u"r.CHAOS", true, true, 1, 1},  {true, false, u"r.Bot", true, true, 0, 1},
+        {true, false, u"r.replay", true, true, 0, 1}, {true, false, u"r.chaos", false, false, 1, 0},
     };
     for (const Case& c : cases) {
         fakes::Fake() = {};
@@ -123,7 +128,8 @@ TEST(WorldHashCheckpoints, CommandOutsideGameplay) {
     EXPECT_EQ(WorldHashSnapshotDirectory(), base / "world-hashes");
     LogLines log;
     const std::string usage =
-        "autotest: FAILED world-hash (expected every N > 0, off, expect-same, expect-different, expect <hash>, or "
+        "autotest: FAILED world-hash (expected every N > 0, off, expect-same, expect-different, expect "
+        "<hash>, or "
         "no arguments)";
     struct Case {
         std::vector<std::string> args;
@@ -135,8 +141,10 @@ TEST(WorldHashCheckpoints, CommandOutsideGameplay) {
         {{"every", "5x"}, {usage}},
         {{"every", "4294967296"}, {usage}},
         {{"sometimes"}, {usage}},
-        {{"expect", "0123456789ABCDEF"}, {"autotest: FAILED world-hash expect (needs 16 lowercase hex digits)"}},
-        {{"expect", "0123456789abcde"}, {"autotest: FAILED world-hash expect (needs 16 lowercase hex digits)"}},
+        {{"expect", "0123456789ABCDEF"},
+         {"autotest: FAILED world-hash expect (needs 16 lowercase hex digits)"}},
+        {{"expect", "0123456789abcde"},
+         {"autotest: FAILED world-hash expect (needs 16 lowercase hex digits)"}},
         {{}, {"autotest: FAILED world-hash (needs gameplay with a built GUI)"}},
         {{"expect-same"}, {"autotest: FAILED world-hash (needs gameplay with a built GUI)"}},
         {{"every", "5"}, {"autotest: world-hash deferred due-steps=0 (state change in progress)"}},
@@ -168,7 +176,8 @@ TEST(WorldHashCheckpoints, CommandOutsideGameplay) {
     std::filesystem::remove_all(base / "world-hashes");
     { std::ofstream(base / "world-hashes") << "x"; }
     EXPECT_TRUE(WorldHashCommand("world-hash", {}));
-    EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: FAILED world-hash (cannot create snapshot directory)"});
+    EXPECT_EQ(log.Take(),
+              std::vector<std::string>{"autotest: FAILED world-hash (cannot create snapshot directory)"});
     EXPECT_FALSE(TakeWorldHashCheckpoint(0).has_value());
 }
 

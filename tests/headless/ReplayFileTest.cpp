@@ -51,17 +51,23 @@ TEST(ReplayFile, ReaderMessagesNameTheLine) {
         {"TDM-replay 1\nbegin scenario s1\n", "line 2: expected 'start scenario|save <name>'"},
         {"TDM-replay 1\nstart scenario s1\nseed -1\n", "line 3: expected 'seed <n>'"},
         {"TDM-replay 1\nstart scenario s1\nseed 4294967296\n", "line 3: expected 'seed <n>'"},
-        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt 0\n", "line 4: expected 'fixed-dt <seconds>' above 0"},
-        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt -0.1\n", "line 4: expected 'fixed-dt <seconds>' above 0"},
-        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt nan\n", "line 4: expected 'fixed-dt <seconds>' above 0"},
-        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt inf\n", "line 4: expected 'fixed-dt <seconds>' above 0"},
+        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt 0\n",
+         "line 4: expected 'fixed-dt <seconds>' above 0"},
+        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt -0.1\n",
+         "line 4: expected 'fixed-dt <seconds>' above 0"},
+        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt nan\n",
+         "line 4: expected 'fixed-dt <seconds>' above 0"},
+        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt inf\n",
+         "line 4: expected 'fixed-dt <seconds>' above 0"},
         {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt 5e-2\nhash-schema 3\nend 0\n", "ok"},
-        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt 1\nhash-schema +3\n", "line 5: expected 'hash-schema <n>'"},
+        {"TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt 1\nhash-schema +3\n",
+         "line 5: expected 'hash-schema <n>'"},
         {h + "end 0\n", "ok"},
         {h + "end  1\n", "line 6: expected 'end <tick>'"},
         {h + "@5 dozer x=1 y=2\n@5 hash " + hash + "\nend 9\n", "line 7: checkpoint at tick 5 out of order"},
         {h + "@5 hash " + hash + "\n@5 dozer x=1 y=2\n@5 resume-game\nend 9\n", "ok"},
-        {h + "@5 hash " + hash + "\n@5 hash " + hash + "\nend 9\n", "line 7: checkpoint at tick 5 out of order"},
+        {h + "@5 hash " + hash + "\n@5 hash " + hash + "\nend 9\n",
+         "line 7: checkpoint at tick 5 out of order"},
         {h + "@6 dozer x=1 y=2\n@5 dozer x=1 y=2\nend 9\n", "line 7: command at tick 5 out of order"},
         {h + "@5 dozer x=1 y=2\nend 5\n", "line 7: end tick 5 does not follow the last entry"},
         {h + "@5 hash " + hash + "\nend 5\n", "ok"},
@@ -90,9 +96,10 @@ TEST(ReplayFile, ReaderMessagesNameTheLine) {
 }
 
 TEST(ReplayFile, StartNamesAreEscapedAndReadBack) {
-    const auto replay = ParseReplay("TDM-replay 1\nstart save my%20game%3D1.json\nseed 1\nfixed-dt 0.02\n"
-                                    "hash-schema 3\nend 0\n",
-                                    nullptr);
+    const auto replay = ParseReplay(
+        "TDM-replay 1\nstart save my%20game%3D1.json\nseed 1\nfixed-dt 0.02\n"
+        "hash-schema 3\nend 0\n",
+        nullptr);
     ASSERT_TRUE(replay.has_value());
     EXPECT_EQ(replay->startKind, StartKind::kSave);
     EXPECT_EQ(replay->startName, "my game=1.json");
@@ -138,11 +145,19 @@ TEST(ReplayFile, ScenarioDesignators) {
         std::int32_t number;
     };
     const Case cases[] = {
-        {"s3", true, false, 3},         {"3", true, false, 3},    {"sandbox2", true, true, 2},
+        {"s3", true, false, 3},
+        {"3", true, false, 3},
+        {"sandbox2", true, true, 2},
         {"s2147483647", true, false, 2147483647},
-        {"s0", false, false, 0},        {"s03", false, false, 0}, {"sandbox", false, false, 0},
-        {"s", false, false, 0},         {"s-3", false, false, 0}, {"x3", false, false, 0},
-        {"s2147483648", false, false, 0}, {"s3x", false, false, 0}, {"", false, false, 0},
+        {"s0", false, false, 0},
+        {"s03", false, false, 0},
+        {"sandbox", false, false, 0},
+        {"s", false, false, 0},
+        {"s-3", false, false, 0},
+        {"x3", false, false, 0},
+        {"s2147483648", false, false, 0},
+        {"s3x", false, false, 0},
+        {"", false, false, 0},
     };
     for (const Case& c : cases) {
         const auto start = ParseScenarioStart(c.text);
@@ -158,8 +173,12 @@ TEST(ReplayFile, ScenarioDesignators) {
 // back into the same record and writes the same text again.
 TEST(ReplayFile, RandomReplaysRoundTrip) {
     std::mt19937 random(20261217u);
-    const char* commands[] = {"dozer x=1 y=2", "resume-game", "set-paused paused=1", "set-game-speed level=2",
-                              "place-building key=hotel x=12 y=9 dir=3", "hire-staff profession=builder"};
+    const char* commands[] = {"dozer x=1 y=2",
+                              "resume-game",
+                              "set-paused paused=1",
+                              "set-game-speed level=2",
+                              "place-building key=hotel x=12 y=9 dir=3",
+                              "hire-staff profession=builder"};
     const std::size_t count = test::ScaledCount(500, 20);
     for (std::size_t n = 0; n < count; ++n) {
         std::string name;
@@ -172,7 +191,8 @@ TEST(ReplayFile, RandomReplaysRoundTrip) {
             step = std::ldexp(static_cast<float>(random() % 100000 + 1), -static_cast<int>(random() % 30));
         } while (!(step > 0.0f));
         ReplayBuilder builder(random() % 2 ? StartKind::kSave : StartKind::kScenario, name,
-                              static_cast<std::uint32_t>(random()), step, static_cast<std::int32_t>(random()));
+                              static_cast<std::uint32_t>(random()), step,
+                              static_cast<std::int32_t>(random()));
         std::uint32_t tick = 0;
         const std::size_t entries = random() % 20;
         for (std::size_t e = 0; e < entries; ++e) {
@@ -212,7 +232,8 @@ TEST(ReplayFile, RandomReplaysRoundTrip) {
         ASSERT_EQ(read->commands.size(), replay.commands.size());
         for (std::size_t i = 0; i < replay.commands.size(); ++i) {
             EXPECT_EQ(read->commands[i].tick, replay.commands[i].tick);
-            EXPECT_EQ(game::FormatCommand(read->commands[i].command), game::FormatCommand(replay.commands[i].command));
+            EXPECT_EQ(game::FormatCommand(read->commands[i].command),
+                      game::FormatCommand(replay.commands[i].command));
         }
         EXPECT_EQ(WriteReplay(*read), text);
     }

@@ -18,7 +18,8 @@ namespace {
 std::string FromHex(const std::string& hex) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<char>(foundation::HexDigitValue(hex[i]) * 16 + foundation::HexDigitValue(hex[i + 1])));
+        bytes.push_back(static_cast<char>(foundation::HexDigitValue(hex[i]) * 16 +
+                                          foundation::HexDigitValue(hex[i + 1])));
     }
     return bytes;
 }

@@ -60,7 +60,9 @@ std::string FieldOf(const std::string& line) {
     return line.substr(a + 1, line.find('\t', a + 1) - a - 1);
 }
 
-std::string ValueOf(const std::string& line) { return line.substr(line.rfind('\t') + 1); }
+std::string ValueOf(const std::string& line) {
+    return line.substr(line.rfind('\t') + 1);
+}
 
 // The object's records, from its "object.type" line.
 std::vector<std::string> GroupOf(const std::string& text, std::int32_t id) {
@@ -172,7 +174,8 @@ TEST(WorldDump, EachFamilyWritesItsRecords) {
         }
     }
     EXPECT_NE(text.find("ConstructionManager\tstrike_point.z\t3\t00000000\n"), std::string::npos);
-    EXPECT_NE(text.find("ConstructionManager\tstrike_point.x\t3\t" + std::string("00c07345") + "\n"), std::string::npos);
+    EXPECT_NE(text.find("ConstructionManager\tstrike_point.x\t3\t" + std::string("00c07345") + "\n"),
+              std::string::npos);
 }
 
 TEST(WorldDump, BuilderEntriesStopAtFifty) {
@@ -204,8 +207,10 @@ TEST(WorldDump, TheSameSeedGivesTheSameDumpAndOneChangeShowsInItsSection) {
     world.walker->cash += 1.0f;
     const std::string changed = Dump(world);
     EXPECT_NE(HashDumpText(changed), HashDumpText(second));
-    EXPECT_EQ(ListSectionNames(DiffSectionHashes(HashDumpBySection(second), HashDumpBySection(changed))), "guests");
-    EXPECT_EQ(RecordCountHint(), static_cast<std::uint64_t>(std::count(changed.begin(), changed.end(), '\n') - 1));
+    EXPECT_EQ(ListSectionNames(DiffSectionHashes(HashDumpBySection(second), HashDumpBySection(changed))),
+              "guests");
+    EXPECT_EQ(RecordCountHint(),
+              static_cast<std::uint64_t>(std::count(changed.begin(), changed.end(), '\n') - 1));
 }
 
 // An object that asks for a dump while it is handed a message.

@@ -57,8 +57,9 @@ std::string Collect(const std::deque<Op>& ops, std::uint64_t draws, std::size_t&
         } else if (op.what == 'R') {
             collector.Record(op.name.c_str(), op.kind, op.value.data(), op.value.size());
         } else {
-            collector.RecordName(op.name.c_str(),
-                                 std::string_view(reinterpret_cast<const char*>(op.value.data()), op.value.size()));
+            collector.RecordName(
+                op.name.c_str(),
+                std::string_view(reinterpret_cast<const char*>(op.value.data()), op.value.size()));
         }
     }
     FinishWorldDump(collector, draws);

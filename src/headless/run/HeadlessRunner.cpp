@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "headless/HarnessLink.h"
+#include "headless/bot/BotRun.h"
 #include "headless/run/ReplayRun.h"
 #include "render/blit/HeadlessRunner.h"
 
@@ -21,7 +22,8 @@ namespace tdm::headless {
 
 namespace {
 
-GameRunner g_bot = nullptr;
+// The bot run lives in this library; chaos runs install theirs.
+GameRunner g_bot = &bot::RunBot;
 GameRunner g_chaos = nullptr;
 
 bool EndsWithFolded(std::u16string_view text, std::u16string_view suffix) {
@@ -69,8 +71,12 @@ HeadlessRunKind HeadlessRunKindOf(bool script, std::u16string_view file) {
     return HeadlessRunKind::kReplay;
 }
 
-void SetBotRunner(GameRunner runner) { g_bot = runner; }
-void SetChaosRunner(GameRunner runner) { g_chaos = runner; }
+void SetBotRunner(GameRunner runner) {
+    g_bot = runner;
+}
+void SetChaosRunner(GameRunner runner) {
+    g_chaos = runner;
+}
 
 bool RegisterHeadlessRunner() {
     render::SetHeadlessRunner(&DispatchHeadlessRun);
@@ -122,7 +128,9 @@ void HeadlessTick(game::Game& game) {
     game::Game::RunUpdate(&game);
 }
 
-void HeadlessDraw(game::Game& game) { game::Game::RunDraw(&game); }
+void HeadlessDraw(game::Game& game) {
+    game::Game::RunDraw(&game);
+}
 
 int RunHeadlessScript(game::Game& game) {
     const auto start = std::chrono::steady_clock::now();
@@ -152,9 +160,9 @@ int RunHeadlessScript(game::Game& game) {
     const int passed = link.autotestPassedCount();
     const int failed = link.autotestFailedCount();
     foundation::SimPrint(
-        "end frames=%d renders=%d passed=%d failed=%d refused=%d completed=%d ms=%.0f sdl-subsystems=%#x", frames,
-        renders, passed, failed, static_cast<int>(refused), completed ? 1 : 0, MillisecondsSince(start),
-        static_cast<unsigned>(SDL_WasInit(0)));
+        "end frames=%d renders=%d passed=%d failed=%d refused=%d completed=%d ms=%.0f sdl-subsystems=%#x",
+        frames, renders, passed, failed, static_cast<int>(refused), completed ? 1 : 0,
+        MillisecondsSince(start), static_cast<unsigned>(SDL_WasInit(0)));
     foundation::SimPrint("%s", completed && failed == 0 ? "PASS" : "FAILED");
     if (!completed) {
         return kHeadlessAborted;
@@ -179,8 +187,8 @@ int RunHeadlessScriptList(game::Game& game) {
             failed += result == kHeadlessFailed ? 1 : 0;
             aborted += result == kHeadlessAborted ? 1 : 0;
         }
-        foundation::SimPrint("scripts=%zu passed=%d failed=%d aborted=%d ms=%.0f", count, passed, failed, aborted,
-                             MillisecondsSince(start));
+        foundation::SimPrint("scripts=%zu passed=%d failed=%d aborted=%d ms=%.0f", count, passed, failed,
+                             aborted, MillisecondsSince(start));
     }
     if (aborted > 0) {
         return kHeadlessAborted;
