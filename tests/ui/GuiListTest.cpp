@@ -51,8 +51,8 @@ protected:
     // A shown list of the kind with its rows filled by one Tick, rows
     // kRowHeight high.
     std::unique_ptr<GuiList> MakeList(const char* name, std::int32_t max_rows, std::int32_t drop_up = 0) {
-        auto list = std::make_unique<GuiList>(foundation::Rect{100, 100, 300, 120}, name, 0xFFFFFF, 0, max_rows, 0,
-                                              drop_up);
+        auto list = std::make_unique<GuiList>(foundation::Rect{100, 100, 300, 120}, name, 0xFFFFFF, 0,
+                                              max_rows, 0, drop_up);
         list->rowHeight = kRowHeight;
         list->SetVisible(true);
         list->Tick(0.0f);

@@ -33,7 +33,6 @@
 #include "support/TestSupport.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/controls/GuiScrollBar.h"
-#include "ui/widgets/GuiImage.h"
 #include "ui/fakes/FakeGuiGameCore.h"
 #include "ui/fakes/FakeGuiSound.h"
 #include "ui/fakes/ScriptedInputBackend.h"
@@ -41,12 +40,13 @@
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/manager/Radar.h"
-#include "ui/modes/ModeCounters.h"
 #include "ui/modes/GuiModeDrivers.h"
+#include "ui/modes/ModeCounters.h"
 #include "ui/modes/PlacementModes.h"
 #include "ui/modes/PreviewGeometry.h"
 #include "ui/modes/ToolModes.h"
 #include "ui/placement/PlacementOperations.h"
+#include "ui/widgets/GuiImage.h"
 #include "ui/widgets/GuiList.h"
 #include "world/World.h"
 #include "world/support/HeadlessWorld.h"
@@ -162,7 +162,8 @@ protected:
 TEST_F(ToolModesTest, TheFactoryMakesTheToolModesOfTheirNumbersOnly) {
     for (std::int32_t number = -1; number <= 12; ++number) {
         const std::unique_ptr<GuiMode> mode = CreateToolMode(number, *gui_);
-        const bool tool = number == 0 || number == 2 || number == 4 || number == 6 || number == 9 || number == 10;
+        const bool tool =
+            number == 0 || number == 2 || number == 4 || number == 6 || number == 9 || number == 10;
         EXPECT_EQ(mode != nullptr, tool) << number;
     }
     EXPECT_NE(dynamic_cast<GuiModePaint*>(CreateGuiMode(0, *gui_).get()), nullptr);
@@ -196,9 +197,9 @@ TEST_F(ToolModesTest, TheDozerQueuesEveryPressOverTheMapAndItsSoundTellsTheRefus
         EXPECT_TRUE(mode->overMap);
         EXPECT_EQ(mode->tile.column, kCentre);
         EXPECT_EQ(mode->tile.row, kCentre);
-        EXPECT_EQ(TakeCommands(), std::vector<std::string>{game::FormatCommand(
-                                      game::commands::Dozer{static_cast<std::int32_t>(kCentre),
-                                                            static_cast<std::int32_t>(kCentre)})});
+        EXPECT_EQ(TakeCommands(),
+                  std::vector<std::string>{game::FormatCommand(game::commands::Dozer{
+                      static_cast<std::int32_t>(kCentre), static_cast<std::int32_t>(kCentre)})});
         EXPECT_EQ(TakeSounds(), std::vector<std::string>{k.sound});
         Release(x, y);
     }
@@ -277,8 +278,11 @@ TEST_F(ToolModesTest, EscapeLeavesEachToolModeItsOwnWay) {
     const struct {
         std::int32_t mode;
         std::int32_t requested;
-    } cases[] = {{kModeDefault, kModeDefault}, {kModeCamera, kModeDefault}, {kModeDozer, kModeDefault},
-                 {kModeSendStaff, kModeDefault}, {kModeNone, kModeNone}};
+    } cases[] = {{kModeDefault, kModeDefault},
+                 {kModeCamera, kModeDefault},
+                 {kModeDozer, kModeDefault},
+                 {kModeSendStaff, kModeDefault},
+                 {kModeNone, kModeNone}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.mode);
         Enter(k.mode);
@@ -479,8 +483,10 @@ TEST_F(ToolModesTest, DozerRulesAgreeWithTheirCopyOnRandomTiles) {
         }
         for (const std::int32_t id : cell.objects) {
             const object::Base* object = objects.FindById(id);
-            const auto* scenery = object->type == 1 ? dynamic_cast<const building::Scenery*>(object) : nullptr;
-            const int remove = scenery != nullptr && scenery->definition != nullptr ? scenery->definition->user_remove : 0;
+            const auto* scenery =
+                object->type == 1 ? dynamic_cast<const building::Scenery*>(object) : nullptr;
+            const int remove =
+                scenery != nullptr && scenery->definition != nullptr ? scenery->definition->user_remove : 0;
             listed += " " + std::to_string(object->type) + "," + std::to_string(remove != 0) + "," +
                       std::to_string(object->waiting_for_death ? 1 : 0) + "," + std::to_string(object->state);
         }
@@ -499,8 +505,8 @@ TEST_F(ToolModesTest, DozerRulesAgreeWithTheirCopyOnRandomTiles) {
             const float cash = world_->player()->cash;
             (void)DozerRemoveAt(*world_, x, y);
             answer += "|" + Hex(cell.flags) + " " +
-                      std::to_string(static_cast<int>(world_->finances.demolition_income_today - income)) + " " +
-                      std::to_string(static_cast<int>(world_->player()->cash - cash));
+                      std::to_string(static_cast<int>(world_->finances.demolition_income_today - income)) +
+                      " " + std::to_string(static_cast<int>(world_->player()->cash - cash));
         }
         answers.push_back(answer);
         cell.objects.clear();
@@ -520,17 +526,18 @@ TEST_F(ToolModesTest, SendStaffTargetsAgreeWithTheirCopyForEveryName) {
     std::vector<object::Base*> pool = objects.GetObjectsOfType(1);
     const std::vector<object::Base*> guests = objects.GetObjectsOfType(3);
     pool.insert(pool.end(), guests.begin(), guests.begin() + std::min<std::size_t>(guests.size(), 5));
-    const char* names[] = {"BUILDER", "CLEANER", "SECURITYGUARD", "LIFEG_F", "LIFEG_M", "REP_M",
-                           "REP_F",   "MECHANIC", "mechanic",     "WAITER",  ""};
+    const char* names[] = {"BUILDER", "CLEANER",  "SECURITYGUARD", "LIFEG_F", "LIFEG_M", "REP_M",
+                           "REP_F",   "MECHANIC", "mechanic",      "WAITER",  ""};
     const auto describe_building = [](const object::Base* object) -> std::string {
         if (object == nullptr) {
             return "-";
         }
         const auto* building = object->type == 2 ? dynamic_cast<const building::Building*>(object) : nullptr;
         const bool job = building != nullptr && (building->HasBuildJob() || building->HasDemolishJob());
-        const int behaviour = building != nullptr && building->definition != nullptr ? building->definition->behavior : -1;
-        return std::to_string(object->id) + "," + std::to_string(object->type) + "," + std::to_string(job) + "," +
-               std::to_string(behaviour);
+        const int behaviour =
+            building != nullptr && building->definition != nullptr ? building->definition->behavior : -1;
+        return std::to_string(object->id) + "," + std::to_string(object->type) + "," + std::to_string(job) +
+               "," + std::to_string(behaviour);
     };
     std::mt19937 random(2079);
     std::string cases;
@@ -549,7 +556,8 @@ TEST_F(ToolModesTest, SendStaffTargetsAgreeWithTheirCopyForEveryName) {
         std::string listed;
         for (const std::int32_t id : cell.objects) {
             const object::Base* object = objects.FindById(id);
-            const auto* scenery = object->type == 1 ? dynamic_cast<const building::Scenery*>(object) : nullptr;
+            const auto* scenery =
+                object->type == 1 ? dynamic_cast<const building::Scenery*>(object) : nullptr;
             const content::SceneryDefinition* entry = scenery != nullptr ? scenery->definition : nullptr;
             listed += " " + std::to_string(id) + "," + std::to_string(object->type) + "," +
                       std::to_string(entry != nullptr && entry->clean != 0) + "," +

@@ -87,10 +87,12 @@ std::int32_t ProgressTop(std::int32_t screen_width, std::int32_t screen_height) 
 
 // ---- Geometry.
 
-std::int32_t RadarPanelHeight(std::int32_t screen_width) { return screen_width < 800 ? 70 : 88; }
+std::int32_t RadarPanelHeight(std::int32_t screen_width) {
+    return screen_width < 800 ? 70 : 88;
+}
 
-foundation::Rect RadarViewRect(const foundation::Rect& image, std::int32_t sw, std::int32_t sh, std::int32_t mw,
-                               std::int32_t mh, std::int32_t panel) {
+foundation::Rect RadarViewRect(const foundation::Rect& image, std::int32_t sw, std::int32_t sh,
+                               std::int32_t mw, std::int32_t mh, std::int32_t panel) {
     gRadar.Bump();
     // A map that is no larger than the view's margins has nothing to frame.
     if (mw <= 128 || mh <= 64) {
@@ -103,8 +105,8 @@ foundation::Rect RadarViewRect(const foundation::Rect& image, std::int32_t sw, s
     return {image.left, image.top, static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
 }
 
-foundation::Rect RadarTrackedRect(const foundation::Rect& view, const foundation::Rect& image, float cx, float cy,
-                                  std::int32_t mw, std::int32_t mh) {
+foundation::Rect RadarTrackedRect(const foundation::Rect& view, const foundation::Rect& image, float cx,
+                                  float cy, std::int32_t mw, std::int32_t mh) {
     gRadar.Bump();
     if (mw <= 128 || mh <= 64) {
         return view;
@@ -118,7 +120,8 @@ foundation::Rect RadarTrackedRect(const foundation::Rect& view, const foundation
     return {image.left + dx, image.top + dy, image.left + dx + w, image.top + dy + h};
 }
 
-RadarPoint RadarMarkerPoint(const foundation::Rect& image, float x, float y, std::int32_t mw, std::int32_t mh) {
+RadarPoint RadarMarkerPoint(const foundation::Rect& image, float x, float y, std::int32_t mw,
+                            std::int32_t mh) {
     if (mw <= 0 || mh <= 0) {
         return {image.left, image.top};
     }
@@ -131,27 +134,37 @@ RadarPoint RadarMarkerPoint(const foundation::Rect& image, float x, float y, std
 
 std::optional<foundation::Rect> RadarZoomedRect(const foundation::Rect& view, std::int32_t level) {
     switch (level) {
-        case 1: return view;
-        case 2: return foundation::Rect{view.left, view.top, 2 * view.right - view.left, 2 * view.bottom - view.top};
+        case 1:
+            return view;
+        case 2:
+            return foundation::Rect{view.left, view.top, 2 * view.right - view.left,
+                                    2 * view.bottom - view.top};
         case 0:
             return foundation::Rect{view.left, view.top, view.right - (view.right - view.left) / 2,
                                     view.bottom - (view.bottom - view.top) / 2};
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
 // ---- The radar.
 
-Radar::Radar() { gRadar.Bump(); }
+Radar::Radar() {
+    gRadar.Bump();
+}
 
 Radar::~Radar() {
     gRadar.Bump();
     ReleaseSprite();
 }
 
-void Radar::ReleaseSprite() { Release(panelSprite); }
+void Radar::ReleaseSprite() {
+    Release(panelSprite);
+}
 
-std::int32_t Radar::PanelHeight() const { return Height(panelSprite); }
+std::int32_t Radar::PanelHeight() const {
+    return Height(panelSprite);
+}
 
 void Radar::Build(std::int32_t x, std::int32_t y, const std::optional<std::string>& image_name,
                   std::int32_t radar_surface) {
@@ -183,7 +196,8 @@ void Radar::Build(std::int32_t x, std::int32_t y, const std::optional<std::strin
     staffColour = PackScreenColour(255, 0, 0);
     buildingColour = PackScreenColour(84, 148, 172);
     sharkColour = PackScreenColour(200, 200, 200);
-    button = PanelButton({x + 4, y, right, bottom + 4}, kScannerUpButton, "ToggleRadarSize", "MAIN_TIPTEXT_RADAR");
+    button =
+        PanelButton({x + 4, y, right, bottom + 4}, kScannerUpButton, "ToggleRadarSize", "MAIN_TIPTEXT_RADAR");
     pointerOver = false;
     built_ = true;
 }
@@ -207,7 +221,8 @@ void Radar::TrackCamera() {
         return;
     }
     view = RadarTrackedRect(view, image->rect, static_cast<float>(map->camera.camera_x),
-                            static_cast<float>(map->camera.camera_y), map->camera.map_width, map->camera.map_height);
+                            static_cast<float>(map->camera.camera_y), map->camera.map_width,
+                            map->camera.map_height);
 }
 
 bool Radar::HandlePointer(std::int32_t x, std::int32_t y, std::int32_t left_state) {
@@ -236,8 +251,10 @@ void Radar::JumpCamera(std::int32_t x, std::int32_t y) const {
     // The view's top-left corner so that the point is its centre, back through TrackCamera's mapping.
     const float corner_x = static_cast<float>(x - i.left) - static_cast<float>(view.right - view.left) / 2.0f;
     const float corner_y = static_cast<float>(y - i.top) - static_cast<float>(view.bottom - view.top) / 2.0f;
-    const float cx = corner_x / static_cast<float>(iw) * static_cast<float>(map->camera.map_width - 128) + 64.0f;
-    const float cy = corner_y / static_cast<float>(ih) * static_cast<float>(map->camera.map_height - 64) + 32.0f;
+    const float cx =
+        corner_x / static_cast<float>(iw) * static_cast<float>(map->camera.map_width - 128) + 64.0f;
+    const float cy =
+        corner_y / static_cast<float>(ih) * static_cast<float>(map->camera.map_height - 64) + 32.0f;
     map->SetCameraTarget(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy));
 }
 
@@ -335,14 +352,18 @@ void Radar::Toggle() {
 
 // ---- The progress panel.
 
-ProgressPanel::ProgressPanel() { gRadar.Bump(); }
+ProgressPanel::ProgressPanel() {
+    gRadar.Bump();
+}
 
 ProgressPanel::~ProgressPanel() {
     gRadar.Bump();
     ReleaseSprite();
 }
 
-void ProgressPanel::ReleaseSprite() { Release(panelSprite); }
+void ProgressPanel::ReleaseSprite() {
+    Release(panelSprite);
+}
 
 void ProgressPanel::Build(std::int32_t screen_width, std::int32_t screen_height, std::int32_t panel_surface) {
     gRadar.Bump();
@@ -360,8 +381,8 @@ void ProgressPanel::Build(std::int32_t screen_width, std::int32_t screen_height,
     if (render::Renderer* renderer = game::GetRenderer(); renderer != nullptr && surface >= 0) {
         renderer->SetSurfaceOrigin(surface, kProgressLeft, rect.top);
     }
-    button = PanelButton({rect.left + 4, rect.top + kProgressButtonRise, rect.right, rect.bottom}, kProgressDownButton,
-                         "ToggleProgressSize", "MAIN_TIPTEXT_PROGRESS");
+    button = PanelButton({rect.left + 4, rect.top + kProgressButtonRise, rect.right, rect.bottom},
+                         kProgressDownButton, "ToggleProgressSize", "MAIN_TIPTEXT_PROGRESS");
     pointerOver = false;
 }
 
@@ -403,8 +424,8 @@ void ProgressPanel::Draw() {
         renderer->ClearSurface(surface);
         dirty = false;
         if (panelSprite != nullptr) {
-            panelSprite->DrawAtScreen(rect.left, expanded ? rect.top : rect.top + kProgressCollapsedDrop, kPanelDepth,
-                                      kPanelTime);
+            panelSprite->DrawAtScreen(rect.left, expanded ? rect.top : rect.top + kProgressCollapsedDrop,
+                                      kPanelDepth, kPanelTime);
         }
     }
     if (button) {

@@ -41,8 +41,8 @@ class GuiWidget;
 [[nodiscard]] foundation::Rect RadarViewRect(const foundation::Rect& image, std::int32_t sw, std::int32_t sh,
                                              std::int32_t mw, std::int32_t mh, std::int32_t panel);
 // The view rectangle moved with the camera origin (cx, cy), keeping its size.
-[[nodiscard]] foundation::Rect RadarTrackedRect(const foundation::Rect& view, const foundation::Rect& image, float cx,
-                                                float cy, std::int32_t mw, std::int32_t mh);
+[[nodiscard]] foundation::Rect RadarTrackedRect(const foundation::Rect& view, const foundation::Rect& image,
+                                                float cx, float cy, std::int32_t mw, std::int32_t mh);
 // The radar point of a world point (x, y).
 struct RadarPoint {
     std::int32_t x = 0;
@@ -52,7 +52,8 @@ struct RadarPoint {
                                           std::int32_t mh);
 // The view rectangle as drawn at a zoom level: 1 unchanged, 2 twice as wide
 // and high, 0 half; none for another level.
-[[nodiscard]] std::optional<foundation::Rect> RadarZoomedRect(const foundation::Rect& view, std::int32_t level);
+[[nodiscard]] std::optional<foundation::Rect> RadarZoomedRect(const foundation::Rect& view,
+                                                              std::int32_t level);
 // The bottom panel's height for the screen width (70 below 800, else 88).
 [[nodiscard]] std::int32_t RadarPanelHeight(std::int32_t screen_width);
 
@@ -133,7 +134,7 @@ public:
     bool expanded = true;
     bool dirty = true;
     std::unique_ptr<GuiButton> button;
-    GuiWidget* content = nullptr;  // a layout widget; not owned
+    GuiWidget* content = nullptr;                   // a layout widget; not owned
     render::SpriteInstance* panelSprite = nullptr;  // owned
     bool pointerOver = false;
     std::string contentName;

@@ -38,7 +38,9 @@ constexpr std::int32_t kPhotoInset = 20;
 
 }  // namespace
 
-std::uint32_t GuiModeCamera::AlbumComposeCount() { return gAlbumCount.load(); }
+std::uint32_t GuiModeCamera::AlbumComposeCount() {
+    return gAlbumCount.load();
+}
 
 void GuiModeCamera::Enter() {
     gCameraLifecycle.Bump();
@@ -120,9 +122,8 @@ void GuiModeCamera::ComposeAlbum(std::int32_t captured) {
     }
     render::CapturePhoto(page);
 
-    const std::int32_t drop =
-        gui_variable_image::PhotosToDrop(static_cast<std::int32_t>(photoStrip.size()),
-                                         gui_variable_image::PhotoCapacity(r.width));
+    const std::int32_t drop = gui_variable_image::PhotosToDrop(static_cast<std::int32_t>(photoStrip.size()),
+                                                               gui_variable_image::PhotoCapacity(r.width));
     for (std::int32_t k = 0; k < drop && !photoStrip.empty(); ++k) {
         r.FreeSurface(photoStrip.front());
         photoStrip.erase(photoStrip.begin());

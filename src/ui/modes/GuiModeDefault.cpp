@@ -37,7 +37,9 @@ constexpr std::int32_t kPickMessage = 101;
 constexpr std::int32_t kDragThreshold = 5;
 constexpr std::int32_t kCursorPick = 1;
 
-bool IsStaffClass(std::uint8_t type) { return type >= 7 && type <= 12; }
+bool IsStaffClass(std::uint8_t type) {
+    return type >= 7 && type <= 12;
+}
 
 bool AskToSelect(object::Base& candidate, std::int32_t x, std::int32_t y) {
     if (candidate.type == kGuestClass) {
@@ -69,12 +71,13 @@ constexpr PickPass kPasses[] = {
 
 class Picker {
 public:
-    Picker(object::Manager& objects, object::Grid& grid, object::TileCoord tile, std::int32_t x, std::int32_t y,
-           std::int32_t building)
+    Picker(object::Manager& objects, object::Grid& grid, object::TileCoord tile, std::int32_t x,
+           std::int32_t y, std::int32_t building)
         : objects_(objects), grid_(grid), tile_(tile), x_(x), y_(y), building_(building) {}
 
     bool Run(const PickPass& pass) {
-        if (!pass.skip_own_tile && Tile(pass, grid_.CellAt(tile_.column, tile_.row).objects, pass.last_on_own_tile)) {
+        if (!pass.skip_own_tile &&
+            Tile(pass, grid_.CellAt(tile_.column, tile_.row).objects, pass.last_on_own_tile)) {
             return true;
         }
         for (object::GridCell* cell : grid_.GetNeighbourCells(tile_.column, tile_.row)) {
@@ -261,8 +264,9 @@ bool GuiModeDefault::OnPointer(std::int32_t x, std::int32_t y, std::int32_t left
     } else if (right != kHeld) {
         const object::Manager* objects = game::GetObjectManager();
         const bool pickable = objects != nullptr && !objects->GetPickableObjects().empty();
-        SetCursorShape(!manager_.IsPointerOverGui(true) && !manager_.IsModalDialogOpen() && pickable ? kCursorPick
-                                                                                                     : kCursorNormal);
+        SetCursorShape(!manager_.IsPointerOverGui(true) && !manager_.IsModalDialogOpen() && pickable
+                           ? kCursorPick
+                           : kCursorNormal);
     }
     if (manager_.CountOpenDialogs() > 0) {
         dragging = false;

@@ -56,11 +56,14 @@ bool SameName(const char* name, std::string_view wanted) {
     return true;
 }
 
-bool HasJob(const building::Building& building) { return building.HasBuildJob() || building.HasDemolishJob(); }
+bool HasJob(const building::Building& building) {
+    return building.HasBuildJob() || building.HasDemolishJob();
+}
 
 const building::Building* AsBuilding(const object::Base* object) {
-    return object != nullptr && object->type == kClassBuilding ? dynamic_cast<const building::Building*>(object)
-                                                               : nullptr;
+    return object != nullptr && object->type == kClassBuilding
+               ? dynamic_cast<const building::Building*>(object)
+               : nullptr;
 }
 
 // Each object on the tile that passes the test becomes the target (the last one wins).
@@ -81,10 +84,13 @@ const building::Scenery* AsScenery(const object::Base& object) {
 }
 
 void Highlight(GUIManager& manager, object::TileCoord tile, bool green) {
-    manager.DrawTileOutline(tile.column, tile.row, green ? PackScreenColour(0, 255, 0) : PackScreenColour(255, 0, 0));
+    manager.DrawTileOutline(tile.column, tile.row,
+                            green ? PackScreenColour(0, 255, 0) : PackScreenColour(255, 0, 0));
 }
 
-bool OverMap(GUIManager& manager) { return !manager.IsPointerOverGui(true); }
+bool OverMap(GUIManager& manager) {
+    return !manager.IsPointerOverGui(true);
+}
 
 }  // namespace
 
@@ -92,13 +98,20 @@ bool OverMap(GUIManager& manager) { return !manager.IsPointerOverGui(true); }
 
 std::unique_ptr<GuiMode> CreateToolMode(std::int32_t number, GUIManager& manager) {
     switch (number) {
-        case kModePaint: return std::make_unique<GuiModePaint>(manager);
-        case kModeCamera: return std::make_unique<GuiModeCamera>(manager);
-        case kModeDefault: return std::make_unique<GuiModeDefault>(manager);
-        case kModeNone: return std::make_unique<GuiModeNone>(manager);
-        case kModeSendStaff: return std::make_unique<GuiModeSendStaff>(manager);
-        case kModeDozer: return std::make_unique<GuiModeDozer>(manager);
-        default: return nullptr;
+        case kModePaint:
+            return std::make_unique<GuiModePaint>(manager);
+        case kModeCamera:
+            return std::make_unique<GuiModeCamera>(manager);
+        case kModeDefault:
+            return std::make_unique<GuiModeDefault>(manager);
+        case kModeNone:
+            return std::make_unique<GuiModeNone>(manager);
+        case kModeSendStaff:
+            return std::make_unique<GuiModeSendStaff>(manager);
+        case kModeDozer:
+            return std::make_unique<GuiModeDozer>(manager);
+        default:
+            return nullptr;
     }
 }
 
@@ -146,7 +159,9 @@ void GuiModePaint::Update(float dt) {
 
 // ---- Dozer.
 
-void GuiModeDozer::Enter() { removable = false; }
+void GuiModeDozer::Enter() {
+    removable = false;
+}
 
 void GuiModeDozer::Exit() {
     gToolLifecycle.Bump();
@@ -168,8 +183,9 @@ bool GuiModeDozer::OnPointer(std::int32_t x, std::int32_t y, std::int32_t left, 
     if (under) {
         tile = *under;
     }
-    removable = under.has_value() && world != nullptr &&
-                DozerCanRemoveAt(*world, static_cast<std::int32_t>(tile.column), static_cast<std::int32_t>(tile.row));
+    removable =
+        under.has_value() && world != nullptr &&
+        DozerCanRemoveAt(*world, static_cast<std::int32_t>(tile.column), static_cast<std::int32_t>(tile.row));
     overMap = under.has_value() && OverMap(manager_);
     SetCursorShape(overMap ? kCursorDozer : kCursorNormal);
     if (left == kPressed) {
@@ -219,7 +235,8 @@ SendStaffTarget QuerySendStaffTarget(world::World& world, const char* name, obje
         });
     } else if (SameName(name, "SECURITYGUARD") || SameName(name, "LIFEG_F") || SameName(name, "LIFEG_M") ||
                SameName(name, "REP_M") || SameName(name, "REP_F")) {
-        TakeLastOnTile(world, tile, out, [](const object::Base& object) { return object.type == kClassGuest; });
+        TakeLastOnTile(world, tile, out,
+                       [](const object::Base& object) { return object.type == kClassGuest; });
     } else if (SameName(name, "MECHANIC")) {
         const building::Building* building = AsBuilding(first_of(world.objects()->GetVisibleObjects()));
         if (building != nullptr && !HasJob(*building)) {
@@ -256,7 +273,8 @@ bool GuiModeSendStaff::OnPointer(std::int32_t x, std::int32_t y, std::int32_t le
         tile = *under;
     }
     // The member may have gone since the mode began: then the order carries -1.
-    const object::Base* member = world != nullptr && staffId != -1 ? world->objects()->FindById(staffId) : nullptr;
+    const object::Base* member =
+        world != nullptr && staffId != -1 ? world->objects()->FindById(staffId) : nullptr;
     SendStaffTarget found;
     if (under && world != nullptr) {
         found = QuerySendStaffTarget(*world, member != nullptr ? member->name : "", tile);
@@ -264,12 +282,16 @@ bool GuiModeSendStaff::OnPointer(std::int32_t x, std::int32_t y, std::int32_t le
     canDirect = found.canDirect;
     targetFound = found.targetFound;
     overMap = under.has_value() && OverMap(manager_);
-    SetCursorShape(!overMap ? kCursorNormal : targetFound ? kCursorTarget : canDirect ? kCursorDirect : kCursorNoDirect);
+    SetCursorShape(!overMap      ? kCursorNormal
+                   : targetFound ? kCursorTarget
+                   : canDirect   ? kCursorDirect
+                                 : kCursorNoDirect);
     bool leave = KeyState(kKeyEscape) == kPressed;
     if (left == kPressed && overMap) {
         const auto staff_id = game::CommandObjectId::FromObject(member != nullptr ? member->id : -1);
         if (found.target != -1) {
-            PushModeCommand(manager_, game::commands::SendStaffTo{staff_id, game::CommandObjectId::FromObject(found.target)});
+            PushModeCommand(manager_, game::commands::SendStaffTo{
+                                          staff_id, game::CommandObjectId::FromObject(found.target)});
         } else {
             const std::optional<object::WorldPoint> point = WindowPointToWorld(x, y);
             const object::WorldPoint at = point.value_or(object::WorldPoint{});

@@ -50,17 +50,21 @@ constexpr std::int32_t kTestRows = 100;
 constexpr std::int32_t kShowSlot = 1;
 
 constexpr std::array<const char*, 13> kKindNames = {
-    "GuestFilter",    "ResolutionList", "CellPaint",   "Scenario",    "BeerList",    "TestList",     "BuildingFilter",
-    "StaffFilter",    "StaffHire",      "EventType0",  "EventType1",  "EventType2",  "CocktailList",
+    "GuestFilter", "ResolutionList", "CellPaint",    "Scenario",  "BeerList",
+    "TestList",    "BuildingFilter", "StaffFilter",  "StaffHire", "EventType0",
+    "EventType1",  "EventType2",     "CocktailList",
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-GuiHost* Host() { return GetGuiHost(); }
+GuiHost* Host() {
+    return GetGuiHost();
+}
 
 void SetValue(std::int32_t slot, std::int32_t value) {
     if (GuiHost* host = Host()) {
@@ -138,7 +142,8 @@ std::int32_t GuiListKindOfName(std::string_view name) {
 }
 
 GuiList::GuiList(const foundation::Rect& rectangle, std::string_view name, std::uint32_t text_colour,
-                 std::int32_t font_slot, std::int32_t max_rows, std::int32_t colour_variant, std::int32_t drop_up) {
+                 std::int32_t font_slot, std::int32_t max_rows, std::int32_t colour_variant,
+                 std::int32_t drop_up) {
     gCombo.Bump();
     rect = rectangle;
     relativeRect = rectangle;
@@ -152,9 +157,10 @@ GuiList::GuiList(const foundation::Rect& rectangle, std::string_view name, std::
     rowHeight = FontRowHeight(font_slot);
     const char* sheet = gui_containers::ComboBoxButtonSprite(colour_variant);
     const auto [w, h] = ButtonSize(sheet);
-    button = std::make_unique<GuiButton>(foundation::Rect{rect.right - w, rect.top, rect.right, rect.top + h}, sheet,
-                                         "None", "NONE", "NONE");
-    textArea = std::make_unique<GuiMainItem>(rect.left, rect.top, rect.right - w, rect.bottom, kTextAreaFrame);
+    button = std::make_unique<GuiButton>(foundation::Rect{rect.right - w, rect.top, rect.right, rect.top + h},
+                                         sheet, "None", "NONE", "NONE");
+    textArea =
+        std::make_unique<GuiMainItem>(rect.left, rect.top, rect.right - w, rect.bottom, kTextAreaFrame);
     textArea->frameParam = colour_variant;
 }
 
@@ -228,7 +234,8 @@ void GuiList::FillBeers() {
         if (owner != nullptr && owner->beer == static_cast<std::int32_t>(i)) {
             selected = static_cast<std::int32_t>(rows.size());
         }
-        AddRow(listKind == kListCocktail ? beer.cocktail.data() : beer.brand.data(), static_cast<std::int32_t>(i));
+        AddRow(listKind == kListCocktail ? beer.cocktail.data() : beer.brand.data(),
+               static_cast<std::int32_t>(i));
     }
 }
 
@@ -276,8 +283,14 @@ void GuiList::Fill() {
             SetValue(7, 1);
             needsFill = false;
             break;
-        case kListBuildingFilter: FillBrowser(1); needsFill = false; break;
-        case kListCellPaint: FillBrowser(2); needsFill = false; break;
+        case kListBuildingFilter:
+            FillBrowser(1);
+            needsFill = false;
+            break;
+        case kListCellPaint:
+            FillBrowser(2);
+            needsFill = false;
+            break;
         case kListStaffFilter:
             FillBrowser(3);
             SelectValue(Value(10));
@@ -286,7 +299,10 @@ void GuiList::Fill() {
             FillBrowser(4);
             SelectValue(Value(11));
             break;
-        case kListResolution: FillResolutions(); needsFill = false; break;
+        case kListResolution:
+            FillResolutions();
+            needsFill = false;
+            break;
         case kListScenario: {
             rows.clear();
             GuiHost* host = Host();
@@ -299,7 +315,10 @@ void GuiList::Fill() {
             break;
         }
         case kListBeer:
-        case kListCocktail: FillBeers(); needsFill = false; break;
+        case kListCocktail:
+            FillBeers();
+            needsFill = false;
+            break;
         case kListTest:
             rows.clear();
             for (std::int32_t i = 0; i < kTestRows; ++i) {
@@ -307,7 +326,9 @@ void GuiList::Fill() {
                 AddWideRow(std::u16string(digits.begin(), digits.end()), i);
             }
             break;
-        default: FillEvents(listKind - kListEventType0); break;
+        default:
+            FillEvents(listKind - kListEventType0);
+            break;
     }
 }
 
@@ -336,20 +357,22 @@ void GuiList::Open() {
     const foundation::Rect& area = textArea->rect;
     if (n > maxRows) {
         firstVisible = selected;
-        const foundation::Rect bar =
-            dropUp != 0 ? foundation::Rect{area.right - kScrollBarWidth, rect.bottom - rowHeight - rowHeight * maxRows,
-                                           area.right, rect.bottom - rowHeight}
-                        : foundation::Rect{area.right - kScrollBarWidth, rect.bottom, area.right,
-                                           rect.bottom + rowHeight * maxRows};
+        const foundation::Rect bar = dropUp != 0
+                                         ? foundation::Rect{area.right - kScrollBarWidth,
+                                                            rect.bottom - rowHeight - rowHeight * maxRows,
+                                                            area.right, rect.bottom - rowHeight}
+                                         : foundation::Rect{area.right - kScrollBarWidth, rect.bottom,
+                                                            area.right, rect.bottom + rowHeight * maxRows};
         scrollBar = std::make_unique<GuiScrollBar>(bar, firstVisible, n, maxRows, kScrollBarTag);
         scrollBar->SetVisible(true);
         firstVisible = scrollBar->position;
         shown = maxRows;
     }
-    panel = dropUp != 0 ? std::make_unique<GuiMainItem>(area.left, rect.top - shown * rowHeight - 2, area.right,
-                                                        rect.top, kPanelAboveFrame)
-                        : std::make_unique<GuiMainItem>(area.left, rect.bottom, area.right,
-                                                        rect.bottom + 2 + shown * rowHeight, kPanelBelowFrame);
+    panel = dropUp != 0
+                ? std::make_unique<GuiMainItem>(area.left, rect.top - shown * rowHeight - 2, area.right,
+                                                rect.top, kPanelAboveFrame)
+                : std::make_unique<GuiMainItem>(area.left, rect.bottom, area.right,
+                                                rect.bottom + 2 + shown * rowHeight, kPanelBelowFrame);
     hoverRow = selected;
 }
 
@@ -369,7 +392,8 @@ std::int32_t GuiList::RowAt(std::int32_t y) const {
     if (!panel || rowHeight <= 0) {
         return -1;
     }
-    const std::uint32_t offset = static_cast<std::uint32_t>(y - panel->rect.top) / static_cast<std::uint32_t>(rowHeight);
+    const std::uint32_t offset =
+        static_cast<std::uint32_t>(y - panel->rect.top) / static_cast<std::uint32_t>(rowHeight);
     return static_cast<std::int32_t>(offset + static_cast<std::uint32_t>(firstVisible));
 }
 
@@ -401,17 +425,27 @@ void GuiList::ApplySelection(std::int32_t value) {
 void ApplyListSelection(std::int32_t list_kind, std::int32_t value) {
     gCombo.Bump();
     switch (list_kind) {
-        case kListGuestFilter: SetValue(1, value); break;
-        case kListCellPaint: SetValue(3, value); break;
-        case kListScenario: SetValue(4, value); break;
-        case kListBuildingFilter: SetValue(2, value); break;
+        case kListGuestFilter:
+            SetValue(1, value);
+            break;
+        case kListCellPaint:
+            SetValue(3, value);
+            break;
+        case kListScenario:
+            SetValue(4, value);
+            break;
+        case kListBuildingFilter:
+            SetValue(2, value);
+            break;
         case kListStaffFilter:
             SetValue(10, value);
             if (value != 6) {
                 SetValue(11, value);
             }
             break;
-        case kListStaffHire: SetValue(11, value); break;
+        case kListStaffHire:
+            SetValue(11, value);
+            break;
         case kListResolution: {
             constexpr std::array<std::array<std::int32_t, 2>, 4> kSizes = {
                 {{640, 480}, {800, 600}, {1024, 768}, {1280, 960}}};
@@ -439,12 +473,14 @@ void ApplyListSelection(std::int32_t list_kind, std::int32_t value) {
             const content::WorldParams* params = Params();
             if (value != kEventInProgressValue && params != nullptr && value >= 0 &&
                 static_cast<std::size_t>(value) < params->events.size()) {
-                Push(game::commands::SetShow{game::CommandObjectId::FromObject(OwnerId()), list_kind - kListEventType0,
+                Push(game::commands::SetShow{game::CommandObjectId::FromObject(OwnerId()),
+                                             list_kind - kListEventType0,
                                              params->GetEventDefinition(value).key});
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -535,7 +571,8 @@ void GuiList::Draw() {
             canvas.SetTextAlign(fontSlot, 0);
             canvas.SetTextValue2(fontSlot, 0);
             canvas.SetTextValue1(fontSlot, static_cast<std::int32_t>(textColour));
-            canvas.SetTextBox(fontSlot, area.left + 6, area.top, area.right - area.left, area.bottom - area.top);
+            canvas.SetTextBox(fontSlot, area.left + 6, area.top, area.right - area.left,
+                              area.bottom - area.top);
             canvas.DrawTextWrapped(fontSlot, 0, 1, *rows[static_cast<std::size_t>(selected)].text);
         }
         dirty = false;
