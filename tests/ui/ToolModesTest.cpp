@@ -417,6 +417,10 @@ TEST_F(ToolModesTest, TheRadarBuildsThroughTheWorldSlotAndMovesTheCameraWhenClic
     Press(px, py);
     Release(px, py);
     EXPECT_EQ(gui_->FollowObject(), -1);
+    // The panels drawn into their surfaces and composed onto the frame.
+    gui_->ShowProgressPanel();
+    gui_->Draw();
+    gui_->Compose();
     radar.Toggle();
     EXPECT_FALSE(radar.expanded);
     EXPECT_FALSE(radar.HandlePointer(px, py, 1)) << "collapsed: no clicks";

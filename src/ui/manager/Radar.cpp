@@ -14,6 +14,7 @@
 #include "render/map/MapView.h"
 #include "render/sprite/SpriteBank.h"
 #include "ui/UiCounters.h"
+#include "ui/controls/ControlSprites.h"
 #include "ui/controls/GuiButton.h"
 #include "ui/widgets/GuiImage.h"
 
@@ -34,7 +35,6 @@ constexpr char kProgressUpButton[] = "ui3_progress_upbutton";
 constexpr std::int32_t kProgressLeft = 9;
 constexpr std::int32_t kProgressButtonRise = 69;
 constexpr std::int32_t kProgressCollapsedDrop = 65;
-constexpr std::int32_t kPanelDepth = 0xffff;
 constexpr float kPanelTime = 99999.0f;
 constexpr std::uint8_t kBuildingClass = 2;
 constexpr std::uint8_t kGuestClass = 3;
@@ -261,15 +261,15 @@ void Radar::JumpCamera(std::int32_t x, std::int32_t y) const {
 void Radar::DrawPanel() {
     gRadar.Bump();
     render::Renderer* renderer = game::GetRenderer();
-    if (!built_ || !shown || renderer == nullptr || surface < 0) {
+    // Without its panel sprite the radar's surface is a placeholder of one
+    // pixel, too small for the minimap and the button.
+    if (!built_ || !shown || renderer == nullptr || surface < 0 || panelSprite == nullptr) {
         return;
     }
     renderer->SetTarget(surface);
     if (dirty) {
         renderer->ClearSurface(surface);
-        if (panelSprite != nullptr) {
-            panelSprite->DrawAtScreen(left, top, kPanelDepth, kPanelTime);
-        }
+        DrawControlSprite(panelSprite, 0, left, top, kPanelTime);
         dirty = false;
     }
     if (expanded) {
@@ -285,7 +285,8 @@ void Radar::Draw() const {
     render::Renderer* renderer = game::GetRenderer();
     const render::MapView* map = game::GetMapView();
     const object::Manager* objects = game::GetObjectManager();
-    if (!expanded || !image || renderer == nullptr) {
+    // Without a map view there is no island to mark or frame.
+    if (!expanded || !image || renderer == nullptr || map == nullptr) {
         return;
     }
     const std::int32_t mw = map != nullptr ? map->camera.map_width : 0;
@@ -416,17 +417,16 @@ void ProgressPanel::HandlePointer(std::int32_t x, std::int32_t y, std::int32_t l
 void ProgressPanel::Draw() {
     gRadar.Bump();
     render::Renderer* renderer = game::GetRenderer();
-    if (!shown || renderer == nullptr || surface < 0) {
+    // As the radar: without the panel sprite there is no surface to draw into.
+    if (!shown || renderer == nullptr || surface < 0 || panelSprite == nullptr) {
         return;
     }
     renderer->SetTarget(surface);
     if (dirty) {
         renderer->ClearSurface(surface);
         dirty = false;
-        if (panelSprite != nullptr) {
-            panelSprite->DrawAtScreen(rect.left, expanded ? rect.top : rect.top + kProgressCollapsedDrop,
-                                      kPanelDepth, kPanelTime);
-        }
+        DrawControlSprite(panelSprite, 0, rect.left, expanded ? rect.top : rect.top + kProgressCollapsedDrop,
+                          kPanelTime);
     }
     if (button) {
         button->Invalidate();

@@ -24,7 +24,7 @@
 #include "ui/modes/GuiModeCommon.h"
 
 namespace tdm::object {
-class Base;
+struct Base;
 }  // namespace tdm::object
 namespace tdm::world {
 class World;

@@ -26,7 +26,7 @@
 #include "ui/widgets/GuiWidget.h"
 
 namespace tdm::object {
-class Base;
+struct Base;
 }  // namespace tdm::object
 
 namespace tdm::ui {
