@@ -214,6 +214,7 @@ void BM_ManagerCompose(benchmark::State& state) {
 }
 BENCHMARK(BM_ManagerCompose)->ArgName("invalidated")->Arg(0)->Arg(1);
 
+
 // The options test screen's dialog open under the manager: buttons, check
 // boxes, a radio group, sliders and an adjuster on game variables.
 void BM_OptionsDialogFrame(benchmark::State& state) {

@@ -45,6 +45,7 @@
 #include "ui/input/InputBackend.h"
 #include "ui/manager/GuiManagerDrivers.h"
 #include "ui/modes/GuiModeDrivers.h"
+#include "ui/widgets/GuiList.h"
 #include "ui/widgets/GuiTableDrivers.h"
 #include "weather/Weather.h"
 #include "world/World.h"
@@ -187,6 +188,7 @@ bool InstallPaletteModifiersDriverRow(const InitDirectory&) { return render::Pal
 bool InstallGuiControlDriversRow(const InitDirectory&) { return ui::InstallGuiControlDrivers(); }
 bool InstallGuiActionDriversRow(const InitDirectory&) { return ui::InstallGuiActionDrivers(); }
 bool InstallGuiModeDriversRow(const InitDirectory&) { return ui::InstallGuiModeDrivers(); }
+bool InstallGuiListDriversRow(const InitDirectory&) { return ui::InstallGuiListDrivers(); }
 bool InstallGuiPlaceModeDriversRow(const InitDirectory&) { return ui::InstallGuiPlaceModeDrivers(); }
 bool InstallGuiSortDriverRow(const InitDirectory&) { return ui::InstallGuiSortDriver(); }
 bool InstallGuiTableDriversRow(const InitDirectory&) { return ui::InstallGuiTableDrivers(); }
@@ -250,7 +252,7 @@ constexpr std::array<InitStep, 58> kSteps{{
     {"InstallGuiPlaceModeDrivers", kGate, &InstallGuiPlaceModeDriversRow},
     {"InstallGuiActionDrivers", kGate, &InstallGuiActionDriversRow},
     {"InstallGuiControlDrivers", kGate, &InstallGuiControlDriversRow},
-    {"InstallGuiListDrivers", kGate, &AwaitsOwner},
+    {"InstallGuiListDrivers", kGate, &InstallGuiListDriversRow},
     {"InstallGuiTableDrivers", kGate, &InstallGuiTableDriversRow},
     {"PaletteModifiers::InstallDriver", kGate, &InstallPaletteModifiersDriverRow},
     {"InstallSpriteSceneHooks", kGate, &InstallSpriteSceneHooksRow},

@@ -12,6 +12,7 @@
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/modes/PlacementModes.h"
+#include "ui/modes/ToolModes.h"
 
 namespace tdm::game {
 
@@ -45,6 +46,7 @@ void Game::InitGui() {
     guiSound_ = std::make_unique<GameGuiSound>(*this);
     // The factory rows of the modes the manager will request.
     ui::InstallPlacementModes();
+    ui::InstallToolModes();
     gui = Own(std::make_unique<ui::GUIManager>(guiCore_.get(), guiSound_.get()).release(), &Delete<ui::GUIManager>);
 }
 

@@ -127,6 +127,15 @@ bool GameGuiCore::ScenarioHasFlag(std::int32_t scenario, std::int32_t flag) {
 
 float GameGuiCore::GameVersion() { return kGameVersion; }
 
+std::int32_t GameGuiCore::ScenarioCount() { return static_cast<std::int32_t>(game_.scenarios.ScenarioCount()); }
+
+std::u16string GameGuiCore::ScenarioName(std::int32_t index) {
+    if (index < 0 || index >= ScenarioCount()) {
+        return {};
+    }
+    return std::u16string(game_.scenarios.ScenarioAt(index));
+}
+
 std::int32_t GameGuiCore::HourOfTime(float hours) { return game::HourOfTime(hours); }
 
 std::int32_t GameGuiCore::QuarterOfTime(float hours) { return game::QuarterOfTime(hours); }

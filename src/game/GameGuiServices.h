@@ -61,6 +61,8 @@ public:
     float GameVersion() override;
     std::int32_t HourOfTime(float hours) override;
     std::int32_t QuarterOfTime(float hours) override;
+    std::int32_t ScenarioCount() override;
+    std::u16string ScenarioName(std::int32_t index) override;
 
 private:
     Game& game_;

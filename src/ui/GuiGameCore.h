@@ -82,6 +82,10 @@ public:
     virtual float GameVersion() = 0;
     virtual std::int32_t HourOfTime(float hours) = 0;
     virtual std::int32_t QuarterOfTime(float hours) = 0;
+    // The game's scenarios for the scenario list: their number and the name
+    // of one (empty outside the list).
+    virtual std::int32_t ScenarioCount() = 0;
+    virtual std::u16string ScenarioName(std::int32_t index) = 0;
 };
 
 }  // namespace tdm::ui

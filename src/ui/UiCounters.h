@@ -41,6 +41,11 @@ inline constexpr char kCounterGuiControls[] = "ui.gui-controls";
 inline constexpr char kCounterGuiActions[] = "ui.gui-actions";
 // The list boxes, tables and the tables' sorts.
 inline constexpr char kCounterGuiLists[] = "ui.gui-lists";
+inline constexpr char kCounterGuiCombo[] = "ui.gui-combo";
+inline constexpr char kCounterGuiListBeer[] = "GuiListBeer";
+inline constexpr char kCounterGuiListShow[] = "GuiListShow";
+inline constexpr char kCounterGuiRadar[] = "ui.gui-radar";
+inline constexpr char kCounterTrivialSlots[] = "ui.trivial-slots";
 inline constexpr char kCounterGuiTables[] = "ui.gui-tables";
 inline constexpr char kCounterGuiSort[] = "ui.gui-sort";
 inline constexpr char kCounterGuiSortRealBuildings[] = "GuiSortRealBuildings";

@@ -212,7 +212,11 @@ void TogglePanelSize(GUIManager& gui, bool radar) {
     if (radar ? !gui.RadarShown() : !gui.ProgressShown()) {
         return;
     }
-    foundation::LogPrint("gui actions: the %s panel cannot change its size yet", radar ? "radar" : "progress");
+    if (radar) {
+        gui.ToggleRadarSize();
+    } else {
+        gui.ToggleProgressSize();
+    }
 }
 
 void ToggleCamera(const Scope& scope, GUIManager& gui) {

@@ -60,6 +60,15 @@ void GUIManager::Compose() {
                 r.SetClipRect(saved);
             }
         }
+        if (radar_.shown && radar_.Built() && radar_.panelSprite != nullptr) {
+            r.CopySurfaceToBack(radar_.left, radar_.top, scannerSurface_);
+            r.SetTarget(0);
+            radar_.Draw();
+        }
+        if (progress_.shown && progress_.panelSprite != nullptr) {
+            r.CopySurfaceToBack(progress_.rect.left, progress_.rect.top, progressSurface_);
+            r.SetTarget(0);
+        }
         for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
             if (it->state != kDialogOpen) {
                 continue;

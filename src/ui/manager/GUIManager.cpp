@@ -71,6 +71,7 @@ GUIManager::GUIManager(GuiGameCore* core, GuiSound* sound)
     previousHost_ = SetGuiHost(this);
     previousLayouts_ = gui_canvas::SetTextLayouts(&fonts_);
     RecreateSurfaces();
+    progress_.Build(ScreenWidth(), ScreenHeight(), progressSurface_);
     musicHost_ = std::make_unique<GuiMusicPanelHost>(*this);
     if (sound_ != nullptr) {
         sound_->CreateMusicPlayer(*musicHost_);
@@ -191,6 +192,7 @@ void GUIManager::ClearScreen() {
         tooltipOwner_ = nullptr;
     }
     templates_.clear();
+    progress_.content = nullptr;
     widgets_.clear();
     fonts_.Clear();
     panel_.reset();
@@ -222,6 +224,9 @@ void GUIManager::SwitchScreen(const char* layout_file) {
         panel_->Invalidate();
     }
     ApplyScreenLayout();
+    progress_.Relayout(ScreenWidth(), ScreenHeight());
+    radar_.UpdateViewRect();
+    AttachProgressContent();
     noticeText_.reset();
     noticeActive_ = false;
 }
@@ -343,11 +348,11 @@ void GUIManager::RouteInput() {
         panel_->RightMouseEvent(x, y, right);
     }
 
-    pointerInProgress_ = false;
-    if (progressShown_) {
-        pointerInProgress_ = x >= progressRect_.left && x <= progressRect_.right && y >= progressRect_.top &&
-                             y <= progressRect_.bottom;
+    if (radar_.HandlePointer(x, y, left)) {
+        RadarJumpCamera(x, y, left);
+        followObject_ = -1;
     }
+    progress_.HandlePointer(x, y, left);
 
     if (mode_ && !taken) {
         mode_->OnPointer(x, y, left, right);
@@ -392,6 +397,7 @@ void GUIManager::Update(float dt) {
         mode_->Update(dt);
     }
     ApplyPendingScreenSize();
+    radar_.TrackCamera();
     if (tooltipWarm_ > 0.0f) {
         tooltipWarm_ = std::max(0.0f, tooltipWarm_ - dt);
     }
@@ -441,6 +447,10 @@ void GUIManager::Draw() {
             dialog.Invalidate();
         }
     }
+    if (world && currentMode_ != kModeNone) {
+        radar_.DrawPanel();
+        progress_.Draw();
+    }
     foundation::Settings* settings = Options();
     Cursor* cursor = game::GetCursor();
     const bool system_cursor = settings == nullptr || settings->SystemCursor != 0;
@@ -479,7 +489,46 @@ void GUIManager::RequestScreenSize(std::int32_t width, std::int32_t height) {
 void GUIManager::ShowProgressPanel() {
     gFrame.Bump();
     if (core_ == nullptr || !core_->IsSandbox()) {
-        progressShown_ = true;
+        progress_.shown = true;
+    }
+}
+
+void GUIManager::BuildRadar(std::int32_t x, std::int32_t y, const std::optional<std::string>& image) {
+    gFrame.Bump();
+    radar_.Build(x, y, image, scannerSurface_);
+}
+
+void GUIManager::SetProgressContentName(const std::optional<std::string>& name) {
+    gFrame.Bump();
+    progress_.SetContentName(name);
+    AttachProgressContent();
+}
+
+void GUIManager::AttachProgressContent() {
+    progress_.content = nullptr;
+    if (progress_.contentName.empty()) {
+        return;
+    }
+    for (const std::unique_ptr<GuiWidget>& widget : widgets_) {
+        const auto* container = dynamic_cast<const GuiContainer*>(widget.get());
+        const auto* dialog = dynamic_cast<const GuiDialog*>(widget.get());
+        const std::string* name = container != nullptr ? &container->name : dialog != nullptr ? &dialog->name : nullptr;
+        if (name != nullptr && *name == progress_.contentName) {
+            progress_.content = widget.get();
+            break;
+        }
+    }
+    if (progress_.content != nullptr) {
+        progress_.content->SetPosition(progress_.rect.left + 5, progress_.rect.top + 6);
+        progress_.content->SetVisible(true);
+    }
+    progress_.dirty = true;
+}
+
+void GUIManager::RadarJumpCamera(std::int32_t x, std::int32_t y, std::int32_t left) {
+    gFrame.Bump();
+    if (left == kPointerPressed || left == kPointerHeld) {
+        radar_.JumpCamera(x, y);
     }
 }
 
@@ -538,7 +587,7 @@ bool GUIManager::IsPointerOverGui(bool with_radar) const {
     const bool over_dialog = std::any_of(open_.begin(), open_.end(), [](const DialogEntry& entry) {
         return entry.state == kDialogOpen && entry.dialog->hovered;
     });
-    return over_dialog || IsPointerOverPanel() || (with_radar && pointerOverRadar_) || pointerInProgress_;
+    return over_dialog || IsPointerOverPanel() || (with_radar && radar_.pointerOver) || progress_.pointerOver;
 }
 
 // ---- GuiHost.

@@ -38,12 +38,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/Pixel16.h"
 #include "ui/GuiHost.h"
 #include "ui/manager/CreditsRoll.h"
 #include "ui/manager/GuiMode.h"
+#include "ui/manager/Radar.h"
 #include "ui/manager/TooltipBox.h"
 #include "ui/text/FontSlots.h"
 
@@ -111,8 +113,8 @@ public:
     bool IsPointerInMapView() const;
     bool IsPointerOverPanel() const;
     bool IsPointerOverGui(bool with_radar) const;
-    bool IsPointerOverRadar() const { return pointerOverRadar_; }
-    void HideProgressPanel() { progressShown_ = false; }
+    bool IsPointerOverRadar() const { return radar_.pointerOver; }
+    void HideProgressPanel() { progress_.shown = false; }
     void ShowProgressPanel();
     void ApplyPanelHeight();
     void ApplyScreenLayout();
@@ -122,8 +124,28 @@ public:
     void SetFollowObject(std::int32_t id) { followObject_ = id; }
     // The next composition saves the picture area as the camera's photo.
     void RequestCameraGrab() { cameraGrabRequest_ = true; }
-    bool RadarShown() const { return radarShown_; }
-    bool ProgressShown() const { return progressShown_; }
+    bool RadarShown() const { return radar_.shown; }
+    void SetRadarShown(bool shown) { radar_.shown = shown; }
+    // Whether a press on the minimap moves the camera (cleared during selection drags).
+    bool RadarClicksEnabled() const { return radar_.clicksEnabled; }
+    void SetRadarClicks(bool on) { radar_.clicksEnabled = on; }
+    // The radar and the progress panel (Radar.h). BuildRadar is the world's
+    // radar slot: the radar at (x, y) with the minimap image (none: no
+    // picture); SetProgressContentName names the progress panel's widget.
+    Radar& RadarPanel() { return radar_; }
+    ProgressPanel& Progress() { return progress_; }
+    void BuildRadar(std::int32_t x, std::int32_t y, const std::optional<std::string>& image);
+    void SetProgressContentName(const std::optional<std::string>& name);
+    // A pressed or held left button over the minimap centres the view there.
+    void RadarJumpCamera(std::int32_t x, std::int32_t y, std::int32_t left);
+    // The size toggles of the actions "ToggleRadarSize" and "ToggleProgressSize".
+    void ToggleRadarSize() { radar_.Toggle(); }
+    void ToggleProgressSize() { progress_.Toggle(); }
+    // The camera's captured photo (a renderer surface), -1 when none; taking
+    // it hands its surface to the caller.
+    std::int32_t CapturedPhoto() const { return grabSurface_; }
+    std::int32_t TakeCapturedPhoto() { return std::exchange(grabSurface_, -1); }
+    bool ProgressShown() const { return progress_.shown; }
     // Draws the outline of the island tile in the colour onto the current
     // target: lines from the tile to its neighbours in directions 4 and 2
     // and from its neighbour 3 to both, each corner the tile's map pixel
@@ -269,6 +291,8 @@ public:
 
 private:
     void ApplyRequestedMode();
+    // Finds the progress panel's widget among the screen's and places it in the panel.
+    void AttachProgressContent();
     void UpdateDialogs(float dt);
     void RouteInput();
     void ApplyPendingScreenSize();
@@ -323,13 +347,10 @@ private:
     bool cameraGrabRequest_ = false;
     std::int32_t grabSurface_ = -1;
     // The radar and the progress panel stay inert until their widgets exist.
-    bool radarShown_ = false;
+    Radar radar_;
+    ProgressPanel progress_;
     bool tickerListShown_ = false;
     std::int32_t tickerRows_ = 0;
-    bool pointerOverRadar_ = false;
-    bool progressShown_ = false;
-    bool pointerInProgress_ = false;
-    foundation::Rect progressRect_;
     std::unique_ptr<CreditsRoll> credits_;
     GuiHost* previousHost_ = nullptr;
     gui_canvas::TextLayouts* previousLayouts_ = nullptr;

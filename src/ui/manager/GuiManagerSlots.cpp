@@ -17,6 +17,8 @@
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
 #include "world/WorldServices.h"
+#include <optional>
+#include <string>
 #include "world/managers/ManagerGui.h"
 
 namespace tdm::ui {
@@ -244,6 +246,18 @@ private:
     GUIManager& gui_;
 };
 
+class WorldRadarSlot final : public world::WorldRadar {
+public:
+    explicit WorldRadarSlot(GUIManager& gui) : gui_(gui) {}
+    void Build(std::int32_t x, std::int32_t y, const std::optional<std::string>& image) override {
+        gui_.BuildRadar(x, y, image);
+    }
+    void SetName(const std::optional<std::string>& dialog) override { gui_.SetProgressContentName(dialog); }
+
+private:
+    GUIManager& gui_;
+};
+
 }  // namespace
 
 struct GuiManagerSlots::Services {
@@ -253,7 +267,8 @@ struct GuiManagerSlots::Services {
           personGui(gui, values),
           selection(gui, values),
           scenery(gui),
-          staffGui(gui) {}
+          staffGui(gui),
+          radar(gui) {}
 
     WorldGuiSlot worldGui;
     WorldInputSlot worldInput;
@@ -264,6 +279,7 @@ struct GuiManagerSlots::Services {
     CursorSlot cursor;
     LoadingScreenSlot loading;
     StaffGuiSlot staffGui;
+    WorldRadarSlot radar;
 
     world::WorldGui* previousWorldGui = nullptr;
     world::WorldInput* previousWorldInput = nullptr;
@@ -274,6 +290,7 @@ struct GuiManagerSlots::Services {
     object::CursorServices* previousCursor = nullptr;
     object::LoadingScreenServices* previousLoading = nullptr;
     staff::StaffGui* previousStaffGui = nullptr;
+    world::WorldRadar* previousRadar = nullptr;
 };
 
 GuiManagerSlots::GuiManagerSlots(GUIManager& manager) : services_(std::make_unique<Services>(manager, *this)) {
@@ -289,10 +306,12 @@ GuiManagerSlots::GuiManagerSlots(GUIManager& manager) : services_(std::make_uniq
     s.previousLoading = object::GetLoadingScreenServices();
     object::SetLoadingScreenServices(&s.loading);
     s.previousStaffGui = staff::SetStaffGui(&s.staffGui);
+    s.previousRadar = world::SetWorldRadar(&s.radar);
 }
 
 GuiManagerSlots::~GuiManagerSlots() {
     Services& s = *services_;
+    world::SetWorldRadar(s.previousRadar);
     staff::SetStaffGui(s.previousStaffGui);
     object::SetLoadingScreenServices(s.previousLoading);
     object::SetCursorServices(s.previousCursor);

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/Log.h"
+#include "object/Base.h"
 #include "object/Grid.h"
+#include "object/Manager.h"
 #include "render/map/MapView.h"
 #include "render/sprite/SpriteBank.h"
 #include "ui/manager/GUIManager.h"
@@ -30,6 +33,8 @@ foundation::Counter gLive(kCounterPlaceLive);
 foundation::Counter gLiveWheel(kCounterPlaceLiveWheel);
 foundation::Counter gClickEnter(kCounterPlaceClickEnter);
 foundation::Counter gClickFocus(kCounterPlaceClickFocus);
+foundation::Counter gToolClickEnter(kCounterGuiModeClickEnter);
+foundation::Counter gToolClickFocus(kCounterGuiModeClickFocus);
 
 constexpr std::array<std::int32_t, 3> kWheelDeltas = {240, -240, 0};
 constexpr std::int32_t kViewHalfWidth = 400;
@@ -201,10 +206,79 @@ void DriveClickFocus(std::int32_t mode) {
     gClickFocus.Bump();
 }
 
+// The tool modes' entry: for send staff the first staff member of class
+// 10, 7, 11, 8, 9 or 12 (in that order) becomes script value 9 first.
+void DriveToolClickEnter(std::int32_t mode) {
+    GUIManager* gui = Gameplay();
+    if (gui == nullptr) {
+        foundation::LogPrint("autotest: FAILED GuiModeClickEnter needs gameplay");
+        return;
+    }
+    if (mode == kModeSendStaff) {
+        const object::Manager& objects = *game::GetWorld()->objects();
+        std::int32_t staff = -1;
+        for (const std::uint8_t class_id : {10, 7, 11, 8, 9, 12}) {
+            const std::vector<object::Base*> found = objects.GetObjectsOfType(class_id);
+            if (!found.empty()) {
+                staff = found.front()->id;
+                break;
+            }
+        }
+        if (staff == -1) {
+            foundation::LogPrint("autotest: FAILED GuiModeClickEnter found no staff member (spawn-builder first)");
+            return;
+        }
+        gui->SetScriptValue(9, staff);
+    }
+    gui->RequestMode(mode);
+    gToolClickEnter.Bump();
+}
+
+// The first bare walkable tile (flags & 0x90007011 == 0x80000001, no objects
+// in its 3 x 3 block) away from the edges, brought into view.
+void DriveToolClickFocus(std::int32_t) {
+    GUIManager* gui = Gameplay();
+    if (gui == nullptr) {
+        foundation::LogPrint("autotest: FAILED GuiModeClickFocus needs gameplay");
+        return;
+    }
+    object::Grid& grid = *game::GetWorld()->grid();
+    const auto bare = [&grid](std::uint32_t column, std::uint32_t row) {
+        if ((grid.CellAt(column, row).flags & 0x90007011u) != 0x80000001u) {
+            return false;
+        }
+        for (std::uint32_t c = column - 1; c <= column + 1; ++c) {
+            for (std::uint32_t r = row - 1; r <= row + 1; ++r) {
+                if (!grid.CellAt(c, r).objects.empty()) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (std::uint32_t row = 2; row + 3 <= grid.height(); ++row) {
+        for (std::uint32_t column = 2; column + 3 <= grid.width(); ++column) {
+            if (!bare(column, row)) {
+                continue;
+            }
+            if (render::MapView* view = game::GetMapView()) {
+                const render::IntPair point =
+                    view->TileToScreen(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row));
+                view->SetCameraTarget(point.x - kViewHalfWidth, point.y - kViewHalfHeight);
+            }
+            gToolClickFocus.Bump();
+            return;
+        }
+    }
+    gToolClickFocus.Check(false, "no bare walkable patch on the map");
+}
+
 }  // namespace
 
 bool InstallGuiModeDrivers() {
     foundation::SetCounterDriver(kCounterGuiModeSwitch, &DriveSwitch);
+    foundation::SetCounterDriver(kCounterGuiModeClickEnter, &DriveToolClickEnter);
+    foundation::SetCounterDriver(kCounterGuiModeClickFocus, &DriveToolClickFocus);
     return true;
 }
 

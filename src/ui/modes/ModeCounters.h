@@ -6,6 +6,14 @@ namespace tdm::ui {
 inline constexpr char kCounterGuiModeLifecycle[] = "ui.gui-mode-lifecycle";
 inline constexpr char kCounterGuiModeUpdate[] = "ui.gui-mode-update";
 inline constexpr char kCounterGuiModeMouse[] = "ui.gui-mode-mouse";
+inline constexpr char kCounterGuiModeToolsDraw[] = "ui.gui-mode-tools-draw";
+inline constexpr char kCounterGuiModeCamera[] = "ui.gui-mode-camera";
+inline constexpr char kCounterGuiModeAlbumCompose[] = "ui.gui-mode-album-compose";
+inline constexpr char kCounterGuiModeQuery[] = "ui.gui-mode-query";
+inline constexpr char kCounterGuiModeClickEnter[] = "GuiModeClickEnter";
+inline constexpr char kCounterGuiModeClickFocus[] = "GuiModeClickFocus";
+inline constexpr char kCounterGuiModeClickAim[] = "GuiModeClickAim";
+inline constexpr char kCounterGuiModeClickCheck[] = "GuiModeClickCheck";
 inline constexpr char kCounterGuiModesPlace[] = "ui.gui-modes-place";
 inline constexpr char kCounterGuiModeSwitch[] = "GuiModeSwitch";
 inline constexpr char kCounterPlaceLive[] = "GuiModesPlaceLive";

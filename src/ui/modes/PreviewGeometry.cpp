@@ -97,4 +97,15 @@ std::optional<object::TileCoord> WindowPointToTile(std::int32_t x, std::int32_t 
     return ScaledPointToTile(Truncated(x, scale), Truncated(y, scale));
 }
 
+std::optional<object::WorldPoint> WindowPointToWorld(std::int32_t x, std::int32_t y) {
+    const render::Renderer* renderer = game::GetRenderer();
+    const render::MapView* view = game::GetMapView();
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    const float scale = renderer != nullptr && renderer->zoomScale > 0.0f ? renderer->zoomScale : 1.0f;
+    const object::ScreenPoint scroll = view->ScrollOffset();
+    return view->ScreenToWorldPoint({Truncated(x, scale) + scroll.x, Truncated(y, scale) + scroll.y});
+}
+
 }  // namespace tdm::ui

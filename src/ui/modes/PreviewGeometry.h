@@ -48,5 +48,8 @@ namespace tdm::ui {
 // The same for a pointer position in window pixels (divided by the
 // renderer's zoom scale first; scale 1 without a renderer).
 [[nodiscard]] std::optional<object::TileCoord> WindowPointToTile(std::int32_t x, std::int32_t y);
+// The world point under a pointer position in window pixels, as
+// WindowPointToTile finds it; none without a map view.
+[[nodiscard]] std::optional<object::WorldPoint> WindowPointToWorld(std::int32_t x, std::int32_t y);
 
 }  // namespace tdm::ui

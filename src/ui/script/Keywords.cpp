@@ -26,6 +26,7 @@
 #include "ui/variables/GuiVariable.h"
 #include "ui/widgets/GuiBar.h"
 #include "ui/widgets/GuiImage.h"
+#include "ui/widgets/GuiList.h"
 #include "ui/widgets/GuiListBox.h"
 #include "ui/widgets/GuiTable.h"
 #include "ui/widgets/GuiTableColumn.h"
@@ -209,6 +210,26 @@ bool ParseSlider(GuiScriptState& s) {
                                                               static_cast<std::int32_t>(second), frame),
                                false);
     ReadTooltipCloseOrTooltip(s, *slider);
+    return true;
+}
+
+// ComboBox(rectP, name, max rows, colour, font slot, colour variant, drop up[, tooltip])
+bool ParseComboBox(GuiScriptState& s) {
+    gLeaves.Bump();
+    if (!ReadOpenParen(s)) {
+        return false;
+    }
+    const foundation::Rect rect = ReadRect(s, s.parent);
+    const std::string name = ReadToken(s);
+    const std::int32_t max_rows = ReadInteger(s, true);
+    const std::int32_t colour = ReadInteger(s, true);
+    const std::int32_t font = ReadInteger(s, true);
+    const std::int32_t variant = ReadInteger(s, true);
+    const std::int32_t drop_up = ReadInteger(s, true);
+    GuiWidget* list = Attach(
+        s, std::make_unique<GuiList>(rect, name, static_cast<std::uint32_t>(colour), font, max_rows, variant, drop_up),
+        false);
+    ReadTooltipCloseOrTooltip(s, *list);
     return true;
 }
 
@@ -516,7 +537,7 @@ const std::array<Keyword, 25> kKeywords = {{
     {"Slider", ParseSlider, "GUI script Slider"},
     {"Text", ParseText, "GUI script Text"},
     {"Variable", ParseVariable, "GUI script Variable"},
-    {"ComboBox", nullptr, "GUI script ComboBox"},
+    {"ComboBox", ParseComboBox, "GUI script ComboBox"},
     {"VariableImage", ParseVariableImage, "GUI script VariableImage"},
     {"Image", ParseImage, "GUI script Image"},
     {"Font", ParseFont, "GUI script Font"},

@@ -65,6 +65,7 @@ public:
     std::map<std::string, std::u16string> variables;
     // SetGameVariable's calls and the pushed commands in their text form.
     std::vector<std::pair<std::string, std::int32_t>> written;
+    std::vector<std::u16string> scenarioNames;
     std::vector<std::string> commands;
     game::CommandQueueReport report;
     std::vector<std::int32_t> states;
@@ -75,6 +76,12 @@ public:
     // The variable texts' and pictures' reads: the scenario number, the
     // progress flags by scenario, the version, and the clock split of the
     // game core (the same functions the game core uses).
+    std::int32_t ScenarioCount() override { return static_cast<std::int32_t>(scenarioNames.size()); }
+    std::u16string ScenarioName(std::int32_t index) override {
+        return index >= 0 && static_cast<std::size_t>(index) < scenarioNames.size()
+                   ? scenarioNames[static_cast<std::size_t>(index)]
+                   : std::u16string();
+    }
     std::int32_t ScenarioNumber() override { return scenario; }
     bool ScenarioHasFlag(std::int32_t index, std::int32_t flag) override {
         const auto found = progress.find(index);
