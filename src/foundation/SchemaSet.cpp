@@ -1,6 +1,8 @@
 #include "foundation/SchemaSet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -79,6 +81,101 @@ bool CheckReferences(const Registry& registry, const char* prefix, std::string& 
     }
     error = prefix + unresolved.front();
     return false;
+}
+
+// Whether the text is well-formed UTF-8 (what the JSON library's strict
+// serialisation accepts).
+bool IsUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) {
+            return false;
+        }
+        for (std::size_t i = 2; i < length; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF) {
+                return false;
+            }
+        }
+        p += length;
+    }
+    return true;
+}
+
+// The plain value that a compact serialisation of `value` parses back into,
+// built without the text: a non-finite number becomes null, a non-negative
+// signed integer unsigned. False (and `out` partly filled) at a string that
+// is not UTF-8, which the serialisation would refuse.
+bool PlainCopy(const nlohmann::ordered_json& value, nlohmann::json& out) {
+    switch (value.type()) {
+        case nlohmann::ordered_json::value_t::object: {
+            out = nlohmann::json::object();
+            auto& members = out.get_ref<nlohmann::json::object_t&>();
+            for (const auto& [key, member] : value.get_ref<const nlohmann::ordered_json::object_t&>()) {
+                if (!IsUtf8(key) || !PlainCopy(member, members[key])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case nlohmann::ordered_json::value_t::array: {
+            const auto& elements = value.get_ref<const nlohmann::ordered_json::array_t&>();
+            out = nlohmann::json::array();
+            auto& copy = out.get_ref<nlohmann::json::array_t&>();
+            copy.resize(elements.size());
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (!PlainCopy(elements[i], copy[i])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case nlohmann::ordered_json::value_t::string: {
+            const auto& text = value.get_ref<const std::string&>();
+            out = text;
+            return IsUtf8(text);
+        }
+        case nlohmann::ordered_json::value_t::number_float: {
+            const double number = value.get<double>();
+            out = std::isfinite(number) ? nlohmann::json(number) : nlohmann::json();
+            return true;
+        }
+        case nlohmann::ordered_json::value_t::number_integer: {
+            const std::int64_t number = value.get<std::int64_t>();
+            out = number >= 0 ? nlohmann::json(static_cast<std::uint64_t>(number)) : nlohmann::json(number);
+            return true;
+        }
+        case nlohmann::ordered_json::value_t::number_unsigned:
+            out = value.get<std::uint64_t>();
+            return true;
+        case nlohmann::ordered_json::value_t::boolean:
+            out = value.get<bool>();
+            return true;
+        default:
+            out = nullptr;
+            return true;
+    }
 }
 
 }  // namespace
@@ -196,8 +293,13 @@ std::optional<std::filesystem::path> FindSchemaDirectory(const std::filesystem::
 bool ValidateAgainstSchema(const Registry& registry, std::string_view id, const nlohmann::ordered_json& document,
                            std::string& error) {
     // The registry reads plain values; the writers build insertion-ordered
-    // ones. A compact round trip through text converts one into the other.
-    const nlohmann::json plain = nlohmann::json::parse(document.dump());
+    // ones. The copy is what a compact round trip through text would give;
+    // at a string that is not UTF-8 the serialisation itself raises its
+    // type error.
+    nlohmann::json plain;
+    if (!PlainCopy(document, plain)) {
+        plain = nlohmann::json::parse(document.dump());
+    }
     const std::vector<std::string> messages = registry.Validate(id, plain);
     if (messages.empty()) {
         return true;

@@ -21,6 +21,7 @@
 #include "save/SaveOrigin.h"
 #include "save/SaveReadContext.h"
 #include "savegame/DeferredLoadState.h"
+#include "savegame/ObjectChecks.h"
 #include "savegame/PendingSaveReaders.h"
 #include "staff/ConstructionManagerSection.h"
 #include "weather/Weather.h"
@@ -40,7 +41,8 @@ namespace {
 constexpr std::uint32_t kGameGridSize = 128;
 constexpr std::uint8_t kLastClassId = 20;
 
-ObjectCheckTable g_checks = nullptr;
+// The bare-object checks are installed; tests may install another table.
+ObjectCheckTable g_checks = &ObjectCheckFor;
 
 const nlohmann::json& Member(const nlohmann::json& document, const char* name) {
     const auto found = document.is_object() ? document.find(name) : document.end();
@@ -50,7 +52,7 @@ const nlohmann::json& Member(const nlohmann::json& document, const char* name) {
 // The scratch targets of the probe, freed with it.
 struct ProbeTargets {
     world::WorldRecord world;
-    std::unique_ptr<render::MapView> view = std::make_unique<render::MapView>();
+    std::unique_ptr<render::MapView> view = std::make_unique<render::MapView>(object::kBare);
     std::unique_ptr<world::FerryManager> ferry = world::FerryManager::Bare();
     std::unique_ptr<world::RepairManager> repair = world::RepairManager::Bare();
     std::unique_ptr<world::FeedbackManager> feedback = world::FeedbackManager::Bare();

@@ -1,6 +1,8 @@
 #include "foundation/SchemaSet.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -142,8 +144,48 @@ TEST_F(SchemaSetTest, ReportRefusesInvalidUtf8ByThrowing) {
     Registry registry;
     std::string error;
     ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "any"})"), error));
-    const nlohmann::ordered_json document = {{"name", "caf\xC3"}};
-    EXPECT_THROW((void)ValidateAgainstSchema(registry, "any", document, error), nlohmann::json::type_error);
+    const nlohmann::ordered_json documents[] = {
+        {{"name", "caf\xC3"}},
+        {{"list", {1, {{"deep", "\xED\xA0\x80"}}}}},  // a UTF-16 surrogate
+        {{"caf\xE9", 1}},
+        nlohmann::ordered_json::array({"ok", "\xF4\x90\x80\x80"}),  // past U+10FFFF
+    };
+    for (const nlohmann::ordered_json& document : documents) {
+        EXPECT_THROW((void)ValidateAgainstSchema(registry, "any", document, error), nlohmann::json::type_error);
+    }
+    const nlohmann::ordered_json fine = {{"caf\xC3\xA9", "\xF0\x9F\x8C\x8A \xE2\x82\xAC"}};
+    EXPECT_TRUE(ValidateAgainstSchema(registry, "any", fine, error));
+}
+
+// The registry sees exactly what the document's compact text would parse
+// into: every value below is reported as that parse shows it.
+TEST_F(SchemaSetTest, ValidationReadsTheDocumentAsItsTextParses) {
+    Registry registry;
+    std::string error;
+    ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "strings", "items": {"type": "string"}})"), error));
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    values.push_back(std::numeric_limits<double>::quiet_NaN());
+    values.push_back(-std::numeric_limits<double>::infinity());
+    values.push_back(-0.0);
+    values.push_back(2.0);
+    values.push_back(0.1);
+    values.push_back(std::int64_t{5});
+    values.push_back(std::int64_t{-3});
+    values.push_back(std::numeric_limits<std::uint64_t>::max());
+    values.push_back(true);
+    nlohmann::ordered_json nested;
+    nested["b"] = nlohmann::ordered_json::array({1.5, nullptr});
+    nested["a"] = "text";
+    values.push_back(nested);
+    ASSERT_EQ(values.size(), 10u);
+    const std::vector<std::string> parsed = registry.Validate("strings", nlohmann::json::parse(values.dump()));
+    std::string expected = "strings schema:";
+    for (const std::string& message : parsed) {
+        expected += "\n  " + message;
+    }
+    EXPECT_FALSE(ValidateAgainstSchema(registry, "strings", values, error));
+    EXPECT_EQ(error, expected);
+    EXPECT_NE(error.find("/0: expected type string, got null"), std::string::npos) << error;
 }
 
 TEST_F(SchemaSetTest, SchemaTextsFailWithTheFirstProblem) {

@@ -34,6 +34,7 @@
 #include "savegame/LoadQueue.h"
 #include "savegame/QueuedLoad.h"
 #include "savegame/SaveGame.h"
+#include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
@@ -143,6 +144,10 @@ TEST_F(LoadGameTest, ALoadedResortSavesAgainByteForByteAndRunsOnToTheSameLaterSa
     const std::uint64_t loads = foundation::FindCounter("world.load")->calls;
     ApplyQueuedLoad();
     EXPECT_EQ(foundation::FindCounter("world.load")->calls, loads + 1);
+    // The world's load raised the limit as well and put it back.
+    EXPECT_EQ(hook.Calls().size(), 4u);
+    EXPECT_EQ(hook.Calls().back(), 20000u);
+    EXPECT_EQ(hook.Current(), 20000u);
     EXPECT_EQ(savegame::PendingSave(), nullptr);
     EXPECT_EQ(world::GetWorldPendingLoads(), nullptr);
     EXPECT_EQ(object::GetSaveLoadServices(), nullptr);
@@ -174,6 +179,17 @@ TEST_F(LoadGameTest, ASecondQueueBeforeTheGameTakesTheLoadFreesTheFirstUnapplied
     ASSERT_TRUE(first.has_value() && first->prepare);
     first->prepare();
     std::weak_ptr<const savegame::QueuedLoad> first_load = savegame::PendingSave();
+    // The prepared load's readers raise the hang limit through the one
+    // process-wide hook (none installed: 0).
+    world::WorldPendingLoads* pending = world::GetWorldPendingLoads();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->SetHangLimit(120000), 0);
+    {
+        foundation::testing::RecordingHangLimit hook(20000);
+        EXPECT_EQ(pending->SetHangLimit(120000), 20000);
+        EXPECT_EQ(pending->SetHangLimit(20000), 120000);
+        EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000}));
+    }
     savegame::SetPendingSave(nullptr);
     savegame::SetQueuedGameLoad(std::move(*first));
     first.reset();
@@ -256,13 +272,23 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
     ASSERT_TRUE(manifest.good()) << directory;
     std::vector<std::filesystem::path> typed_files;
     std::vector<std::filesystem::path> checks_files;
+    // The 40 cuts and the 30 wrong types are drawn at random; a scaled run
+    // takes an even share of each (every other copy is one of a kind).
+    const std::size_t cut_stride = 40 / test::ScaledCount(40, 8);
+    const std::size_t type_stride = 30 / test::ScaledCount(30, 6);
+    std::size_t cuts = 0;
+    std::size_t types = 0;
     std::size_t cases = 0;
     for (std::string line; std::getline(manifest, line); ++cases) {
         const nlohmann::json entry = nlohmann::json::parse(line);
-        const std::filesystem::path path = directory / entry["file"].get<std::string>();
+        const std::string file = entry["file"].get<std::string>();
+        const std::filesystem::path path = directory / file;
+        if ((file.rfind("cut_", 0) == 0 && cuts++ % cut_stride != 0) ||
+            (file.rfind("type_", 0) == 0 && file != "type_passwd.tdm.save" && types++ % type_stride != 0)) {
+            continue;
+        }
         if (entry["checks"].get<bool>()) {
             checks_files.push_back(path);
-            continue;
         }
         if (entry["expect"].is_null()) {
             typed_files.push_back(path);
@@ -298,14 +324,18 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
             << typed_files[i].filename() << ": " << verdicts[i] << " / " << error;
     }
     // A route of a million steps and a type "../../etc/passwd" pass the
-    // schema and the semantic checks; without per-class checks installed they
-    // are queued with the answer "not checked" in the log, never as checked.
+    // schema and the semantic checks and are refused by the per-class object
+    // checks above. With the checks taken out they would be queued, with the
+    // answer "not checked" in the log, never as checked.
+    ASSERT_EQ(checks_files.size(), 2u);
+    const savegame::ObjectCheckTable installed = savegame::SetObjectCheckTable(nullptr);
     for (const std::filesystem::path& path : checks_files) {
         test::LogCapture log;
         EXPECT_TRUE(savegame::QueueTdmSave(path, error)) << error;
         EXPECT_TRUE(log.Contains("objects not checked: 20 entries have no per-class check installed"))
             << path.filename();
     }
+    EXPECT_EQ(savegame::SetObjectCheckTable(installed), nullptr);
     ASSERT_TRUE(good.has_value());
     savegame::SetQueuedGameLoad(std::move(*good));
 

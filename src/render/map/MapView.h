@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "object/BareTag.h"
 #include "object/MapViewServices.h"
 #include "render/IslandImages.h"
 #include "render/MapCamera.h"
@@ -77,6 +78,11 @@ void SetMapCacheHangLimit(HangLimitHook* hook);
 class MapView final : public object::MapViewServices, public world::WorldMapView {
 public:
     MapView() = default;
+    // A bare view (object::kBare), which a saved "view" section is test-read
+    // into: the members' declared values (camera zero, an empty rebuild
+    // queue); registered nowhere and never constructed, so freeing it frees
+    // its own members only.
+    explicit MapView(object::BareTag) {}
     // Destroys the view when it is still constructed.
     ~MapView() override;
     MapView(const MapView&) = delete;
