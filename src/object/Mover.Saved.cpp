@@ -160,6 +160,9 @@ void WriteRoute(ObjectStateWriter& writer, std::string_view label, const RouteHo
     node["current_step"] = holder->current_step;
 }
 
+// The tiles of the 128 x 128 island grid.
+constexpr std::size_t kMaxRouteSteps = 128 * 128;
+
 void ReadRoute(ObjectStateReader& reader, std::string_view label, std::unique_ptr<RouteHolder>& slot) {
     const nlohmann::json* value = reader.Find(label);
     if (value == nullptr) {
@@ -176,6 +179,11 @@ void ReadRoute(ObjectStateReader& reader, std::string_view label, std::unique_pt
     if (const nlohmann::json* steps = Member(*value, "steps"); steps != nullptr) {
         if (!steps->is_array()) {
             reader.Fail(prefix + ".steps", "not a list");
+            return;
+        }
+        // A route steps onto each tile of the island grid at most once.
+        if (steps->size() > kMaxRouteSteps) {
+            reader.Fail(prefix + ".steps", "more than " + std::to_string(kMaxRouteSteps) + " steps");
             return;
         }
         const std::string x_label = prefix + ".steps[].x";

@@ -6,6 +6,7 @@
 #include "context/GameContext.h"
 #include "object/Base.h"
 #include "object/SpriteInstance.h"
+#include "save/ContentKey.h"
 #include "save/JsonFloatCodec.h"
 
 namespace tdm::object {
@@ -105,6 +106,11 @@ void ReadBase(Base& object, ObjectStateReader& reader) {
     object.waiting_for_death = reader.ReadByte("base.waiting_for_death") != 0;
     object.requires_attention = reader.ReadByte("base.requires_attention") != 0;
     const std::string type = reader.ReadText("type", kTypeTextSize);
+    // The game saves every name as its content key; any other text (a path,
+    // say) is no name it could have written.
+    if (!reader.Failed() && save::MakeKey(type) != type) {
+        reader.Fail("type", "\"" + type + "\" is not a content key");
+    }
     if (!reader.Failed()) {
         std::memset(object.name, 0, sizeof object.name);
         type.copy(object.name, sizeof object.name - 1);

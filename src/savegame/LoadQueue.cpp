@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/CatalogReader.h"
+#include "content/WorldParams.h"
 #include "content/scenario/CampaignDocument.h"
 #include "foundation/DataPack.h"
 #include "foundation/HangLimit.h"
@@ -61,6 +63,40 @@ struct ProbeTargets {
     world::Player player;
     std::vector<std::int32_t> burn_queue;
     object::SavedObjectList objects;
+};
+
+// The catalogue the object checks find buildings and tables in: the running
+// world's block or, while no world exists (a load queued from the front
+// end), the installed pack's catalogue read into a scratch block that is
+// current for the checks only. The live load reads the same catalogue.
+class CheckCatalogue {
+public:
+    CheckCatalogue() = default;
+    CheckCatalogue(const CheckCatalogue&) = delete;
+    CheckCatalogue& operator=(const CheckCatalogue&) = delete;
+    ~CheckCatalogue() {
+        if (scratch_ != nullptr) {
+            content::WorldParams::SetCurrent(nullptr);
+        }
+    }
+
+    bool Open(std::string& error) {
+        if (content::WorldParams::Get() != nullptr) {
+            return true;
+        }
+        auto scratch = std::make_unique<content::WorldParams>();
+        std::string reason;
+        if (!content::ReadBuildingCatalog(foundation::ActivePackRoot(), *scratch, reason)) {
+            error = "objects: cannot read the installed pack's catalogue: " + reason;
+            return false;
+        }
+        scratch_ = std::move(scratch);
+        content::WorldParams::SetCurrent(scratch_.get());
+        return true;
+    }
+
+private:
+    std::unique_ptr<content::WorldParams> scratch_;
 };
 
 struct ScenarioNumber {
@@ -150,6 +186,10 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
     load->context = save::MakeReadContext(origin, load->catalog_index);
     load->document = std::move(document);
     if (!ProbeLoadDocument(*load, error)) {
+        return false;
+    }
+    CheckCatalogue catalogue;
+    if (g_checks != nullptr && !catalogue.Open(error)) {
         return false;
     }
     std::size_t unchecked = 0;

@@ -141,6 +141,9 @@ TEST_F(LoadGameTest, ALoadedResortSavesAgainByteForByteAndRunsOnToTheSameLaterSa
     ASSERT_TRUE(savegame::QueueTdmSave(SavePath("a.tdm.save"), error)) << error;
     EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000}));
     ASSERT_TRUE(savegame::HasQueuedGameLoad());
+    // Queued from the front end: the checks read the installed pack's
+    // catalogue, which is current for them only.
+    EXPECT_EQ(content::WorldParams::Get(), nullptr);
     const std::uint64_t loads = foundation::FindCounter("world.load")->calls;
     ApplyQueuedLoad();
     EXPECT_EQ(foundation::FindCounter("world.load")->calls, loads + 1);
@@ -274,8 +277,8 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
     std::vector<std::filesystem::path> checks_files;
     // The 40 cuts and the 30 wrong types are drawn at random; a scaled run
     // takes an even share of each (every other copy is one of a kind).
-    const std::size_t cut_stride = 40 / test::ScaledCount(40, 8);
-    const std::size_t type_stride = 30 / test::ScaledCount(30, 6);
+    const std::size_t cut_stride = 40 / tdm::test::ScaledCount(40, 8);
+    const std::size_t type_stride = 30 / tdm::test::ScaledCount(30, 6);
     std::size_t cuts = 0;
     std::size_t types = 0;
     std::size_t cases = 0;
