@@ -178,6 +178,59 @@ bool PlainCopy(const nlohmann::ordered_json& value, nlohmann::json& out) {
     }
 }
 
+// Whether every text of the value (member names included) is UTF-8.
+bool AllUtf8(const nlohmann::ordered_json& value) {
+    switch (value.type()) {
+        case nlohmann::ordered_json::value_t::object:
+            for (const auto& [key, member] : value.get_ref<const nlohmann::ordered_json::object_t&>()) {
+                if (!IsUtf8(key) || !AllUtf8(member)) {
+                    return false;
+                }
+            }
+            return true;
+        case nlohmann::ordered_json::value_t::array:
+            for (const nlohmann::ordered_json& element : value) {
+                if (!AllUtf8(element)) {
+                    return false;
+                }
+            }
+            return true;
+        case nlohmann::ordered_json::value_t::string:
+            return IsUtf8(value.get_ref<const std::string&>());
+        default:
+            return true;
+    }
+}
+
+// The root members the schema accepts whatever they hold: the entries of its
+// "properties" that are the schema true, where every keyword of the root
+// reads a member only through that entry or tests its presence. Empty when
+// the root has any other keyword.
+std::vector<std::string> OpenRootMembers(const nlohmann::json* schema) {
+    static constexpr std::string_view kPlainKeywords[] = {
+        "$id", "$schema", "$comment", "$defs", "title", "description", "type", "properties", "required",
+        "additionalProperties"};
+    std::vector<std::string> open;
+    if (schema == nullptr || !schema->is_object()) {
+        return open;
+    }
+    for (const auto& [keyword, value] : schema->items()) {
+        if (std::find(std::begin(kPlainKeywords), std::end(kPlainKeywords), keyword) == std::end(kPlainKeywords)) {
+            return {};
+        }
+    }
+    const auto properties = schema->find("properties");
+    if (properties == schema->end() || !properties->is_object()) {
+        return open;
+    }
+    for (const auto& [name, member] : properties->items()) {
+        if (member.is_boolean() && member.get<bool>()) {
+            open.push_back(name);
+        }
+    }
+    return open;
+}
+
 }  // namespace
 
 bool AddSchemaTexts(Registry& registry, std::span<const char* const> texts, std::string& error) {
@@ -296,8 +349,25 @@ bool ValidateAgainstSchema(const Registry& registry, std::string_view id, const 
     // ones. The copy is what a compact round trip through text would give;
     // at a string that is not UTF-8 the serialisation itself raises its
     // type error.
+    // A root member that the schema accepts whatever it holds is copied as
+    // a null that stands in for it (present, and read by nothing).
     nlohmann::json plain;
-    if (!PlainCopy(document, plain)) {
+    bool copied = true;
+    const std::vector<std::string> open = OpenRootMembers(registry.Find(id));
+    if (document.is_object() && !open.empty()) {
+        plain = nlohmann::json::object();
+        for (const auto& [key, member] : document.get_ref<const nlohmann::ordered_json::object_t&>()) {
+            if (std::find(open.begin(), open.end(), key) != open.end()) {
+                plain[key] = nullptr;
+                copied = copied && AllUtf8(member);
+            } else {
+                copied = copied && IsUtf8(key) && PlainCopy(member, plain[key]);
+            }
+        }
+    } else {
+        copied = PlainCopy(document, plain);
+    }
+    if (!copied) {
         plain = nlohmann::json::parse(document.dump());
     }
     const std::vector<std::string> messages = registry.Validate(id, plain);

@@ -157,6 +157,34 @@ TEST_F(SchemaSetTest, ReportRefusesInvalidUtf8ByThrowing) {
     EXPECT_TRUE(ValidateAgainstSchema(registry, "any", fine, error));
 }
 
+// A root member that the schema accepts whatever it holds is still there for
+// "required", still refused when its texts are not UTF-8, and still read in
+// full where another root keyword looks into it.
+TEST_F(SchemaSetTest, OpenRootMembersKeepTheirVerdicts) {
+    Registry registry;
+    std::string error;
+    ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "open", "type": "object",
+        "properties": {"any": true, "n": {"type": "integer"}}, "required": ["any", "n"],
+        "additionalProperties": false})"), error));
+    ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "looked_into", "type": "object",
+        "properties": {"any": true}, "allOf": [{"properties": {"any": {"type": "string"}}}]})"), error));
+    nlohmann::ordered_json document;
+    document["n"] = 1;
+    document["any"] = {{"deep", nlohmann::ordered_json::array({1.5, "x", nullptr})}};
+    EXPECT_TRUE(ValidateAgainstSchema(registry, "open", document, error)) << error;
+    document["extra"] = 2;
+    EXPECT_FALSE(ValidateAgainstSchema(registry, "open", document, error));
+    EXPECT_EQ(error, "open schema:\n  /extra: unrecognized property");
+    document.erase("extra");
+    EXPECT_FALSE(ValidateAgainstSchema(registry, "looked_into", document, error));
+    EXPECT_NE(error.find("/any: expected type string"), std::string::npos) << error;
+    document["any"] = {{"name", "caf\xC3"}};
+    EXPECT_THROW((void)ValidateAgainstSchema(registry, "open", document, error), nlohmann::json::type_error);
+    document.erase("any");
+    EXPECT_FALSE(ValidateAgainstSchema(registry, "open", document, error));
+    EXPECT_EQ(error, "open schema:\n  : missing property \"any\"");
+}
+
 // The registry sees exactly what the document's compact text would parse
 // into: every value below is reported as that parse shows it.
 TEST_F(SchemaSetTest, ValidationReadsTheDocumentAsItsTextParses) {
