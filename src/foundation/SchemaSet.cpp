@@ -208,14 +208,15 @@ bool AllUtf8(const nlohmann::ordered_json& value) {
 // the root has any other keyword.
 std::vector<std::string> OpenRootMembers(const nlohmann::json* schema) {
     static constexpr std::string_view kPlainKeywords[] = {
-        "$id", "$schema", "$comment", "$defs", "title", "description", "type", "properties", "required",
-        "additionalProperties"};
+        "$id",         "$schema", "$comment",   "$defs",    "title",
+        "description", "type",    "properties", "required", "additionalProperties"};
     std::vector<std::string> open;
     if (schema == nullptr || !schema->is_object()) {
         return open;
     }
     for (const auto& [keyword, value] : schema->items()) {
-        if (std::find(std::begin(kPlainKeywords), std::end(kPlainKeywords), keyword) == std::end(kPlainKeywords)) {
+        if (std::find(std::begin(kPlainKeywords), std::end(kPlainKeywords), keyword) ==
+            std::end(kPlainKeywords)) {
             return {};
         }
     }
@@ -327,7 +328,8 @@ std::optional<std::filesystem::path> FindSchemaDirectory(const std::filesystem::
     }
     while (!current.empty()) {
         std::filesystem::path candidate = current / "data" / "schemas";
-        const std::filesystem::file_status status = std::filesystem::status(candidate / "pack.schema.json", ec);
+        const std::filesystem::file_status status =
+            std::filesystem::status(candidate / "pack.schema.json", ec);
         if (status.type() != std::filesystem::file_type::not_found) {
             if (ec) {
                 return std::nullopt;
@@ -343,8 +345,8 @@ std::optional<std::filesystem::path> FindSchemaDirectory(const std::filesystem::
     return std::nullopt;
 }
 
-bool ValidateAgainstSchema(const Registry& registry, std::string_view id, const nlohmann::ordered_json& document,
-                           std::string& error) {
+bool ValidateAgainstSchema(const Registry& registry, std::string_view id,
+                           const nlohmann::ordered_json& document, std::string& error) {
     // The registry reads plain values; the writers build insertion-ordered
     // ones. The copy is what a compact round trip through text would give;
     // at a string that is not UTF-8 the serialisation itself raises its

@@ -37,8 +37,8 @@ namespace tdm::json_schema {
 // schema's description) never decides which one is taken. False with "no
 // embedded schema <id>" when no text has the id, or with Registry::Add's
 // message unchanged.
-[[nodiscard]] bool AddSchemaTextById(Registry& registry, std::span<const char* const> texts, std::string_view id,
-                                     std::string& error);
+[[nodiscard]] bool AddSchemaTextById(Registry& registry, std::span<const char* const> texts,
+                                     std::string_view id, std::string& error);
 
 // A fresh registry holding the catalogue subset of the embedded texts
 // (CatalogSchemaTexts) in their table order; the content readers build one for

@@ -165,10 +165,12 @@ void ObjectStateWriter::WriteWideText(std::string_view label, const char16_t* te
 
 void ObjectStateWriter::WriteWideTextN(std::string_view label, const char16_t* buffer, std::size_t size) {
     const char16_t* end = std::find(buffer, buffer + size, u'\0');
-    Child(label) = foundation::WideToUtf8(std::u16string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    Child(label) =
+        foundation::WideToUtf8(std::u16string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
-void ObjectStateWriter::WriteByteArray(std::string_view label, const std::uint8_t* values, std::size_t count) {
+void ObjectStateWriter::WriteByteArray(std::string_view label, const std::uint8_t* values,
+                                       std::size_t count) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     list.get_ref<nlohmann::ordered_json::array_t&>().reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

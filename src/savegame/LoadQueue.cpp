@@ -127,7 +127,8 @@ bool ReadScenario(const nlohmann::json& header, ScenarioNumber& scenario, std::s
         error = "header: scenario " + s + " is not in the installed pack (" + campaign_error + ")";
         return false;
     }
-    const std::vector<std::string>& list = scenario.sandbox ? campaign.sandbox_order : campaign.campaign_order;
+    const std::vector<std::string>& list =
+        scenario.sandbox ? campaign.sandbox_order : campaign.campaign_order;
     if (scenario.index < 0 || static_cast<std::size_t>(scenario.index) >= list.size()) {
         error = "header: scenario " + s + " is not in the installed pack";
         return false;
@@ -163,7 +164,8 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
         return false;
     }
     auto catalog_index = std::make_shared<nlohmann::json>();
-    if (!save::ReadJsonFile(foundation::ResolvePackPath(pack_root, "catalog/index.json"), *catalog_index, error)) {
+    if (!save::ReadJsonFile(foundation::ResolvePackPath(pack_root, "catalog/index.json"), *catalog_index,
+                            error)) {
         return false;
     }
     nlohmann::json document;
@@ -171,7 +173,8 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
         return false;
     }
     std::vector<std::string> warnings;
-    const bool valid = save::ValidateSaveDocument(document, origin, *registry, warnings, error, kGameGridSize);
+    const bool valid =
+        save::ValidateSaveDocument(document, origin, *registry, warnings, error, kGameGridSize);
     for (const std::string& warning : warnings) {
         foundation::LogPrint("tdm.save %s: %s", path.generic_string().c_str(), warning.c_str());
     }
@@ -193,13 +196,15 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
         return false;
     }
     std::size_t unchecked = 0;
-    const ObjectCheckOutcome checked = CheckObjects(Member(load->document, "objects"), load->context, error, unchecked);
+    const ObjectCheckOutcome checked =
+        CheckObjects(Member(load->document, "objects"), load->context, error, unchecked);
     if (checked == ObjectCheckOutcome::kFailed) {
         return false;
     }
     if (checked == ObjectCheckOutcome::kNotChecked) {
-        foundation::LogPrint("tdm.save %s: objects not checked: %zu entries have no per-class check installed",
-                             path.generic_string().c_str(), unchecked);
+        foundation::LogPrint(
+            "tdm.save %s: objects not checked: %zu entries have no per-class check installed",
+            path.generic_string().c_str(), unchecked);
     }
     ScenarioNumber scenario;
     if (!ReadScenario(Member(load->document, "header"), scenario, error)) {
@@ -212,7 +217,9 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-ObjectCheckTable SetObjectCheckTable(ObjectCheckTable table) { return std::exchange(g_checks, table); }
+ObjectCheckTable SetObjectCheckTable(ObjectCheckTable table) {
+    return std::exchange(g_checks, table);
+}
 
 ObjectCheckOutcome CheckObjects(const nlohmann::json& objects, const world_save::ReadContext& context,
                                 std::string& error, std::size_t& unchecked) {
@@ -250,8 +257,8 @@ bool ProbeLoadDocument(const QueuedLoad& load, std::string& error) {
     std::uint32_t script_state = 0;
     return world::ReadWorld(Member(document, "world"), load.context, targets.world, script_state, error) &&
            object::ReadMapSectionEntry(Member(document, "map"), error) &&
-           object::ReadObjectList(manager("objects"), Member(document, "objects"), load.context, targets.objects,
-                                  error) &&
+           object::ReadObjectList(manager("objects"), Member(document, "objects"), load.context,
+                                  targets.objects, error) &&
            world::ReadPlayerSection(Member(document, "player"), targets.player, error) &&
            world::ReadFerryManagerSection(manager("ferry"), &load.context, *targets.ferry, error) &&
            world::ReadEventManagerSection(manager("events"), error) &&

@@ -49,8 +49,9 @@ enum class ObjectCheckOutcome {
 // reader's message, "objects[<i>]: no reader for object type <t>" for a type
 // outside 1-20, or the class check's message. `unchecked` counts the entries
 // without a check.
-[[nodiscard]] ObjectCheckOutcome CheckObjects(const nlohmann::json& objects, const world_save::ReadContext& context,
-                                              std::string& error, std::size_t& unchecked);
+[[nodiscard]] ObjectCheckOutcome CheckObjects(const nlohmann::json& objects,
+                                              const world_save::ReadContext& context, std::string& error,
+                                              std::size_t& unchecked);
 
 // Reads every section of the load's document into scratch targets made,
 // owned and freed by the call (no counter, no registration), in the order of

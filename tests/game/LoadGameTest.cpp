@@ -75,7 +75,9 @@ protected:
         return tdm::test::ReadFileBytes(path);
     }
 
-    std::filesystem::path SavePath(const std::string& name) const { return directory_.path() / "savegames" / name; }
+    std::filesystem::path SavePath(const std::string& name) const {
+        return directory_.path() / "savegames" / name;
+    }
 
     // Applies the queued game load as the game core will: take, prepare, the
     // in-game state's world built for loading, World::Load, the state's set-up
@@ -112,8 +114,8 @@ protected:
             std::istringstream words(line);
             std::string word, id, class_word, class_id, name;
             if (words >> word >> id >> class_word >> class_id >> name && word == "object") {
-                const std::size_t at = line.find(" " + name + " ", word.size() + id.size() + class_word.size() +
-                                                                      class_id.size() + 3);
+                const std::size_t at = line.find(
+                    " " + name + " ", word.size() + id.size() + class_word.size() + class_id.size() + 3);
                 line.replace(at + 1, name.size(), save::MakeKey(name));
             }
             out += line + "\n";
@@ -252,9 +254,10 @@ std::vector<std::string> PythonVerdicts(const std::vector<std::filesystem::path>
         cases += nlohmann::json::parse(tdm::test::ReadFileBytes(file)).dump() + "\n";
     }
     tdm::test::WriteFileBytes(work / "verdict_cases.jsonl", cases);
-    EXPECT_EQ(tdm::test::RunProgram({TDM_PYTHON, TDM_SAVE_VERDICTS_SCRIPT, TDM_SCHEMA_DIR,
-                                     (work / "verdict_cases.jsonl").string(), (work / "verdicts.txt").string()}),
-              0);
+    EXPECT_EQ(
+        tdm::test::RunProgram({TDM_PYTHON, TDM_SAVE_VERDICTS_SCRIPT, TDM_SCHEMA_DIR,
+                               (work / "verdict_cases.jsonl").string(), (work / "verdicts.txt").string()}),
+        0);
     std::vector<std::string> verdicts;
     std::ifstream in(work / "verdicts.txt");
     for (std::string line; std::getline(in, line);) {
@@ -360,7 +363,8 @@ void PrepareGoldenLoad() {
     __lsan_disable();
 #endif
     std::string error;
-    ASSERT_TRUE(savegame::QueueTdmSave(std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "played_s1.tdm.save", error))
+    ASSERT_TRUE(
+        savegame::QueueTdmSave(std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "played_s1.tdm.save", error))
         << error;
     std::optional<savegame::QueuedGameLoad> load = savegame::TakeQueuedGameLoad();
     load->prepare();
@@ -376,14 +380,16 @@ TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
             const std::unique_ptr<world::World> record = world::World::ProbeRecord();
             world::GetWorldPendingLoads()->LoadPendingWorld(*record);
         },
-        ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: tdm.save load: World: not an object"));
+        ::testing::ExitedWithCode(5),
+        tdm::test::LiteralPattern("FatalError: tdm.save load: World: not an object"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
             PrepareGoldenLoad();
             world::GetWorldPendingLoads()->LoadPendingManager("weather");
         },
-        ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: tdm.save load: weather: no section reader"));
+        ::testing::ExitedWithCode(5),
+        tdm::test::LiteralPattern("FatalError: tdm.save load: weather: no section reader"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
@@ -392,7 +398,8 @@ TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
             std::string name;
             object::GetSaveLoadServices()->ReadPendingObjectIdentity(20, type, name);
         },
-        ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 20"));
+        ::testing::ExitedWithCode(5),
+        tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 20"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();

@@ -16,17 +16,17 @@
 #include "foundation/CounterSnapshot.h"
 #include "guest/Guest.h"
 #include "object/Base.h"
+#include "object/MessageHandler.h"
 #include "object/Mover.h"
 #include "object/Route.h"
-#include "object/MessageHandler.h"
 #include "object/fakes/ObjectWorld.h"
 #include "render/map/MapView.h"
 #include "savegame/support/ObjectClasses.h"
+#include "staff/StaffKinds.h"
 #include "world/managers/CleaningManager.h"
 #include "world/managers/FeedbackManager.h"
 #include "world/managers/FerryManager.h"
 #include "world/managers/RepairManager.h"
-#include "staff/StaffKinds.h"
 
 namespace tdm::savegame {
 namespace {

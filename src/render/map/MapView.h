@@ -181,7 +181,8 @@ public:
     // Builds the block cache (the world passes 32, 32, 128 and its loading
     // share) and takes its map size; a failure ends the program.
     bool BuildCache(std::int32_t columns, std::int32_t rows, std::int32_t block_size, float progress_scale);
-    void SetUpMap(std::int32_t blocks_x, std::int32_t blocks_y, std::int32_t block_size, float map_share) override;
+    void SetUpMap(std::int32_t blocks_x, std::int32_t blocks_y, std::int32_t block_size,
+                  float map_share) override;
     // The pristine island the next build reads instead of the map's island
     // images (generated islands of tests and benchmarks); null: the images.
     void UseIslandSource(IslandSource* source);
