@@ -1,6 +1,8 @@
 #include "foundation/SchemaSet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -79,6 +81,155 @@ bool CheckReferences(const Registry& registry, const char* prefix, std::string& 
     }
     error = prefix + unresolved.front();
     return false;
+}
+
+// Whether the text is well-formed UTF-8 (what the JSON library's strict
+// serialisation accepts).
+bool IsUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) {
+            return false;
+        }
+        for (std::size_t i = 2; i < length; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF) {
+                return false;
+            }
+        }
+        p += length;
+    }
+    return true;
+}
+
+// The plain value that a compact serialisation of `value` parses back into,
+// built without the text: a non-finite number becomes null, a non-negative
+// signed integer unsigned. False (and `out` partly filled) at a string that
+// is not UTF-8, which the serialisation would refuse.
+bool PlainCopy(const nlohmann::ordered_json& value, nlohmann::json& out) {
+    switch (value.type()) {
+        case nlohmann::ordered_json::value_t::object: {
+            out = nlohmann::json::object();
+            auto& members = out.get_ref<nlohmann::json::object_t&>();
+            for (const auto& [key, member] : value.get_ref<const nlohmann::ordered_json::object_t&>()) {
+                if (!IsUtf8(key) || !PlainCopy(member, members[key])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case nlohmann::ordered_json::value_t::array: {
+            const auto& elements = value.get_ref<const nlohmann::ordered_json::array_t&>();
+            out = nlohmann::json::array();
+            auto& copy = out.get_ref<nlohmann::json::array_t&>();
+            copy.resize(elements.size());
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (!PlainCopy(elements[i], copy[i])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case nlohmann::ordered_json::value_t::string: {
+            const auto& text = value.get_ref<const std::string&>();
+            out = text;
+            return IsUtf8(text);
+        }
+        case nlohmann::ordered_json::value_t::number_float: {
+            const double number = value.get<double>();
+            out = std::isfinite(number) ? nlohmann::json(number) : nlohmann::json();
+            return true;
+        }
+        case nlohmann::ordered_json::value_t::number_integer: {
+            const std::int64_t number = value.get<std::int64_t>();
+            out = number >= 0 ? nlohmann::json(static_cast<std::uint64_t>(number)) : nlohmann::json(number);
+            return true;
+        }
+        case nlohmann::ordered_json::value_t::number_unsigned:
+            out = value.get<std::uint64_t>();
+            return true;
+        case nlohmann::ordered_json::value_t::boolean:
+            out = value.get<bool>();
+            return true;
+        default:
+            out = nullptr;
+            return true;
+    }
+}
+
+// Whether every text of the value (member names included) is UTF-8.
+bool AllUtf8(const nlohmann::ordered_json& value) {
+    switch (value.type()) {
+        case nlohmann::ordered_json::value_t::object:
+            for (const auto& [key, member] : value.get_ref<const nlohmann::ordered_json::object_t&>()) {
+                if (!IsUtf8(key) || !AllUtf8(member)) {
+                    return false;
+                }
+            }
+            return true;
+        case nlohmann::ordered_json::value_t::array:
+            for (const nlohmann::ordered_json& element : value) {
+                if (!AllUtf8(element)) {
+                    return false;
+                }
+            }
+            return true;
+        case nlohmann::ordered_json::value_t::string:
+            return IsUtf8(value.get_ref<const std::string&>());
+        default:
+            return true;
+    }
+}
+
+// The root members the schema accepts whatever they hold: the entries of its
+// "properties" that are the schema true, where every keyword of the root
+// reads a member only through that entry or tests its presence. Empty when
+// the root has any other keyword.
+std::vector<std::string> OpenRootMembers(const nlohmann::json* schema) {
+    static constexpr std::string_view kPlainKeywords[] = {
+        "$id",         "$schema", "$comment",   "$defs",    "title",
+        "description", "type",    "properties", "required", "additionalProperties"};
+    std::vector<std::string> open;
+    if (schema == nullptr || !schema->is_object()) {
+        return open;
+    }
+    for (const auto& [keyword, value] : schema->items()) {
+        if (std::find(std::begin(kPlainKeywords), std::end(kPlainKeywords), keyword) ==
+            std::end(kPlainKeywords)) {
+            return {};
+        }
+    }
+    const auto properties = schema->find("properties");
+    if (properties == schema->end() || !properties->is_object()) {
+        return open;
+    }
+    for (const auto& [name, member] : properties->items()) {
+        if (member.is_boolean() && member.get<bool>()) {
+            open.push_back(name);
+        }
+    }
+    return open;
 }
 
 }  // namespace
@@ -177,7 +328,8 @@ std::optional<std::filesystem::path> FindSchemaDirectory(const std::filesystem::
     }
     while (!current.empty()) {
         std::filesystem::path candidate = current / "data" / "schemas";
-        const std::filesystem::file_status status = std::filesystem::status(candidate / "pack.schema.json", ec);
+        const std::filesystem::file_status status =
+            std::filesystem::status(candidate / "pack.schema.json", ec);
         if (status.type() != std::filesystem::file_type::not_found) {
             if (ec) {
                 return std::nullopt;
@@ -193,11 +345,33 @@ std::optional<std::filesystem::path> FindSchemaDirectory(const std::filesystem::
     return std::nullopt;
 }
 
-bool ValidateAgainstSchema(const Registry& registry, std::string_view id, const nlohmann::ordered_json& document,
-                           std::string& error) {
+bool ValidateAgainstSchema(const Registry& registry, std::string_view id,
+                           const nlohmann::ordered_json& document, std::string& error) {
     // The registry reads plain values; the writers build insertion-ordered
-    // ones. A compact round trip through text converts one into the other.
-    const nlohmann::json plain = nlohmann::json::parse(document.dump());
+    // ones. The copy is what a compact round trip through text would give;
+    // at a string that is not UTF-8 the serialisation itself raises its
+    // type error.
+    // A root member that the schema accepts whatever it holds is copied as
+    // a null that stands in for it (present, and read by nothing).
+    nlohmann::json plain;
+    bool copied = true;
+    const std::vector<std::string> open = OpenRootMembers(registry.Find(id));
+    if (document.is_object() && !open.empty()) {
+        plain = nlohmann::json::object();
+        for (const auto& [key, member] : document.get_ref<const nlohmann::ordered_json::object_t&>()) {
+            if (std::find(open.begin(), open.end(), key) != open.end()) {
+                plain[key] = nullptr;
+                copied = copied && AllUtf8(member);
+            } else {
+                copied = copied && IsUtf8(key) && PlainCopy(member, plain[key]);
+            }
+        }
+    } else {
+        copied = PlainCopy(document, plain);
+    }
+    if (!copied) {
+        plain = nlohmann::json::parse(document.dump());
+    }
     const std::vector<std::string> messages = registry.Validate(id, plain);
     if (messages.empty()) {
         return true;

@@ -37,8 +37,8 @@ namespace tdm::json_schema {
 // schema's description) never decides which one is taken. False with "no
 // embedded schema <id>" when no text has the id, or with Registry::Add's
 // message unchanged.
-[[nodiscard]] bool AddSchemaTextById(Registry& registry, std::span<const char* const> texts, std::string_view id,
-                                     std::string& error);
+[[nodiscard]] bool AddSchemaTextById(Registry& registry, std::span<const char* const> texts,
+                                     std::string_view id, std::string& error);
 
 // A fresh registry holding the catalogue subset of the embedded texts
 // (CatalogSchemaTexts) in their table order; the content readers build one for
@@ -69,8 +69,9 @@ namespace tdm::json_schema {
 // reason other than "not found".
 std::optional<std::filesystem::path> FindSchemaDirectory(const std::filesystem::path& start);
 
-// Validates an insertion-ordered document against the schema `id` (after a
-// compact serialisation and parse into the plain form the registry reads).
+// Validates an insertion-ordered document against the schema `id`, read in
+// the plain form the registry reads: the value a compact serialisation and
+// parse would give (a non-finite number is null), copied without the text.
 // False with "<id> schema:" followed, per message, by a line break, two
 // spaces and the message, for at most ten messages, then a line "  (<n>
 // more)" when n further messages were not shown. Throws nlohmann's type_error

@@ -25,7 +25,9 @@ void WritePath(const Mover& mover, std::string_view label, ObjectStateWriter& wr
     WriteRoute(writer, label, mover.path.get());
 }
 
-void ReadPath(Mover& mover, std::string_view label, ObjectStateReader& reader) { ReadRoute(reader, label, mover.path); }
+void ReadPath(Mover& mover, std::string_view label, ObjectStateReader& reader) {
+    ReadRoute(reader, label, mover.path);
+}
 
 using F = FieldForm;
 
@@ -53,7 +55,8 @@ constexpr std::array<RecordField<Mover>, 42> kMovingFields = {{
     {"moving.following", F::kBool, [](Mover& m) { return FieldRef(m.following); }},
     {"moving.follow_object", F::kInt, [](Mover& m) { return FieldRef(m.follow_object); }},
     {"moving.follow_distance", F::kUnsigned, [](Mover& m) { return FieldRef(m.follow_distance); }},
-    {"moving.reached_follow_distance", F::kBool, [](Mover& m) { return FieldRef(m.reached_follow_distance); }},
+    {"moving.reached_follow_distance", F::kBool,
+     [](Mover& m) { return FieldRef(m.reached_follow_distance); }},
     {"moving.path", F::kCustom, nullptr, &WritePath, &ReadPath},
     {"moving.walk_in_building", F::kBool, [](Mover& m) { return FieldRef(m.walk_in_building); }},
     {"moving.building", F::kInt, [](Mover& m) { return FieldRef(m.building); }},
@@ -154,11 +157,15 @@ void WriteRoute(ObjectStateWriter& writer, std::string_view label, const RouteHo
     }
     node["start"] = Tile(route.start);
     node["stop"] = Tile(route.stop);
-    node["type"] = content::EnumFieldToJson(content::EnumKindOfField(std::string(label) + ".type"), route.type, nullptr);
+    node["type"] =
+        content::EnumFieldToJson(content::EnumKindOfField(std::string(label) + ".type"), route.type, nullptr);
     node["valid"] = route.valid;
     node["reverse"] = holder->reverse;
     node["current_step"] = holder->current_step;
 }
+
+// The tiles of the 128 x 128 island grid.
+constexpr std::size_t kMaxRouteSteps = 128 * 128;
 
 void ReadRoute(ObjectStateReader& reader, std::string_view label, std::unique_ptr<RouteHolder>& slot) {
     const nlohmann::json* value = reader.Find(label);
@@ -172,10 +179,16 @@ void ReadRoute(ObjectStateReader& reader, std::string_view label, std::unique_pt
     }
     auto route = std::make_shared<path::Route>();
     route->time_stamp = reader.ReadFloat(prefix + ".time_stamp", Member(*value, "time_stamp"));
-    route->ref_count = static_cast<std::uint32_t>(reader.ReadInteger(prefix + ".ref_count", Member(*value, "ref_count")));
+    route->ref_count =
+        static_cast<std::uint32_t>(reader.ReadInteger(prefix + ".ref_count", Member(*value, "ref_count")));
     if (const nlohmann::json* steps = Member(*value, "steps"); steps != nullptr) {
         if (!steps->is_array()) {
             reader.Fail(prefix + ".steps", "not a list");
+            return;
+        }
+        // A route steps onto each tile of the island grid at most once.
+        if (steps->size() > kMaxRouteSteps) {
+            reader.Fail(prefix + ".steps", "more than " + std::to_string(kMaxRouteSteps) + " steps");
             return;
         }
         const std::string x_label = prefix + ".steps[].x";
@@ -193,8 +206,8 @@ void ReadRoute(ObjectStateReader& reader, std::string_view label, std::unique_pt
     route->type = reader.ReadIntOrState(type_label, Member(*value, "type"));
     route->valid = reader.ReadByte(prefix + ".valid", Member(*value, "valid")) != 0;
     const bool reverse = reader.ReadByte(prefix + ".reverse", Member(*value, "reverse")) != 0;
-    const auto current_step =
-        static_cast<std::uint32_t>(reader.ReadInteger(prefix + ".current_step", Member(*value, "current_step")));
+    const auto current_step = static_cast<std::uint32_t>(
+        reader.ReadInteger(prefix + ".current_step", Member(*value, "current_step")));
     std::unique_ptr<RouteHolder> holder = RouteHolder::OnRoute(std::move(route), reverse);
     holder->current_step = current_step;
     ReleaseRouteHolder(std::move(slot));

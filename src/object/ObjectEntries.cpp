@@ -53,13 +53,29 @@ struct NamedClass {
 };
 
 constexpr std::array<NamedClass, 6> kKinds = {{
-    {"scenery", 1}, {"building", 2}, {"guest", 3}, {"vehicle", 4}, {"table", 5}, {"animal", 13},
+    {"scenery", 1},
+    {"building", 2},
+    {"guest", 3},
+    {"vehicle", 4},
+    {"table", 5},
+    {"animal", 13},
 }};
 
 constexpr std::array<NamedClass, 14> kClasses = {{
-    {"service", 6},  {"waiter", 19},       {"lifeguard", 7}, {"mechanic", 8},   {"rep", 9},
-    {"builder", 10}, {"cleaner", 11},      {"security", 12}, {"cabaret", 14},   {"singer", 15},
-    {"weightlifter", 16}, {"catwalk", 17}, {"wettshirt", 18}, {"aerobic", 20},
+    {"service", 6},
+    {"waiter", 19},
+    {"lifeguard", 7},
+    {"mechanic", 8},
+    {"rep", 9},
+    {"builder", 10},
+    {"cleaner", 11},
+    {"security", 12},
+    {"cabaret", 14},
+    {"singer", 15},
+    {"weightlifter", 16},
+    {"catwalk", 17},
+    {"wettshirt", 18},
+    {"aerobic", 20},
 }};
 
 constexpr std::array<std::string_view, 4> kDirections = {"n", "e", "s", "w"};
@@ -85,9 +101,13 @@ std::string_view NameOf(const char* buffer, std::size_t size) {
     return {buffer, static_cast<std::size_t>(std::find(buffer, buffer + size, '\0') - buffer)};
 }
 
-bool ValidClass(std::uint8_t class_id) { return class_id >= 1 && class_id <= kMaxClassId; }
+bool ValidClass(std::uint8_t class_id) {
+    return class_id >= 1 && class_id <= kMaxClassId;
+}
 
-std::string IdText(std::int32_t id) { return std::to_string(static_cast<std::uint32_t>(id)); }
+std::string IdText(std::int32_t id) {
+    return std::to_string(static_cast<std::uint32_t>(id));
+}
 
 // Moves a building's direction out of its sprite record into the entry's "dir".
 void MoveBuildingDirection(nlohmann::ordered_json& entry, std::string_view prefix, std::string& error) {
@@ -164,7 +184,10 @@ bool WriteObject(const Base& object, const world_save::WriteContext& context, nl
         error = prefix + ": no writer for object type " + std::to_string(object.type);
         return false;
     }
+    // Room for the entry's members and records: a growing member list
+    // copies the records written so far instead of moving them.
     entry = nlohmann::ordered_json::object();
+    entry.get_ref<nlohmann::ordered_json::object_t&>().reserve(16);
     entry["id"] = static_cast<std::uint32_t>(object.id);
     entry["kind"] = KindName(object.type);
     std::string type = save::MakeKey(NameOf(object.name, sizeof object.name));
@@ -226,7 +249,8 @@ bool ReadObjectIdentity(const nlohmann::json& entry, const world_save::ReadConte
         return false;
     }
     const auto created = entry.find("created_as");
-    const std::string_view name = created != entry.end() ? TextMember(entry, "created_as") : TextMember(entry, "type");
+    const std::string_view name =
+        created != entry.end() ? TextMember(entry, "created_as") : TextMember(entry, "type");
     if (!ToEngineText(context, name, creation_name)) {
         creation_name.clear();
         error = prefix + ".created_as: a character outside the code page";

@@ -6,6 +6,7 @@
 #include "context/GameContext.h"
 #include "object/Base.h"
 #include "object/SpriteInstance.h"
+#include "save/ContentKey.h"
 #include "save/JsonFloatCodec.h"
 
 namespace tdm::object {
@@ -39,17 +40,19 @@ constexpr std::array<ClassCounterRow, 6> kClassCounters = {{
 
 // The members of a sprite record after "start_time": the integers, then the
 // three flags, with their messages' labels.
-constexpr std::array<const char*, 6> kSpriteIntegers = {"anim_type", "fps", "anim", "frame", "dir", "palette"};
+constexpr std::array<const char*, 6> kSpriteIntegers = {"anim_type", "fps", "anim",
+                                                        "frame",     "dir", "palette"};
 constexpr std::array<const char*, 3> kSpriteFlags = {"lit", "keyline", "triggered_sound"};
 constexpr std::array<const char*, 3> kSpriteFlagErrorLabels = {"sprite.lit", "sprite.keyline",
-                                                                 "sprite.triggered_sound"};
+                                                               "sprite.triggered_sound"};
 
 const nlohmann::json* Member(const nlohmann::json& object, const char* name) {
     const auto it = object.find(name);
     return it != object.end() ? &*it : nullptr;
 }
 
-void WriteSpriteMembers(const SpriteInstance& instance, nlohmann::ordered_json& node, ObjectStateWriter& writer) {
+void WriteSpriteMembers(const SpriteInstance& instance, nlohmann::ordered_json& node,
+                        ObjectStateWriter& writer) {
     const SpriteAnimationState state = instance.AnimationState();
     save::FloatToJson(node["start_time"], state.start_time);
     const std::array<std::uint32_t, 6> integers = {
@@ -105,6 +108,11 @@ void ReadBase(Base& object, ObjectStateReader& reader) {
     object.waiting_for_death = reader.ReadByte("base.waiting_for_death") != 0;
     object.requires_attention = reader.ReadByte("base.requires_attention") != 0;
     const std::string type = reader.ReadText("type", kTypeTextSize);
+    // The game saves every name as its content key; any other text (a path,
+    // say) is no name it could have written.
+    if (!reader.Failed() && save::MakeKey(type) != type) {
+        reader.Fail("type", "\"" + type + "\" is not a content key");
+    }
     if (!reader.Failed()) {
         std::memset(object.name, 0, sizeof object.name);
         type.copy(object.name, sizeof object.name - 1);
@@ -150,7 +158,9 @@ void ReadSprite(SpriteInstance& instance, const nlohmann::json* value, ObjectSta
         reader.Fail("sprite", "not an object");
         return;
     }
-    const auto member = [value](const char* name) { return value != nullptr ? Member(*value, name) : nullptr; };
+    const auto member = [value](const char* name) {
+        return value != nullptr ? Member(*value, name) : nullptr;
+    };
     SpriteAnimationState state;
     state.start_time = reader.ReadFloat("sprite.start_time", member("start_time"));
     std::array<std::int32_t, 6> integers{};
@@ -173,7 +183,8 @@ void ReadSprite(SpriteInstance& instance, const nlohmann::json* value, ObjectSta
     instance.SetAnimationState(state);
 }
 
-void ReadAttachedSprite(std::string_view label, SpriteInstance*& slot, bool create, ObjectStateReader& reader) {
+void ReadAttachedSprite(std::string_view label, SpriteInstance*& slot, bool create,
+                        ObjectStateReader& reader) {
     const nlohmann::json* value = reader.Find(label);
     if (value == nullptr || value->is_null()) {
         return;

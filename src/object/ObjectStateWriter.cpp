@@ -11,16 +11,32 @@ namespace tdm::object {
 
 namespace {
 
+constexpr std::size_t kWriterReservedMembers = 16;
+
 // Walks `path` from `node`, creating objects and members as it goes; false
 // when a step meets a value that is neither null nor an object.
+//
+// A new object reserves room for a record's usual members: the members are
+// pairs with a constant key, which a growing list copies (subtree and all)
+// rather than moves. The search runs from the last member, which is where
+// the fields of one record, written one after another, find their group.
 bool WalkCreating(nlohmann::ordered_json*& node, std::string_view path) {
     return ForEachSegment(path, [&node](std::string_view segment) {
         if (node->is_null()) {
             *node = nlohmann::ordered_json::object();
+            node->get_ref<nlohmann::ordered_json::object_t&>().reserve(kWriterReservedMembers);
         } else if (!node->is_object()) {
             return false;
         }
-        node = &(*node)[std::string(segment)];
+        auto& members = node->get_ref<nlohmann::ordered_json::object_t&>();
+        for (auto member = members.rbegin(); member != members.rend(); ++member) {
+            if (member->first == segment) {
+                node = &member->second;
+                return true;
+            }
+        }
+        members.emplace_back(std::string(segment), nullptr);
+        node = &members.back().second;
         return true;
     });
 }
@@ -149,10 +165,12 @@ void ObjectStateWriter::WriteWideText(std::string_view label, const char16_t* te
 
 void ObjectStateWriter::WriteWideTextN(std::string_view label, const char16_t* buffer, std::size_t size) {
     const char16_t* end = std::find(buffer, buffer + size, u'\0');
-    Child(label) = foundation::WideToUtf8(std::u16string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    Child(label) =
+        foundation::WideToUtf8(std::u16string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
-void ObjectStateWriter::WriteByteArray(std::string_view label, const std::uint8_t* values, std::size_t count) {
+void ObjectStateWriter::WriteByteArray(std::string_view label, const std::uint8_t* values,
+                                       std::size_t count) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     list.get_ref<nlohmann::ordered_json::array_t&>().reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

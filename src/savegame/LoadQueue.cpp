@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/CatalogReader.h"
+#include "content/WorldParams.h"
 #include "content/scenario/CampaignDocument.h"
 #include "foundation/DataPack.h"
 #include "foundation/HangLimit.h"
@@ -21,6 +23,7 @@
 #include "save/SaveOrigin.h"
 #include "save/SaveReadContext.h"
 #include "savegame/DeferredLoadState.h"
+#include "savegame/ObjectChecks.h"
 #include "savegame/PendingSaveReaders.h"
 #include "staff/ConstructionManagerSection.h"
 #include "weather/Weather.h"
@@ -40,7 +43,8 @@ namespace {
 constexpr std::uint32_t kGameGridSize = 128;
 constexpr std::uint8_t kLastClassId = 20;
 
-ObjectCheckTable g_checks = nullptr;
+// The bare-object checks are installed; tests may install another table.
+ObjectCheckTable g_checks = &ObjectCheckFor;
 
 const nlohmann::json& Member(const nlohmann::json& document, const char* name) {
     const auto found = document.is_object() ? document.find(name) : document.end();
@@ -50,7 +54,7 @@ const nlohmann::json& Member(const nlohmann::json& document, const char* name) {
 // The scratch targets of the probe, freed with it.
 struct ProbeTargets {
     world::WorldRecord world;
-    std::unique_ptr<render::MapView> view = std::make_unique<render::MapView>();
+    std::unique_ptr<render::MapView> view = std::make_unique<render::MapView>(object::kBare);
     std::unique_ptr<world::FerryManager> ferry = world::FerryManager::Bare();
     std::unique_ptr<world::RepairManager> repair = world::RepairManager::Bare();
     std::unique_ptr<world::FeedbackManager> feedback = world::FeedbackManager::Bare();
@@ -59,6 +63,40 @@ struct ProbeTargets {
     world::Player player;
     std::vector<std::int32_t> burn_queue;
     object::SavedObjectList objects;
+};
+
+// The catalogue the object checks find buildings and tables in: the running
+// world's block or, while no world exists (a load queued from the front
+// end), the installed pack's catalogue read into a scratch block that is
+// current for the checks only. The live load reads the same catalogue.
+class CheckCatalogue {
+public:
+    CheckCatalogue() = default;
+    CheckCatalogue(const CheckCatalogue&) = delete;
+    CheckCatalogue& operator=(const CheckCatalogue&) = delete;
+    ~CheckCatalogue() {
+        if (scratch_ != nullptr) {
+            content::WorldParams::SetCurrent(nullptr);
+        }
+    }
+
+    bool Open(std::string& error) {
+        if (content::WorldParams::Get() != nullptr) {
+            return true;
+        }
+        auto scratch = std::make_unique<content::WorldParams>();
+        std::string reason;
+        if (!content::ReadBuildingCatalog(foundation::ActivePackRoot(), *scratch, reason)) {
+            error = "objects: cannot read the installed pack's catalogue: " + reason;
+            return false;
+        }
+        scratch_ = std::move(scratch);
+        content::WorldParams::SetCurrent(scratch_.get());
+        return true;
+    }
+
+private:
+    std::unique_ptr<content::WorldParams> scratch_;
 };
 
 struct ScenarioNumber {
@@ -89,7 +127,8 @@ bool ReadScenario(const nlohmann::json& header, ScenarioNumber& scenario, std::s
         error = "header: scenario " + s + " is not in the installed pack (" + campaign_error + ")";
         return false;
     }
-    const std::vector<std::string>& list = scenario.sandbox ? campaign.sandbox_order : campaign.campaign_order;
+    const std::vector<std::string>& list =
+        scenario.sandbox ? campaign.sandbox_order : campaign.campaign_order;
     if (scenario.index < 0 || static_cast<std::size_t>(scenario.index) >= list.size()) {
         error = "header: scenario " + s + " is not in the installed pack";
         return false;
@@ -125,7 +164,8 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
         return false;
     }
     auto catalog_index = std::make_shared<nlohmann::json>();
-    if (!save::ReadJsonFile(foundation::ResolvePackPath(pack_root, "catalog/index.json"), *catalog_index, error)) {
+    if (!save::ReadJsonFile(foundation::ResolvePackPath(pack_root, "catalog/index.json"), *catalog_index,
+                            error)) {
         return false;
     }
     nlohmann::json document;
@@ -133,7 +173,8 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
         return false;
     }
     std::vector<std::string> warnings;
-    const bool valid = save::ValidateSaveDocument(document, origin, *registry, warnings, error, kGameGridSize);
+    const bool valid =
+        save::ValidateSaveDocument(document, origin, *registry, warnings, error, kGameGridSize);
     for (const std::string& warning : warnings) {
         foundation::LogPrint("tdm.save %s: %s", path.generic_string().c_str(), warning.c_str());
     }
@@ -150,14 +191,20 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
     if (!ProbeLoadDocument(*load, error)) {
         return false;
     }
+    CheckCatalogue catalogue;
+    if (g_checks != nullptr && !catalogue.Open(error)) {
+        return false;
+    }
     std::size_t unchecked = 0;
-    const ObjectCheckOutcome checked = CheckObjects(Member(load->document, "objects"), load->context, error, unchecked);
+    const ObjectCheckOutcome checked =
+        CheckObjects(Member(load->document, "objects"), load->context, error, unchecked);
     if (checked == ObjectCheckOutcome::kFailed) {
         return false;
     }
     if (checked == ObjectCheckOutcome::kNotChecked) {
-        foundation::LogPrint("tdm.save %s: objects not checked: %zu entries have no per-class check installed",
-                             path.generic_string().c_str(), unchecked);
+        foundation::LogPrint(
+            "tdm.save %s: objects not checked: %zu entries have no per-class check installed",
+            path.generic_string().c_str(), unchecked);
     }
     ScenarioNumber scenario;
     if (!ReadScenario(Member(load->document, "header"), scenario, error)) {
@@ -170,7 +217,9 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-ObjectCheckTable SetObjectCheckTable(ObjectCheckTable table) { return std::exchange(g_checks, table); }
+ObjectCheckTable SetObjectCheckTable(ObjectCheckTable table) {
+    return std::exchange(g_checks, table);
+}
 
 ObjectCheckOutcome CheckObjects(const nlohmann::json& objects, const world_save::ReadContext& context,
                                 std::string& error, std::size_t& unchecked) {
@@ -208,8 +257,8 @@ bool ProbeLoadDocument(const QueuedLoad& load, std::string& error) {
     std::uint32_t script_state = 0;
     return world::ReadWorld(Member(document, "world"), load.context, targets.world, script_state, error) &&
            object::ReadMapSectionEntry(Member(document, "map"), error) &&
-           object::ReadObjectList(manager("objects"), Member(document, "objects"), load.context, targets.objects,
-                                  error) &&
+           object::ReadObjectList(manager("objects"), Member(document, "objects"), load.context,
+                                  targets.objects, error) &&
            world::ReadPlayerSection(Member(document, "player"), targets.player, error) &&
            world::ReadFerryManagerSection(manager("ferry"), &load.context, *targets.ferry, error) &&
            world::ReadEventManagerSection(manager("events"), error) &&

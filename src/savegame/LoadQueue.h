@@ -6,11 +6,11 @@
 // load (QueuedLoad.h). A failure at any step is one line of text and leaves
 // the running game and an earlier queued load as they were.
 //
-// The per-class object checks belong to the bare-object code, which lies
-// beside this one; it installs its table of checks with
-// SetObjectCheckTable. While no table is installed (or the table has no
-// check for a class), CheckObjects answers "not checked" for those entries
-// and QueueTdmSave logs that answer; it never counts them as passed. The live
+// The per-class object checks of the bare-object code (ObjectChecks.h) are
+// installed by default; SetObjectCheckTable replaces the table (tests install
+// another or none). While no table is installed (or the table has no check
+// for a class), CheckObjects answers "not checked" for those entries and
+// QueueTdmSave logs that answer; it never counts them as passed. The live
 // load's failure stays the backstop for such an entry.
 //
 // Main thread only.
@@ -49,8 +49,9 @@ enum class ObjectCheckOutcome {
 // reader's message, "objects[<i>]: no reader for object type <t>" for a type
 // outside 1-20, or the class check's message. `unchecked` counts the entries
 // without a check.
-[[nodiscard]] ObjectCheckOutcome CheckObjects(const nlohmann::json& objects, const world_save::ReadContext& context,
-                                              std::string& error, std::size_t& unchecked);
+[[nodiscard]] ObjectCheckOutcome CheckObjects(const nlohmann::json& objects,
+                                              const world_save::ReadContext& context, std::string& error,
+                                              std::size_t& unchecked);
 
 // Reads every section of the load's document into scratch targets made,
 // owned and freed by the call (no counter, no registration), in the order of

@@ -41,6 +41,9 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// The top-level sections of a save document (and the managers), with room.
+constexpr std::size_t kDocumentMembers = 16;
+
 // Engine text to UTF-8 through one code page, byte by byte: a byte the page
 // leaves undefined keeps its own number as its code point.
 std::string EngineTextToUtf8Keeping(std::string_view text, foundation::CodePage page) {
@@ -88,7 +91,8 @@ std::int32_t CatalogIndex(const nlohmann::json& catalog_index, const char* membe
 
 const staff::ConstructionManager* WorldConstruction() {
     const world::World* world = game::GameContext::Get().world;
-    return world != nullptr ? dynamic_cast<const staff::ConstructionManager*>(world->construction()) : nullptr;
+    return world != nullptr ? dynamic_cast<const staff::ConstructionManager*>(world->construction())
+                            : nullptr;
 }
 
 // A title key goes into "title" only when it is made of these characters.
@@ -107,7 +111,9 @@ bool IsTitleKey(std::string_view key) {
 }
 
 // The part of a text before its first zero byte.
-std::string_view BeforeZero(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view BeforeZero(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 
 bool Missing(const void* part, const char* what, std::string& error) {
     if (part != nullptr) {
@@ -122,8 +128,11 @@ bool Missing(const void* part, const char* what, std::string& error) {
 bool WriteObjects(const object::Manager& objects, const world_save::WriteContext& context, ordered_json& list,
                   std::size_t& object_count, std::string& error) {
     list = ordered_json::array();
+    list.get_ref<ordered_json::array_t&>().reserve(objects.buildings().size() + objects.guests().size() +
+                                                   objects.others().size());
     object_count = 0;
-    for (const std::vector<object::Base*>* group : {&objects.buildings(), &objects.guests(), &objects.others()}) {
+    for (const std::vector<object::Base*>* group :
+         {&objects.buildings(), &objects.guests(), &objects.others()}) {
         for (const object::Base* object : *group) {
             ordered_json entry;
             if (!object::WriteObject(*object, context, entry, error)) {
@@ -141,16 +150,18 @@ bool WriteManagers(const world::World& world, const world_save::WriteContext& co
                    std::string& error) {
     const object::Manager& objects = *world.objects();
     const staff::ConstructionManager* construction = WorldConstruction();
-    if (Missing(world.repair(), "repair manager", error) || Missing(world.cleaning(), "cleaning manager", error) ||
-        Missing(world.weather(), "weather", error) || Missing(world.events(), "events manager", error) ||
-        Missing(world.ferry(), "ferry manager", error) || Missing(world.feedback(), "feedback manager", error) ||
+    if (Missing(world.repair(), "repair manager", error) ||
+        Missing(world.cleaning(), "cleaning manager", error) || Missing(world.weather(), "weather", error) ||
+        Missing(world.events(), "events manager", error) || Missing(world.ferry(), "ferry manager", error) ||
+        Missing(world.feedback(), "feedback manager", error) ||
         Missing(world.messages(), "message handler", error) ||
         Missing(construction, "construction manager", error)) {
         return false;
     }
     managers = ordered_json::object();
-    return object::WriteObjectManagerSection(objects.next_id(), objects.keyline() ? 1 : 0, managers["objects"],
-                                             error) &&
+    managers.get_ref<ordered_json::object_t&>().reserve(kDocumentMembers);
+    return object::WriteObjectManagerSection(objects.next_id(), objects.keyline() ? 1 : 0,
+                                             managers["objects"], error) &&
            world::WriteRepairManagerSection(*world.repair(), managers["repair"], error) &&
            world::WriteCleaningManagerSection(*world.cleaning(), managers["cleaning"], error) &&
            weather::WriteWeatherSection(*world.weather(), managers["weather"], error) &&
@@ -166,7 +177,8 @@ std::array<std::uint32_t, save::kCommodityFamilyCount> Complaints() {
     std::array<std::uint32_t, save::kCommodityFamilyCount> counts{};
     if (const world::ManagerProviders* providers = game::GameContext::Get().managerServices.providers) {
         for (std::size_t family = 0; family < counts.size(); ++family) {
-            counts[family] = static_cast<std::uint32_t>(providers->MissedDesires(static_cast<std::int32_t>(family)));
+            counts[family] =
+                static_cast<std::uint32_t>(providers->MissedDesires(static_cast<std::int32_t>(family)));
         }
     }
     return counts;
@@ -174,7 +186,8 @@ std::array<std::uint32_t, save::kCommodityFamilyCount> Complaints() {
 
 }  // namespace
 
-world_save::WriteContext MakeWriteContext(const save::SaveOrigin& origin, const nlohmann::json& catalog_index) {
+world_save::WriteContext MakeWriteContext(const save::SaveOrigin& origin,
+                                          const nlohmann::json& catalog_index) {
     const foundation::CodePage page =
         origin.language == "pl" ? foundation::CodePage::Windows1250 : foundation::CodePage::Windows1252;
     world_save::WriteContext context;
@@ -195,8 +208,8 @@ world_save::WriteContext MakeWriteContext(const save::SaveOrigin& origin, const 
     return context;
 }
 
-bool WriteHeader(const save::SaveOrigin& origin, const world_save::WriteContext& context, std::uint32_t saved_at,
-                 ordered_json& header, std::string& error) {
+bool WriteHeader(const save::SaveOrigin& origin, const world_save::WriteContext& context,
+                 std::uint32_t saved_at, ordered_json& header, std::string& error) {
     const SaveGameCore* core = GetSaveGameCore();
     const world::World* world = game::GameContext::Get().world;
     if (core == nullptr) {
@@ -266,7 +279,10 @@ bool WriteDocument(const save::SaveOrigin& origin, std::uint32_t saved_at, order
     }
     const world_save::WriteContext context = MakeWriteContext(origin, catalog_index);
 
+    // Room for every section up front: a growing member list copies its
+    // members (the whole object list among them) instead of moving them.
     document = ordered_json::object();
+    document.get_ref<ordered_json::object_t&>().reserve(kDocumentMembers);
     document["format"] = "tdm.save";
     document["version"] = 2;
     if (!WriteHeader(origin, context, saved_at, document["header"], error)) {

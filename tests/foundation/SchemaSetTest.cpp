@@ -1,10 +1,12 @@
 #include "foundation/SchemaSet.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,18 +77,22 @@ TEST_F(SchemaSetTest, PackManifestFixturesValidateOrFailWithExactTexts) {
         {"/version", 1, "/version: expected 2, got 1"},
         {"/id", "_lidoria", "/id: string \"_lidoria\" does not match ^[a-z0-9][a-z0-9_-]*$"},
         {"/title", "", "/title: string shorter than 1"},
-        {"/content_version", "1.0", "/content_version: string \"1.0\" does not match ^[0-9]+\\.[0-9]+\\.[0-9]+$"},
+        {"/content_version", "1.0",
+         "/content_version: string \"1.0\" does not match ^[0-9]+\\.[0-9]+\\.[0-9]+$"},
         {"/language", "EN", "/language: string \"EN\" does not match ^[a-z]{2,3}(-[A-Za-z0-9]{2,8})*$"},
         {"/provenance", "copied", "/provenance: value \"copied\" is not one of [\"converted\",\"own\"]"},
         {"/import/reference", "abc", "/import/reference: string \"abc\" does not match ^[0-9a-f]{64}$"},
         {"/import/extra", 1, "/import/extra: unrecognized property"},
-        {"/converter", "tdm-convert", "/converter: string \"tdm-convert\" does not match ^tdm-convert [0-9]+$"},
+        {"/converter", "tdm-convert",
+         "/converter: string \"tdm-convert\" does not match ^tdm-convert [0-9]+$"},
         {"/files/text~1en.json/tier", 3, "/files/text~1en.json/tier: value 3 is not one of [0,1,2]"},
         {"/files/text~1en.json/tier", nullptr, "/files/text~1en.json: missing property \"tier\""},
         {"/files/text~1en.json/size", 10, "/files/text~1en.json/size: unrecognized property"},
-        {"/files/Text~1EN.json", {{"sha256", digest}, {"tier", 1}},
+        {"/files/Text~1EN.json",
+         {{"sha256", digest}, {"tier", 1}},
          "/files/Text~1EN.json: string \"Text/EN.json\" does not match " + path_pattern},
-        {"/files/..~1secret", {{"sha256", digest}, {"tier", 1}},
+        {"/files/..~1secret",
+         {{"sha256", digest}, {"tier", 1}},
          "/files/..~1secret: string \"../secret\" does not match " + path_pattern},
         {"/files", nullptr, ": missing property \"files\""},
         {"/notes", "hand-made", "/notes: unrecognized property"},
@@ -104,7 +110,8 @@ TEST_F(SchemaSetTest, PackManifestFixturesValidateOrFailWithExactTexts) {
 TEST_F(SchemaSetTest, ReportShowsTenMessagesThenCountsTheRest) {
     Registry registry;
     std::string error;
-    ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "strings", "items": {"type": "string"}})"), error));
+    ASSERT_TRUE(
+        registry.Add(nlohmann::json::parse(R"({"$id": "strings", "items": {"type": "string"}})"), error));
     for (int count : {1, 10, 11, 12}) {
         SCOPED_TRACE(count);
         nlohmann::ordered_json numbers = nlohmann::ordered_json::array();
@@ -126,8 +133,8 @@ TEST_F(SchemaSetTest, ReportShowsTenMessagesThenCountsTheRest) {
 TEST_F(SchemaSetTest, ReportReadsMembersInNameOrderAndNamesAbsentIds) {
     Registry registry;
     std::string error;
-    ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "pair", "additionalProperties": {"type": "string"}})"),
-                             error));
+    ASSERT_TRUE(registry.Add(
+        nlohmann::json::parse(R"({"$id": "pair", "additionalProperties": {"type": "string"}})"), error));
     nlohmann::ordered_json document;
     document["b"] = 1;
     document["a"] = 2;
@@ -142,8 +149,81 @@ TEST_F(SchemaSetTest, ReportRefusesInvalidUtf8ByThrowing) {
     Registry registry;
     std::string error;
     ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "any"})"), error));
-    const nlohmann::ordered_json document = {{"name", "caf\xC3"}};
-    EXPECT_THROW((void)ValidateAgainstSchema(registry, "any", document, error), nlohmann::json::type_error);
+    const nlohmann::ordered_json documents[] = {
+        {{"name", "caf\xC3"}},
+        {{"list", {1, {{"deep", "\xED\xA0\x80"}}}}},  // a UTF-16 surrogate
+        {{"caf\xE9", 1}},
+        nlohmann::ordered_json::array({"ok", "\xF4\x90\x80\x80"}),  // past U+10FFFF
+    };
+    for (const nlohmann::ordered_json& document : documents) {
+        EXPECT_THROW((void)ValidateAgainstSchema(registry, "any", document, error),
+                     nlohmann::json::type_error);
+    }
+    const nlohmann::ordered_json fine = {{"caf\xC3\xA9", "\xF0\x9F\x8C\x8A \xE2\x82\xAC"}};
+    EXPECT_TRUE(ValidateAgainstSchema(registry, "any", fine, error));
+}
+
+// A root member that the schema accepts whatever it holds is still there for
+// "required", still refused when its texts are not UTF-8, and still read in
+// full where another root keyword looks into it.
+TEST_F(SchemaSetTest, OpenRootMembersKeepTheirVerdicts) {
+    Registry registry;
+    std::string error;
+    ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "open", "type": "object",
+        "properties": {"any": true, "n": {"type": "integer"}}, "required": ["any", "n"],
+        "additionalProperties": false})"),
+                             error));
+    ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "looked_into", "type": "object",
+        "properties": {"any": true}, "allOf": [{"properties": {"any": {"type": "string"}}}]})"),
+                             error));
+    nlohmann::ordered_json document;
+    document["n"] = 1;
+    document["any"] = {{"deep", nlohmann::ordered_json::array({1.5, "x", nullptr})}};
+    EXPECT_TRUE(ValidateAgainstSchema(registry, "open", document, error)) << error;
+    document["extra"] = 2;
+    EXPECT_FALSE(ValidateAgainstSchema(registry, "open", document, error));
+    EXPECT_EQ(error, "open schema:\n  /extra: unrecognized property");
+    document.erase("extra");
+    EXPECT_FALSE(ValidateAgainstSchema(registry, "looked_into", document, error));
+    EXPECT_NE(error.find("/any: expected type string"), std::string::npos) << error;
+    document["any"] = {{"name", "caf\xC3"}};
+    EXPECT_THROW((void)ValidateAgainstSchema(registry, "open", document, error), nlohmann::json::type_error);
+    document.erase("any");
+    EXPECT_FALSE(ValidateAgainstSchema(registry, "open", document, error));
+    EXPECT_EQ(error, "open schema:\n  : missing property \"any\"");
+}
+
+// The registry sees exactly what the document's compact text would parse
+// into: every value below is reported as that parse shows it.
+TEST_F(SchemaSetTest, ValidationReadsTheDocumentAsItsTextParses) {
+    Registry registry;
+    std::string error;
+    ASSERT_TRUE(
+        registry.Add(nlohmann::json::parse(R"({"$id": "strings", "items": {"type": "string"}})"), error));
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    values.push_back(std::numeric_limits<double>::quiet_NaN());
+    values.push_back(-std::numeric_limits<double>::infinity());
+    values.push_back(-0.0);
+    values.push_back(2.0);
+    values.push_back(0.1);
+    values.push_back(std::int64_t{5});
+    values.push_back(std::int64_t{-3});
+    values.push_back(std::numeric_limits<std::uint64_t>::max());
+    values.push_back(true);
+    nlohmann::ordered_json nested;
+    nested["b"] = nlohmann::ordered_json::array({1.5, nullptr});
+    nested["a"] = "text";
+    values.push_back(nested);
+    ASSERT_EQ(values.size(), 10u);
+    const std::vector<std::string> parsed =
+        registry.Validate("strings", nlohmann::json::parse(values.dump()));
+    std::string expected = "strings schema:";
+    for (const std::string& message : parsed) {
+        expected += "\n  " + message;
+    }
+    EXPECT_FALSE(ValidateAgainstSchema(registry, "strings", values, error));
+    EXPECT_EQ(error, expected);
+    EXPECT_NE(error.find("/0: expected type string, got null"), std::string::npos) << error;
 }
 
 TEST_F(SchemaSetTest, SchemaTextsFailWithTheFirstProblem) {
@@ -161,7 +241,9 @@ TEST_F(SchemaSetTest, SchemaTextsFailWithTheFirstProblem) {
         {{common, R"({"$id": 7})", later}, "schema without a string \"$id\"", {"tdm.common"}},
         {{common, common}, "tdm.common: duplicate \"$id\"", {"tdm.common"}},
         {{R"({"$id": "x", "format": "uri"})"}, "x#/format: keyword not supported by the validator", {}},
-        {{user, later}, "unresolved embedded schema reference user: tdm.common#/$defs/key", {"user", "later"}},
+        {{user, later},
+         "unresolved embedded schema reference user: tdm.common#/$defs/key",
+         {"user", "later"}},
         {{user, common}, nullptr, {"user", "tdm.common"}},
     };
     for (const Case& c : cases) {
@@ -231,11 +313,13 @@ TEST_F(SchemaSetTest, DirectoryFilesAreAddedInNameOrderAndStopAtTheFirstFailure)
          "b.schema.json: same: duplicate \"$id\""},
         {{{"a.schema.json", R"({"$id": "a", "$ref": "tdm.common#/$defs/key"})"}},
          "unresolved schema reference a: tdm.common#/$defs/key"},
-        {{{"a.schema.json", R"({"$id": "a"})"}, {"b.schema.json", R"({"$id": "b",)"}}, "b.schema.json: not valid JSON"},
+        {{{"a.schema.json", R"({"$id": "a"})"}, {"b.schema.json", R"({"$id": "b",)"}},
+         "b.schema.json: not valid JSON"},
         {{{"a.schema.json", "// note\n{\"$id\": \"a\"}"}}, "a.schema.json: not valid JSON"},
         {{{"a.schema.json", "{\"$id\": \"a\"} {}"}}, "a.schema.json: not valid JSON"},
         {{{"a.schema.json", ""}}, "a.schema.json: not valid JSON"},
-        {{{"a.schema.json", R"({"$id": "a", "minItems": 2.0})"}}, "a.schema.json: a#/minItems: invalid value"},
+        {{{"a.schema.json", R"({"$id": "a", "minItems": 2.0})"}},
+         "a.schema.json: a#/minItems: invalid value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

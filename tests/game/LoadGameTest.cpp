@@ -34,6 +34,7 @@
 #include "savegame/LoadQueue.h"
 #include "savegame/QueuedLoad.h"
 #include "savegame/SaveGame.h"
+#include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
@@ -74,7 +75,9 @@ protected:
         return tdm::test::ReadFileBytes(path);
     }
 
-    std::filesystem::path SavePath(const std::string& name) const { return directory_.path() / "savegames" / name; }
+    std::filesystem::path SavePath(const std::string& name) const {
+        return directory_.path() / "savegames" / name;
+    }
 
     // Applies the queued game load as the game core will: take, prepare, the
     // in-game state's world built for loading, World::Load, the state's set-up
@@ -111,8 +114,8 @@ protected:
             std::istringstream words(line);
             std::string word, id, class_word, class_id, name;
             if (words >> word >> id >> class_word >> class_id >> name && word == "object") {
-                const std::size_t at = line.find(" " + name + " ", word.size() + id.size() + class_word.size() +
-                                                                      class_id.size() + 3);
+                const std::size_t at = line.find(
+                    " " + name + " ", word.size() + id.size() + class_word.size() + class_id.size() + 3);
                 line.replace(at + 1, name.size(), save::MakeKey(name));
             }
             out += line + "\n";
@@ -140,9 +143,16 @@ TEST_F(LoadGameTest, ALoadedResortSavesAgainByteForByteAndRunsOnToTheSameLaterSa
     ASSERT_TRUE(savegame::QueueTdmSave(SavePath("a.tdm.save"), error)) << error;
     EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000}));
     ASSERT_TRUE(savegame::HasQueuedGameLoad());
+    // Queued from the front end: the checks read the installed pack's
+    // catalogue, which is current for them only.
+    EXPECT_EQ(content::WorldParams::Get(), nullptr);
     const std::uint64_t loads = foundation::FindCounter("world.load")->calls;
     ApplyQueuedLoad();
     EXPECT_EQ(foundation::FindCounter("world.load")->calls, loads + 1);
+    // The world's load raised the limit as well and put it back.
+    EXPECT_EQ(hook.Calls().size(), 4u);
+    EXPECT_EQ(hook.Calls().back(), 20000u);
+    EXPECT_EQ(hook.Current(), 20000u);
     EXPECT_EQ(savegame::PendingSave(), nullptr);
     EXPECT_EQ(world::GetWorldPendingLoads(), nullptr);
     EXPECT_EQ(object::GetSaveLoadServices(), nullptr);
@@ -174,6 +184,17 @@ TEST_F(LoadGameTest, ASecondQueueBeforeTheGameTakesTheLoadFreesTheFirstUnapplied
     ASSERT_TRUE(first.has_value() && first->prepare);
     first->prepare();
     std::weak_ptr<const savegame::QueuedLoad> first_load = savegame::PendingSave();
+    // The prepared load's readers raise the hang limit through the one
+    // process-wide hook (none installed: 0).
+    world::WorldPendingLoads* pending = world::GetWorldPendingLoads();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->SetHangLimit(120000), 0);
+    {
+        foundation::testing::RecordingHangLimit hook(20000);
+        EXPECT_EQ(pending->SetHangLimit(120000), 20000);
+        EXPECT_EQ(pending->SetHangLimit(20000), 120000);
+        EXPECT_EQ(hook.Calls(), (std::vector<std::uint32_t>{120000, 20000}));
+    }
     savegame::SetPendingSave(nullptr);
     savegame::SetQueuedGameLoad(std::move(*first));
     first.reset();
@@ -233,9 +254,10 @@ std::vector<std::string> PythonVerdicts(const std::vector<std::filesystem::path>
         cases += nlohmann::json::parse(tdm::test::ReadFileBytes(file)).dump() + "\n";
     }
     tdm::test::WriteFileBytes(work / "verdict_cases.jsonl", cases);
-    EXPECT_EQ(tdm::test::RunProgram({TDM_PYTHON, TDM_SAVE_VERDICTS_SCRIPT, TDM_SCHEMA_DIR,
-                                     (work / "verdict_cases.jsonl").string(), (work / "verdicts.txt").string()}),
-              0);
+    EXPECT_EQ(
+        tdm::test::RunProgram({TDM_PYTHON, TDM_SAVE_VERDICTS_SCRIPT, TDM_SCHEMA_DIR,
+                               (work / "verdict_cases.jsonl").string(), (work / "verdicts.txt").string()}),
+        0);
     std::vector<std::string> verdicts;
     std::ifstream in(work / "verdicts.txt");
     for (std::string line; std::getline(in, line);) {
@@ -256,13 +278,23 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
     ASSERT_TRUE(manifest.good()) << directory;
     std::vector<std::filesystem::path> typed_files;
     std::vector<std::filesystem::path> checks_files;
+    // The 40 cuts and the 30 wrong types are drawn at random; a scaled run
+    // takes an even share of each (every other copy is one of a kind).
+    const std::size_t cut_stride = 40 / tdm::test::ScaledCount(40, 8);
+    const std::size_t type_stride = 30 / tdm::test::ScaledCount(30, 6);
+    std::size_t cuts = 0;
+    std::size_t types = 0;
     std::size_t cases = 0;
     for (std::string line; std::getline(manifest, line); ++cases) {
         const nlohmann::json entry = nlohmann::json::parse(line);
-        const std::filesystem::path path = directory / entry["file"].get<std::string>();
+        const std::string file = entry["file"].get<std::string>();
+        const std::filesystem::path path = directory / file;
+        if ((file.rfind("cut_", 0) == 0 && cuts++ % cut_stride != 0) ||
+            (file.rfind("type_", 0) == 0 && file != "type_passwd.tdm.save" && types++ % type_stride != 0)) {
+            continue;
+        }
         if (entry["checks"].get<bool>()) {
             checks_files.push_back(path);
-            continue;
         }
         if (entry["expect"].is_null()) {
             typed_files.push_back(path);
@@ -298,14 +330,18 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
             << typed_files[i].filename() << ": " << verdicts[i] << " / " << error;
     }
     // A route of a million steps and a type "../../etc/passwd" pass the
-    // schema and the semantic checks; without per-class checks installed they
-    // are queued with the answer "not checked" in the log, never as checked.
+    // schema and the semantic checks and are refused by the per-class object
+    // checks above. With the checks taken out they would be queued, with the
+    // answer "not checked" in the log, never as checked.
+    ASSERT_EQ(checks_files.size(), 2u);
+    const savegame::ObjectCheckTable installed = savegame::SetObjectCheckTable(nullptr);
     for (const std::filesystem::path& path : checks_files) {
         test::LogCapture log;
         EXPECT_TRUE(savegame::QueueTdmSave(path, error)) << error;
         EXPECT_TRUE(log.Contains("objects not checked: 20 entries have no per-class check installed"))
             << path.filename();
     }
+    EXPECT_EQ(savegame::SetObjectCheckTable(installed), nullptr);
     ASSERT_TRUE(good.has_value());
     savegame::SetQueuedGameLoad(std::move(*good));
 
@@ -327,7 +363,8 @@ void PrepareGoldenLoad() {
     __lsan_disable();
 #endif
     std::string error;
-    ASSERT_TRUE(savegame::QueueTdmSave(std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "played_s1.tdm.save", error))
+    ASSERT_TRUE(
+        savegame::QueueTdmSave(std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "played_s1.tdm.save", error))
         << error;
     std::optional<savegame::QueuedGameLoad> load = savegame::TakeQueuedGameLoad();
     load->prepare();
@@ -343,14 +380,16 @@ TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
             const std::unique_ptr<world::World> record = world::World::ProbeRecord();
             world::GetWorldPendingLoads()->LoadPendingWorld(*record);
         },
-        ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: tdm.save load: World: not an object"));
+        ::testing::ExitedWithCode(5),
+        tdm::test::LiteralPattern("FatalError: tdm.save load: World: not an object"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
             PrepareGoldenLoad();
             world::GetWorldPendingLoads()->LoadPendingManager("weather");
         },
-        ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: tdm.save load: weather: no section reader"));
+        ::testing::ExitedWithCode(5),
+        tdm::test::LiteralPattern("FatalError: tdm.save load: weather: no section reader"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
@@ -359,7 +398,8 @@ TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
             std::string name;
             object::GetSaveLoadServices()->ReadPendingObjectIdentity(20, type, name);
         },
-        ::testing::ExitedWithCode(5), tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 20"));
+        ::testing::ExitedWithCode(5),
+        tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 20"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();

@@ -16,16 +16,17 @@
 #include "foundation/CounterSnapshot.h"
 #include "guest/Guest.h"
 #include "object/Base.h"
+#include "object/MessageHandler.h"
 #include "object/Mover.h"
 #include "object/Route.h"
-#include "object/MessageHandler.h"
 #include "object/fakes/ObjectWorld.h"
+#include "render/map/MapView.h"
 #include "savegame/support/ObjectClasses.h"
+#include "staff/StaffKinds.h"
 #include "world/managers/CleaningManager.h"
 #include "world/managers/FeedbackManager.h"
 #include "world/managers/FerryManager.h"
 #include "world/managers/RepairManager.h"
-#include "staff/StaffKinds.h"
 
 namespace tdm::savegame {
 namespace {
@@ -162,7 +163,7 @@ TEST(BareObjectsTest, MakingAndFreeingEveryClassTouchesNoCounterManagerGridOrSpr
     world.sprite_bank.ReleaseInstance(sprite);
 }
 
-// The managers a document probe reads sections into: their member values,
+// The managers and the map view a document probe reads sections into: their member values,
 // made and freed without a counter and without a place in the game context.
 TEST(BareObjectsTest, ProbeManagersStartEmptyAndBelongToNobody) {
     const game::GameContext& context = game::GameContext::Get();
@@ -190,11 +191,19 @@ TEST(BareObjectsTest, ProbeManagersStartEmptyAndBelongToNobody) {
         const auto messages = std::make_unique<object::MessageHandler>(object::kBare);
         EXPECT_TRUE(messages->delayed().empty());
         EXPECT_TRUE(messages->due().empty());
+        const auto view = std::make_unique<render::MapView>(object::kBare);
+        EXPECT_EQ(view->CameraX(), 0);
+        EXPECT_EQ(view->CameraY(), 0);
+        EXPECT_FALSE(view->CameraLocked());
+        EXPECT_EQ(view->guests_drawn, 0);
+        EXPECT_EQ(view->renderer(), nullptr);
+        EXPECT_EQ(game::GetMapView(), nullptr);
         EXPECT_EQ(context.messages, handler);
         EXPECT_EQ(world::GetFerryManager(), nullptr);
         EXPECT_EQ(world::GetFeedbackManager(), nullptr);
     }
     EXPECT_EQ(context.messages, handler);
+    EXPECT_EQ(game::GetMapView(), nullptr);
     EXPECT_EQ(foundation::SnapshotCounters(), before);
 }
 

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "object/BareTag.h"
 #include "object/MapViewServices.h"
 #include "render/IslandImages.h"
 #include "render/MapCamera.h"
@@ -77,6 +78,11 @@ void SetMapCacheHangLimit(HangLimitHook* hook);
 class MapView final : public object::MapViewServices, public world::WorldMapView {
 public:
     MapView() = default;
+    // A bare view (object::kBare), which a saved "view" section is test-read
+    // into: the members' declared values (camera zero, an empty rebuild
+    // queue); registered nowhere and never constructed, so freeing it frees
+    // its own members only.
+    explicit MapView(object::BareTag) {}
     // Destroys the view when it is still constructed.
     ~MapView() override;
     MapView(const MapView&) = delete;
@@ -175,7 +181,8 @@ public:
     // Builds the block cache (the world passes 32, 32, 128 and its loading
     // share) and takes its map size; a failure ends the program.
     bool BuildCache(std::int32_t columns, std::int32_t rows, std::int32_t block_size, float progress_scale);
-    void SetUpMap(std::int32_t blocks_x, std::int32_t blocks_y, std::int32_t block_size, float map_share) override;
+    void SetUpMap(std::int32_t blocks_x, std::int32_t blocks_y, std::int32_t block_size,
+                  float map_share) override;
     // The pristine island the next build reads instead of the map's island
     // images (generated islands of tests and benchmarks); null: the images.
     void UseIslandSource(IslandSource* source);
