@@ -31,7 +31,8 @@ public:
     bool FitForWork(std::int32_t staff) const override {
         const Staff* member = AsStaff(FindObject(staff));
         const building::Building* home = Home(staff);
-        if (home == nullptr || !member->IsInShift() || !home->IsOpen() || member->state == kBuilderUnassignableState) {
+        if (home == nullptr || !member->IsInShift() || !home->IsOpen() ||
+            member->state == kBuilderUnassignableState) {
             return false;
         }
         const auto* builder = dynamic_cast<const Builder*>(member);
@@ -45,11 +46,15 @@ public:
         number = builder->number;
         return true;
     }
-    bool SiteExists(std::int32_t building) const override { return DefinitionOf(FindBuilding(building)) != nullptr; }
+    bool SiteExists(std::int32_t building) const override {
+        return DefinitionOf(FindBuilding(building)) != nullptr;
+    }
     float BuilderCap(std::int32_t building) const override {
         return DefinitionOf(FindBuilding(building))->max_builders;
     }
-    object::TileCoord SiteTile(std::int32_t building) const override { return FindBuilding(building)->GetTile(); }
+    object::TileCoord SiteTile(std::int32_t building) const override {
+        return FindBuilding(building)->GetTile();
+    }
     object::TileCoord PointTile(object::WorldPoint point) const override {
         return object::UnpackTile(object::WorldPointToTile(point.x, point.y));
     }
@@ -62,10 +67,13 @@ private:
     }
 };
 
-// Whether the job's builders have reached the cap (compared as doubles, so
+// Whether a job's builders have reached the cap (compared as doubles, so
 // a NaN cap never blocks).
+bool AtCap(std::uint32_t builders, float cap) {
+    return static_cast<double>(builders) >= static_cast<double>(cap);
+}
 bool AtCap(const ConstructionJob& job, float cap) {
-    return static_cast<double>(job.builders) >= static_cast<double>(cap);
+    return AtCap(job.builders, cap);
 }
 
 }  // namespace
@@ -73,9 +81,10 @@ bool AtCap(const ConstructionJob& job, float cap) {
 void ConstructionManager::GiveJob(BuilderEntry& entry, ConstructionJob& job, AssignmentFacts& facts) {
     entry.building = job.building;
     ++job.builders;
-    object::Message message = MessageTo(
-        entry.staff, entry.staff,
-        job.under_construction ? construction_codes::kConstruct : construction_codes::kDemolish, job.building);
+    object::Message message =
+        MessageTo(entry.staff, entry.staff,
+                  job.under_construction ? construction_codes::kConstruct : construction_codes::kDemolish,
+                  job.building);
     facts.Post(message);
 }
 
@@ -89,7 +98,9 @@ bool ConstructionManager::AssignBuilders(AssignmentFacts& facts) {
     if (n > kRosterSize) {
         return false;
     }
-    const auto entries = [&] { return std::span<BuilderEntry>(builders.data(), static_cast<std::size_t>(std::max(n, 0))); };
+    const auto entries = [&] {
+        return std::span<BuilderEntry>(builders.data(), static_cast<std::size_t>(std::max(n, 0)));
+    };
 
     // Availability.
     std::uint32_t available = 0;
@@ -165,7 +176,8 @@ bool ConstructionManager::AssignBuilders(AssignmentFacts& facts) {
             if (!facts.SiteExists(job->building)) {
                 return false;
             }
-            if (AtCap(*job, facts.BuilderCap(job->building)) || (!job->under_construction && !job->under_demolition)) {
+            if (AtCap(*job, facts.BuilderCap(job->building)) ||
+                (!job->under_construction && !job->under_demolition)) {
                 continue;
             }
             GiveJob(entry, *job, facts);
@@ -177,7 +189,8 @@ bool ConstructionManager::AssignBuilders(AssignmentFacts& facts) {
     std::int64_t idle = std::count_if(entries().begin(), entries().end(), [](const BuilderEntry& entry) {
         return entry.status == kBuilderAvailable && entry.building == kNoBuilding;
     });
-    const auto extra = static_cast<std::int64_t>(std::ceil(static_cast<double>(idle) / static_cast<double>(constructions)));
+    const auto extra =
+        static_cast<std::int64_t>(std::ceil(static_cast<double>(idle) / static_cast<double>(constructions)));
     if (extra == 0) {
         return true;
     }
@@ -232,6 +245,22 @@ std::int32_t ConstructionManager::AssignBuilderManually(std::int32_t staff, std:
     return job->under_construction ? 0 : 1;
 }
 
+std::uint32_t ConstructionManager::OwnPlaces(std::int32_t staff, const ConstructionJob& job) const {
+    // FreeBuilderFromJob takes a builder's places from the first job of each
+    // of its entries' buildings only.
+    const auto first = std::find_if(
+        jobs.begin(), jobs.end(), [&](const auto& candidate) { return candidate->building == job.building; });
+    if (first == jobs.end() || first->get() != &job) {
+        return 0;
+    }
+    std::uint32_t places = 0;
+    for (std::int32_t i = 0; i < ListedBuilders(); ++i) {
+        const BuilderEntry& entry = builders[static_cast<std::size_t>(i)];
+        places += entry.staff == staff && entry.building == job.building ? 1u : 0u;
+    }
+    return places;
+}
+
 std::int32_t ConstructionManager::FindJobForBuilder(std::int32_t staff, object::WorldPoint position,
                                                     std::int32_t kind, std::int32_t& job_kind) {
     LiveFacts facts;
@@ -249,11 +278,16 @@ std::int32_t ConstructionManager::FindJobForBuilder(std::int32_t staff, object::
     ConstructionJob* best = nullptr;
     std::int64_t best_distance = 999999;
     for (const auto& job : jobs) {
-        if (!facts.SiteExists(job->building) || AtCap(*job, facts.BuilderCap(job->building))) {
+        // The builder gives its earlier place up before it takes the new
+        // one, so its own place never counts against the cap: a builder
+        // holding the last place of a job finds that job again.
+        if (!facts.SiteExists(job->building) ||
+            AtCap(job->builders - std::min(job->builders, OwnPlaces(staff, *job)),
+                  facts.BuilderCap(job->building))) {
             continue;
         }
-        const bool matches = kind == 2 || (kind == 0 && job->under_construction) ||
-                             (kind == 1 && job->under_demolition);
+        const bool matches =
+            kind == 2 || (kind == 0 && job->under_construction) || (kind == 1 && job->under_demolition);
         if (!matches) {
             continue;
         }
@@ -313,7 +347,8 @@ void ConstructionManager::FreeBuilderFromJob(std::int32_t staff, const Assignmen
             --(*job)->builders;
         }
         if (has_number) {
-            std::replace((*job)->work_point_owners.begin(), (*job)->work_point_owners.end(), number, kNoOwner);
+            std::replace((*job)->work_point_owners.begin(), (*job)->work_point_owners.end(), number,
+                         kNoOwner);
         }
     }
     for (std::int32_t i = 0; i < listed; ++i) {

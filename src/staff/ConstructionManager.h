@@ -78,11 +78,11 @@ foundation::Counter& ConstructionQueriesCounter();
 
 // The messages of the manager.
 namespace construction_codes {
-inline constexpr std::int32_t kConstruct = 40;         // to a builder: go and build building `data`
-inline constexpr std::int32_t kLetGo = 44;             // to everybody: let go of building `sender`
-inline constexpr std::int32_t kDemolish = 46;          // to a builder: go and pull down building `data`
-inline constexpr std::int32_t kSiteDone = 95;          // to a builder: its site is complete
-inline constexpr std::int32_t kBuildersLeft = 98;      // to the building: data 40 built, 46 pulled down
+inline constexpr std::int32_t kConstruct = 40;     // to a builder: go and build building `data`
+inline constexpr std::int32_t kLetGo = 44;         // to everybody: let go of building `sender`
+inline constexpr std::int32_t kDemolish = 46;      // to a builder: go and pull down building `data`
+inline constexpr std::int32_t kSiteDone = 95;      // to a builder: its site is complete
+inline constexpr std::int32_t kBuildersLeft = 98;  // to the building: data 40 built, 46 pulled down
 }  // namespace construction_codes
 
 // The builder state the assignment engine never hands a job to.
@@ -116,7 +116,7 @@ struct ConstructionJob {
     ConstructionJob() { work_point_owners.fill(kNoOwner); }
 
     std::int32_t building = 0;
-    std::uint32_t builders = 0;  // builders currently assigned
+    std::uint32_t builders = 0;       // builders currently assigned
     std::vector<Hoarding> hoardings;  // pieces still to place; only a loaded save fills it
     float construction_start = 0.0f;  // carried through save and load only
     float demolition_start = 0.0f;
@@ -329,6 +329,7 @@ public:
     std::int32_t AssignBuilderManually(std::int32_t staff, std::int32_t building, AssignmentFacts& facts);
     // The nearest job of a kind (0 construction, 1 demolition, 2 any) below
     // its cap, by tile distance from `position`; ties go to the earlier job.
+    // The builder's own place in a job does not count against its cap.
     // Assigns the builder to it (freed from its earlier job first) and
     // writes 0 (construction) or 1 to `job_kind`; the building id, or -1
     // with nothing changed.
@@ -376,7 +377,8 @@ public:
     // --- Site marking on the grid (the builders' code) ---
     void MarkSite(std::int32_t building);
     // Phase 0 or 1, kind 2 (construction) or 3 (demolition), at the anchor tile.
-    void StampFootprint(object::TileCoord anchor, std::int32_t phase, std::int32_t kind, std::int32_t building);
+    void StampFootprint(object::TileCoord anchor, std::int32_t phase, std::int32_t kind,
+                        std::int32_t building);
     void ClearSite(std::int32_t building);
     static void RemoveLitterOnTile(std::uint32_t column, std::uint32_t row);
 
@@ -407,6 +409,10 @@ private:
     void ReadJob(save::SectionReader& reader, ConstructionJob& job);
     // Entries among the first min(count, 50).
     std::int32_t ListedBuilders() const;
+    // The places the builder's entries hold in the job, which
+    // FreeBuilderFromJob would give back (0 unless it is the first job of
+    // its building).
+    std::uint32_t OwnPlaces(std::int32_t staff, const ConstructionJob& job) const;
     // Gives the entry the job, counts it and tells the builder.
     static void GiveJob(BuilderEntry& entry, ConstructionJob& job, AssignmentFacts& facts);
 };

@@ -111,8 +111,9 @@ std::string CaseLines(const std::string& head, const Scene& scene) {
     for (std::int32_t i = 0; i < scene.manager.builder_count; ++i) {
         const BuilderEntry& e = scene.manager.builders[static_cast<std::size_t>(i)];
         const BuilderFacts& f = scene.facts.Builder(e.staff);
-        out << "entry " << e.staff << ' ' << e.status << ' ' << e.location << ' ' << e.building << ' ' << e.manual
-            << ' ' << f.exists << ' ' << f.home << ' ' << f.fit << ' ' << f.has_number << ' ' << f.number << '\n';
+        out << "entry " << e.staff << ' ' << e.status << ' ' << e.location << ' ' << e.building << ' '
+            << e.manual << ' ' << f.exists << ' ' << f.home << ' ' << f.fit << ' ' << f.has_number << ' '
+            << f.number << '\n';
     }
     for (const auto& job : scene.manager.jobs) {
         const SiteFacts& s = scene.facts.Site(job->building);
@@ -162,7 +163,8 @@ struct Transcript {
                            scene);
         std::int32_t job_kind = -1;
         const std::int32_t found = scene.manager.FindJobForBuilder(staff, {}, kind, job_kind, scene.facts);
-        answers.push_back("find " + std::to_string(found) + ' ' + std::to_string(job_kind) + ' ' + StateLine(scene));
+        answers.push_back("find " + std::to_string(found) + ' ' + std::to_string(job_kind) + ' ' +
+                          StateLine(scene));
     }
     void Check() const {
         test::ExpectProgramAnswers({TDM_PYTHON, TDM_CONSTRUCTION_ASSIGNMENT_SCRIPT}, cases, answers, "case");
@@ -182,7 +184,8 @@ TEST(ConstructionAssignmentTest, TheNamedCasesShareBuildersOut) {
         for (std::int32_t j = 10; j <= 12; ++j) s.Job(j, 2.0f);
         s.manager.constructions = 3;
         transcript.Assign(s);
-        EXPECT_EQ(s.Sent(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 10}, {2, 11}, {3, 12}, {4, 10}}));
+        EXPECT_EQ(s.Sent(),
+                  (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 10}, {2, 11}, {3, 12}, {4, 10}}));
         EXPECT_EQ(s.manager.jobs[0]->builders, 2u);
         EXPECT_EQ(s.facts.posted[0].type, construction_codes::kConstruct);
     }
@@ -301,6 +304,27 @@ TEST(ConstructionAssignmentTest, TheNamedCasesShareBuildersOut) {
         EXPECT_EQ(s.manager.jobs[1]->builders, 1u);
     }
     {
+        // The engine gave builder 1 the only place of the near job 10 (cap 1);
+        // its own search finds that job again, while job 11, whose only place
+        // builder 2 holds, stays full for it. Builder 2's search finds its own
+        // job 11 the same way, the far one, for 10 is full for it.
+        Scene s;
+        s.Builder(1, 10);
+        s.Builder(2, 11);
+        s.Job(10, 1.0f, true, 1);
+        s.Job(11, 1.0f, true, 1);
+        s.facts.sites[10].tile = {7, 8};
+        s.facts.sites[11].tile = {7, 7};
+        s.facts.point_tile = {7, 7};
+        transcript.Find(s, 1, 2);
+        EXPECT_EQ(s.Assigned(1), 10);
+        EXPECT_EQ(s.manager.jobs[0]->builders, 1u);
+        s.facts.point_tile = {7, 9};
+        transcript.Find(s, 2, 0);
+        EXPECT_EQ(s.Assigned(2), 11);
+        EXPECT_EQ(s.manager.jobs[1]->builders, 1u);
+    }
+    {
         // Kind 1 takes only demolitions; an unregistered builder changes nothing.
         Scene s;
         s.Builder(1);
@@ -325,8 +349,8 @@ struct Lcg {
 void RandomScene(Lcg& lcg, Scene& s) {
     const std::uint32_t job_count = lcg.Below(21);
     const std::uint32_t builder_count = lcg.Below(51);
-    static const float caps[] = {1.0f, 2.0f, 3.0f, 5.0f, 2.5f, 0.0f, 10.0f,
-                                 std::numeric_limits<float>::quiet_NaN()};
+    static const float caps[] = {1.0f, 2.0f, 3.0f,  5.0f,
+                                 2.5f, 0.0f, 10.0f, std::numeric_limits<float>::quiet_NaN()};
     std::vector<std::int32_t> buildings;
     for (std::uint32_t j = 0; j < job_count; ++j) {
         // Now and then a second job of one building.
@@ -343,7 +367,8 @@ void RandomScene(Lcg& lcg, Scene& s) {
         for (std::int32_t& owner : job.work_point_owners) {
             owner = lcg.Chance(30) ? static_cast<std::int32_t>(lcg.Below(10)) : kNoOwner;
         }
-        s.facts.sites.emplace(building, SiteFacts{!lcg.Chance(3), caps[lcg.Below(8)], {lcg.Below(64), lcg.Below(64)}});
+        s.facts.sites.emplace(building,
+                              SiteFacts{!lcg.Chance(3), caps[lcg.Below(8)], {lcg.Below(64), lcg.Below(64)}});
     }
     for (std::uint32_t i = 0; i < builder_count; ++i) {
         const std::int32_t staff = i > 0 && lcg.Chance(3) ? 100 + static_cast<std::int32_t>(lcg.Below(i))
@@ -360,7 +385,9 @@ void RandomScene(Lcg& lcg, Scene& s) {
         s.facts.builders.emplace(staff, facts);
     }
     const std::uint32_t sites = lcg.Below(100);
-    s.manager.constructions = sites < 5 ? 0 : sites < 7 ? -1 : static_cast<std::int32_t>(lcg.Below(job_count + 2));
+    s.manager.constructions = sites < 5   ? 0
+                              : sites < 7 ? -1
+                                          : static_cast<std::int32_t>(lcg.Below(job_count + 2));
     s.facts.point_tile = {lcg.Below(64), lcg.Below(64)};
 }
 
@@ -377,10 +404,11 @@ TEST(ConstructionAssignmentTest, RandomRostersAgreeWithThePlainReading) {
         moved += assign.facts.posted.empty() ? 0 : 1;
         Scene find;
         RandomScene(lcg, find);
-        const std::int32_t staff = find.manager.builder_count > 0 && !lcg.Chance(10)
-                                       ? find.manager.builders[lcg.Below(static_cast<std::uint32_t>(
-                                                                   find.manager.builder_count))].staff
-                                       : 99;
+        const std::int32_t staff =
+            find.manager.builder_count > 0 && !lcg.Chance(10)
+                ? find.manager.builders[lcg.Below(static_cast<std::uint32_t>(find.manager.builder_count))]
+                      .staff
+                : 99;
         transcript.Find(find, staff, static_cast<std::int32_t>(lcg.Below(4)));
     }
     // The rosters exercise the engine rather than its early ends: more than

@@ -183,7 +183,11 @@ class Manager:
             return -1, None
         best, best_distance = None, 999999
         for job in self.jobs:
-            if not job.site or self.at_cap(job):
+            # The builder's own places (those free_builder gives back) do
+            # not count against the cap.
+            first = next(j for j in self.jobs if j.building == job.building)
+            own = sum(1 for e in self.listed() if e.staff == staff and e.building == job.building) if first is job else 0
+            if not job.site or float(job.builders - min(job.builders, own)) >= job.cap:
                 continue
             if not (kind == 2 or (kind == 0 and job.construction) or (kind == 1 and job.demolition)):
                 continue
