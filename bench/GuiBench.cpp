@@ -214,6 +214,35 @@ void BM_ManagerCompose(benchmark::State& state) {
 }
 BENCHMARK(BM_ManagerCompose)->ArgName("invalidated")->Arg(0)->Arg(1);
 
+// The whole in-game frame: the manager's Draw and Compose of the test screen
+// with its three dialogs, the radar (built as a world builds it) and the
+// progress panel shown, steady (0) and with every dialog invalidated (1).
+// Targets: x_memcpy under 3 steady, under 25 invalidated.
+void BM_InGameFrame(benchmark::State& state) {
+    ManagerScreen screen;
+    screen.gui->BuildRadar(8, 8, std::string("minimap"));
+    screen.gui->ShowProgressPanel();
+    screen.gui->Update(0.0f);
+    FrameCopy copy;
+    double ours = 0.0;
+    const bool invalidate = state.range(0) != 0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        if (invalidate) {
+            screen.gui->InvalidateOpenDialogs(true);
+        }
+        screen.gui->Draw();
+        screen.gui->Compose();
+        benchmark::ClobberMemory();
+        ours += ThreadSeconds() - start;
+        state.PauseTiming();
+        copy.copied += copy.Time();
+        state.ResumeTiming();
+    }
+    copy.Report(state, ours, invalidate);
+    state.SetLabel(invalidate ? "target: x_memcpy under 25" : "target: x_memcpy under 3");
+}
+BENCHMARK(BM_InGameFrame)->ArgName("invalidated")->Arg(0)->Arg(1);
 
 // The options test screen's dialog open under the manager: buttons, check
 // boxes, a radio group, sliders and an adjuster on game variables.

@@ -1,5 +1,6 @@
 #include "render/SpanKernels.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -15,7 +16,38 @@ std::ptrdiff_t At(std::int64_t row, std::int64_t pitch, std::int64_t column) {
 
 }  // namespace
 
-std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette, std::uint32_t masks) {
+bool ClipSpanToDestination(SpanRect& block, std::int32_t width, std::int32_t height) {
+    // Widened: positions come from layouts and may lie anywhere.
+    std::int64_t c0 = std::max(block.clip_x0, 0);
+    std::int64_t c1 = std::min(block.clip_x1, block.src_w);
+    std::int64_t r0 = std::max(block.clip_y0, 0);
+    std::int64_t r1 = std::min(block.clip_y1, block.src_h);
+    std::int64_t x = block.dst_x;
+    std::int64_t y = block.dst_y;
+    if (x < 0) {
+        c0 -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        r0 -= y;
+        y = 0;
+    }
+    c1 = std::min<std::int64_t>(c1, c0 + (static_cast<std::int64_t>(width) - x));
+    r1 = std::min<std::int64_t>(r1, r0 + (static_cast<std::int64_t>(height) - y));
+    if (c1 <= c0 || r1 <= r0) {
+        return false;
+    }
+    block.dst_x = static_cast<std::int32_t>(x);
+    block.dst_y = static_cast<std::int32_t>(y);
+    block.clip_x0 = static_cast<std::int32_t>(c0);
+    block.clip_x1 = static_cast<std::int32_t>(c1);
+    block.clip_y0 = static_cast<std::int32_t>(r0);
+    block.clip_y1 = static_cast<std::int32_t>(r1);
+    return true;
+}
+
+std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette,
+                                 std::uint32_t masks) {
     return detail::Blend(b, d, palette, masks);
 }
 
@@ -38,8 +70,8 @@ void BlitImageKeyed16(std::uint16_t* destination, const std::uint8_t* image, con
     const std::int64_t pitch = r.dst_pitch / 2;
     for (std::int32_t row = r.height - 1; row >= 0; --row) {
         for (std::int32_t column = 0; column < r.width; ++column) {
-            const std::uint8_t s =
-                image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch, static_cast<std::int64_t>(r.src_x) + column)];
+            const std::uint8_t s = image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch,
+                                            static_cast<std::int64_t>(r.src_x) + column)];
             if (s != 0) {
                 destination[At(row, pitch, static_cast<std::int64_t>(r.dst_x) + column)] = palette[s];
             }
@@ -47,12 +79,12 @@ void BlitImageKeyed16(std::uint16_t* destination, const std::uint8_t* image, con
     }
 }
 
-void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const std::uint16_t* palette, ImageRect r,
-                 bool skip_zero, std::uint16_t colour_mask) {
+void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const std::uint16_t* palette,
+                 ImageRect r, bool skip_zero, std::uint16_t colour_mask) {
     for (std::int32_t row = r.height - 1; row >= 0; --row) {
         for (std::int32_t column = 0; column < r.width; ++column) {
-            const std::uint8_t s =
-                image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch, static_cast<std::int64_t>(r.src_x) + column)];
+            const std::uint8_t s = image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch,
+                                            static_cast<std::int64_t>(r.src_x) + column)];
             if (!skip_zero || s != 0) {
                 std::uint32_t& entry = destination[At(static_cast<std::int64_t>(r.dst_y) + row, r.dst_pitch,
                                                       static_cast<std::int64_t>(r.dst_x) + column)];
@@ -83,7 +115,8 @@ void BlitWaterRect32(std::uint32_t* destination, const std::uint32_t* source, co
     const std::size_t dst_y = half ? r.dst_y / 2 : r.dst_y;
     const std::size_t dst_x = half ? r.dst_x / 2 : r.dst_x;
     for (std::uint32_t i = 0; i < rows; ++i) {
-        const std::size_t from = (static_cast<std::size_t>(r.src_y) + static_cast<std::size_t>(step) * i) * r.src_pitch + r.src_x;
+        const std::size_t from =
+            (static_cast<std::size_t>(r.src_y) + static_cast<std::size_t>(step) * i) * r.src_pitch + r.src_x;
         std::uint32_t* to = destination + (dst_y + i) * r.dst_pitch + dst_x;
         for (std::uint32_t t = 0; t < r.width; t += step) {
             const std::uint32_t u = source[from + t];
