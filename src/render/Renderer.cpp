@@ -37,12 +37,8 @@ public:
     explicit RendererObjectView(const Renderer& renderer) : renderer_(renderer) {}
     std::int32_t ScaleMode() const override { return renderer_.zoomLevel; }
     float DisplayScale() const override { return renderer_.zoomScale; }
-    std::int32_t DepthBufferWidth() const override {
-        return renderer_.worldBuffer.empty() ? 0 : renderer_.width;
-    }
-    std::int32_t DepthBufferHeight() const override {
-        return renderer_.worldBuffer.empty() ? 0 : renderer_.height;
-    }
+    std::int32_t DepthBufferWidth() const override { return renderer_.worldBuffer.empty() ? 0 : renderer_.width; }
+    std::int32_t DepthBufferHeight() const override { return renderer_.worldBuffer.empty() ? 0 : renderer_.height; }
     // 0 for a position outside the buffer.
     std::uint32_t DepthBufferEntry(std::int32_t x, std::int32_t y) const override {
         if (x < 0 || y < 0 || x >= DepthBufferWidth() || y >= DepthBufferHeight()) {
@@ -81,9 +77,9 @@ void AllocateSurfacePixels(RenderSurface& surface, std::int32_t width, std::int3
 // A width x height block of the source surface from (sx, sy) goes to (dx, dy)
 // of the destination; rows and columns that fall outside either surface are
 // left out. `keyed`: source pixels equal to the key leave the destination.
-void CopySurfaceBlock(const RenderSurface& source, std::int32_t sx, std::int32_t sy,
-                      RenderSurface& destination, std::int32_t dx, std::int32_t dy, std::int32_t width,
-                      std::int32_t height, bool keyed, std::uint16_t key) {
+void CopySurfaceBlock(const RenderSurface& source, std::int32_t sx, std::int32_t sy, RenderSurface& destination,
+                      std::int32_t dx, std::int32_t dy, std::int32_t width, std::int32_t height, bool keyed,
+                      std::uint16_t key) {
     // Widen first: positions and sizes come from layouts and may be anything.
     std::int64_t left = sx, top = sy, to_x = dx, to_y = dy, w = width, h = height;
     const std::int64_t skip_x = std::max<std::int64_t>({0, -left, -to_x});
@@ -192,9 +188,7 @@ void Renderer::Destruct() {
     }
 }
 
-void SetRendererDestructHook(RendererDestructHook hook) {
-    g_destructHook = hook;
-}
+void SetRendererDestructHook(RendererDestructHook hook) { g_destructHook = hook; }
 
 RenderSurface* Renderer::Surface(std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= surfaces.size()) {
@@ -207,9 +201,7 @@ const RenderSurface* Renderer::Surface(std::int32_t index) const {
     return const_cast<Renderer*>(this)->Surface(index);
 }
 
-RenderSurface* Renderer::TargetSurface() {
-    return Surface(target);
-}
+RenderSurface* Renderer::TargetSurface() { return Surface(target); }
 
 std::int32_t Renderer::CreateSurface(std::int32_t width_in, std::int32_t height_in) {
     std::size_t index = 0;
@@ -256,9 +248,7 @@ bool Renderer::ClearSurface(std::int32_t index) {
     return true;
 }
 
-void Renderer::SetTarget(std::int32_t index) {
-    target = index;
-}
+void Renderer::SetTarget(std::int32_t index) { target = index; }
 
 std::uint16_t* Renderer::LockTarget() {
     RenderSurface* surface = TargetSurface();
@@ -270,9 +260,7 @@ std::uint16_t* Renderer::LockTarget() {
     return surface->pixels.empty() ? nullptr : surface->pixels.data();
 }
 
-void Renderer::ClearDirty() {
-    dirty = 0;
-}
+void Renderer::ClearDirty() { dirty = 0; }
 
 void Renderer::SetSurfaceOrigin(std::int32_t index, std::int32_t x, std::int32_t y) {
     if (RenderSurface* surface = Surface(index)) {
@@ -298,23 +286,19 @@ void Renderer::GetTargetSize(std::int32_t& width_out, std::int32_t& height_out) 
     height_out = surface != nullptr ? surface->height : 0;
 }
 
-bool Renderer::IsSurfaceLost(std::int32_t) const {
-    return false;
-}
+bool Renderer::IsSurfaceLost(std::int32_t) const { return false; }
 void Renderer::RestoreSurface(std::int32_t) {}
 void Renderer::SurfaceNoOp() {}
 void Renderer::FinishWorld() {}
 
-bool Renderer::BlitSurface(std::int32_t x, std::int32_t y, std::int32_t target_index,
-                           std::int32_t source_index) {
+bool Renderer::BlitSurface(std::int32_t x, std::int32_t y, std::int32_t target_index, std::int32_t source_index) {
     if (x < 0 || y < 0 || systemDisplayOk == 0) {
         return false;
     }
     SetTarget(target_index);
     const RenderSurface* source = Surface(source_index);
     if (LockTarget() != nullptr && source != nullptr && !source->pixels.empty()) {
-        CopySurfaceBlock(*source, 0, 0, *TargetSurface(), x, y, source->width, source->height, true,
-                         keyColour);
+        CopySurfaceBlock(*source, 0, 0, *TargetSurface(), x, y, source->width, source->height, true, keyColour);
     }
     ClearDirty();
     return true;
@@ -326,8 +310,8 @@ bool Renderer::CopySurfaceToBack(std::int32_t x, std::int32_t y, std::int32_t so
 
 bool Renderer::BlitSurfaceRect(std::int32_t x, std::int32_t y, const foundation::Rect& source_rect,
                                std::int32_t source_index) {
-    if (source_rect.right < source_rect.left || source_rect.right < 0 ||
-        source_rect.bottom < source_rect.top || systemDisplayOk == 0) {
+    if (source_rect.right < source_rect.left || source_rect.right < 0 || source_rect.bottom < source_rect.top ||
+        systemDisplayOk == 0) {
         return false;
     }
     SetTarget(0);
@@ -344,8 +328,7 @@ bool Renderer::BlitSurfaceRect(std::int32_t x, std::int32_t y, const foundation:
 void Renderer::ScaleSurfaceInto(std::int32_t source_index, std::int32_t destination_index) {
     const RenderSurface* source = Surface(source_index);
     RenderSurface* destination = Surface(destination_index);
-    if (source == nullptr || destination == nullptr || source->pixels.empty() ||
-        destination->pixels.empty()) {
+    if (source == nullptr || destination == nullptr || source->pixels.empty() || destination->pixels.empty()) {
         return;
     }
     Downscale16(source->pixels.data(), source->width, source->height, destination->pixels.data(),
@@ -363,8 +346,7 @@ std::int32_t Renderer::SaveRectToNewSurface(const foundation::Rect& rect) {
     SetTarget(index);
     const RenderSurface* back = Surface(0);
     if (LockTarget() != nullptr && back != nullptr && !back->pixels.empty()) {
-        CopySurfaceBlock(*back, rect.left, rect.top, *TargetSurface(), 0, 0, copy_width, copy_height, false,
-                         0);
+        CopySurfaceBlock(*back, rect.left, rect.top, *TargetSurface(), 0, 0, copy_width, copy_height, false, 0);
     }
     ClearDirty();
     return index;
@@ -403,8 +385,8 @@ void Renderer::FillArea(const foundation::Rect& rect, std::uint16_t colour) {
         const RenderSurface& surface = *TargetSurface();
         foundation::SizeRect local;
         foundation::ClipRectToSurface(local, surface.width, surface.height,
-                                      {area.x - surface.x, area.y - surface.y,
-                                       area.x - surface.x + area.width, area.y - surface.y + area.height});
+                                      {area.x - surface.x, area.y - surface.y, area.x - surface.x + area.width,
+                                       area.y - surface.y + area.height});
         if (local.width > 0 && local.height > 0) {
             const std::ptrdiff_t step = surface.pitch / 2;
             foundation::FillRect16(pixels + local.x + local.y * step, step, local, colour);
@@ -416,9 +398,8 @@ void Renderer::FillArea(const foundation::Rect& rect, std::uint16_t colour) {
 void Renderer::PutPixel(std::int32_t column, std::int32_t row, std::uint16_t colour) {
     if (surfaceMode == 0) {
         if (column >= 0 && column < width && row >= 0 && row < height && !worldBuffer.empty()) {
-            std::uint32_t& entry =
-                worldBuffer[static_cast<std::size_t>(column) +
-                            static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
+            std::uint32_t& entry = worldBuffer[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) *
+                                                                                       static_cast<std::size_t>(width)];
             entry = (entry & 0xFFFF0000u) | colour;
         }
         return;
@@ -446,8 +427,7 @@ bool Renderer::ClipAndMarkDirty(std::int32_t& x, std::int32_t& y, std::int32_t& 
                                 std::int32_t& right, std::int32_t& bottom) {
     // A blit lying wholly inside the clip area at the normal scale is left as
     // it is, as ClipBlit would leave it, taken without building the region.
-    if (LetThroughWhole(x, y, static_cast<std::int64_t>(right) - left,
-                        static_cast<std::int64_t>(bottom) - top)) {
+    if (LetThroughWhole(x, y, static_cast<std::int64_t>(right) - left, static_cast<std::int64_t>(bottom) - top)) {
         return true;
     }
     foundation::ClipRegion region;
@@ -478,14 +458,12 @@ bool Renderer::PopDirtyRect(foundation::Rect& out) {
     return true;
 }
 
-void Renderer::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                        std::uint16_t colour) {
+void Renderer::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint16_t colour) {
     g_lineDraw.Bump();
     LineRecord line;
     // The clip box's right and bottom edges: it need not start at 0, 0.
     const auto clip_right = static_cast<std::int32_t>(static_cast<std::int64_t>(clipRect.x) + clipRect.width);
-    const auto clip_bottom =
-        static_cast<std::int32_t>(static_cast<std::int64_t>(clipRect.y) + clipRect.height);
+    const auto clip_bottom = static_cast<std::int32_t>(static_cast<std::int64_t>(clipRect.y) + clipRect.height);
     if (!SetupLine(clip_right, clip_bottom, x0, y0, x1, y1, line)) {
         return;
     }
@@ -517,9 +495,7 @@ void Renderer::SetSeaEnabled(bool enabled) {
     }
 }
 
-void Renderer::SetClipRect(const foundation::SizeRect& rect) {
-    clipRect = rect;
-}
+void Renderer::SetClipRect(const foundation::SizeRect& rect) { clipRect = rect; }
 
 void Renderer::SetZoom(std::int32_t level) {
     zoomLevel = level;
@@ -527,9 +503,7 @@ void Renderer::SetZoom(std::int32_t level) {
     foundation::ScaleOfMode(level, zoomScale);
 }
 
-void Renderer::SetPanelHeight(std::int32_t height_in) {
-    panelHeight = height_in;
-}
+void Renderer::SetPanelHeight(std::int32_t height_in) { panelHeight = height_in; }
 
 void Renderer::ClearLightBuffer() {
     std::fill(lightBuffer.begin(), lightBuffer.end(), std::uint8_t{0});

@@ -34,10 +34,10 @@
 
 #include "foundation/HugePageAllocator.h"
 #include "foundation/Pixel16.h"
-#include "image/Image.h"
 #include "object/RendererServices.h"
 #include "render/DirtyRects.h"
 #include "render/WaterAnimation.h"
+#include "image/Image.h"
 
 struct SDL_Window;
 
@@ -108,8 +108,7 @@ public:
     // surface to (x, y) of the back buffer, skipping keyColour pixels and
     // whatever lies outside either surface; false when right < left,
     // right < 0 or bottom < top.
-    bool BlitSurfaceRect(std::int32_t x, std::int32_t y, const foundation::Rect& source,
-                         std::int32_t source_index);
+    bool BlitSurfaceRect(std::int32_t x, std::int32_t y, const foundation::Rect& source, std::int32_t source_index);
     // Resamples the whole source surface into the whole destination surface.
     void ScaleSurfaceInto(std::int32_t source_index, std::int32_t destination_index);
     // A new cleared surface of the rectangle's size holding the part of the
@@ -153,8 +152,8 @@ public:
     // common case of the map's figures, which are then placed without a
     // round trip through memory.
     bool LetThroughWhole(std::int32_t x, std::int32_t y, std::int64_t width, std::int64_t height) {
-        const bool normal_scale = surfaceMode != 0 || (zoomLevel != foundation::kScaleHalf &&
-                                                       zoomLevel != foundation::kScaleDouble);
+        const bool normal_scale =
+            surfaceMode != 0 || (zoomLevel != foundation::kScaleHalf && zoomLevel != foundation::kScaleDouble);
         const std::int64_t clip_x = static_cast<std::uint32_t>(clipRect.x);
         const std::int64_t clip_y = static_cast<std::uint32_t>(clipRect.y);
         if (!normal_scale || width < 0 || height < 0 || x < clip_x || y < clip_y ||
@@ -219,8 +218,7 @@ public:
     // surface, logging "JPEG write failed: %s" when the writer fails.
     void SaveSurfaceJpeg(std::int32_t index, std::string_view path);
     void SavePendingShot(const foundation::Rect& rect);
-    void SaveSurfaceRectJpeg(std::int32_t index, const foundation::Rect& rect, std::string_view path,
-                             int quality);
+    void SaveSurfaceRectJpeg(std::int32_t index, const foundation::Rect& rect, std::string_view path, int quality);
 
     // The surface record of an index; null for an index outside the table.
     RenderSurface* Surface(std::int32_t index);

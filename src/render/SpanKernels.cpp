@@ -46,8 +46,7 @@ bool ClipSpanToDestination(SpanRect& block, std::int32_t width, std::int32_t hei
     return true;
 }
 
-std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette,
-                                 std::uint32_t masks) {
+std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette, std::uint32_t masks) {
     return detail::Blend(b, d, palette, masks);
 }
 
@@ -70,8 +69,8 @@ void BlitImageKeyed16(std::uint16_t* destination, const std::uint8_t* image, con
     const std::int64_t pitch = r.dst_pitch / 2;
     for (std::int32_t row = r.height - 1; row >= 0; --row) {
         for (std::int32_t column = 0; column < r.width; ++column) {
-            const std::uint8_t s = image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch,
-                                            static_cast<std::int64_t>(r.src_x) + column)];
+            const std::uint8_t s =
+                image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch, static_cast<std::int64_t>(r.src_x) + column)];
             if (s != 0) {
                 destination[At(row, pitch, static_cast<std::int64_t>(r.dst_x) + column)] = palette[s];
             }
@@ -79,12 +78,12 @@ void BlitImageKeyed16(std::uint16_t* destination, const std::uint8_t* image, con
     }
 }
 
-void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const std::uint16_t* palette,
-                 ImageRect r, bool skip_zero, std::uint16_t colour_mask) {
+void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const std::uint16_t* palette, ImageRect r,
+                 bool skip_zero, std::uint16_t colour_mask) {
     for (std::int32_t row = r.height - 1; row >= 0; --row) {
         for (std::int32_t column = 0; column < r.width; ++column) {
-            const std::uint8_t s = image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch,
-                                            static_cast<std::int64_t>(r.src_x) + column)];
+            const std::uint8_t s =
+                image[At(static_cast<std::int64_t>(r.src_y) + row, r.src_pitch, static_cast<std::int64_t>(r.src_x) + column)];
             if (!skip_zero || s != 0) {
                 std::uint32_t& entry = destination[At(static_cast<std::int64_t>(r.dst_y) + row, r.dst_pitch,
                                                       static_cast<std::int64_t>(r.dst_x) + column)];
@@ -115,8 +114,7 @@ void BlitWaterRect32(std::uint32_t* destination, const std::uint32_t* source, co
     const std::size_t dst_y = half ? r.dst_y / 2 : r.dst_y;
     const std::size_t dst_x = half ? r.dst_x / 2 : r.dst_x;
     for (std::uint32_t i = 0; i < rows; ++i) {
-        const std::size_t from =
-            (static_cast<std::size_t>(r.src_y) + static_cast<std::size_t>(step) * i) * r.src_pitch + r.src_x;
+        const std::size_t from = (static_cast<std::size_t>(r.src_y) + static_cast<std::size_t>(step) * i) * r.src_pitch + r.src_x;
         std::uint32_t* to = destination + (dst_y + i) * r.dst_pitch + dst_x;
         for (std::uint32_t t = 0; t < r.width; t += step) {
             const std::uint32_t u = source[from + t];

@@ -77,8 +77,7 @@ inline constexpr std::uint32_t kBlendMasks555 = 0x739Cu << 16 | 0x7BDEu;
 // The translucent pixel byte b (bits 7-6 the level, 5-0 the palette index)
 // over the colour d: level 0 the palette colour c, 1 three quarters c, 2 half
 // and half, 3 one quarter c.
-std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette,
-                                 std::uint32_t masks);
+std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette, std::uint32_t masks);
 
 // Each byte of source rows clip_y0 .. clip_y1 - 1 and columns clip_x0 ..
 // clip_x1 - 1 (row step src_w) raises the destination byte it lands on to the
@@ -93,8 +92,8 @@ void BlitImageKeyed16(std::uint16_t* destination, const std::uint8_t* image, con
 // Each source byte s (all of them, or only non-zero ones with `skip_zero`)
 // replaces the colour half of its world-buffer entry with palette[s] &
 // colour_mask; the depth half stays.
-void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const std::uint16_t* palette,
-                 ImageRect rect, bool skip_zero, std::uint16_t colour_mask);
+void BlitImage32(std::uint32_t* destination, const std::uint8_t* image, const std::uint16_t* palette, ImageRect rect,
+                 bool skip_zero, std::uint16_t colour_mask);
 
 // Copies world-buffer entries, lighting water pixels by their highlight code
 // (the byte of `codes` at the source entry's index): 1 three quarters of the

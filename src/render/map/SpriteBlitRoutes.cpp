@@ -84,10 +84,10 @@ void BlitSpriteRoute(Renderer& renderer, std::int32_t route, const SpriteBlitCal
 }
 
 void BlitActorSelect(Renderer& renderer, const SpriteBlitCall& c) {
-    const SpanRect block{renderer.width, c.x,        c.y,          c.width,      c.height,
-                         c.clip_left,    c.clip_top, c.clip_right, c.clip_bottom};
-    Blit::ActorSelectBlock(renderer.worldBuffer.data(), c.pixels, c.palette, block, c.depth, c.hotspot_y,
-                           c.mark, c.keyline, c.runs);
+    const SpanRect block{renderer.width, c.x, c.y, c.width, c.height, c.clip_left, c.clip_top, c.clip_right,
+                         c.clip_bottom};
+    Blit::ActorSelectBlock(renderer.worldBuffer.data(), c.pixels, c.palette, block, c.depth, c.hotspot_y, c.mark,
+                           c.keyline, c.runs);
 }
 
 void BlitBuilding(Renderer& renderer, const SpriteBlitCall& c, const std::uint8_t* depth_plane,
