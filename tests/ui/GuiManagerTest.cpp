@@ -672,13 +672,11 @@ TEST_F(GuiManagerTest, TheRadarAndTheProgressPanelDrawAndComposeWithoutAWorld) {
     gui_->BuildRadar(8, 8, std::string("minimap"));
     gui_->ShowProgressPanel();
     Frame(0, 0);
-    // The pack has no panel sprites: both panels draw into surfaces of one
-    // pixel, their minimap and buttons far larger than that.
+    // The pack's panel pictures are smaller than the minimap and the buttons
+    // that draw into the panels' surfaces.
     ASSERT_TRUE(gui_->RadarPanel().Built());
     ASSERT_TRUE(gui_->RadarShown());
     ASSERT_TRUE(gui_->Progress().shown);
-    EXPECT_EQ(gui_->RadarPanel().panelSprite, nullptr);
-    EXPECT_EQ(gui_->Progress().panelSprite, nullptr);
     for (int frame = 0; frame < 3; ++frame) {
         gui_->InvalidateOpenDialogs(true);
         gui_->Draw();
