@@ -24,8 +24,11 @@
 
 #include "content/gui/GuiLayouts.h"
 #include "content/text/TextTable.h"
+#include "context/GameContext.h"
 #include "object/Base.h"
+#include "object/Manager.h"
 #include "render/Renderer.h"
+#include "render/map/MapView.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
 #include "ui/containers/GuiDialog.h"
@@ -34,8 +37,8 @@
 #include "ui/manager/GUIManager.h"
 #include "ui/script/GuiScriptState.h"
 #include "ui/text/TextLayout.h"
-#include "ui/variables/GuiVariableEnv.h"
 #include "ui/variables/GuiImageEnv.h"
+#include "ui/variables/GuiVariableEnv.h"
 
 namespace {
 
@@ -214,6 +217,83 @@ void BM_ManagerCompose(benchmark::State& state) {
 }
 BENCHMARK(BM_ManagerCompose)->ArgName("invalidated")->Arg(0)->Arg(1);
 
+// A guest for the radar's markers: a plain object at a place on the island.
+class RadarGuest final : public object::Base {
+public:
+    explicit RadarGuest(const char* name) : object::Base(name) {}
+};
+
+std::unique_ptr<object::Base> MakeRadarGuest(const char* name) {
+    return std::make_unique<RadarGuest>(name);
+}
+
+// The island under the radar: a map view of a 4096 x 2048 picture and 500
+// guests spread over it, in the game context's slots while it lives.
+struct RadarIsland {
+    static constexpr std::uint8_t kGuestClass = 3;
+    static constexpr std::int32_t kGuests = 500;
+
+    explicit RadarIsland(render::Renderer& renderer) {
+        previousFactory = object::GetObjectFactory(kGuestClass);
+        object::SetObjectFactory(kGuestClass, &MakeRadarGuest);
+        objects = object::Manager::Construct();
+        for (std::int32_t i = 0; i < kGuests; ++i) {
+            object::Base* guest = objects->Create("guest", kGuestClass);
+            guest->SetType(kGuestClass);
+            guest->SetPositionXYZ(static_cast<float>((i * 97) % 4096), static_cast<float>((i * 61) % 4096),
+                                  0.0f);
+        }
+        view.Construct(&renderer, "");
+        view.camera.map_width = 4096;
+        view.camera.map_height = 2048;
+        previousView = game::SetMapView(&view);
+    }
+    ~RadarIsland() {
+        game::SetMapView(previousView);
+        view.Destroy();
+        object::Manager::Destruct(std::move(objects));
+        object::SetObjectFactory(kGuestClass, previousFactory);
+    }
+    RadarIsland(const RadarIsland&) = delete;
+    RadarIsland& operator=(const RadarIsland&) = delete;
+
+    object::ObjectFactory previousFactory = nullptr;
+    std::unique_ptr<object::Manager> objects;
+    render::MapView view;
+    render::MapView* previousView = nullptr;
+};
+
+// The whole in-game frame: the manager's Draw and Compose of the test screen
+// with its three dialogs, the radar (built as a world builds it, with the
+// markers of 500 guests over a map view) and the progress panel shown,
+// steady (0) and with every dialog invalidated (1).
+// Targets: x_memcpy under 3 steady, under 25 invalidated.
+void BM_InGameFrame(benchmark::State& state) {
+    ManagerScreen screen;
+    RadarIsland island(screen.screen.renderer);
+    screen.gui->BuildRadar(8, 8, std::string("minimap"));
+    screen.gui->ShowProgressPanel();
+    screen.gui->Update(0.0f);
+    FrameCopy copy;
+    double ours = 0.0;
+    const bool invalidate = state.range(0) != 0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        if (invalidate) {
+            screen.gui->InvalidateOpenDialogs(true);
+        }
+        screen.gui->Draw();
+        screen.gui->Compose();
+        benchmark::ClobberMemory();
+        ours += ThreadSeconds() - start;
+        state.PauseTiming();
+        copy.copied += copy.Time();
+        state.ResumeTiming();
+    }
+    copy.Report(state, ours, invalidate);
+    state.SetLabel(invalidate ? "target: x_memcpy under 25" : "target: x_memcpy under 3");
+}
+BENCHMARK(BM_InGameFrame)->ArgName("invalidated")->Arg(0)->Arg(1);
 
 // The options test screen's dialog open under the manager: buttons, check
 // boxes, a radio group, sliders and an adjuster on game variables.

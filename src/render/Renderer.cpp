@@ -280,6 +280,12 @@ std::int32_t Renderer::GetTargetPitch() const {
     return surface != nullptr ? surface->pitch : 0;
 }
 
+void Renderer::GetTargetSize(std::int32_t& width_out, std::int32_t& height_out) const {
+    const RenderSurface* surface = Surface(target);
+    width_out = surface != nullptr ? surface->width : 0;
+    height_out = surface != nullptr ? surface->height : 0;
+}
+
 bool Renderer::IsSurfaceLost(std::int32_t) const { return false; }
 void Renderer::RestoreSurface(std::int32_t) {}
 void Renderer::SurfaceNoOp() {}

@@ -92,6 +92,8 @@ public:
     // The current target's position and pitch in bytes.
     void GetSurfaceOrigin(std::int32_t& x, std::int32_t& y) const;
     std::int32_t GetTargetPitch() const;
+    // The current target's size in pixels (0 x 0 for none).
+    void GetTargetSize(std::int32_t& width, std::int32_t& height) const;
     // Surfaces live in ordinary memory and are never lost.
     bool IsSurfaceLost(std::int32_t index) const;
     void RestoreSurface(std::int32_t index);

@@ -1,5 +1,6 @@
 #include "render/SpanKernels.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -14,6 +15,36 @@ std::ptrdiff_t At(std::int64_t row, std::int64_t pitch, std::int64_t column) {
 }
 
 }  // namespace
+
+bool ClipSpanToDestination(SpanRect& block, std::int32_t width, std::int32_t height) {
+    // Widened: positions come from layouts and may lie anywhere.
+    std::int64_t c0 = std::max(block.clip_x0, 0);
+    std::int64_t c1 = std::min(block.clip_x1, block.src_w);
+    std::int64_t r0 = std::max(block.clip_y0, 0);
+    std::int64_t r1 = std::min(block.clip_y1, block.src_h);
+    std::int64_t x = block.dst_x;
+    std::int64_t y = block.dst_y;
+    if (x < 0) {
+        c0 -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        r0 -= y;
+        y = 0;
+    }
+    c1 = std::min<std::int64_t>(c1, c0 + (static_cast<std::int64_t>(width) - x));
+    r1 = std::min<std::int64_t>(r1, r0 + (static_cast<std::int64_t>(height) - y));
+    if (c1 <= c0 || r1 <= r0) {
+        return false;
+    }
+    block.dst_x = static_cast<std::int32_t>(x);
+    block.dst_y = static_cast<std::int32_t>(y);
+    block.clip_x0 = static_cast<std::int32_t>(c0);
+    block.clip_x1 = static_cast<std::int32_t>(c1);
+    block.clip_y0 = static_cast<std::int32_t>(r0);
+    block.clip_y1 = static_cast<std::int32_t>(r1);
+    return true;
+}
 
 std::uint16_t BlendTranslucent16(std::uint8_t b, std::uint16_t d, const std::uint16_t* palette, std::uint32_t masks) {
     return detail::Blend(b, d, palette, masks);

@@ -30,6 +30,14 @@ struct SpanRect {
     std::int32_t clip_y1 = 0;
 };
 
+// Narrows the block to a destination of width x height entries: the source
+// columns and rows that would land outside it leave the visible window, the
+// destination moving with the window's first column and row. The clip step
+// bounds a block by the screen's clip box only; a target smaller than the
+// screen (a GUI surface) needs this before a kernel writes into it. False
+// when nothing of the frame lands inside.
+bool ClipSpanToDestination(SpanRect& block, std::int32_t width, std::int32_t height);
+
 // An 8-bit image's rectangle (src_pitch its row step) and where it lands.
 struct ImageRect {
     std::int32_t src_pitch = 0;

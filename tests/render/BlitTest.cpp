@@ -263,11 +263,16 @@ TEST_F(BlitLayer, SelectModeWithoutRendererPassesNoLightBuffer) {
 
 // The surface mode: the target surface is locked; with pixels the frame goes
 // into it at the position less the surface's screen position with its pitch
-// in pixels and the frame is left clean; without pixels nothing is drawn and
-// the frame stays dirty.
+// in pixels, the visible window narrowed to the surface's 8 x 4 pixels, and
+// the frame is left clean; without pixels nothing is drawn and the frame
+// stays dirty.
 TEST_F(BlitLayer, TranslucentSelectIntoTheTargetSurface) {
     Format(true);
     RenderSurface& surface = *renderer_.surfaces[0];
+    // Source pixel (1, 2) lands at (3, -1) of the surface: its first row and
+    // the columns from 6 on fall outside.
+    surface.x = -6;
+    surface.y = 8;
     struct Case {
         const char* name;
         std::uint8_t surface_mode;
@@ -303,7 +308,7 @@ TEST_F(BlitLayer, TranslucentSelectIntoTheTargetSurface) {
         EXPECT_EQ(calls[0].masks, 0x739Cu << 16 | 0x7BDEu);
         if (k.surface_mode != 0) {
             EXPECT_EQ(calls[0].destination, surface.pixels.data());
-            EXPECT_EQ(calls[0].block, (Block{8, kX - 30, kY + 20, kW, kH, kCl, kCt, kCr, kCb}));
+            EXPECT_EQ(calls[0].block, (Block{8, 3, 0, kW, kH, kCl, kCt + 1, 6, 7}));
         } else {
             EXPECT_EQ(calls[0].destination, g_frame32);
             EXPECT_EQ(calls[0].block, kRle);

@@ -664,5 +664,62 @@ TEST(RleKernelsTest, WidthIsPinnedOnlyWhereTheProcessorAllows) {
     EXPECT_EQ(UseKernelWidth(before), widest);  // kWide stays kBaseline on a processor without it
 }
 
+// A frame blitted into a destination smaller than the screen (a GUI surface
+// of 5 x 4 pixels), after the clip to the destination: every source pixel
+// that lands inside is written where it belongs and nothing else is; a
+// block wholly outside writes nothing. The destination is exactly its
+// pixels long, so a write past it is caught under the address sanitiser.
+TEST(RleKernelsTest, BlocksClippedToTheDestinationWriteOnlyInsideIt) {
+    constexpr std::int32_t kW = 4;
+    constexpr std::int32_t kH = 3;
+    constexpr std::int32_t kSurfaceW = 5;
+    constexpr std::int32_t kSurfaceH = 4;
+    // Each row one colour run of four bytes: pixel (x, y) has byte 1 + x + 4y.
+    std::vector<std::uint8_t> frame;
+    for (std::int32_t y = 0; y < kH; ++y) {
+        frame.push_back(static_cast<std::uint8_t>(kW));
+        for (std::int32_t x = 0; x < kW; ++x) {
+            frame.push_back(static_cast<std::uint8_t>(1 + x + kW * y));
+        }
+    }
+    std::array<std::uint16_t, 256> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = static_cast<std::uint16_t>(0x100 + i);
+    }
+    const struct {
+        std::int32_t x, y;            // where source pixel (0, 0) would land
+        std::int32_t c0, r0, c1, r1;  // the screen clip's visible window
+        bool any;
+    } cases[] = {
+        {1, 0, 0, 0, kW, kH, true},    // inside
+        {-2, -1, 0, 0, kW, kH, true},  // off the top-left corner
+        {3, 2, 0, 0, kW, kH, true},    // off the bottom-right corner
+        {-1, 1, 1, 0, 3, kH, true},    // already narrowed, then off the left
+        {-4, 0, 0, 0, kW, kH, false},  // wholly left
+        {0, 4, 0, 0, kW, kH, false},   // wholly below
+        {6, -9, 0, 0, kW, kH, false},  // far off
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint16_t> surface(kSurfaceW * kSurfaceH, 0);
+        SpanRect block{kSurfaceW, c.x + c.c0, c.y + c.r0, kW, kH, c.c0, c.r0, c.c1, c.r1};
+        const bool any = ClipSpanToDestination(block, kSurfaceW, kSurfaceH);
+        EXPECT_EQ(any, c.any) << c.x << "," << c.y;
+        if (any) {
+            BlitRle16(surface.data(), frame.data(), palette.data(), block, false, 0);
+        }
+        std::vector<std::uint16_t> expected(kSurfaceW * kSurfaceH, 0);
+        for (std::int32_t sy = c.r0; sy < c.r1; ++sy) {
+            for (std::int32_t sx = c.c0; sx < c.c1; ++sx) {
+                const std::int32_t dx = c.x + sx;
+                const std::int32_t dy = c.y + sy;
+                if (dx >= 0 && dx < kSurfaceW && dy >= 0 && dy < kSurfaceH) {
+                    expected[dx + kSurfaceW * dy] = palette[1 + sx + kW * sy];
+                }
+            }
+        }
+        EXPECT_EQ(surface, expected) << c.x << "," << c.y;
+    }
+}
+
 }  // namespace
 }  // namespace tdm::render

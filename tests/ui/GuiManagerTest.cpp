@@ -660,6 +660,30 @@ TEST_F(GuiManagerTest, ComposedScreensEqualTheirGoldenPictures) {
     test::ExpectGoldenPicture(menu, "manager_menu");
 }
 
+// The in-game screen without a world, its three dialogs open, with the radar
+// and the progress panel shown: every frame's draw into their surfaces and
+// the composition onto the frame stay inside the pixels the renderer holds.
+TEST_F(GuiManagerTest, TheRadarAndTheProgressPanelDrawAndComposeWithoutAWorld) {
+    gui_->RequestMode(kModeDefault);
+    Frame(0, 0);
+    for (const char* name : {"info", "stats", "clear"}) {
+        ASSERT_TRUE(gui_->OpenDialog(name, nullptr, false));
+    }
+    gui_->BuildRadar(8, 8, std::string("minimap"));
+    gui_->ShowProgressPanel();
+    Frame(0, 0);
+    // The pack's panel pictures are smaller than the minimap and the buttons
+    // that draw into the panels' surfaces.
+    ASSERT_TRUE(gui_->RadarPanel().Built());
+    ASSERT_TRUE(gui_->RadarShown());
+    ASSERT_TRUE(gui_->Progress().shown);
+    for (int frame = 0; frame < 3; ++frame) {
+        gui_->InvalidateOpenDialogs(true);
+        gui_->Draw();
+        gui_->Compose();
+    }
+}
+
 using GuiManagerDeathTest = GuiManagerTest;
 
 TEST_F(GuiManagerDeathTest, ASwitchToAFileNoLayoutListsEndsTheProgram) {

@@ -323,16 +323,22 @@ void Blit::TranslucentSelect(std::uint32_t* frame32, const std::uint8_t* frame, 
         std::int32_t screen_y = 0;
         renderer->GetSurfaceOrigin(screen_x, screen_y);
         // Widened so that a far-off position cannot wrap.
-        const SpanRect block{renderer->GetTargetPitch() / 2,
-                             static_cast<std::int32_t>(static_cast<std::int64_t>(x) - screen_x),
-                             static_cast<std::int32_t>(static_cast<std::int64_t>(y) - screen_y),
-                             width,
-                             height,
-                             clip_left,
-                             clip_top,
-                             clip_right,
-                             clip_bottom};
-        g_kernels->rle16(pixels, frame, palette, block, true, BlendMasks());
+        SpanRect block{renderer->GetTargetPitch() / 2,
+                       static_cast<std::int32_t>(static_cast<std::int64_t>(x) - screen_x),
+                       static_cast<std::int32_t>(static_cast<std::int64_t>(y) - screen_y),
+                       width,
+                       height,
+                       clip_left,
+                       clip_top,
+                       clip_right,
+                       clip_bottom};
+        // Kept inside the target, which may be smaller than the screen.
+        std::int32_t target_width = 0;
+        std::int32_t target_height = 0;
+        renderer->GetTargetSize(target_width, target_height);
+        if (ClipSpanToDestination(block, target_width, target_height)) {
+            g_kernels->rle16(pixels, frame, palette, block, true, BlendMasks());
+        }
         renderer->ClearDirty();
         return;
     }

@@ -27,9 +27,25 @@ void BlitSpriteRoute(Renderer& renderer, std::int32_t route, const SpriteBlitCal
             std::int32_t origin_x = 0;
             std::int32_t origin_y = 0;
             renderer.GetSurfaceOrigin(origin_x, origin_y);
-            Blit::RleToSurface16(surface, c.pixels, c.palette, renderer.GetTargetPitch() / 2, c.x - origin_x,
-                                 c.y - origin_y, c.width, c.height, c.clip_left, c.clip_top, c.clip_right,
-                                 c.clip_bottom);
+            // The screen's clip box does not bound the target: a GUI surface
+            // may be smaller than the frame, placed anywhere on it.
+            SpanRect block{renderer.GetTargetPitch() / 2,
+                           static_cast<std::int32_t>(static_cast<std::int64_t>(c.x) - origin_x),
+                           static_cast<std::int32_t>(static_cast<std::int64_t>(c.y) - origin_y),
+                           c.width,
+                           c.height,
+                           c.clip_left,
+                           c.clip_top,
+                           c.clip_right,
+                           c.clip_bottom};
+            std::int32_t target_width = 0;
+            std::int32_t target_height = 0;
+            renderer.GetTargetSize(target_width, target_height);
+            if (ClipSpanToDestination(block, target_width, target_height)) {
+                Blit::RleToSurface16(surface, c.pixels, c.palette, block.dst_pitch, block.dst_x, block.dst_y,
+                                     block.src_w, block.src_h, block.clip_x0, block.clip_y0, block.clip_x1,
+                                     block.clip_y1);
+            }
             renderer.ClearDirty();
             break;
         }

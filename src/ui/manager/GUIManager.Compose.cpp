@@ -60,12 +60,12 @@ void GUIManager::Compose() {
                 r.SetClipRect(saved);
             }
         }
-        if (radar_.shown && radar_.Built() && radar_.panelSprite != nullptr) {
+        if (radar_.shown && radar_.Built()) {
             r.CopySurfaceToBack(radar_.left, radar_.top, scannerSurface_);
             r.SetTarget(0);
             radar_.Draw();
         }
-        if (progress_.shown && progress_.panelSprite != nullptr) {
+        if (progress_.shown) {
             r.CopySurfaceToBack(progress_.rect.left, progress_.rect.top, progressSurface_);
             r.SetTarget(0);
         }

@@ -263,7 +263,7 @@ void Radar::DrawPanel() {
     render::Renderer* renderer = game::GetRenderer();
     // Without its panel sprite the radar's surface is a placeholder of one
     // pixel, too small for the minimap and the button.
-    if (!built_ || !shown || renderer == nullptr || surface < 0 || panelSprite == nullptr) {
+    if (!built_ || !shown || renderer == nullptr || surface < 0) {
         return;
     }
     renderer->SetTarget(surface);
@@ -286,7 +286,7 @@ void Radar::Draw() const {
     const render::MapView* map = game::GetMapView();
     const object::Manager* objects = game::GetObjectManager();
     // Without a map view there is no island to mark or frame.
-    if (!expanded || !image || renderer == nullptr || map == nullptr) {
+    if (!expanded || !image || renderer == nullptr) {
         return;
     }
     const std::int32_t mw = map != nullptr ? map->camera.map_width : 0;
@@ -418,7 +418,7 @@ void ProgressPanel::Draw() {
     gRadar.Bump();
     render::Renderer* renderer = game::GetRenderer();
     // As the radar: without the panel sprite there is no surface to draw into.
-    if (!shown || renderer == nullptr || surface < 0 || panelSprite == nullptr) {
+    if (!shown || renderer == nullptr || surface < 0) {
         return;
     }
     renderer->SetTarget(surface);
