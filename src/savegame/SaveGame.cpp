@@ -75,20 +75,6 @@ std::string CatalogKey(const nlohmann::json& catalog_index, const char* member, 
     return (*list)[static_cast<std::size_t>(index)].get<std::string>();
 }
 
-// The index of a key in catalog_index[member]; -1 when the list lacks it.
-std::int32_t CatalogIndex(const nlohmann::json& catalog_index, const char* member, std::string_view key) {
-    const auto list = catalog_index.is_object() ? catalog_index.find(member) : catalog_index.end();
-    if (list == catalog_index.end() || !list->is_array()) {
-        return -1;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if ((*list)[i].is_string() && (*list)[i].get_ref<const std::string&>() == key) {
-            return static_cast<std::int32_t>(i);
-        }
-    }
-    return -1;
-}
-
 const staff::ConstructionManager* WorldConstruction() {
     const world::World* world = game::GameContext::Get().world;
     return world != nullptr ? dynamic_cast<const staff::ConstructionManager*>(world->construction())
