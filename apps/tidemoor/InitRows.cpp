@@ -68,10 +68,6 @@ using foundation::InitStepKind;
 constexpr InitStepKind kPlain = InitStepKind::Plain;
 constexpr InitStepKind kGate = InitStepKind::Gate;
 
-// A row whose owner has not landed: passes without doing anything until the
-// owner's issue fills it.
-bool AwaitsOwner(const InitDirectory&) { return true; }
-
 // The input backend of the run: none in a headless run, else the windowed one.
 bool SelectInput(const InitDirectory&) { return ui::SelectInputBackend(); }
 
