@@ -352,15 +352,26 @@ void CheckFootprintPoint(object::WorldPoint point, const world::BuildingCreation
         view != nullptr && point.x == expected.x && point.y == expected.y && point.z == height, label);
 }
 
+namespace {
+
+// One creation check: refused (its settled-gameplay line) with arguments, outside
+// settled gameplay or without world parameters; otherwise run.
+void RunCreationCheck(const std::vector<std::string>& args, void (*log)(bool, std::string_view),
+                      void (*create)()) {
+    if (!args.empty() || !IsSettledGameplay() || content::WorldParams::Get() == nullptr) {
+        log(false, creation::kSettledLabel);
+        return;
+    }
+    create();
+}
+
+}  // namespace
+
 bool WorldCreateBuildingCheck(std::string_view name, const std::vector<std::string>& args) {
     if (name != "world-create-building") {
         return false;
     }
-    if (!args.empty() || !IsSettledGameplay() || content::WorldParams::Get() == nullptr) {
-        LogWorldCreateBuilding(false, creation::kSettledLabel);
-        return true;
-    }
-    creation::CreateBuildings();
+    RunCreationCheck(args, &LogWorldCreateBuilding, &creation::CreateBuildings);
     return true;
 }
 
@@ -368,11 +379,7 @@ bool WorldCreatePropsCheck(std::string_view name, const std::vector<std::string>
     if (name != "world-create-props") {
         return false;
     }
-    if (!args.empty() || !IsSettledGameplay() || content::WorldParams::Get() == nullptr) {
-        LogWorldCreateProps(false, creation::kSettledLabel);
-        return true;
-    }
-    creation::CreateProps();
+    RunCreationCheck(args, &LogWorldCreateProps, &creation::CreateProps);
     return true;
 }
 
