@@ -13,8 +13,8 @@
 // controls ticked, the pointer routed over them and drawn) is to stay under
 // 1x.
 #include <cstdint>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -174,8 +174,10 @@ struct ManagerScreen {
     std::unique_ptr<ui::GUIManager> gui;
 };
 
-void BM_ManagerDraw(benchmark::State& state) {
-    ManagerScreen screen;
+// Times the manager's Draw (and Compose when `compose`) once per iteration,
+// every open dialog invalidated first when the case's argument is 1, each
+// beside one memcpy of the frame.
+void TimeManagerFrames(benchmark::State& state, ManagerScreen& screen, bool compose) {
     FrameCopy copy;
     double ours = 0.0;
     const bool invalidate = state.range(0) != 0;
@@ -185,6 +187,9 @@ void BM_ManagerDraw(benchmark::State& state) {
             screen.gui->InvalidateOpenDialogs(true);
         }
         screen.gui->Draw();
+        if (compose) {
+            screen.gui->Compose();
+        }
         benchmark::ClobberMemory();
         ours += ThreadSeconds() - start;
         state.PauseTiming();
@@ -192,6 +197,11 @@ void BM_ManagerDraw(benchmark::State& state) {
         state.ResumeTiming();
     }
     copy.Report(state, ours, invalidate);
+}
+
+void BM_ManagerDraw(benchmark::State& state) {
+    ManagerScreen screen;
+    TimeManagerFrames(state, screen, false);
 }
 BENCHMARK(BM_ManagerDraw)->ArgName("invalidated")->Arg(0)->Arg(1);
 
@@ -274,24 +284,8 @@ void BM_InGameFrame(benchmark::State& state) {
     screen.gui->BuildRadar(8, 8, std::string("minimap"));
     screen.gui->ShowProgressPanel();
     screen.gui->Update(0.0f);
-    FrameCopy copy;
-    double ours = 0.0;
-    const bool invalidate = state.range(0) != 0;
-    for (auto _ : state) {
-        const double start = ThreadSeconds();
-        if (invalidate) {
-            screen.gui->InvalidateOpenDialogs(true);
-        }
-        screen.gui->Draw();
-        screen.gui->Compose();
-        benchmark::ClobberMemory();
-        ours += ThreadSeconds() - start;
-        state.PauseTiming();
-        copy.copied += copy.Time();
-        state.ResumeTiming();
-    }
-    copy.Report(state, ours, invalidate);
-    state.SetLabel(invalidate ? "target: x_memcpy under 25" : "target: x_memcpy under 3");
+    TimeManagerFrames(state, screen, true);
+    state.SetLabel(state.range(0) != 0 ? "target: x_memcpy under 25" : "target: x_memcpy under 3");
 }
 BENCHMARK(BM_InGameFrame)->ArgName("invalidated")->Arg(0)->Arg(1);
 
@@ -300,8 +294,12 @@ BENCHMARK(BM_InGameFrame)->ArgName("invalidated")->Arg(0)->Arg(1);
 void BM_OptionsDialogFrame(benchmark::State& state) {
     Screen screen;
     ui::fakes::FakeGuiGameCore core;
-    core.variables = {{"SEA_EFFECTS", u"1"}, {"CURSOR_FLAG", u"0"}, {"PLAYLIST_MODE", u"1"},
-                      {"PLAYLIST_MODE_STATUS_0", u"1"}, {"PLAYLIST_MODE_STATUS_1", u"1"}, {"GAME_SPEED", u"1"},
+    core.variables = {{"SEA_EFFECTS", u"1"},
+                      {"CURSOR_FLAG", u"0"},
+                      {"PLAYLIST_MODE", u"1"},
+                      {"PLAYLIST_MODE_STATUS_0", u"1"},
+                      {"PLAYLIST_MODE_STATUS_1", u"1"},
+                      {"GAME_SPEED", u"1"},
                       {"SAVE_STATE", u"1"}};
     screen.host.core = &core;
     (void)content::GuiLayouts::Process().Load(TDM_GUI_BENCH_GAME);
@@ -347,8 +345,8 @@ BENCHMARK(BM_OptionsDialogFrame);
 std::string StatusDialogScript() {
     std::string script = "Font(guisans)\r\nFont(guisans)\r\nDialogItem status(0,0,800,600,NONE,1,0)\r\n{\r\n";
     for (std::int32_t i = 0; i < 40; ++i) {
-        script += "Variable(" + std::to_string(10 + (i % 2) * 400) + "," + std::to_string(10 + (i / 2) * 14) + "," +
-                  std::to_string(400 + (i % 2) * 390) + "," + std::to_string(24 + (i / 2) * 14) + "," +
+        script += "Variable(" + std::to_string(10 + (i % 2) * 400) + "," + std::to_string(10 + (i / 2) * 14) +
+                  "," + std::to_string(400 + (i % 2) * 390) + "," + std::to_string(24 + (i / 2) * 14) + "," +
                   std::string(tdm::gui_variable::GuiVariableName(i)) + ",1,16777215,2)\r\n";
     }
     for (std::int32_t i = 0; i < 12; ++i) {
