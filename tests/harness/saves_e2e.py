@@ -48,6 +48,7 @@ SCRIPTS = {
     "panel": BOOT + "save-panel\nwait 200\nsave-confirm\nwait 200\nload-slot last\nawait gameplay 60000\n"
                     "log reloaded\nload-slot 2\nawait gameplay 60000\nquit\n",
 }
+SAVE_LIST = b"ListBox(10,70,300,220,302,70,316,220,SaveListBox,15,6)\r\n"
 COMPARISON = re.compile(r"autotest: (PASS|FAILED) event save/load state comparison$")
 INDEX = re.compile(r"autotest: event index saved=(-?\d+) loaded=(-?\d+) expected=(-?\d+)$")
 
@@ -56,6 +57,27 @@ def check(condition, what):
     if not condition:
         FAILURES.append(what)
         print("FAILED: " + what)
+
+
+def saves_game(args, fixture, name):
+    """The resort's game directory. The imported pack has no loading screens,
+    so the title stands in for both (a load draws one); its in-game save menu
+    binds a check box to SEA_EFFECTS, which is no game variable (reading it
+    ends the program), so the copy binds it to the sea effects' GAME_SEA, and
+    gives the menu the slot list the save writes from (SAVE_LIST)."""
+    game = resort_game(args, fixture, name)
+    screens = os.path.join(game, "packs", "base", "images", "screens")
+    for picture in ("loading_1.png", "loading_2.png"):
+        shutil.copyfile(os.path.join(screens, "title.png"), os.path.join(screens, picture))
+    layout = os.path.join(game, "packs", "base", "gui", "in_game.gui")
+    with open(layout, "rb") as f:
+        text = f.read()
+    with open(layout, "wb") as f:
+        text = text.replace(b",SEA_EFFECTS)", b",GAME_SEA)")
+        menu_at = text.index(b"DialogItem SaveGameMenu(")
+        line_end = text.index(b"\n", text.index(b"{", menu_at)) + 1
+        f.write(text[:line_end] + SAVE_LIST + text[line_end:])
+    return game
 
 
 def run(args, game, name):
@@ -101,7 +123,7 @@ def comparisons(lines):
 
 
 def menu(args, fixture):
-    game = resort_game(args, fixture, "menu")
+    game = saves_game(args, fixture, "menu")
     code, lines = run(args, game, "menu")
     failed = [l for l in lines if l.startswith("autotest: FAILED")]
     check(code == 6 and failed == ["autotest: FAILED serial save-needs-settled-world",
@@ -114,7 +136,7 @@ def menu(args, fixture):
 
 
 def serial(args, fixture):
-    game = resort_game(args, fixture, "serial")
+    game = saves_game(args, fixture, "serial")
     code, lines = run(args, game, "serial")
     check(code == 0 and not [l for l in lines if "FAILED" in l], "serial: exit %d: %r" % (code, lines[-6:]))
     for label in ("world-save-nonempty", "save-copy"):
@@ -145,12 +167,12 @@ def serial(args, fixture):
              if l.startswith("autotest: save-tdm ")]
     check(len(saves) == 2 and all(saves) and saves[0].group(2) == saves[1].group(2) and int(saves[0].group(2)) > 0,
           "serial: save-tdm lines %r" % [s.group(0) if s else None for s in saves])
-    check(filecmp.cmp(os.path.join(game, "out", "a.tdm.save"), os.path.join(game, "out", "b.tdm.save"),
-                      shallow=False), "serial: the save-tdm files differ")
+    outs = [os.path.join(game, "out", name) for name in ("a.tdm.save", "b.tdm.save")]
+    check(all(map(os.path.isfile, outs)) and filecmp.cmp(*outs, shallow=False), "serial: the save-tdm files differ")
 
 
 def taken(args, fixture):
-    game = resort_game(args, fixture, "taken")
+    game = saves_game(args, fixture, "taken")
     os.makedirs(os.path.join(game, "savegames"), exist_ok=True)
     old = os.path.join(game, "savegames", "save9000.dat")
     with open(old, "wb") as out:
@@ -164,7 +186,7 @@ def taken(args, fixture):
 
 
 def panel(args, fixture):
-    game = resort_game(args, fixture, "panel")
+    game = saves_game(args, fixture, "panel")
     saves = os.path.join(game, "savegames")
     os.makedirs(saves, exist_ok=True)
     for name in ("save0.dat", "save1.tdm.save", "save3.dat"):
