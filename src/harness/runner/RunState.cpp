@@ -15,6 +15,7 @@
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/DisplayCommand.h"
 #include "harness/probes/LogWatch.h"
+#include "harness/media/MusicPanelChecks.h"
 #include "harness/runner/Determinism.h"
 #include "harness/runner/Dispatcher.h"
 #include "harness/runner/GoldenImages.h"
@@ -149,6 +150,7 @@ bool LogWatchRow(const StartDirectories&) {
 }
 
 bool AutotestHooksRow(const StartDirectories&) { return model::InstallAutotestHooks(); }
+bool MusicPanelDriveRow(const StartDirectories&) { return InstallMusicPanelDrive(); }
 
 struct InstallerRow {
     std::string_view name;
@@ -156,7 +158,7 @@ struct InstallerRow {
 };
 
 constexpr std::array<InstallerRow, 18> kInstallers{{
-    {"MusicPanelDrive", nullptr},
+    {"MusicPanelDrive", &MusicPanelDriveRow},
     {"InitGoldenImages", &GoldenImagesRow},
     {"WorldHashDirectory", &WorldHashDirectoryRow},
     {"InitRecordReplay", &InitRecordReplayRow},
@@ -240,6 +242,8 @@ void BeginScript(const std::filesystem::path& path, ParsedScript script) {
 }
 
 bool StartAutotest(const foundation::InitDirectory& game_directory) {
+    // The drive is there for "call-drive" in every start-up, with a script or not.
+    (void)InstallMusicPanelDrive();
     const std::optional<std::string> variable = foundation::GetEnvUtf8("TDM_SCRIPT");
     if (!variable || variable->empty()) {
         return true;
