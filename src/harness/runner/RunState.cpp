@@ -12,6 +12,9 @@
 #include "foundation/PlatformServices.h"
 #include "game/FrameHooks.h"
 #include "game/Game.h"
+#include "harness/drives/EventState.h"
+#include "harness/drives/SaveCommands.h"
+#include "harness/drives/SerialDrives.h"
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/DisplayCommand.h"
 #include "harness/probes/LogWatch.h"
@@ -150,6 +153,7 @@ bool LogWatchRow(const StartDirectories&) {
 }
 
 bool AutotestHooksRow(const StartDirectories&) { return model::InstallAutotestHooks(); }
+bool EventHooksRow(const StartDirectories&) { return InstallEventTestHooks(); }
 bool MusicPanelDriveRow(const StartDirectories&) { return InstallMusicPanelDrive(); }
 
 struct InstallerRow {
@@ -170,7 +174,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"InstallCrashWatchdog", &WatchdogRow},
     {"SetFramePresentedHook", &FramePresentedRow},
     {"InstallScriptRandHook", &ScriptRandRow},
-    {"InstallEventTestHooks", nullptr},
+    {"InstallEventTestHooks", &EventHooksRow},
     {"InstallAutotestHooks", &AutotestHooksRow},
     {"InstallProviderChecks", nullptr},
     {"GuiImageBarFrameDriver", nullptr},
@@ -196,6 +200,8 @@ void ReplayBaseResetRow(const std::filesystem::path& script) {
 void ResetNamedCountersRow(const std::filesystem::path&) { foundation::ResetAllCounters(); }
 void ResetDeterminismRow(const std::filesystem::path&) { ResetDeterminism(); }
 void ResetAwaitStateRow(const std::filesystem::path&) { ResetAwaitState(); }
+void SerialCleanupRow(const std::filesystem::path&) { SerialCleanup(); }
+void ResetSaveCommandStateRow(const std::filesystem::path&) { ResetSaveCommandState(); }
 
 constexpr std::array<ListReset, 10> kListResets{{
     &ResetCountersRow,       // passed and failed counts, last values, frame count
@@ -203,9 +209,9 @@ constexpr std::array<ListReset, 10> kListResets{{
     &ResetAwaitStateRow,     // ResetAwaitState
     &ResetWorldHashRow,      // ResetWorldHashState
     &ReplayBaseResetRow,     // SetReplayBaseDirectory
-    nullptr,                 // SerialCleanup
+    &SerialCleanupRow,       // SerialCleanup
     nullptr,                 // ClearArmedBuildings
-    nullptr,                 // ResetSaveCommandState
+    &ResetSaveCommandStateRow,  // ResetSaveCommandState
     nullptr,                 // CommandQueue::ResetCounters
     &ResetNamedCountersRow,  // ResetAllCounters
 }};
