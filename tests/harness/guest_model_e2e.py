@@ -12,9 +12,11 @@ checked routine):
                                    builders raise the spawned buildings, so
                                    guests visit them and the five reports of
                                    the visit routines, which require calls,
-                                   pass too; the beach and sea reports
-                                   (drowning, swim-action, swim-point,
-                                   sunbathe-point, spot-opinion) have calls
+                                   pass too; the beach, sea, fight and
+                                   vandalism reports (drowning, swim-action,
+                                   swim-point, sunbathe-point, spot-opinion,
+                                   fight-point, fight-person, fight-msgs,
+                                   vandal-look, vandalise-bin) have calls
   SCRIPTS/guest-model-hostile.txt  exit 6, one line per hostile command
 and the "autotest: " lines of each equal GOLDEN/<script> (times masked).
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
@@ -34,8 +36,9 @@ STEP_TIMES = [(re.compile(r" ms=[0-9.]+ steps-per-s=[0-9]+"), " ms=<t> steps-per
 # The reports that need a visit to an open building.
 VISIT_REPORTS = ("queue-opinion", "safety-opinion", "price-score", "purchase-opinion", "price-opinion")
 # The reports of the beach and the sea, which the resort's areas and swimming
-# hire give calls too.
-SHORE_REPORTS = ("drowning", "swim-action", "swim-point", "sunbathe-point", "spot-opinion")
+# hire give calls too, and of the fights and vandalism its guests' urges bring.
+SHORE_REPORTS = ("drowning", "swim-action", "swim-point", "sunbathe-point", "spot-opinion", "fight-point",
+                 "fight-person", "fight-msgs", "vandal-look", "vandalise-bin")
 
 
 def check(condition, what):
