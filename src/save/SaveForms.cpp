@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/MapCellState.h"
+#include "foundation/JsonRelease.h"
 
 namespace tdm::save {
 
@@ -86,45 +87,6 @@ bool IsColumnFill(const nlohmann::ordered_json& value, ColumnFill fill) {
     return false;
 }
 
-// Empties a container whose elements are all numbers, texts or the like,
-// so that it is freed at once: the library's destructor first moves every
-// element of a non-empty array or object onto a stack of its own (one more
-// allocation and a pass over them), which for the many small lists of a
-// save document costs more than the lists themselves.
-template <class Json>
-void EmptyIfFlat(Json& node) {
-    if (node.is_array()) {
-        auto& elements = node.template get_ref<typename Json::array_t&>();
-        for (const Json& element : elements) {
-            if (element.is_structured()) {
-                return;
-            }
-        }
-        elements.clear();
-    } else if (node.is_object()) {
-        auto& members = node.template get_ref<typename Json::object_t&>();
-        for (const auto& member : members) {
-            if (member.second.is_structured()) {
-                return;
-            }
-        }
-        members.clear();
-    }
-}
-
-// Frees a list of flat containers (run lists, entries of a fixed array)
-// element by element and leaves null.
-template <class Json>
-void DiscardListOfFlat(Json& node) {
-    if (node.is_array()) {
-        for (Json& element : node.template get_ref<typename Json::array_t&>()) {
-            EmptyIfFlat(element);
-        }
-    }
-    EmptyIfFlat(node);
-    node = nullptr;
-}
-
 // --- load direction --------------------------------------------------------
 
 // A group's names in byte order with their array positions, so that the
@@ -169,7 +131,7 @@ void NamedGroupToArray(nlohmann::json& node, const NamedValueGroup& group) {
             values[index] = std::move(value->second);
         }
     }
-    object.clear();  // its values are numbers, or moved out
+    foundation::ReleaseJsonTree(*member);  // its values are moved out, or not in the group
     *member = nlohmann::json(std::move(values));
 }
 
@@ -220,7 +182,7 @@ void ExpandFixedArray(nlohmann::json& node, const FixedArrayField& field) {
         }
         node[std::string(column.flat_member)] = std::move(values);
     }
-    DiscardListOfFlat(taken);
+    foundation::ReleaseJsonTree(taken);  // what was not moved into the columns
 }
 
 void UnpackCellState(nlohmann::json& document) {
@@ -240,10 +202,7 @@ void UnpackCellState(nlohmann::json& document) {
     } catch (const std::runtime_error&) {
         return;  // runs beyond the cell bound
     }
-    // The layers' run lists, freed run by run.
-    for (auto& layer : cell_state->get_ref<nlohmann::json::object_t&>()) {
-        DiscardListOfFlat(layer.second);
-    }
+    foundation::ReleaseJsonTree(*cell_state);  // thousands of runs
     map->erase(cell_state);
     (*map)["flags"] = std::move(flags);
 }
@@ -351,7 +310,7 @@ void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) 
         entries.push_back(std::move(entry));
     }
     for (nlohmann::ordered_json& column : columns) {
-        EmptyIfFlat(column);  // what was not moved into the entries
+        foundation::ReleaseJsonTree(column);  // what was not moved into the entries
     }
     MoveToEnd(node, field.member, std::move(list));
 }
@@ -371,7 +330,7 @@ void PackCellState(nlohmann::ordered_json& document) {
     } catch (const nlohmann::json::exception&) {
         return;  // a word that is not a number
     }
-    EmptyIfFlat(*flags);
+    foundation::ReleaseJsonTree(*flags);
     map->erase(flags);
     (*map)["cell_state"] = std::move(cell_state);
 }
