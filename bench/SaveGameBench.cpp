@@ -232,7 +232,7 @@ void BM_SaveGameToFileVsDumpAndWrite(benchmark::State& state) {
     }
     Counts(state);
 }
-BENCHMARK(BM_SaveGameToFileVsDumpAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGameToFileVsDumpAndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The benchmark world saved to "savegames/load.tdm.save"; false (the run
 // skipped with the error) when the save fails.
@@ -281,7 +281,8 @@ void BM_QueueTdmSaveVsParse(benchmark::State& state) {
     if (!SaveLoadFile(state, error)) {
         return;
     }
-    bool queued = true;
+    // One queueing first, so that the timed ones find the heap grown.
+    bool queued = tdm::savegame::QueueTdmSave("savegames/load.tdm.save", error);
     CompareWithReference(
         state,
         [&] {
@@ -299,7 +300,7 @@ void BM_QueueTdmSaveVsParse(benchmark::State& state) {
     }
     Counts(state);
 }
-BENCHMARK(BM_QueueTdmSaveVsParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueTdmSaveVsParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The apply of the queued load as the game core does it: prepare, the
 // in-game state's world built for loading, World::Load, the set-up after a
