@@ -1,5 +1,6 @@
 // The collector's records, its normalisation and text, the hashes over the
 // text and the section texts, on small hand-made record lists.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,6 +192,40 @@ TEST(DumpNormalisation, AGuestVehicleThatIsNoVehicleBecomesMinusOne) {
     const std::vector<std::string> lines = Lines(Finished(c));
     EXPECT_EQ(lines[5], "ObjectManager\tguest.vehicle\t4\t28000000");
     EXPECT_EQ(lines[7], "ObjectManager\tguest.vehicle\t4\tffffffff");
+}
+
+// An object group ends where another section begins, even one all of whose
+// records are left out ("DUzodev" keeps not even its class line): the id
+// after it belongs to no vehicle, and the guest's vehicle that names it
+// becomes -1. The same object manager begun again at once goes on as one run.
+TEST(DumpNormalisation, AnObjectGroupEndsAtAnySectionThatComesBetween) {
+    struct Case {
+        const char* between;  // the section begun between the two halves
+        const char* vehicle;  // the guest's vehicle afterwards
+    };
+    for (const Case& c : {Case{"DUzodev", "ffffffff"}, Case{"Player", "ffffffff"}, Case{nullptr, "09000000"}}) {
+        SCOPED_TRACE(c.between != nullptr ? c.between : "none");
+        WorldFieldCollector collector;
+        collector.BeginSection("ObjectManager");
+        collector.U8("object.type", 4);
+        collector.I32("base.id", 8);
+        if (c.between != nullptr) {
+            collector.BeginSection(c.between);
+            collector.I32("anything", 1);
+        }
+        collector.BeginSection("ObjectManager");
+        collector.I32("base.id", 9);
+        collector.U8("object.type", 3);
+        collector.I32("guest.vehicle", 9);
+        const std::vector<std::string> lines = Lines(Finished(collector));
+        const auto vehicle = std::find_if(lines.begin(), lines.end(),
+                                          [](const std::string& line) { return line.find("guest.vehicle") != std::string::npos; });
+        ASSERT_NE(vehicle, lines.end());
+        EXPECT_EQ(vehicle->substr(vehicle->rfind('\t') + 1), c.vehicle);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.starts_with("DUzodev"); }),
+                  0);
+    }
 }
 
 TEST(DumpNormalisation, DormantWeatherAndWorkPointsAndDailyBoatsAreZeroed) {
