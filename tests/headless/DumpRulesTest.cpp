@@ -1,8 +1,8 @@
 // The collector's records, its normalisation and text, the hashes over the
 // text and the section texts, on small hand-made record lists.
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -226,6 +226,35 @@ TEST(DumpNormalisation, AnObjectGroupEndsAtAnySectionThatComesBetween) {
                                 [](const std::string& line) { return line.starts_with("DUzodev"); }),
                   0);
     }
+}
+
+// The hashes taken while the text is written equal those of the finished
+// text where values hold long runs of one byte (hashed a cycle at a time):
+// runs of every length up to 300 of bytes whose hex digits are alike or not,
+// each after a record that leaves the chains in another state.
+TEST(DumpHash, HashesTakenWhileWritingEqualTheTextsOverLongRuns) {
+    WorldFieldCollector c;
+    c.BeginSection("World");
+    std::uint32_t counter = 0;
+    for (const std::uint8_t byte : {0xFF, 0x00, 0x80, 0x11, 0x5A}) {
+        for (std::size_t length = 1; length <= 300; length += (length < 40 ? 1 : 37)) {
+            c.U32("counter", ++counter);
+            std::vector<std::uint8_t> run(length, byte);
+            run.push_back(0x42);  // a run that ends inside the value
+            c.Record("run", FieldKind::kInt32Array, run.data(), run.size());
+        }
+    }
+    std::vector<std::uint8_t> ids(4 * 18500, 0xFF);
+    ids[8] = 3;
+    c.Record("object_ids", FieldKind::kInt32Array, ids.data(), ids.size());
+    FinishWorldDump(c, 3);
+    std::string text;
+    DumpHashes written;
+    c.WriteText(text, &written);
+    const DumpHashes expected = HashDump(text);
+    EXPECT_EQ(written.hash, expected.hash);
+    EXPECT_EQ(written.sections, expected.sections);
+    EXPECT_EQ(written.hash, HashDumpText(text));
 }
 
 TEST(DumpNormalisation, DormantWeatherAndWorkPointsAndDailyBoatsAreZeroed) {

@@ -33,6 +33,63 @@ std::uint32_t ShortenedSize(std::int64_t count, std::uint32_t width, std::uint32
     return wanted < size ? static_cast<std::uint32_t>(wanted) : size;
 }
 
+// Interned names keep room for kNameCopy bytes, so that WriteText can copy a
+// short one with one fixed-size move (the bytes past its end are overwritten
+// after).
+constexpr std::size_t kNameCopy = 32;
+
+std::string PaddedName(const char* name) {
+    std::string text;
+    text.reserve(kNameCopy);
+    text.assign(name);
+    return text;
+}
+
+// The name's bytes at `out`; a short one copied as kNameCopy bytes, which
+// the text has room for past its end.
+char* PutName(char* out, const std::string& name) {
+    if (name.size() <= kNameCopy && name.capacity() >= kNameCopy) {
+        std::memcpy(out, name.data(), kNameCopy);
+    } else {
+        std::memcpy(out, name.data(), name.size());
+    }
+    return out + name.size();
+}
+
+// Runs of one value byte at least this long are hashed a cycle at a time.
+constexpr std::uint32_t kLongRun = 8;
+
+// The FNV-1a value `h` after the two characters `first`, `second` repeated
+// `count` times. The XOR with a character changes only h's low 8 bits, and
+// those bits evolve on their own (a permutation of the 256 values for each
+// pair), so from h's low byte L the chain returns to L after some s pairs;
+// over them h becomes h * prime^(2s) + (v - L * prime^(2s)), v being the
+// chain's value from L alone. Whole cycles then take one multiply and add
+// each; the pairs left over go one at a time.
+template <typename Word>
+Word RepeatPair(Word h, std::uint8_t first, std::uint8_t second, std::uint64_t count, Word prime) {
+    const Word low = h & 0xFF;
+    Word v = low;
+    Word power = 1;
+    std::uint64_t steps = 0;
+    do {
+        v = static_cast<Word>((static_cast<Word>((v ^ first) * prime) ^ second) * prime);
+        power = static_cast<Word>(power * prime * prime);
+        ++steps;
+    } while ((v & 0xFF) != low && steps < count);
+    const Word sum = static_cast<Word>(v - low * power);
+    if (steps == count) {
+        return static_cast<Word>(h * power + sum);
+    }
+    for (std::uint64_t q = count / steps; q > 0; --q) {
+        h = static_cast<Word>(h * power + sum);
+    }
+    for (std::uint64_t k = count % steps; k > 0; --k) {
+        h = static_cast<Word>((static_cast<Word>((h ^ first) * prime) ^ second) * prime);
+    }
+    return h;
+}
+
 }  // namespace
 
 WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size_t expected_bytes) {
@@ -71,7 +128,7 @@ const WorldFieldCollector::Interned& WorldFieldCollector::Intern(const char* nam
         name[slot.text->size()] == '\0') {
         return slot;
     }
-    const std::string& text = *names_.emplace(name).first;
+    const std::string& text = *names_.insert(PaddedName(name)).first;
     std::uint8_t dropped = kRuleHidden;
     if (!IsObjectFieldName(text)) {
         dropped |= kRuleObjects;
@@ -420,7 +477,7 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
     for (const FieldRecord& r : records_) {
         total += r.section->size() + r.name->size() + 2 * static_cast<std::size_t>(r.size) + 8;
     }
-    text.resize(total);
+    text.resize(total + kNameCopy);  // the last short name's fixed-size copy
     char* out = text.data();
     std::memcpy(out, kHeader.data(), kHeader.size());
     out += kHeader.size();
@@ -443,11 +500,9 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
     const std::string* last_section = nullptr;
     SectionHash* target = nullptr;
     for (const FieldRecord& r : records_) {
-        std::memcpy(out, r.section->data(), r.section->size());
-        out += r.section->size();
+        out = PutName(out, *r.section);
         *out++ = '\t';
-        std::memcpy(out, r.name->data(), r.name->size());
-        out += r.name->size();
+        out = PutName(out, *r.name);
         *out++ = '\t';
         char* const hashed = out;
         const auto kind = static_cast<unsigned>(r.kind);
@@ -474,13 +529,37 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
             target = &hashes->sections[static_cast<std::size_t>(index)];
             last_section = r.section;
         }
-        // Two independent chains over the same bytes, the line feed included.
+        // Two independent chains over the same bytes, the line feed included;
+        // a long run of one value byte goes a cycle at a time.
         std::uint32_t part = target->hash;
-        for (const char* c = hashed; c != out; ++c) {
-            const auto b = static_cast<std::uint8_t>(*c);
+        const auto step = [&part, &whole](char c) {
+            const auto b = static_cast<std::uint8_t>(c);
             part = (part ^ b) * kFnv1a32Prime;
             whole = (whole ^ b) * kFnv1a64Prime;
+        };
+        for (const char* c = hashed; c != value; ++c) {
+            step(*c);
         }
+        for (std::uint32_t i = 0; i < r.size;) {
+            std::uint32_t j = i + 1;
+            while (j < r.size && bytes[j] == bytes[i]) {
+                ++j;
+            }
+            const char* pair = &kHexPairs[2 * static_cast<std::size_t>(bytes[i])];
+            if (j - i >= kLongRun) {
+                const auto first = static_cast<std::uint8_t>(pair[0]);
+                const auto second = static_cast<std::uint8_t>(pair[1]);
+                whole = RepeatPair<std::uint64_t>(whole, first, second, j - i, kFnv1a64Prime);
+                part = RepeatPair<std::uint32_t>(part, first, second, j - i, kFnv1a32Prime);
+            } else {
+                for (std::uint32_t k = i; k < j; ++k) {
+                    step(pair[0]);
+                    step(pair[1]);
+                }
+            }
+            i = j;
+        }
+        step('\n');
         target->hash = part;
         ++target->fields;
     }
