@@ -128,7 +128,6 @@ protected:
 };
 
 TEST_F(RadarStartTest, TheViewBoxFitsTheScreenAndTheMapWhenTheInGameStateStarts) {
-    foundation::GetLaunchOptions().Headless = false;
     Game* game = CreateGame(nullptr, nullptr);
     game->renderer->modeFlags = {1, 1, 1, 1};
     game->settings->ResolutionWidth = 1024;
@@ -153,7 +152,6 @@ TEST_F(RadarStartTest, TheViewBoxFitsTheScreenAndTheMapWhenTheInGameStateStarts)
     Game::RunUpdate(game);
     EXPECT_EQ(radar.view.right - radar.view.left, expected.right - expected.left);
     DestroyGame();
-    foundation::GetLaunchOptions().Headless = true;
 }
 
 }  // namespace
