@@ -1,8 +1,9 @@
 // What the music player asks of the GUI that shows its panel "MP3Panel": the
 // panel's list box "PlayList" and the buttons bound to the panel's actions.
 //
-// The GUI manager implements both interfaces and hands its host to the music
-// player; tests use the shared fakes of tests/audio/fakes/. Main thread only.
+// The GUI's list box serves as the first (GuiListBox::MusicList), the GUI
+// manager's host as the second, which it hands to the music player; tests
+// use the shared fakes of tests/audio/fakes/. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -17,11 +17,11 @@
 #include "audio/SoundSystem.h"
 #include "audio/fakes/FakeMusicOutput.h"
 #include "context/GameContext.h"
+#include "foundation/Counter.h"
 #include "harness/media/MediaChecks.h"
 #include "harness/media/MediaGameDirectory.h"
 #include "harness/media/MusicCommand.h"
 #include "harness/media/MusicPanelChecks.h"
-#include "foundation/Counter.h"
 
 namespace tdm::test {
 namespace {
@@ -244,13 +244,14 @@ TEST(MusicCommands, ThePanelChecksRefuseWithoutAWorldOrAPlayer) {
     ASSERT_TRUE(InstallMusicPanelDrive());
     const std::vector<std::string> drive = {"ui.music-panel-drive", "30"};
     EXPECT_TRUE(foundation::HandleCallCommand("call-drive", drive));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{
-                              "autotest: FAILED music-panel requires gameplay and a MusicPlayer",
-                              "autotest: call-drive ui.music-panel-drive 30 calls-delta=1"}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"autotest: FAILED music-panel requires gameplay and a MusicPlayer",
+                                        "autotest: call-drive ui.music-panel-drive 30 calls-delta=1"}));
     for (const char* word : {"record", "compare", "x"}) {
         EXPECT_TRUE(MusicCommand("music-actions", {word})) << word;
-        EXPECT_EQ(log.Take(),
-                  std::vector<std::string>{"autotest: FAILED music-actions requires gameplay and a MusicPlayer"})
+        EXPECT_EQ(
+            log.Take(),
+            std::vector<std::string>{"autotest: FAILED music-actions requires gameplay and a MusicPlayer"})
             << word;
     }
     EXPECT_TRUE(RecordedMusicLines().empty());

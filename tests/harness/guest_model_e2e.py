@@ -12,7 +12,11 @@ checked routine):
                                    builders raise the spawned buildings, so
                                    guests visit them and the five reports of
                                    the visit routines, which require calls,
-                                   pass too
+                                   pass too; the beach, sea, fight and
+                                   vandalism reports (drowning, swim-action,
+                                   swim-point, sunbathe-point, spot-opinion,
+                                   fight-point, fight-person, fight-msgs,
+                                   vandal-look, vandalise-bin) have calls
   SCRIPTS/guest-model-hostile.txt  exit 6, one line per hostile command
 and the "autotest: " lines of each equal GOLDEN/<script> (times masked).
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
@@ -31,6 +35,10 @@ STEP_TIMES = [(re.compile(r" ms=[0-9.]+ steps-per-s=[0-9]+"), " ms=<t> steps-per
               (re.compile(r"step breakdown .*"), "step breakdown <t>")]
 # The reports that need a visit to an open building.
 VISIT_REPORTS = ("queue-opinion", "safety-opinion", "price-score", "purchase-opinion", "price-opinion")
+# The reports of the beach and the sea, which the resort's areas and swimming
+# hire give calls too, and of the fights and vandalism its guests' urges bring.
+SHORE_REPORTS = ("drowning", "swim-action", "swim-point", "sunbathe-point", "spot-opinion", "fight-point",
+                 "fight-person", "fight-msgs", "vandal-look", "vandalise-bin")
 
 
 def check(condition, what):
@@ -67,7 +75,7 @@ def main():
     for name in ("desire-model", "opinion-model", "weather-modifiers", "bad-guts", "leave-resort", "bed-time") + \
             VISIT_REPORTS:
         check("autotest: PASS " + name in lines, "guest-model: no PASS line of " + name)
-    for name in VISIT_REPORTS:
+    for name in VISIT_REPORTS + SHORE_REPORTS:
         calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
         check(calls and calls[0] > 0, "guest-model: %s made no calls: %r" % (name, calls))
     check(any(l.startswith("autotest: weather activated kind ") for l in lines), "guest-model: no activation")

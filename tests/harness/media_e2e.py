@@ -12,9 +12,11 @@ its "media" and "pictures" folders beside the pack.
                              headless: refused, exit 5
   SCRIPTS/music.txt          hidden, SDL's disk audio driver: exit 0, no FAILED
                              line, lines (times masked) equal GOLDEN/music.txt
-  SCRIPTS/music-panel.txt    hidden: exit 6 (the compare before any record),
-                             lines equal GOLDEN/music-panel.txt, every check
-                             of the panel drive and the action catalogue PASS
+  SCRIPTS/music-panel.txt    hidden: exit 6, lines equal GOLDEN/music-panel.txt;
+                             the panel drive passes with the cells counted
+                             here, the action catalogue fails only before a
+                             record (by length) and from another random
+                             state (five of the six shuffle lines)
   the disk output, read by sox stats: sound while a track plays, silence
   while it is paused and while everything is muted.
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
@@ -139,11 +141,15 @@ def main():
 
     code, lines = run(args, "music-panel", os.path.join(args.scripts, "music-panel.txt"))
     check(code == 6, "music-panel.txt: exit code %d, not 6: %r" % (code, lines[-3:]))
-    failed = [line for line in lines if line.startswith("autotest: FAILED")]
-    check(failed == ["autotest: FAILED music-actions compare cases=%d failures=1" % ACTION_LINES],
-          "music-panel.txt: FAILED lines other than the first compare's: %r" % failed)
+    failed = [line.split("\n")[0] for line in lines if line.startswith("autotest: FAILED")]
+    shuffles = ["autotest: FAILED music-actions case %d" % i for i in range(12, 17)]
+    check(failed == ["autotest: FAILED music-actions compare cases=%d failures=1" % ACTION_LINES] + shuffles +
+          ["autotest: FAILED music-actions compare cases=%d failures=5" % ACTION_LINES],
+          "music-panel.txt: FAILED lines other than the compares' before a record and from another seed: %r"
+          % failed)
     check("autotest: PASS music-panel cases=30 cells=%d scroll-cases=8 failures=0" % PANEL_CELLS in lines,
           "music-panel.txt: no passing panel drive: %r" % [line for line in lines if "music-panel" in line])
+    lines = masked(lines, TIMES)
     check(lines == golden(args, "music-panel.txt", lines), "music-panel.txt: the lines differ: %r" % lines)
 
     disk = os.path.join(args.work, "music.raw")

@@ -131,7 +131,8 @@ TEST_F(MessageListTest, HistoryRowsGetGotoButtonsForRealIdsAndAClickSelectsTheOb
 TEST_F(MessageListTest, TheDrawnListEqualsItsGoldenPicture) {
     object::Base* target = objects_->Create("target", 1);
     for (int i = 0; i < 8; ++i) {
-        feedback_->AppendHistoryText(i % 3 == 0 ? u"Bar opened on the beach" : u"World news", i % 3 == 0 ? target->id : -2);
+        feedback_->AppendHistoryText(i % 3 == 0 ? u"Bar opened on the beach" : u"World news",
+                                     i % 3 == 0 ? target->id : -2);
         feedback_->history.back().day = i;
         feedback_->history.back().hour = 8.3f + static_cast<float>(i);
     }

@@ -143,7 +143,8 @@ TEST_F(PlayListTest, ThePlayerFillsTheGuiBoxRowByRow) {
         if (i == 4) {
             EXPECT_EQ(rows[i].kinds, (std::vector<std::int32_t>{kKindText, kKindImage}));
         } else if (i == 6) {
-            EXPECT_EQ(rows[i].kinds, (std::vector<std::int32_t>{kKindText, kKindImage, kKindImage, kKindText}));
+            EXPECT_EQ(rows[i].kinds,
+                      (std::vector<std::int32_t>{kKindText, kKindImage, kKindImage, kKindText}));
         } else {
             EXPECT_EQ(rows[i].kinds, plain);
         }

@@ -26,8 +26,9 @@ namespace {
 constexpr std::uint8_t kToggleMusicPanel = 11;
 constexpr std::string_view kPanelDialog = "MP3Panel";
 constexpr std::int32_t kPanelTracks = 24;
-constexpr std::array<std::int32_t, 9> kPanelLengths = {0, -1, 999, 1000, 59999, 60000, 61000, 3600001, -61000};
-constexpr char kLongTitle[] = "A long title for checking the list font ellipsis and clipping at the end of the title column";
+constexpr std::int32_t kPanelLengths[] = {0, -1, 999, 1000, 59999, 60000, 61000, 3600001, -61000};
+constexpr char kLongTitle[] =
+    "A long title for checking the list font ellipsis and clipping at the end of the title column";
 
 std::vector<std::string>& Recorded() {
     static std::vector<std::string> lines;
@@ -58,7 +59,8 @@ public:
         if (!player->PanelOpen() || box == nullptr || !DialogOpen()) {
             if (verbose) {
                 foundation::LogPrint("autotest: FAILED %s player-visible=%d list=%p dialog-open=%d", not_open,
-                                     player->PanelOpen() ? 1 : 0, static_cast<void*>(box), DialogOpen() ? 1 : 0);
+                                     player->PanelOpen() ? 1 : 0, static_cast<void*>(box),
+                                     DialogOpen() ? 1 : 0);
             } else {
                 foundation::LogPrint("autotest: FAILED %s", not_open);
             }
@@ -82,7 +84,8 @@ public:
     // Puts the stand-in in; its music goes to no sound system.
     void SwapIn() {
         const std::filesystem::path directory = player.GetPlaylist().GameDirectory();
-        kept_ = player.SwapPlaylist(std::make_unique<audio::Playlist>(directory, audio::SoundSystemMusic(nullptr)));
+        kept_ = player.SwapPlaylist(
+            std::make_unique<audio::Playlist>(directory, audio::SoundSystemMusic(nullptr)));
     }
     // The player's own playlist back (the stand-in is freed).
     void SwapBack() {
@@ -140,7 +143,7 @@ std::vector<audio::PlaylistTrack> PanelTracks() {
     for (std::int32_t i = 0; i < kPanelTracks; ++i) {
         audio::PlaylistTrack track = FixtureTrack(i);
         track.set = i % 3;
-        track.lengthMs = kPanelLengths[static_cast<std::size_t>(i % 9)];
+        track.lengthMs = kPanelLengths[i % 9];
         switch (i % 6) {
             case 1:
                 track.artist = "Panel artist";
@@ -174,7 +177,8 @@ struct PanelTally {
     std::int32_t scrollCases = 0;
 };
 
-void PanelCase(PanelSession& s, const std::vector<audio::PlaylistTrack>& fixture, std::int32_t c, PanelTally& tally) {
+void PanelCase(PanelSession& s, const std::vector<audio::PlaylistTrack>& fixture, std::int32_t c,
+               PanelTally& tally) {
     audio::MusicPlayer& player = s.player;
     audio::MusicListBox& box = s.box;
     audio::Playlist& playlist = player.GetPlaylist();
@@ -214,7 +218,8 @@ void PanelCase(PanelSession& s, const std::vector<audio::PlaylistTrack>& fixture
 
     std::int32_t expected_cells = 0;
     for (const audio::PlaylistTrack& track : playlist.Tracks()) {
-        expected_cells += 1 + (track.repeat ? 1 : 0) + (track.lengthMs != 0 ? 1 : 0) + (player.AllTracks() == 0 ? 1 : 0);
+        expected_cells +=
+            1 + (track.repeat ? 1 : 0) + (track.lengthMs != 0 ? 1 : 0) + (player.AllTracks() == 0 ? 1 : 0);
     }
     const std::int32_t cells = box.CellCount();
     tally.cells += cells;
@@ -225,14 +230,15 @@ void PanelCase(PanelSession& s, const std::vector<audio::PlaylistTrack>& fixture
     for (std::size_t i = 0; i < compared; ++i) {
         const audio::PlaylistTrack& track = playlist.Tracks()[i];
         const foundation::PlayListEntry& entry = saved[i];
-        if (entry.track != track.fileName || entry.directory != track.folder || entry.attribute != track.set ||
-            entry.time != track.lengthMs) {
+        if (entry.track != track.fileName || entry.directory != track.folder ||
+            entry.attribute != track.set || entry.time != track.lengthMs) {
             ++tally.failures;
         }
     }
     if (tally.failures != failures_before) {
         foundation::LogPrint(
-            "autotest: FAILED music-panel case=%d rows=%d manual=%d repeat=%d clear=%d cells=%d expected-cells=%d "
+            "autotest: FAILED music-panel case=%d rows=%d manual=%d repeat=%d clear=%d cells=%d "
+            "expected-cells=%d "
             "selection=%d expected-selection=%d scroll=%d bar=%d",
             c, rows, player.AllTracks(), repeat, clear ? 7 : 0, cells, expected_cells, s1, expected_selection,
             box.FirstVisibleRow(), bar ? 1 : 0);
@@ -324,16 +330,17 @@ void RunCatalogue(PanelSession& s, ActionRun& run) {
         std::int32_t cur;
         std::initializer_list<std::int32_t> rows;
     };
-    const DeleteCase deletes[] = {{10, 5, {2}},       {10, 5, {7}},       {10, 5, {5}},  {10, 5, {1, 4, 6}},
-                                  {10, 5, {1, 2, 3}}, {10, 0, {0}},       {10, 9, {9}},  {10, 4, {0, 4, 9}},
-                                  {3, 1, {0, 1, 2}},  {1, 0, {0}},        {10, 5, {}},   {24, 20, {2, 3, 22}}};
+    const DeleteCase deletes[] = {{10, 5, {2}},       {10, 5, {7}}, {10, 5, {5}}, {10, 5, {1, 4, 6}},
+                                  {10, 5, {1, 2, 3}}, {10, 0, {0}}, {10, 9, {9}}, {10, 4, {0, 4, 9}},
+                                  {3, 1, {0, 1, 2}},  {1, 0, {0}},  {10, 5, {}},  {24, 20, {2, 3, 22}}};
     for (const DeleteCase& c : deletes) {
         run.Prepare(c.n, c.cur);
         SelectRows(box, c.rows);
         p.RemoveSelectedTracks();
         run.Line("delete");
     }
-    const std::initializer_list<std::int32_t> shuffles[] = {{}, {3}, {2, 5}, {0, 1, 2, 3, 4}, {1, 4, 7, 9}, {9, 4, 1}};
+    const std::initializer_list<std::int32_t> shuffles[] = {{},           {3},      {2, 5}, {0, 1, 2, 3, 4},
+                                                            {1, 4, 7, 9}, {9, 4, 1}};
     for (const std::initializer_list<std::int32_t>& rows : shuffles) {
         run.Prepare(12, 6);
         SelectRows(box, rows);
@@ -366,10 +373,10 @@ void RunCatalogue(PanelSession& s, ActionRun& run) {
     }
 
     const CommandCase commands[] = {
-        {0, 8, 2, {1, 4, 5}}, {1, 8, 2, {0, 2, 6}}, {0, 8, 2, {}},  {1, 8, 2, {3}},  {5, 8, 3, {4}},
-        {5, 8, 3, {0}},       {6, 8, 3, {4}},       {6, 8, 3, {7}}, {5, 24, 3, {10}}, {6, 24, 3, {10}},
-        {7, 8, 3, {5}},       {7, 8, 3, {}},        {10, 8, 3, {2}}, {11, 8, 3, {2}}, {11, 8, 0, {}},
-        {12, 8, 3, {2}},      {13, 8, 3, {2}},      {14, 8, 3, {2}}, {8, 8, 3, {}},   {9, 8, 3, {}},
+        {0, 8, 2, {1, 4, 5}}, {1, 8, 2, {0, 2, 6}}, {0, 8, 2, {}},   {1, 8, 2, {3}},   {5, 8, 3, {4}},
+        {5, 8, 3, {0}},       {6, 8, 3, {4}},       {6, 8, 3, {7}},  {5, 24, 3, {10}}, {6, 24, 3, {10}},
+        {7, 8, 3, {5}},       {7, 8, 3, {}},        {10, 8, 3, {2}}, {11, 8, 3, {2}},  {11, 8, 0, {}},
+        {12, 8, 3, {2}},      {13, 8, 3, {2}},      {14, 8, 3, {2}}, {8, 8, 3, {}},    {9, 8, 3, {}},
         {99, 8, 3, {2}}};
     for (const CommandCase& c : commands) {
         run.Prepare(c.n, c.cur);
@@ -434,8 +441,8 @@ void RunCatalogue(PanelSession& s, ActionRun& run) {
 
 void MusicPanelDrive(std::int32_t count) {
     audio::counters::musicPanelDrive.Bump();
-    std::optional<PanelSession> session = PanelSession::Open("music-panel requires gameplay and a MusicPlayer",
-                                                             "music-panel did not open", true);
+    std::optional<PanelSession> session = PanelSession::Open(
+        "music-panel requires gameplay and a MusicPlayer", "music-panel did not open", true);
     if (!session) {
         return;
     }
@@ -451,8 +458,8 @@ void MusicPanelDrive(std::int32_t count) {
     audio::MusicPanel::Rebuild(s.player, true);
     s.Finish();
     foundation::LogPrint("autotest: %s music-panel cases=%d cells=%d scroll-cases=%d failures=%d",
-                         tally.failures == 0 ? "PASS" : "FAILED", std::max(count, 0), tally.cells, tally.scrollCases,
-                         tally.failures);
+                         tally.failures == 0 ? "PASS" : "FAILED", std::max(count, 0), tally.cells,
+                         tally.scrollCases, tally.failures);
 }
 
 void MusicActionsCheck(bool compare) {
@@ -500,16 +507,19 @@ void MusicActionsCheck(bool compare) {
         for (std::size_t i = 0; i < shorter; ++i) {
             if (recorded[i] != run.lines[i]) {
                 ++failures;
-                foundation::LogPrint("autotest: FAILED music-actions case %zu\n  recorded %s\n  now      %s", i,
-                                     recorded[i].c_str(), run.lines[i].c_str());
+                foundation::LogPrint("autotest: FAILED music-actions case %zu\n  recorded %s\n  now      %s",
+                                     i, recorded[i].c_str(), run.lines[i].c_str());
             }
         }
     }
-    foundation::LogPrint("autotest: %s music-actions %s cases=%zu failures=%d", failures == 0 ? "PASS" : "FAILED",
-                         compare ? "compare" : "record", run.lines.size(), failures);
+    foundation::LogPrint("autotest: %s music-actions %s cases=%zu failures=%d",
+                         failures == 0 ? "PASS" : "FAILED", compare ? "compare" : "record", run.lines.size(),
+                         failures);
 }
 
-const std::vector<std::string>& RecordedMusicLines() { return Recorded(); }
+const std::vector<std::string>& RecordedMusicLines() {
+    return Recorded();
+}
 
 bool InstallMusicPanelDrive() {
     return foundation::SetCounterDriver(audio::kCounterMusicPanelDrive, &MusicPanelDrive);

@@ -46,8 +46,9 @@ public:
 
     void Clear() override { box_.Clear(); }
     void ClearSelection() override { box_.ClearSelection(); }
-    void AddTextRow(std::int32_t row, std::int32_t x, std::int32_t width, std::int32_t height, std::int32_t style,
-                    bool current, std::uint32_t colour, std::string_view text, bool new_row) override {
+    void AddTextRow(std::int32_t row, std::int32_t x, std::int32_t width, std::int32_t height,
+                    std::int32_t style, bool current, std::uint32_t colour, std::string_view text,
+                    bool new_row) override {
         const std::string engine_text(text);
         box_.AddTextRow(row, x, width, height, static_cast<std::uint32_t>(style), current ? 1 : 0, colour,
                         engine_text.c_str(), new_row);

@@ -69,8 +69,8 @@ public:
     bool MultipleSelection() const override { return multiple; }
     std::int32_t VisibleRows() const override { return visibleRows; }
     std::int32_t RowCount() const override {
-        return static_cast<std::int32_t>(std::count_if(items.begin(), items.end(),
-                                                       [](const FakeRowItem& item) { return item.newRow; }));
+        return static_cast<std::int32_t>(
+            std::count_if(items.begin(), items.end(), [](const FakeRowItem& item) { return item.newRow; }));
     }
     std::int32_t CellCount() const override { return static_cast<std::int32_t>(items.size()); }
     bool HasScrollBar() const override { return RowCount() > visibleRows; }
