@@ -19,11 +19,16 @@
 #include "game/WorldTestState.h"
 #include "foundation/Settings.h"
 #include "context/GameContext.h"
+#include "render/DisplayResolutions.h"
 #include "render/Renderer.h"
 #include "render/map/MapView.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/widgets/GuiImage.h"
+#include "render/image/WritePng16.h"
+#include "render/ImageMagick.h"
+#include <cstdlib>
+#include <filesystem>
 
 namespace tdm::game {
 namespace {
@@ -152,6 +157,43 @@ TEST_F(RadarStartTest, TheViewBoxFitsTheScreenAndTheMapWhenTheInGameStateStarts)
     Game::RunUpdate(game);
     EXPECT_EQ(radar.view.right - radar.view.left, expected.right - expected.left);
     DestroyGame();
+}
+
+// The options box Escape opens on the in-game screen, drawn offscreen as a
+// windowed run draws it: the picture the in-game window test compares the
+// box's rectangle of its window capture with (fuzz 3%).
+TEST_F(RadarStartTest, TheInGameOptionsBoxEqualsItsGoldenPicture) {
+    // The screen sizes of the window test's 1280 x 1024 display.
+    render::ScanDisplayResolutions(1280, 1024);
+    foundation::GetLaunchOptions().Headless = false;
+    Game* game = CreateGame(nullptr, nullptr);
+    test::EnterInGame(*game, 0);
+    ASSERT_TRUE(game->gui->OpenDialog("InGameOptions", nullptr, false));
+    for (int frame = 0; frame < 3; ++frame) {
+        Game::RunUpdate(game);
+        Game::RunDraw(game);
+    }
+    ASSERT_TRUE(game->gui->IsDialogOpen("InGameOptions"));
+    const render::RenderSurface& back = *game->renderer->Surface(0);
+    const std::filesystem::path frame = std::filesystem::temp_directory_path() / "tdm-in-game-options-frame.png";
+    ASSERT_TRUE(image::WritePng16(frame, back.pixels.data(), back.width, back.height, back.width));
+    DestroyGame();
+    foundation::GetLaunchOptions().Headless = true;
+    const std::filesystem::path drawn = std::filesystem::temp_directory_path() / "tdm-in-game-options.png";
+    std::string output;
+    ASSERT_TRUE(tdm::test::RunConvert({frame.string(), "-crop", "399x299+200+150", "+repage", drawn.string()},
+                                      output))
+        << output;
+    const std::filesystem::path golden = std::filesystem::path(TDM_GOLDEN_DIR) / "gui" / "in_game_options_box.png";
+    if (std::getenv("TDM_GUI_WRITE_GOLDEN") != nullptr) {
+        std::filesystem::copy_file(drawn, golden, std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(tdm::test::RunProgram("compare", {"-metric", "AE", golden.string(), drawn.string(), "null:"}, output,
+                                      true))
+        << output;
+    EXPECT_EQ(output, "0");
+    std::filesystem::remove(frame);
+    std::filesystem::remove(drawn);
 }
 
 }  // namespace

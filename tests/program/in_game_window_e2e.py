@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The in-game screen in the real game window under a virtual X display.
 
-Usage: in_game_window_e2e.py --program TIDEMOOR --pack DIR --fixtures DIR --work DIR
+Usage: in_game_window_e2e.py --program TIDEMOOR --pack DIR --fixtures DIR --golden DIR --work DIR
 
 Makes a game directory of the imported fixture pack with game_pack.py's
 "radar" variant (the radar's sprites, a radar at (8, 8) in every scenario,
@@ -10,7 +10,9 @@ the in-game options box and the camera's controls) and runs
 SDL_AUDIO_DRIVER=dummy). The script boots scenario 1 and then, through the
 game's own input:
   - clicks the radar's minimap: the camera moves there;
-  - presses Escape in the default mode: the options box opens, and its
+  - presses Escape in the default mode: the options box opens (a capture
+    of its rectangle equals the offscreen golden picture
+    in_game_options_box.png, compare -fuzz 3%), and its
     button enters the camera mode, whose snapshot button saves a photo
     under photos/ and whose other button goes back;
   - presses Escape again, opens the drop-down list of screen sizes and
@@ -24,6 +26,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 FAILURES = []
 
@@ -34,6 +37,9 @@ MINIMAP_POINT = (110, 100)
 LIST_POINT = (300, 218)
 SECOND_ROW = (300, 226 + 24 + 12)
 CAMERA_BUTTON = (280, 364)
+# The options box's rectangle without its last column and row (the world
+# behind them moves), compared with its offscreen golden picture.
+OPTIONS_BOX = (200, 150, 599, 449)
 # The camera's controls at (200, 440): the snapshot at (20, 10), back at (160, 10).
 SNAPSHOT_BUTTON = (280, 465)
 BACK_BUTTON = (420, 465)
@@ -50,6 +56,8 @@ SCRIPT = "\n".join([
     "wait 0 60",
     "log e2e radar after x=$camera-x y=$camera-y",
     "posted-key %s 1" % ESCAPE, "wait 0 2", "posted-key %s 0" % ESCAPE, "wait 0 5",
+    "log e2e options shown",
+    "wait 4000 10",
     "click %d %d" % CAMERA_BUTTON, "wait 0 10",
     "click %d %d" % SNAPSHOT_BUTTON, "wait 0 30",
     "click %d %d" % BACK_BUTTON, "wait 0 10",
@@ -86,7 +94,7 @@ def fields(lines, prefix):
 
 def main(argv):
     parser = argparse.ArgumentParser()
-    for option in ("--program", "--pack", "--fixtures", "--work"):
+    for option in ("--program", "--pack", "--fixtures", "--golden", "--work"):
         parser.add_argument(option, required=True)
     args = parser.parse_args(argv)
     shutil.rmtree(args.work, ignore_errors=True)
@@ -101,10 +109,36 @@ def main(argv):
     env.update({"SDL_VIDEODRIVER": "x11", "SDL_AUDIO_DRIVER": "dummy", "TDM_PLAYMOVIE": "0",
                 "TMPDIR": os.path.join(args.work, "tmp")})
     os.makedirs(env["TMPDIR"])
-    result = subprocess.run([args.program, "--game-dir", game, "--no-settings", "--script", script], cwd=game,
-                            env=env, capture_output=True, text=True, timeout=120)
+    process = subprocess.Popen([args.program, "--game-dir", game, "--no-settings", "--script", script], cwd=game,
+                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    # While the options box is shown: a capture of the window, its rectangle
+    # against the offscreen golden picture.
+    deadline = time.time() + 60
+    while time.time() < deadline and not any("e2e options shown" in line for line in messages(game)):
+        time.sleep(0.2)
+    time.sleep(0.5)
+    found = subprocess.run(["xdotool", "search", "--name", "^Lidoria$"], capture_output=True, text=True)
+    windows = found.stdout.split()
+    capture = os.path.join(args.work, "options.png")
+    if check(len(windows) == 1, "one game window: %s" % windows):
+        taken = subprocess.run(["import", "-window", windows[0], capture], capture_output=True).returncode == 0
+        if check(taken, "the window is captured"):
+            left, top, right, bottom = OPTIONS_BOX
+            box = os.path.join(args.work, "options_box.png")
+            subprocess.run(["convert", capture, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
+                            "+repage", box], check=True)
+            compared = subprocess.run(["compare", "-metric", "AE", "-fuzz", "3%", box,
+                                       os.path.join(args.golden, "in_game_options_box.png"), "null:"],
+                                      capture_output=True, text=True)
+            check(compared.stderr.split()[:1] == ["0"], "Escape opens the options box as drawn offscreen: %s"
+                  % compared.stderr.strip())
+    try:
+        _, errors = process.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        _, errors = process.communicate()
     lines = messages(game)
-    check(result.returncode == 0, "exit code %d: %s" % (result.returncode, result.stderr[-800:]))
+    check(process.returncode == 0, "exit code %d: %s" % (process.returncode, errors[-800:]))
     before = fields(lines, "autotest: e2e radar before") or fields(lines, "e2e radar before")
     after = fields(lines, "autotest: e2e radar after") or fields(lines, "e2e radar after")
     if check(before is not None and after is not None, "the radar lines are logged"):
