@@ -96,6 +96,18 @@ bool EventCommand(std::string_view name, const std::vector<std::string>& args) {
     return true;
 }
 
+std::optional<HourChange> ChangeHour(std::int32_t day, float day_time, float game_time, float hour) {
+    if (!(hour >= 0.0f && hour < 24.0f)) {
+        return std::nullopt;
+    }
+    const float t = static_cast<float>(day) + day_time / 24.0f;
+    if (!(t > 0.0f)) {
+        return std::nullopt;
+    }
+    const float length = game_time / t;
+    return HourChange{(static_cast<float>(day) + hour / 24.0f) * length, length};
+}
+
 void BootSavedSlot(const std::string& slot) { (void)LoadSlotCommand(slot, false); }
 
 }  // namespace tdm::test

@@ -13,7 +13,9 @@
 #include "foundation/HangLimit.h"
 #include "foundation/Log.h"
 #include "foundation/SafeRelativePath.h"
+#include "harness/drives/BuildingCommands.h"
 #include "harness/drives/EventCommand.h"
+#include "harness/drives/FailureDrives.h"
 #include "harness/drives/SerialDrives.h"
 #include "harness/media/MediaChecks.h"
 #include "harness/media/MediaGameDirectory.h"
@@ -132,8 +134,8 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"RunSamplesTestCommand", nullptr},
         {"HandleCallCommand", &CallCommandRow},
         {"StartupPowerCommand", &StartupPowerCommand},
-        {"FailureInjectionCommand", nullptr},
-        {"BuildingCommand", nullptr},
+        {"FailureInjectionCommand", &FailureInjectionCommand},
+        {"BuildingCommand", &BuildingCommand},
         {"RepairReportCommand", &RepairReportCommand},
         {"CleaningReportCommand", &CleaningReportCommand},
         {"FeedbackReportCommand", &FeedbackReportCommand},

@@ -13,6 +13,7 @@
 #include "game/FrameHooks.h"
 #include "game/Game.h"
 #include "harness/drives/EventState.h"
+#include "harness/drives/FailureDrives.h"
 #include "harness/drives/SaveCommands.h"
 #include "harness/drives/SerialDrives.h"
 #include "harness/platform/CursorCallCounters.h"
@@ -201,6 +202,7 @@ void ResetNamedCountersRow(const std::filesystem::path&) { foundation::ResetAllC
 void ResetDeterminismRow(const std::filesystem::path&) { ResetDeterminism(); }
 void ResetAwaitStateRow(const std::filesystem::path&) { ResetAwaitState(); }
 void SerialCleanupRow(const std::filesystem::path&) { SerialCleanup(); }
+void ClearArmedBuildingsRow(const std::filesystem::path&) { ClearArmedBuildings(); }
 void ResetSaveCommandStateRow(const std::filesystem::path&) { ResetSaveCommandState(); }
 
 constexpr std::array<ListReset, 10> kListResets{{
@@ -210,7 +212,7 @@ constexpr std::array<ListReset, 10> kListResets{{
     &ResetWorldHashRow,      // ResetWorldHashState
     &ReplayBaseResetRow,     // SetReplayBaseDirectory
     &SerialCleanupRow,       // SerialCleanup
-    nullptr,                 // ClearArmedBuildings
+    &ClearArmedBuildingsRow, // ClearArmedBuildings
     &ResetSaveCommandStateRow,  // ResetSaveCommandState
     nullptr,                 // CommandQueue::ResetCounters
     &ResetNamedCountersRow,  // ResetAllCounters
