@@ -16,6 +16,7 @@
 #include "harness/drives/BuildingCommands.h"
 #include "harness/drives/EventCommand.h"
 #include "harness/drives/FailureDrives.h"
+#include "harness/drives/ManagersCommand.h"
 #include "harness/drives/SerialDrives.h"
 #include "harness/media/MediaChecks.h"
 #include "harness/media/MediaGameDirectory.h"
@@ -124,7 +125,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"GuiCanvasCheckCommand", nullptr},
         {"ScriptsDumpCommand", &ScriptsDumpCommand},
         {"SerialCommand", &SerialCommand},
-        {"ManagersCommand", nullptr},
+        {"ManagersCommand", &ManagersCommand},
         {"EventCommand", &EventCommand},
         {"GuestModelCommand", &model::GuestModelCommand},
         {"ProviderCommand", nullptr},

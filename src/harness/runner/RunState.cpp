@@ -12,6 +12,7 @@
 #include "foundation/PlatformServices.h"
 #include "game/FrameHooks.h"
 #include "game/Game.h"
+#include "harness/drives/EventCommand.h"
 #include "harness/drives/EventState.h"
 #include "harness/drives/FailureDrives.h"
 #include "harness/drives/SaveCommands.h"
@@ -78,6 +79,10 @@ LoopResult ExpectShotRow(const ScriptCommand& command, std::int64_t) {
     return {ExpectShotCommand(command.args) ? LoopStep::Done : LoopStep::Waiting, 0};
 }
 
+LoopResult EventAwaitRow(const ScriptCommand& command, std::int64_t) {
+    return {EventAwait(command.args) ? LoopStep::Done : LoopStep::Waiting, 0};
+}
+
 struct LoopRow {
     std::string_view name;
     LoopCommand command;  // null: not built yet; the name goes to the dispatcher
@@ -88,7 +93,7 @@ constexpr std::array<LoopRow, 4> kLoopRows{{
     {"await", &AwaitRow},
     {"expect-shot", &ExpectShotRow},
     {"replay", &ReplayRow},
-    {"event-await", nullptr},
+    {"event-await", &EventAwaitRow},
 }};
 
 LoopResult RunLoopRow(const ScriptCommand& command, std::int64_t now) {
