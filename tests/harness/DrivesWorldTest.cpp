@@ -287,6 +287,45 @@ TEST_F(DrivesWorld, StageIsBuiltOnceAndItsSlotsAreDriven) {
     EXPECT_EQ(stage->events->slots[1].event_id, 2);
 }
 
+TEST_F(DrivesWorld, SlotTimesOpeningExpectationsAndPerformerChecks) {
+    (void)Run("event-build", {"80", "45"});
+    building::Building* stage = FindStage();
+    ASSERT_NE(stage, nullptr);
+    building::BuildingEvents& events = *stage->events;
+    (void)Run("event-slot", {"1", "10.5", "3"});
+    EXPECT_EQ(events.slots[1].start, 10.5f);
+    EXPECT_EQ(events.slots[1].duration, 3.0f);
+    const std::string before = FormatEventState(events, true);
+    EXPECT_EQ(Run("event-slot", {"3", "1", "1"}), Lines{"autotest: events event-slot " + before});
+
+    (void)Run("event-open", {"0"});
+    EXPECT_TRUE(stage->user_closed);
+    (void)Run("event-open", {"1"});
+    EXPECT_FALSE(stage->user_closed);
+
+    events.current_slot = 0;
+    events.AddAudience(901);
+    events.AddAudience(902);
+    struct Case {
+        Args words;
+        const char* verdict;
+    };
+    for (const Case& c : {Case{{"0", "0", "0", "2"}, "PASS"}, Case{{"0", "0", "0", "1"}, "FAILED"},
+                          Case{{"1", "0", "0", "2"}, "FAILED"}, Case{{"0", "1", "0", "2"}, "FAILED"}}) {
+        EXPECT_EQ(Run("event-expect", c.words).at(0), std::string("autotest: ") + c.verdict + " event-expect")
+            << c.words[3];
+    }
+    // No performers: a count of 0 holds whatever the class, 1 does not.
+    EXPECT_EQ(Run("event-check-actors", {"0", "16", "1"}).at(0),
+              "autotest: PASS events contract actors-count-type-visibility");
+    EXPECT_EQ(Run("event-check-actors", {"1", "16", "1"}).at(0),
+              "autotest: FAILED events contract actors-count-type-visibility");
+    // event-normalize zeroes the counts and keeps the ids.
+    (void)Run("event-normalize");
+    EXPECT_EQ(events.slots[0].audience_count, 0);
+    EXPECT_EQ(events.slots[0].audience.size(), 2u);
+}
+
 TEST_F(DrivesWorld, AwaitFailsInItsFrameOrAfterItsTimeOut) {
     (void)Run("event-build", {"80", "45"});
     building::Building* stage = FindStage();
