@@ -2,7 +2,7 @@
 """The failure injection, building, event and manager drives in the real
 Tidemoor (run under xvfb-run).
 
-Usage: drives_e2e.py --program EXE --pack DIR --fixtures DIR --work DIR
+Usage: drives_e2e.py --program EXE --pack DIR --fixtures DIR --golden DIR --work DIR
 
 Hidden, with SDL's dummy audio driver, seed 1 and fixed-dt 0.02, on copies of
 the fixture resort (harness_pack.py laid over the imported pack, as
@@ -16,8 +16,11 @@ failing 1 x 1 kiosk "failhut" and the catalogue filled to 18 events, or to
             selected, the synthetic event, a cancel keeping user_closed, the
             delayed message, the awaits
   managers  "managers-fixture fence" and its report, again after a serial
-            save and load; a bad word
+            save and load; in the menu and with a bad word FAILED; "no-build"
+            changes neither jobs nor hoardings
   full      "event-synthetic" with 19 events: FAILED and no state line
+The "autotest: " lines of each run (the script's path and the await times
+left out) equal GOLDEN/drives-<run>.txt; TDM_UPDATE_GOLDEN=1 rewrites them.
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
 """
 import os
@@ -40,9 +43,10 @@ SCRIPTS = {
         "event-state", "event-build 80 45", "event-build 80 45", "event-select 1 AEROBICS",
         "event-select 3 aerobics", "event-synthetic 0 Fireworks", "event-cancel 1", "event-delay 0.5",
         "event-await 0 1 7 7", "event-await 0 1 7 7 300", "log done", "quit"]) + "\n",
-    "managers": BOOT + "\n".join([
+    "managers": "managers-state\n" + BOOT + "\n".join([
         "managers-state", "managers-fixture fence", "serial-save", "serial-load", "await gameplay 60000",
-        "log loaded", "managers-state", "serial-cleanup", "managers-fixture bogus", "log done", "quit"]) + "\n",
+        "log loaded", "managers-state", "serial-cleanup", "managers-fixture bogus", "managers-fixture no-build",
+        "log done", "quit"]) + "\n",
     "full": BOOT + "event-build 80 45\nevent-synthetic 0 Fireworks\nlog done\nquit\n",
 }
 
@@ -74,6 +78,32 @@ def run(args, game, name):
     return result.returncode, [m for m in messages if m.startswith("autotest: ")]
 
 
+def stable(lines):
+    """The lines without the script's path and the awaits' wall-clock times."""
+    out = []
+    for line in lines:
+        if re.match(r"autotest: \d+ commands from ", line):
+            continue
+        out.append(re.sub(r" met after \d+ ms, \d+ frames$", " met", line))
+    return out
+
+
+def against_golden(args, name, lines):
+    path = os.path.join(args.golden, "drives-%s.txt" % name)
+    text = "\n".join(stable(lines)) + "\n"
+    if os.environ.get("TDM_UPDATE_GOLDEN") == "1":
+        with open(path, "w") as out:
+            out.write(text)
+        return
+    with open(path) as golden:
+        expected = golden.read()
+    if text != expected:
+        want, got = expected.splitlines(), text.splitlines()
+        at = next((i for i, (a, b) in enumerate(zip(want, got)) if a != b), min(len(want), len(got)))
+        check(False, "%s: line %d differs from the golden: %r, not %r" % (
+            name, at + 1, got[at] if at < len(got) else None, want[at] if at < len(want) else None))
+
+
 def first(lines, prefix):
     return next((l for l in lines if l.startswith(prefix)), None)
 
@@ -85,6 +115,7 @@ def fields(line):
 def drives(args, fixture):
     game = drives_game(args, fixture, "drives", 18)
     code, lines = run(args, game, "drives")
+    against_golden(args, "drives", lines)
     with open(os.path.join(args.work, "drives.lines"), "w") as out:
         out.write("\n".join(lines) + "\n")
     check("autotest: done" in " ".join(lines), "drives: the script did not end (exit %d): %r" % (code, lines[-5:]))
@@ -122,10 +153,19 @@ def drives(args, fixture):
 def managers(args, fixture):
     game = drives_game(args, fixture, "managers", 18)
     code, lines = run(args, game, "managers")
+    against_golden(args, "managers", lines)
     check("autotest: done" in " ".join(lines), "managers: the script did not end (exit %d): %r" % (code, lines[-5:]))
     check("autotest: PASS serial world-save-nonempty" in lines, "managers: the serial save failed")
+    check(lines[1:2] == ["autotest: FAILED managers-state needs settled gameplay"], "managers: the menu %r" % lines[:3])
     states = [l for l in lines if l.startswith("autotest: managers-state ")]
-    check(len(states) == 3, "managers: %d managers-state lines" % len(states))
+    check(len(states) == 4, "managers: %d managers-state lines" % len(states))
+    if len(states) == 4:
+        loaded, plain = fields(states[2]), fields(states[3])
+        changed = {k for k in loaded if loaded[k] != plain[k]}
+        check(changed <= {"active", "performance", "flash", "lightmap"} and
+              int(plain["performance"]) == int(loaded["performance"]) + 1 and plain["jobs"] == loaded["jobs"],
+              "managers: no-build changed %r" % sorted(changed))
+        states = states[:3]
     if len(states) == 3:
         before, fixture_line, loaded = (fields(s) for s in states)
         check({k: fixture_line.get(k) for k in ("hoardings", "fence0d", "fence0u", "fence1d", "fence1u")} ==
@@ -141,6 +181,7 @@ def managers(args, fixture):
 def full(args, fixture):
     game = drives_game(args, fixture, "full", 19)
     code, lines = run(args, game, "full")
+    against_golden(args, "full", lines)
     check("autotest: FAILED events contract synthetic event capacity" in lines and
           first(lines, "autotest: events event-synthetic") is None, "full: %r" % lines[-4:])
 
@@ -148,10 +189,10 @@ def full(args, fixture):
 def main():
     import argparse
     parser = argparse.ArgumentParser()
-    for option in ("--program", "--pack", "--fixtures", "--work"):
+    for option in ("--program", "--pack", "--fixtures", "--golden", "--work"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    for option in ("program", "pack", "fixtures", "work"):
+    for option in ("program", "pack", "fixtures", "golden", "work"):
         setattr(args, option, os.path.abspath(getattr(args, option)))
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(os.path.join(args.work, "tmp"))
