@@ -18,7 +18,9 @@ failing 1 x 1 kiosk "failhut" and the catalogue filled to 18 events, or to
   managers  "managers-fixture fence" and its report, again after a serial
             save and load; in the menu and with a bad word FAILED; "no-build"
             changes neither jobs nor hoardings
-  full      "event-synthetic" with 19 events: FAILED and no state line
+  full      "event-synthetic" with 19 events: FAILED and no state line;
+            "event-guests 5" with three guests adds three, whom "event-delay"
+            messages, the third last
 The "autotest: " lines of each run (the script's path and the await times
 left out) equal GOLDEN/drives-<run>.txt; TDM_UPDATE_GOLDEN=1 rewrites them.
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
@@ -47,7 +49,7 @@ SCRIPTS = {
         "managers-state", "managers-fixture fence", "serial-save", "serial-load", "await gameplay 60000",
         "log loaded", "managers-state", "serial-cleanup", "managers-fixture bogus", "managers-fixture no-build",
         "log done", "quit"]) + "\n",
-    "full": BOOT + "event-build 80 45\nevent-synthetic 0 Fireworks\nlog done\nquit\n",
+    "full": BOOT + "event-build 80 45\nevent-synthetic 0 Fireworks\nspawn-guests 3\nevent-guests 5\nevent-delay 0.5\nlog done\nquit\n",
 }
 
 
@@ -184,6 +186,11 @@ def full(args, fixture):
     against_golden(args, "full", lines)
     check("autotest: FAILED events contract synthetic event capacity" in lines and
           first(lines, "autotest: events event-synthetic") is None, "full: %r" % lines[-4:])
+    spawned = fields(first(lines, "autotest: spawn-guests "))
+    audience = first(lines, "autotest: events event-guests ") or ""
+    check(spawned.get("guests") == "3" and " guests=3:" in audience.split("]")[0],
+          "full: event-guests 5 with %r guests: %r" % (spawned.get("guests"), audience[:200]))
+    check("autotest: PASS events contract delayed-message-receiver-mutation" in lines, "full: event-delay")
 
 
 def main():
