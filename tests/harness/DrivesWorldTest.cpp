@@ -112,7 +112,8 @@ protected:
 
 TEST_F(DrivesWorld, CreatedBuildingsFillRowsOfTenAndBreakDownAtTheModelsOdds) {
     const std::string created = One("fail-create", {"failhut", "10", "20", "12", "0"});
-    EXPECT_EQ(created.rfind("autotest: fail-create failhut x12 age=0 chance=0.30 allowed=", 0), 0u) << created;
+    EXPECT_EQ(created.rfind("autotest: fail-create failhut x12 age=0 chance=0.30 allowed=", 0), 0u)
+        << created;
     const std::vector<building::Building*> armed = ArmedBuildings();
     ASSERT_EQ(armed.size(), 12u);
     for (std::size_t k = 0; k < armed.size(); ++k) {
@@ -145,12 +146,13 @@ TEST_F(DrivesWorld, CreatedBuildingsFillRowsOfTenAndBreakDownAtTheModelsOdds) {
     EXPECT_EQ(Field(forbidden, "advanced"), "0");
 
     for (const char* passes : {"0", "-3"}) {
-        EXPECT_EQ(One("fail-lightning", {passes}), std::string("autotest: fail-lightning x") + passes +
-                                                       " on 12 buildings");
+        EXPECT_EQ(One("fail-lightning", {passes}),
+                  std::string("autotest: fail-lightning x") + passes + " on 12 buildings");
         EXPECT_EQ(Field(One("fail-state"), "s0"), "12") << passes;
     }
     const std::string broken = One("fail-setbroken", {"all"});
-    EXPECT_EQ(broken, "autotest: fail-setbroken on " + std::to_string(CollectBuildings().size()) + " buildings");
+    EXPECT_EQ(broken,
+              "autotest: fail-setbroken on " + std::to_string(CollectBuildings().size()) + " buildings");
     EXPECT_EQ(Field(One("fail-state", {"after"}), "s3"), "12");
     // Forbidden breakdowns roll nothing: no check within the last hour.
     ASSERT_TRUE(ReadFailureProbe("fail-stamped", stamped));
@@ -169,16 +171,18 @@ TEST_F(DrivesWorld, FailCommandsFallThroughOnArgumentCountsAndThrowOnBadNumbers)
     EXPECT_THROW((void)FailureInjectionCommand("fail-allowed", {"yes"}), std::invalid_argument);
     EXPECT_THROW((void)FailureInjectionCommand("fail-arm", {"99999999999"}), std::out_of_range);
     const std::string empty = One("fail-report");
-    EXPECT_EQ(empty, "autotest: PASS fail-report  n=0 eligible=0 allowed=" +
-                         std::to_string(world_->breakdowns_allowed ? 1 : 0) +
-                         " states=[0 0 0 0] advanced=0 expected=0.0+-0.0 stamped=0 inspection=0 badInvariant=0");
+    EXPECT_EQ(empty,
+              "autotest: PASS fail-report  n=0 eligible=0 allowed=" +
+                  std::to_string(world_->breakdowns_allowed ? 1 : 0) +
+                  " states=[0 0 0 0] advanced=0 expected=0.0+-0.0 stamped=0 inspection=0 badInvariant=0");
 }
 
 TEST_F(DrivesWorld, BuildingCommandsFindByIdOrExactNameAndFilterFoldingAZOnly) {
     (void)Run("fail-create", {"failhut", "30", "30", "3", "4"});
     const std::vector<building::Building*> huts = ArmedBuildings();
     ASSERT_EQ(huts.size(), 3u);
-    EXPECT_EQ(One("building-state", {"4000000000"}), "autotest: building-state id=-1 state=-1 open=-1 parts=-1");
+    EXPECT_EQ(One("building-state", {"4000000000"}),
+              "autotest: building-state id=-1 state=-1 open=-1 parts=-1");
     const std::string id = std::to_string(huts[1]->id);
     EXPECT_EQ(One("building-state", {id}).rfind("autotest: building-state id=" + id + " state=0 ", 0), 0u);
     EXPECT_EQ(FindBuilding("failhut"), huts[0]);
@@ -190,25 +194,28 @@ TEST_F(DrivesWorld, BuildingCommandsFindByIdOrExactNameAndFilterFoldingAZOnly) {
         const char* filter;
         const char* changed;
     };
-    for (const Case& c : {Case{"FAILHUT", "3"}, Case{"FailHut", "3"}, Case{"failhu", "0"}, Case{"failhut ", "0"},
-                          Case{"fa\xC4\xB1lhut", "0"}}) {
+    for (const Case& c : {Case{"FAILHUT", "3"}, Case{"FailHut", "3"}, Case{"failhu", "0"},
+                          Case{"failhut ", "0"}, Case{"fa\xC4\xB1lhut", "0"}}) {
         EXPECT_EQ(Field(One("building-age", {"9", c.filter}), "changed"), c.changed) << c.filter;
     }
     EXPECT_EQ(huts[2]->age, 9);
     EXPECT_EQ(One("building-dismiss-staff", {"failhut"}),
               "autotest: building-dismiss-staff id=" + std::to_string(huts[0]->id) +
                   " staff=0 before=0 after=0 males=0 females=0");
-    EXPECT_EQ(One("building-hire-staff", {"nothing"}), "autotest: FAILED building-hire-staff: no building nothing");
+    EXPECT_EQ(One("building-hire-staff", {"nothing"}),
+              "autotest: FAILED building-hire-staff: no building nothing");
     EXPECT_EQ(One("building-price", {"2.5", "failhut"}), "autotest: building-price price=2.5 changed=3");
     EXPECT_EQ(huts[1]->commodity_price[4], 2.5f);
     EXPECT_EQ(One("building-visits"), "autotest: FAILED building-visits: wrong arguments");
 
     const Lines list = Run("building-list", {"FAILHUT"});
     ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[0].rfind("autotest: building id=" + std::to_string(huts[0]->id) +
-                                " name=failhut state=0 open=1 visits=0 wear=0 age=9 failpercent=30 failage=2 avfail=100",
-                            0),
-              0u)
+    EXPECT_EQ(
+        list[0].rfind(
+            "autotest: building id=" + std::to_string(huts[0]->id) +
+                " name=failhut state=0 open=1 visits=0 wear=0 age=9 failpercent=30 failage=2 avfail=100",
+            0),
+        0u)
         << list[0];
     EXPECT_EQ(list[3], "autotest: building-list buildings=3");
 
@@ -245,7 +252,8 @@ TEST_F(DrivesWorld, StageIsBuiltOnceAndItsSlotsAreDriven) {
     EXPECT_EQ(stage->events->current_slot, 1);
     EXPECT_EQ(stage->events->slots[1].event_id, 2);
     const Lines refused = Run("event-select", {"3", params.events[0].key});
-    EXPECT_EQ(refused, (Lines{"autotest: FAILED events contract event-select arguments", state_line("event-select")}));
+    EXPECT_EQ(refused,
+              (Lines{"autotest: FAILED events contract event-select arguments", state_line("event-select")}));
     EXPECT_EQ(One("event-select", {"x", "y"}), "autotest: FAILED event-select: bad number 'x'");
 
     stage->user_closed = false;
@@ -257,9 +265,11 @@ TEST_F(DrivesWorld, StageIsBuiltOnceAndItsSlotsAreDriven) {
     for (std::int32_t id : {501, 502, 503}) {
         stage->events->AddAudience(id);
     }
-    EXPECT_EQ(Run("event-delay", {"0.5"})[0], "autotest: PASS events contract delayed-message-receiver-mutation");
+    EXPECT_EQ(Run("event-delay", {"0.5"})[0],
+              "autotest: PASS events contract delayed-message-receiver-mutation");
     stage->events->current_slot = 2;
-    EXPECT_EQ(Run("event-delay", {"0.5"})[0], "autotest: PASS events contract delayed-message-receiver-mutation");
+    EXPECT_EQ(Run("event-delay", {"0.5"})[0],
+              "autotest: PASS events contract delayed-message-receiver-mutation");
 
     const std::size_t guests = world_->objects()->guests().size();
     const std::size_t before = stage->events->slots[2].audience.size();
@@ -267,7 +277,8 @@ TEST_F(DrivesWorld, StageIsBuiltOnceAndItsSlotsAreDriven) {
     EXPECT_EQ(stage->events->slots[2].audience.size(), before + std::min<std::size_t>(guests, 5));
 
     const std::int32_t dir = stage->Rotation();
-    EXPECT_EQ(Run("event-rotate", {"400"})[0].rfind("autotest: FAILED event-rotate: direction 400 outside", 0), 0u);
+    EXPECT_EQ(
+        Run("event-rotate", {"400"})[0].rfind("autotest: FAILED event-rotate: direction 400 outside", 0), 0u);
     EXPECT_EQ(stage->Rotation(), dir);
 
     // The synthetic event: definition 19, a copy of 0 under the new name.

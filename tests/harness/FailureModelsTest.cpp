@@ -28,7 +28,9 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
     return out;
 }
 
-double Hex(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double Hex(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
 
 TEST(FailureModels, ReportAgreesWithTheTranscriptionOnRandomArmedLists) {
     std::ifstream file(std::string(TDM_HARNESS_MODEL_DIR) + "/fail_report_cases.txt");

@@ -16,19 +16,27 @@ namespace tdm::test {
 namespace {
 
 constexpr std::array<std::string_view, 9> kNames{
-    "building-list",        "building-visits",       "building-age",
-    "building-price",       "building-demolish",     "building-hire-staff",
-    "building-dismiss-staff", "building-poll-flag",  "building-state"};
+    "building-list",          "building-visits",    "building-age",
+    "building-price",         "building-demolish",  "building-hire-staff",
+    "building-dismiss-staff", "building-poll-flag", "building-state"};
 constexpr std::string_view kStateProbe = "building-state-";
 constexpr std::int32_t kDemolishState = 2;
 
-char FoldAZ(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAZ(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-std::string_view NameOf(const building::Building& b) { return std::string_view(b.name, ::strnlen(b.name, sizeof b.name)); }
+std::string_view NameOf(const building::Building& b) {
+    return std::string_view(b.name, ::strnlen(b.name, sizeof b.name));
+}
 
-unsigned Id(const building::Building& b) { return static_cast<unsigned>(b.id); }
+unsigned Id(const building::Building& b) {
+    return static_cast<unsigned>(b.id);
+}
 
-int StaffTotal(const building::Building& b) { return b.male_staff + b.female_staff; }
+int StaffTotal(const building::Building& b) {
+    return b.male_staff + b.female_staff;
+}
 
 std::vector<building::Building*> Matching(std::string_view filter) {
     std::vector<building::Building*> out;
@@ -59,11 +67,13 @@ void List(const std::vector<std::string>& args) {
     for (building::Building* b : Matching(FilterAt(args, 0))) {
         const std::string name(NameOf(*b));
         foundation::LogPrint(
-            "autotest: building id=%u name=%s state=%d open=%u visits=%d wear=%u age=%d failpercent=%d failage=%d "
+            "autotest: building id=%u name=%s state=%d open=%u visits=%d wear=%u age=%d failpercent=%d "
+            "failage=%d "
             "avfail=%g",
             Id(*b), name.c_str(), static_cast<int>(b->state), static_cast<unsigned>(b->open_status),
-            b->visits_since_cleaned, static_cast<unsigned>(b->repair_state), b->age, b->definition->failure_percent,
-            b->definition->failure_age, static_cast<double>(b->definition->failure_average_time));
+            b->visits_since_cleaned, static_cast<unsigned>(b->repair_state), b->age,
+            b->definition->failure_percent, b->definition->failure_age,
+            static_cast<double>(b->definition->failure_average_time));
         ++count;
     }
     foundation::LogPrint("autotest: building-list buildings=%d", count);
@@ -89,8 +99,9 @@ void Dismiss(building::Building& b, const std::vector<std::string>& args) {
         member = static_cast<std::uint32_t>(b.staff[static_cast<std::size_t>(before - 1)]);
     }
     (void)b.DismissStaff(static_cast<std::int32_t>(member));
-    foundation::LogPrint("autotest: building-dismiss-staff id=%u staff=%u before=%d after=%d males=%d females=%d",
-                         Id(b), member, before, StaffTotal(b), b.male_staff, b.female_staff);
+    foundation::LogPrint(
+        "autotest: building-dismiss-staff id=%u staff=%u before=%d after=%d males=%d females=%d", Id(b),
+        member, before, StaffTotal(b), b.male_staff, b.female_staff);
 }
 
 void Report(std::string_view name, const std::vector<std::string>& args) {
@@ -156,7 +167,8 @@ void Report(std::string_view name, const std::vector<std::string>& args) {
         }
     } else {  // building-poll-flag
         int polled = 0;
-        for (building::Building* b : Matching(args.empty() ? std::string_view("BAYWATCH") : FilterAt(args, 0))) {
+        for (building::Building* b :
+             Matching(args.empty() ? std::string_view("BAYWATCH") : FilterAt(args, 0))) {
             polled += b->PollFlag() ? 1 : 0;
         }
         foundation::LogPrint("autotest: building-poll-flag polled=%d", polled);

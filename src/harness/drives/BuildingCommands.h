@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tdm::building {
-class Building;
+struct Building;
 }
 
 namespace tdm::test {

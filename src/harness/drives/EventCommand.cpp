@@ -1,12 +1,12 @@
 // The event and save command handler.
 #include "harness/drives/EventCommand.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -15,7 +15,11 @@
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/Log.h"
 #include "foundation/PlatformServices.h"
+#include "harness/drives/EventState.h"
+#include "harness/drives/SaveCommands.h"
+#include "harness/runner/Dispatcher.h"
 #include "harness/world/WorldCommand.h"
 #include "object/Manager.h"
 #include "object/Message.h"
@@ -24,21 +28,19 @@
 #include "render/map/MapView.h"
 #include "staff/ConstructionManager.h"
 #include "world/World.h"
-#include "foundation/Log.h"
-#include "harness/drives/EventState.h"
-#include "harness/drives/SaveCommands.h"
-#include "harness/runner/Dispatcher.h"
 
 namespace tdm::test {
 
 namespace {
 
 constexpr std::array<std::string_view, 25> kOwnNames{
-    "event-build",       "event-state",   "hour",          "event-guests",   "event-slot",
-    "save-panel",        "save-confirm",  "load-slot",     "convert-save",   "load-tdm-save",
-    "save-tdm",          "event-expect",  "event-load-index", "event-focus", "event-tick",
-    "event-select",      "event-rotate",  "event-cancel",  "event-advance",  "event-visible",
-    "event-check-actors", "event-delay",  "event-open",    "event-normalize", "event-synthetic"};
+    "event-build",        "event-state",   "hour",          "event-guests",
+    "event-slot",         "save-panel",    "save-confirm",  "load-slot",
+    "convert-save",       "load-tdm-save", "save-tdm",      "event-expect",
+    "event-load-index",   "event-focus",   "event-tick",    "event-select",
+    "event-rotate",       "event-cancel",  "event-advance", "event-visible",
+    "event-check-actors", "event-delay",   "event-open",    "event-normalize",
+    "event-synthetic"};
 constexpr std::int32_t kSyntheticLimit = 19;
 constexpr std::size_t kSyntheticEntries = 20;
 constexpr std::int32_t kShowStartsType = 58;
@@ -119,7 +121,9 @@ void LogContract(bool passed, std::string_view label) {
     foundation::LogPrint("autotest: %s events contract %s", passed ? "PASS" : "FAILED", text.c_str());
 }
 
-std::int32_t SteadyNow() { return static_cast<std::int32_t>(foundation::SteadyMillis()); }
+std::int32_t SteadyNow() {
+    return static_cast<std::int32_t>(foundation::SteadyMillis());
+}
 
 bool StageName(const building::Building& b) {
     const std::string_view name(b.name, ::strnlen(b.name, sizeof b.name));
@@ -132,7 +136,8 @@ void SetHour(world::World& world, const std::string& word) {
         LogHandlerFailure("hour: bad number '" + word + "'");
         return;
     }
-    const std::optional<HourChange> change = ChangeHour(world.clock.game_day, world.clock.day_time, world.clock.game_time, *hour);
+    const std::optional<HourChange> change =
+        ChangeHour(world.clock.game_day, world.clock.day_time, world.clock.game_time, *hour);
     if (!change) {
         return;
     }
@@ -163,7 +168,8 @@ std::int32_t DefinitionIndex(const content::WorldParams& params, std::string_vie
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(params.event_count, 0)),
                                              params.events.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (params.events[i].key.size() == name.size() && foundation::EqualsIgnoringAsciiCase(params.events[i].key, name)) {
+        if (params.events[i].key.size() == name.size() &&
+            foundation::EqualsIgnoringAsciiCase(params.events[i].key, name)) {
             index = static_cast<std::int32_t>(i);
         }
     }
@@ -171,7 +177,8 @@ std::int32_t DefinitionIndex(const content::WorldParams& params, std::string_vie
 }
 
 // False when the command ends without the state line.
-bool SelectEvent(std::string_view name, building::BuildingEvents& events, const std::vector<std::string>& args) {
+bool SelectEvent(std::string_view name, building::BuildingEvents& events,
+                 const std::vector<std::string>& args) {
     Numbers numbers(name);
     const std::int32_t slot = numbers.Whole(args[0]);
     if (!numbers.ok()) {
@@ -341,7 +348,8 @@ bool StageCommand(std::string_view name, building::Building& stage, const std::v
             return false;
         }
         object::Manager* objects = game::GetObjectManager();
-        const std::vector<object::Base*> guests = objects != nullptr ? objects->guests() : std::vector<object::Base*>{};
+        const std::vector<object::Base*> guests =
+            objects != nullptr ? objects->guests() : std::vector<object::Base*>{};
         for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < guests.size(); ++i) {
             if (guests[static_cast<std::size_t>(i)] != nullptr) {
                 events.AddAudience(guests[static_cast<std::size_t>(i)]->id);
@@ -375,7 +383,8 @@ bool SaveLoadCommand(std::string_view name, const std::vector<std::string>& args
         (void)LoadSlotCommand(args[0], false);
     } else if (name == "convert-save" && args.size() == 2) {
         const std::optional<std::filesystem::path> old_save = SafeScriptPath(name, args[0]);
-        const std::optional<std::filesystem::path> target = old_save ? SafeScriptPath(name, args[1]) : std::nullopt;
+        const std::optional<std::filesystem::path> target =
+            old_save ? SafeScriptPath(name, args[1]) : std::nullopt;
         if (old_save && target) {
             (void)ConvertSaveCommand(*old_save, *target);
         }
@@ -471,13 +480,15 @@ void NormalizeJobPoints(std::int32_t building_id) {
     }
 }
 
-std::optional<bool> ExpectMatches(const building::BuildingEvents& events, const std::vector<std::string>& args) {
+std::optional<bool> ExpectMatches(const building::BuildingEvents& events,
+                                  const std::vector<std::string>& args) {
     const std::int32_t c = events.current_slot;
     if (c < 0 || c > 2 || args.size() < 4) {
         return false;
     }
     const building::BuildingEvents::EventSlot& slot = events.slots[static_cast<std::size_t>(c)];
-    const std::array<std::int64_t, 4> values{c, events.running ? 1 : 0, static_cast<std::int64_t>(slot.performers.size()),
+    const std::array<std::int64_t, 4> values{c, events.running ? 1 : 0,
+                                             static_cast<std::int64_t>(slot.performers.size()),
                                              static_cast<std::int64_t>(slot.audience.size())};
     Numbers numbers("event-expect");
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -518,7 +529,9 @@ bool EventAwait(const std::vector<std::string>& args) {
     return true;
 }
 
-void ResetEventAwait() { await_start = 0; }
+void ResetEventAwait() {
+    await_start = 0;
+}
 
 std::optional<HourChange> ChangeHour(std::int32_t day, float day_time, float game_time, float hour) {
     if (!(hour >= 0.0f && hour < 24.0f)) {
@@ -532,6 +545,8 @@ std::optional<HourChange> ChangeHour(std::int32_t day, float day_time, float gam
     return HourChange{(static_cast<float>(day) + hour / 24.0f) * length, length};
 }
 
-void BootSavedSlot(const std::string& slot) { (void)LoadSlotCommand(slot, false); }
+void BootSavedSlot(const std::string& slot) {
+    (void)LoadSlotCommand(slot, false);
+}
 
 }  // namespace tdm::test

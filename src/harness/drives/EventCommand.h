@@ -23,7 +23,7 @@
 #include <vector>
 
 namespace tdm::building {
-class Building;
+struct Building;
 struct BuildingEvents;
 }  // namespace tdm::building
 
@@ -39,7 +39,8 @@ struct HourChange {
     float game_time = 0.0f;
     float day_length = 0.0f;
 };
-[[nodiscard]] std::optional<HourChange> ChangeHour(std::int32_t day, float day_time, float game_time, float hour);
+[[nodiscard]] std::optional<HourChange> ChangeHour(std::int32_t day, float day_time, float game_time,
+                                                   float hour);
 
 // The first building of the object manager's list named "STAGE" (five
 // characters, ASCII case ignored); null for none.

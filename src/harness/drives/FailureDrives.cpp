@@ -48,9 +48,13 @@ std::vector<std::pair<ArmedEntry*, building::Building*>> LiveEntries() {
     return live;
 }
 
-std::int64_t HourCount() { return building::Building::GameHours(); }
+std::int64_t HourCount() {
+    return building::Building::GameHours();
+}
 
-bool IsClosed(const building::Building& b) { return b.open_status == building::kClosed; }
+bool IsClosed(const building::Building& b) {
+    return b.open_status == building::kClosed;
+}
 
 double ChanceOf(const building::Building& b) {
     return BuildingFailureChance(b.definition->failure_age, b.age, b.definition->failure_percent);
@@ -82,9 +86,9 @@ void Create(world::World& world, const std::vector<std::string>& args) {
     for (ArmedEntry& entry : Armed()) {
         entry.level = 0;
     }
-    foundation::LogPrint("autotest: fail-create %s x%d age=%s chance=%.2f allowed=%d hours=%d", args[0].c_str(),
-                         count, args[4].c_str(), LastChance(), world.breakdowns_allowed ? 1 : 0,
-                         static_cast<int>(HourCount()));
+    foundation::LogPrint("autotest: fail-create %s x%d age=%s chance=%.2f allowed=%d hours=%d",
+                         args[0].c_str(), count, args[4].c_str(), LastChance(),
+                         world.breakdowns_allowed ? 1 : 0, static_cast<int>(HourCount()));
 }
 
 void State(const std::vector<std::string>& args) {
@@ -102,18 +106,19 @@ void State(const std::vector<std::string>& args) {
         }
     }
     const std::string label = args.empty() ? std::string() : args[0];
-    foundation::LogPrint("autotest: fail-state %s n=%zu s0=%d s1=%d s2=%d s3=%d closed=%d bad=%d", label.c_str(),
-                         live.size(), levels[0], levels[1], levels[2], levels[3], closed, bad);
+    foundation::LogPrint("autotest: fail-state %s n=%zu s0=%d s1=%d s2=%d s3=%d closed=%d bad=%d",
+                         label.c_str(), live.size(), levels[0], levels[1], levels[2], levels[3], closed, bad);
 }
 
 void Report(const world::World& world, const std::vector<std::string>& args) {
     std::vector<ArmedSample> samples;
     for (const auto& [entry, b] : LiveEntries()) {
-        samples.push_back({b->repair_state, entry->level, b->last_fail_time, b->called_for_inspection, b->was_broken,
-                           IsClosed(*b), b->called_for_repair, b->faults});
+        samples.push_back({b->repair_state, entry->level, b->last_fail_time, b->called_for_inspection,
+                           b->was_broken, IsClosed(*b), b->called_for_repair, b->faults});
     }
-    const FailureReport report = ReportFailures(samples, LastChance(), world.breakdowns_allowed, HourCount(),
-                                                args.empty() ? std::string_view() : std::string_view(args[0]));
+    const FailureReport report =
+        ReportFailures(samples, LastChance(), world.breakdowns_allowed, HourCount(),
+                       args.empty() ? std::string_view() : std::string_view(args[0]));
     foundation::LogPrint("%s", report.line.c_str());
 }
 
@@ -124,8 +129,8 @@ double BuildingFailureChance(std::int32_t failage, std::int32_t age, std::int32_
     return static_cast<double>(std::min(sum, kMostChance)) / 100.0;
 }
 
-FailureReport ReportFailures(const std::vector<ArmedSample>& samples, double p, bool allowed, std::int64_t hours,
-                             std::string_view argument) {
+FailureReport ReportFailures(const std::vector<ArmedSample>& samples, double p, bool allowed,
+                             std::int64_t hours, std::string_view argument) {
     std::array<int, 4> states{};
     int eligible = 0;
     int advanced = 0;
@@ -163,8 +168,9 @@ FailureReport ReportFailures(const std::vector<ArmedSample>& samples, double p, 
     std::snprintf(text.data(), text.size(),
                   "autotest: %s fail-report %s n=%zu eligible=%d allowed=%d states=[%d %d %d %d] advanced=%d "
                   "expected=%.1f+-%.1f stamped=%d inspection=%d badInvariant=%d",
-                  passed ? "PASS" : "FAILED", arg.c_str(), samples.size(), eligible, allowed ? 1 : 0, states[0],
-                  states[1], states[2], states[3], advanced, expected, sd, stamped, inspection, bad);
+                  passed ? "PASS" : "FAILED", arg.c_str(), samples.size(), eligible, allowed ? 1 : 0,
+                  states[0], states[1], states[2], states[3], advanced, expected, sd, stamped, inspection,
+                  bad);
     return {passed, text.data()};
 }
 
@@ -252,13 +258,16 @@ bool ReadFailureProbe(std::string_view name, double& value) {
     const std::int64_t hours = HourCount();
     int count = 0;
     for (const building::Building* b : ArmedBuildings()) {
-        count += name == "fail-stamped" ? (b->last_fail_time >= hours - 1 ? 1 : 0) : (b->called_for_inspection ? 1 : 0);
+        count += name == "fail-stamped" ? (b->last_fail_time >= hours - 1 ? 1 : 0)
+                                        : (b->called_for_inspection ? 1 : 0);
     }
     value = count;
     return true;
 }
 
-void ClearArmedBuildings() { Armed().clear(); }
+void ClearArmedBuildings() {
+    Armed().clear();
+}
 
 std::vector<building::Building*> ArmedBuildings() {
     std::vector<building::Building*> out;

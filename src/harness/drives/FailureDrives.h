@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace tdm::building {
-class Building;
+struct Building;
 }
 
 namespace tdm::test {

@@ -45,7 +45,8 @@ bool PlaceStageJob(std::string_view kind) {
     staff::ConstructionManager* construction = staff::ConstructionManager::Get();
     staff::ConstructionJob* job = construction != nullptr ? construction->FindJob(stage->id) : nullptr;
     if (job == nullptr || !job->hoardings.empty()) {
-        foundation::LogPrint("autotest: FAILED managers-fixture expected new construction job without hoardings");
+        foundation::LogPrint(
+            "autotest: FAILED managers-fixture expected new construction job without hoardings");
         return false;
     }
     if (kind == "fence") {
