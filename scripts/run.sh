@@ -141,9 +141,9 @@ fi
 echo "The pack is in $work/game/packs/base; save and save-info answer \"not available yet\"."
 echo
 echo "== A bot plays: tests/fixtures/headless_game.py turns the imported pack's scenario 6 into the bots' resort"
-echo "   (won once every building type stands finished, lost at day 2, 17:00); build-tree-s1.bot places one"
-echo "   building of every type through gameplay commands, and Tidemoor --headless prints its end line (the"
-echo "   fixture pack has no builders' home, so the site stays unbuilt and the scenario ends lost: FAILED, 6)"
+echo "   (won once every building type stands finished, lost at day 2, 17:00; a builders' yard with two builders"
+echo "   opens at start-up); build-tree-s1.bot places one building of every type through gameplay commands, the"
+echo "   builders walk to the site and raise it, and Tidemoor --headless prints its end line (outcome=won, PASS, 0)"
 python3 tests/fixtures/headless_game.py --pack "$work/game/packs/base" "$work/bots"
 bot_code=0
 "$game" --game-dir "$work/bots" --headless "$work/bots/build-tree-s1.bot" > "$work/bots/run.txt" 2>&1 || bot_code=$?

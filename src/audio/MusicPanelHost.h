@@ -1,8 +1,9 @@
 // What the music player asks of the GUI that shows its panel "MP3Panel": the
 // panel's list box "PlayList" and the buttons bound to the panel's actions.
 //
-// The GUI manager implements both interfaces and hands its host to the music
-// player; tests use the shared fakes of tests/audio/fakes/. Main thread only.
+// The GUI's list box serves as the first (GuiListBox::MusicList), the GUI
+// manager's host as the second, which it hands to the music player; tests
+// use the shared fakes of tests/audio/fakes/. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,22 @@ public:
     // Whether a row was clicked twice within 0.25 s since the last call; the
     // flag is cleared by reading it.
     [[nodiscard]] virtual bool TakeDoubleClick() = 0;
+
+    // ---- The state the harness's music checks read and set.
+    [[nodiscard]] virtual bool MultipleSelection() const = 0;
+    [[nodiscard]] virtual std::int32_t VisibleRows() const = 0;
+    // The rows started by AddTextRow with `new_row` since the last Clear.
+    [[nodiscard]] virtual std::int32_t RowCount() const = 0;
+    // Every text, picture and button item held.
+    [[nodiscard]] virtual std::int32_t CellCount() const = 0;
+    // A scroll bar is shown while the rows do not fit.
+    [[nodiscard]] virtual bool HasScrollBar() const = 0;
+    // The read position of a walk through the selection.
+    [[nodiscard]] virtual std::int32_t SelectionCursor() const = 0;
+    virtual void SetSelectionCursor(std::int32_t cursor) = 0;
+    // A first click that waits for a second one.
+    [[nodiscard]] virtual bool ClickPending() const = 0;
+    virtual void SetClickPending(bool pending) = 0;
 };
 
 class MusicPanelHost {

@@ -63,6 +63,10 @@ struct HarnessLink {
     bool (*looksLikeJsonFile)(const std::filesystem::path& path) = nullptr;
     // Converts an old binary save and loads it; null: absent (refused).
     bool (*convertAndLoadOldSave)(const std::filesystem::path& path) = nullptr;
+    // Writes the running world as a "tdm.save" document (fixed "saved_at");
+    // false when there is no world or the write failed. For runs that save
+    // the world and load it back.
+    bool (*saveTdm)(const std::string& path) = nullptr;
 
     // ---- Installers of runs that are not scripts.
     bool (*installCrashWatchdog)() = nullptr;

@@ -15,12 +15,14 @@
 #include "building/Building.h"
 #include "building/BuildingQueue.h"
 #include "content/GuestDefinition.h"
+#include "context/GameContext.h"
 #include "guest/Guest.h"
 #include "guest/GuestHooks.h"
 #include "guest/GuestSnapshot.h"
 #include "guest/fakes/ChoiceSupport.h"
 #include "guest/fakes/GuestBuildings.h"
 #include "guest/fakes/GuestFakes.h"
+#include "guest/fakes/GuestPlacesWorld.h"
 #include "harness/HarnessLog.h"
 #include "harness/fakes/GuestRoutineFakes.h"
 #include "harness/model/GuestChecks.h"
@@ -30,6 +32,8 @@
 #include "harness/model/ModelStats.h"
 #include "object/Grid.h"
 #include "object/MessageHandler.h"
+#include "object/TileFlags.h"
+#include "object/fakes/FakeWorld.h"
 
 namespace tdm::test::model {
 namespace {
@@ -420,6 +424,51 @@ TEST_F(GuestModelChecksTest, SwitchedOffTheWrappersOnlyPassTheLiveAnswerOn) {
     EXPECT_EQ(Capture().record_count, 0u);
 }
 
+// A world that takes a message by running a checked routine of another
+// guest, as a guest told to fight runs its state's entry list.
+class NestedCheckWorld : public object::fakes::FakeWorld {
+public:
+    explicit NestedCheckWorld(Guest& guest) : guest_(guest) {}
+    bool ReceiveMessage(const object::Message&, const void*) override {
+        nested_checked = true;
+        static_cast<void>(CheckStartBadGuts(guest_));
+        return true;
+    }
+    Guest& guest_;
+    bool nested_checked = false;
+};
+
+TEST_F(GuestModelChecksTest, ADeliveredMessageRunsANestedCheckOnACaptureOfItsOwn) {
+    Guest& observed = Make();
+    Guest& told = Make();
+    told.ill = true;
+    NestedCheckWorld world(told);
+    object::WorldServices* previous = object::GetWorldServices();
+    object::SetWorldServices(&world);
+    object::Grid* previous_grid = game::GameContext::Get().grid;
+    object::Grid grid(16, 16, 64);  // the checks need a grid: sand, every walk point is walkable
+    for (object::GridCell& cell : grid.cells()) cell.flags = object::tile_flags::kSand;
+    game::GameContext::Get().grid = &grid;
+    Capture().swallow = false;
+    // The observed routine's posts: one the receiver answers by running the
+    // bad-guts check of another guest, then one more.
+    ResetCapture(&observed);
+    observed.PostMove(77, 1, 2, object::kWorldId);
+    observed.PostMove(78, 3, 4);
+    Capture().current_guest = nullptr;
+    object::SetWorldServices(previous);
+    game::GameContext::Get().grid = previous_grid;
+    ASSERT_TRUE(world.nested_checked);
+    // The observed routine keeps both of its own posts and nothing else.
+    EXPECT_EQ(Capture().record_count, 2u);
+    EXPECT_TRUE(CapturedMessageSeen(observed.id, object::kWorldId, 77, 1, 2));
+    EXPECT_TRUE(CapturedMessageSeen(observed.id, observed.id, 78, 3, 4));
+    // The nested check saw the other guest's own state change.
+    EXPECT_EQ(Stats().bad_guts.calls, 1u);
+    EXPECT_EQ(Stats().bad_guts.bad, 0u) << Stats().bad_guts.first_failure;
+    EXPECT_EQ(Capture().delivering, 0u);
+}
+
 TEST_F(GuestModelChecksTest, TheIsolatedRunLeavesTheGuestAndTheQueueAsTheyWere) {
     Guest& guest = Make();
     Night(guest, 1);
@@ -452,6 +501,42 @@ TEST_F(GuestModelChecksTest, TheIsolatedRunLeavesTheGuestAndTheQueueAsTheyWere) 
     EXPECT_FALSE(guest::GuestSnapshot(guest) == before);
     before.Restore(guest);
     EXPECT_TRUE(guest::GuestSnapshot(guest) == before);
+}
+
+TEST(GuestModelVandalLook, TheExpectedTargetIsTheNearestWithinTheRoutinesReach) {
+    struct Case {
+        const char* what;
+        object::TileCoord bin;
+        std::size_t branch;  // bin, bench-or-lamp, none
+    };
+    const Case cases[] = {
+        {"three columns off", {43, 40}, 0},
+        {"four rows off: the whole distance is 4", {40, 44}, 0},
+        {"10.8 tiles off scores 10", {50, 44}, 0},
+        {"eleven tiles off", {51, 40}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        guest::fakes::GuestPlacesWorld world('p');
+        object::MessageHandler::SetHooks(&CaptureGuestPost, &CaptureGuestPostDelayed);
+        const guest::GuestHooks saved = LiveRoutines();
+        LiveRoutines() = fakes::GameRoutines();
+        SetModelChecksEnabled(true);
+        Capture().swallow = true;
+        Stats().vandal_look = HelperStats{};
+        Guest& guest = world.Make("m025", {40, 40});
+        guest.desires[guest::kVandal] = 0.5f;
+        guest.desires[guest::kFight] = 0.25f;
+        world.AddScenery("BIN", c.bin);
+        CheckLookForVandalItem(guest);
+        const HelperStats stats = Stats().vandal_look;
+        Capture() = GuestMessageCapture{};
+        SetModelChecksEnabled(false);
+        LiveRoutines() = saved;
+        EXPECT_EQ(stats.calls, 1u);
+        EXPECT_EQ(stats.branches[c.branch], 1u);
+        EXPECT_EQ(stats.bad, 0u) << stats.first_failure;
+    }
 }
 
 TEST(GuestModelRecords, ReportsPassFailAndResetTheirRecord) {

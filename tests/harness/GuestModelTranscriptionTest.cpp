@@ -14,6 +14,7 @@
 #include "building/Building.h"
 #include "building/BuildingQueue.h"
 #include "content/GuestDefinition.h"
+#include "foundation/GameRandom.h"
 #include "context/GameContext.h"
 #include "guest/Guest.h"
 #include "guest/fakes/ChoiceSupport.h"
@@ -263,6 +264,88 @@ TEST_F(GuestModelTranscriptionTest, SpotOpinions) {
     // the model, where the game stores the score it applied.
     EXPECT_GT(game_disagrees, 0);
     LiveRoutines() = fakes::GameRoutines();
+}
+
+TEST_F(GuestModelTranscriptionTest, PurchaseRecords) {
+    const auto record = [this](const nlohmann::json& r) {
+        return std::array<double, 3>{r[0].get<bool>() ? 1.0 : 0.0,
+                                     r[1].is_string() ? static_cast<double>(bar_.id) : r[1].get<double>(),
+                                     r[2].get<double>()};
+    };
+    for (const nlohmann::json& c : Cases()["purchases"]) {
+        Guest& guest = Fresh();
+        for (std::size_t i = 0; i < guest::kOpinionCount; ++i) guest.opinion[i] = c["opinion"][i].get<float>();
+        guest.best_spot_opinion = c["best"][0].get<bool>();
+        guest.best = c["best"][1].get<int>();
+        guest.best_score = c["best"][2].get<float>();
+        guest.worst_spot_opinion = c["worst"][0].get<bool>();
+        guest.worst = c["worst"][1].get<int>();
+        guest.worst_score = c["worst"][2].get<float>();
+        guest.current_score = c["current_score"].get<float>();
+        guest.clean_score = c["clean"].get<float>();
+        guest.queue_score = c["queue"].get<float>();
+        guest.price_score = c["price"].get<float>();
+        guest.safety_score = c["safety"].get<float>();
+        guest.missed_purchase = c["missed"].get<bool>();
+        guest.activity = c["activity"].get<bool>();
+        guest.current = bar_.id;
+        guest.current_type = bar_.definition->id;
+        guest.desired_commodity_slot = 0;
+        Stats().purchase_opinion = HelperStats{};
+        CheckUpdatePurchaseOpinion(guest);
+        const HelperStats& stats = Stats().purchase_opinion;
+        ASSERT_EQ(stats.branches[c["branch"].get<std::size_t>()], 1u) << c.dump();
+        ASSERT_EQ(stats.bad, 0u) << stats.first_failure << c.dump();
+        for (std::size_t i = 0; i < guest::kOpinionCount; ++i) {
+            ASSERT_EQ(guest.opinion[i], c["want_opinion"][i].get<float>()) << i << c.dump();
+        }
+        const std::array<double, 3> best = record(c["want_best"]);
+        const std::array<double, 3> worst = record(c["want_worst"]);
+        ASSERT_EQ(guest.best_spot_opinion ? 1.0 : 0.0, best[0]) << c.dump();
+        ASSERT_EQ(guest.best, static_cast<int>(best[1])) << c.dump();
+        ASSERT_EQ(guest.best_score, static_cast<float>(best[2])) << c.dump();
+        ASSERT_EQ(guest.worst_spot_opinion ? 1.0 : 0.0, worst[0]) << c.dump();
+        ASSERT_EQ(guest.worst, static_cast<int>(worst[1])) << c.dump();
+        ASSERT_EQ(guest.worst_score, static_cast<float>(worst[2])) << c.dump();
+    }
+}
+
+TEST_F(GuestModelTranscriptionTest, SwimTargets) {
+    object::Grid* previous = game::GameContext::Get().grid;
+    {
+        // An open sea everywhere: the first draw is taken.
+        object::Grid sea(128, 128, 64);
+        for (object::GridCell& cell : sea.cells()) cell.flags = object::tile_flags::kShallowWater;
+        game::GameContext::Get().grid = &sea;
+        content::GuestDefinition& type = type_;
+        type = Fresh().Type();
+        for (const nlohmann::json& c : Cases()["swims"]) {
+            Guest& guest = Fresh();
+            const object::WorldPoint kept = guest.pos;
+            guest.link0 = &type;
+            type.swim_distance = c["range"].get<float>();
+            guest.pos.x = c["x"].get<float>();
+            guest.pos.y = c["y"].get<float>();
+            foundation::GameSrand(c["seed"].get<std::uint32_t>());
+            Stats().swim_action = HelperStats{};
+            CheckDecideSwimAction(guest);
+            const GuestMessageCapture& capture = Capture();
+            ASSERT_EQ(capture.record_count, 1u) << c.dump();
+            ASSERT_EQ(capture.records[0].flags, c["tx"].get<int>()) << c.dump();
+            ASSERT_EQ(capture.records[0].data, c["ty"].get<int>()) << c.dump();
+            ASSERT_GE(capture.records[0].flags, c["low_x"].get<double>() - 1.0) << c.dump();
+            ASSERT_LE(capture.records[0].flags, c["high_x"].get<double>() + 1.0) << c.dump();
+            ASSERT_GE(capture.records[0].data, c["low_y"].get<double>() - 1.0) << c.dump();
+            ASSERT_LE(capture.records[0].data, c["high_y"].get<double>() + 1.0) << c.dump();
+            // The game's routine keeps to its bounds: the check passes it.
+            ASSERT_EQ(Stats().swim_action.bad, 0u) << Stats().swim_action.first_failure << c.dump();
+            guest.pos = kept;
+        }
+        // The last guest goes while the sea it was made on is still there.
+        world_.objects->DestroyObject(guest_->id);
+        guest_ = nullptr;
+    }
+    game::GameContext::Get().grid = previous;
 }
 
 TEST(GuestModelReferenceTranscription, DriftAndMarkedCellPicks) {

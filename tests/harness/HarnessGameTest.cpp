@@ -125,7 +125,7 @@ TEST_F(HarnessGame, BootGameplaySelectsTheIslandAndRequestsTheLoad) {
         EXPECT_EQ(SettledFrames(), 0);
     }
     EXPECT_TRUE(BootCommand("boot-gameplay", {"last"}));
-    EXPECT_EQ(Taken(), Lines{"autotest: FAILED boot-gameplay last (slot loads are not available)"});
+    EXPECT_EQ(Taken(), Lines{"autotest: FAILED no saved slot"});
     EXPECT_EQ(BootedScenarioNumber(), 0);
 }
 

@@ -8,11 +8,15 @@ Each script runs headless (--headless) with SDL's dummy audio driver on its
 own copy of the fixture resort (dumps_e2e.py's: harness_pack.py
 --guest-tour laid over the imported pack, so that the guests run every
 checked routine):
-  SCRIPTS/guest-model.txt          every check passes; the five reports of
+  SCRIPTS/guest-model.txt          every check passes (exit 0): the yard's
+                                   builders raise the spawned buildings, so
+                                   guests visit them and the five reports of
                                    the visit routines, which require calls,
-                                   are the only FAILED lines (exit 6): no
-                                   building of the fixture resort opens, so
-                                   no guest visits one
+                                   pass too; the beach, sea, fight and
+                                   vandalism reports (drowning, swim-action,
+                                   swim-point, sunbathe-point, spot-opinion,
+                                   fight-point, fight-person, fight-msgs,
+                                   vandal-look, vandalise-bin) have calls
   SCRIPTS/guest-model-hostile.txt  exit 6, one line per hostile command
 and the "autotest: " lines of each equal GOLDEN/<script> (times masked).
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
@@ -30,8 +34,11 @@ FAILURES = []
 STEP_TIMES = [(re.compile(r" ms=[0-9.]+ steps-per-s=[0-9]+"), " ms=<t> steps-per-s=<n>"),
               (re.compile(r"step breakdown .*"), "step breakdown <t>")]
 # The reports that need a visit to an open building.
-VISIT_REPORTS = ["autotest: FAILED " + name for name in
-                 ("queue-opinion", "safety-opinion", "price-score", "purchase-opinion", "price-opinion")]
+VISIT_REPORTS = ("queue-opinion", "safety-opinion", "price-score", "purchase-opinion", "price-opinion")
+# The reports of the beach and the sea, which the resort's areas and swimming
+# hire give calls too, and of the fights and vandalism its guests' urges bring.
+SHORE_REPORTS = ("drowning", "swim-action", "swim-point", "sunbathe-point", "spot-opinion", "fight-point",
+                 "fight-person", "fight-msgs", "vandal-look", "vandalise-bin")
 
 
 def check(condition, what):
@@ -62,11 +69,15 @@ def main():
     # The resort with the guests on their tour of the guest routines.
     subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_pack.py"), fixture, "--guest-tour"],
                    check=True, stdout=subprocess.DEVNULL)
-    lines = script_run(args, fixture, "guest-model", 6)
+    lines = script_run(args, fixture, "guest-model", 0)
     failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
-    check(failed == VISIT_REPORTS, "guest-model: FAILED lines beyond the visit reports: %r" % failed)
-    for name in ("desire-model", "opinion-model", "weather-modifiers", "bad-guts", "leave-resort", "bed-time"):
+    check(failed == [], "guest-model: FAILED lines: %r" % failed)
+    for name in ("desire-model", "opinion-model", "weather-modifiers", "bad-guts", "leave-resort", "bed-time") + \
+            VISIT_REPORTS:
         check("autotest: PASS " + name in lines, "guest-model: no PASS line of " + name)
+    for name in VISIT_REPORTS + SHORE_REPORTS:
+        calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
+        check(calls and calls[0] > 0, "guest-model: %s made no calls: %r" % (name, calls))
     check(any(l.startswith("autotest: weather activated kind ") for l in lines), "guest-model: no activation")
     lines = script_run(args, fixture, "guest-model-hostile", 6)
     hostile = [l for l in lines if "FAILED" in l]

@@ -7,8 +7,9 @@ Usage: bot_case.py --program EXE [--program EXE ...] --pack DIR --work DIR
                    --golden DIR
 
 With every program: build-tree-s1 places the one available type, which the
-queue applies, and its end line (ms and ticks-per-s masked, the hash kept)
-is the same for all of them (no builders: the scenario ends lost).
+queue applies, the yard's builders raise it and the scenario ends won (PASS,
+0); its end line (ms and ticks-per-s masked, the hash kept) is the same for
+all of them.
 With the first: wait.bot ends "outcome=lost" PASS 0; running.bot
 "outcome=running" FAILED 6; the colon-less plan exits 5 after the boot line;
 each hostile run file prints one FAILED line and exits 5; TDM_BOT_TYPES
@@ -75,10 +76,11 @@ def end_line(lines):
 
 
 def build_tree(r):
-    """The bot places the one available type at the island's centre and the
-    queue applies it. The imported pack has no builders' home, so the site is
-    never built and the scenario ends lost at day 2, 17:00: FAILED, 6. The
-    end line, hash included, is the same in every program."""
+    """The bot places the one available type beside the builders' yard (the
+    centre of what stands) and the queue applies it; the yard's two builders
+    walk to their work points and finish the site, so the scenario ends won
+    on day 0, long before the loss at day 2, 17:00: PASS, 0. The end line,
+    hash included, is the same in every program."""
     ends = []
     for i, program in enumerate(r.args.program):
         code, lines, _ = r.run("build_tree_%d" % i, "build-tree-s1.bot", program)
@@ -86,10 +88,11 @@ def build_tree(r):
         check(lines[:1] == ["bot build-tree-s1 start s6 seed=7 fixed-dt=0.05 max-ticks=%d expect=won"
                             % headless_game.MAX_TICKS], "build-tree: start line %s" % lines[:1])
         commands = [l for l in lines if l.startswith("@")]
-        check(commands == ["@0 set-game-speed level=2", "@0 place-building key=bar1 x=64 y=62 dir=0"],
+        check(commands == ["@0 set-game-speed level=2", "@0 place-building key=bar1 x=40 y=49 dir=0"],
               "build-tree: commands %s" % commands)
-        check(code == 6 and " outcome=lost " in end and " commands=2 applied=2 rejected=0 " in end and
-              lines[-1:] == ["FAILED"], "build-tree %s: %d %s" % (program, code, lines[-3:]))
+        check(code == 0 and end.startswith("end ticks=") and " outcome=won day=0 " in end and
+              " commands=2 applied=2 rejected=0 " in end and lines[-1:] == ["PASS"],
+              "build-tree %s: %d %s" % (program, code, lines[-3:]))
         ends.append(end)
     check(len(ends) == len(r.args.program) and len(set(ends)) == 1,
           "build-tree: the end lines differ between the programs: %s" % ends)

@@ -274,6 +274,41 @@ def replays(r):
           "no file: %d %s" % (code, lines))
 
 
+def replay_from_save(r):
+    """A replay that starts from a save: a save document a headless script
+    wrote ("save-tdm") is queued and the replay runs on the loaded world; a
+    document the loader refuses and a binary file the old-save converter
+    cannot read end the run with 5 and the harness's own line."""
+    code, lines, game = r.run("save_start", file_writer("save.txt", BOOT + "step 10\nsave-tdm start.tdm.save\nquit\n"))
+    saved = [m for m in log_lines(game) if m.startswith("autotest: save-tdm start.tdm.save objects=")]
+    check(code == 0 and len(saved) == 1 and os.path.isfile(os.path.join(game, "start.tdm.save")),
+          "save start: the script's save: %d %s" % (code, saved))
+    # The imported pack has no loading screens; a load draws one: the title stands in.
+    screens = os.path.join(game, "packs", "base", "images", "screens")
+    for picture in ("loading_1.png", "loading_2.png"):
+        shutil.copyfile(os.path.join(screens, "title.png"), os.path.join(screens, picture))
+    head = HEAD.replace("scenario s1", "save start.tdm.save")
+    code, lines, _ = r.run("save_start", file_writer("s.replay", head + "end 5\n"), reuse=game)
+    loaded = [m for m in log_lines(game) if m.startswith("autotest: load-tdm-save ")]
+    check(code == 0 and lines[:1] == ["start save start.tdm.save seed=1 fixed-dt=0.02 end=5 commands=0 checkpoints=0"]
+          and any(l.startswith("end ticks=5 ") for l in lines) and not [l for l in lines if "FAILED" in l],
+          "save start: the replay: %d %s" % (code, lines))
+    check(loaded == ["autotest: load-tdm-save start.tdm.save"], "save start: the load line %s" % loaded)
+    for name, content, refusal, logged in (
+            ("broken.json", b'\n {"format": "tdm.save", "version": 2}', "the tdm.save bridge refused it",
+             "autotest: FAILED load-tdm-save broken.json: "),
+            ("old.dat", b"\x00\x01not an old save", "cannot read it", "autotest: FAILED convert-save old.dat: ")):
+        game = r.game("save_start_" + name.split(".")[1])
+        file_writer(name, content)(game)
+        code, lines, _ = r.run("save_start_" + name.split(".")[1],
+                               file_writer("s.replay", HEAD.replace("scenario s1", "save " + name) + "end 0\n"),
+                               reuse=game)
+        failed = [l for l in lines if l.startswith("FAILED")]
+        check(code == 5 and failed == ["FAILED start save %s: %s" % (name, refusal)],
+              "save start %s: %d %s" % (name, code, lines))
+        check(any(m.startswith(logged) for m in log_lines(game)), "save start %s: no line %r" % (name, logged))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -285,7 +320,7 @@ def main():
     os.makedirs(os.path.join(args.work, "tmp"))
     r = Runner(args)
     for name, case in (("scripts", scripts), ("world_hash", world_hash_scripts), ("replays", replays),
-                       ("lock", instance_lock)):
+                       ("lock", instance_lock), ("save_start", replay_from_save)):
         if not args.only or args.only == name:
             case(r)
     print("%d failure(s)" % len(FAILURES))

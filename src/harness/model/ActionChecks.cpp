@@ -276,10 +276,13 @@ bool CheckLookForVandalItem(guest::Guest& guest) {
                 (scenery != nullptr && (scenery->cleaner_claimed || scenery->mechanic_claimed))) {
                 continue;
             }
+            // Scored as the routine scores: the whole part of the distance
+            // between the two cells (a score of rows squared plus columns
+            // would put an object four rows off past the reach of ten).
             const object::TileCoord at = CellOf(*grid, *object);
-            const std::int64_t dy = static_cast<std::int64_t>(at.row) - cell.row;
-            const std::int64_t dx = static_cast<std::int64_t>(at.column) - cell.column;
-            const std::int64_t score = dy * dy + std::llabs(dx);
+            const double dy = static_cast<double>(at.row) - cell.row;
+            const double dx = static_cast<double>(at.column) - cell.column;
+            const auto score = static_cast<std::int64_t>(std::sqrt(dy * dy + dx * dx));
             if (score <= best_score) {
                 best_score = score;
                 best = object;

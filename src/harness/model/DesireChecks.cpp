@@ -266,24 +266,25 @@ bool CheckUpdatePurchaseOpinion(guest::Guest& guest) {
     HelperStats& stats = Stats().purchase_opinion;
     OpinionRecords want = RecordsOf(guest);
     int branch = 1;
-    double visit = guest.current_score;
+    float visit = guest.current_score;
     if (guest.missed_purchase) {
         branch = 0;
     } else {
         want.opinion[guest::kCrowding] = std::min(1.0f, guest.opinion[guest::kCrowding] + guest.queue_score);
         want.opinion[guest::kSafety] = std::min(1.0f, guest.opinion[guest::kSafety] + guest.safety_score);
-        visit = static_cast<double>(guest.queue_score) + guest.clean_score + guest.price_score +
-                guest.safety_score;
+        // Scored as the routine stores it (single precision, this order), so
+        // a sum that rounds onto the best or worst score is no new record.
+        visit = guest.clean_score + guest.queue_score + guest.price_score + guest.safety_score;
         branch = guest.clean_score < 0.0f ? 2 : 1;
     }
     if (!guest.activity) {
         if (visit > guest.best_score) {
-            want.best_score = static_cast<float>(visit);
+            want.best_score = visit;
             want.best_flag = false;
             want.best = guest.current;
             want.best_type = guest.current_type;
         } else if (visit < guest.worst_score) {
-            want.worst_score = static_cast<float>(visit);
+            want.worst_score = visit;
             want.worst_flag = false;
             want.worst = guest.current;
             want.worst_type = guest.current_type;

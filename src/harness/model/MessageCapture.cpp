@@ -29,7 +29,7 @@ GuestMessageCapture& Capture() {
 bool CaptureGuestPost(object::MessageHandler& handler, const object::Message& message) {
     GuestMessageCapture& capture = Capture();
     guest::Guest* guest = capture.current_guest;
-    if (guest == nullptr || capture.delivering != 0) {
+    if (guest == nullptr) {
         return false;
     }
     if (capture.early_count < kEarlyMessages) {
@@ -53,11 +53,18 @@ bool CaptureGuestPost(object::MessageHandler& handler, const object::Message& me
         return true;
     }
     // Delivered here, so that what the receivers post while they take it is
-    // not taken for the observed routine's own posts.
-    ++capture.delivering;
+    // not taken for the observed routine's own posts. The delivery runs on a
+    // capture of its own: a checked routine that a receiver runs meanwhile
+    // (a guest told to fight sends out its fighting messages) observes
+    // itself there, and the routine observed here keeps its records.
+    const GuestMessageCapture observed = capture;
+    capture = GuestMessageCapture{};
+    capture.swallow = observed.swallow;
+    capture.redirect = observed.redirect;
+    capture.delivering = observed.delivering + 1;
     object::Message copy = message;
     handler.Post(copy);
-    --capture.delivering;
+    capture = observed;
     return true;
 }
 
@@ -70,7 +77,7 @@ bool CaptureGuestPostDelayed(object::MessageHandler&, const object::Message& mes
         capture.redirect = target;
         return true;
     }
-    if (capture.current_guest == nullptr || capture.delivering != 0) {
+    if (capture.current_guest == nullptr) {
         return false;
     }
     ++capture.delayed_count;

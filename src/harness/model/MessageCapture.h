@@ -58,8 +58,11 @@ struct GuestMessageCapture {
     CapturedWords delayed{};
     float delayed_delay = 0.0f;
     object::MessageHandler* redirect = nullptr;
-    // Above 0 while the capture itself delivers a captured message: what is
-    // posted meanwhile comes from the receivers, not from the routine.
+    // How deep the capture's own deliveries of captured messages are nested.
+    // Each delivery runs on a fresh capture (nobody observed, unless a
+    // checked routine the receiver runs observes itself) and the observed
+    // routine's capture comes back after it, so what the receivers post is
+    // never taken for the routine's own posts.
     std::uint32_t delivering = 0;
 };
 

@@ -1,5 +1,6 @@
 // The checks of the visit judgements (price, queue, safety), the bed-time
 // and leaving decisions and the swim-on choice.
+#include <algorithm>
 #include <cmath>
 
 #include "building/Building.h"
@@ -273,11 +274,14 @@ bool CheckDecideSwimAction(guest::Guest& guest) {
                       m.sender == guest.id && m.receiver == guest.id, &guest);
     const double tx = static_cast<float>(m.flags);
     const double ty = static_cast<float>(m.data);
+    // The range clamped into the draw's bounds: a guest within the range of
+    // an edge (or past it) swims to the edge, outside its own range.
+    const auto within = [range](double target, double from, double low, double high) {
+        return target >= low && target <= high && target >= std::clamp(from - range, low, high) - 1.0 &&
+               target <= std::clamp(from + range, low, high) + 1.0;
+    };
     RecordHelperCheck(stats, "within the clamped swim range",
-                      tx >= 10.0 && tx <= 4000.0 && ty >= 10.0 && ty <= 8000.0 &&
-                          tx >= position.x - range - 1.0 && tx <= position.x + range + 1.0 &&
-                          ty >= position.y - range - 1.0 && ty <= position.y + range + 1.0,
-                      &guest);
+                      within(tx, position.x, 10.0, 4000.0) && within(ty, position.y, 10.0, 8000.0), &guest);
     object::Grid* grid = game::GameContext::Get().grid;
     bool free_sea = false;
     if (grid != nullptr && grid->width() != 0 && grid->height() != 0) {

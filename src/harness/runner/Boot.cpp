@@ -9,6 +9,7 @@
 #include "foundation/Log.h"
 #include "foundation/StaticTables.h"
 #include "game/Game.h"
+#include "harness/drives/EventCommand.h"
 #include "harness/runner/Stepping.h"
 #include "world/World.h"
 #include "world/script/WorldScript.h"
@@ -18,7 +19,7 @@ namespace tdm::test {
 namespace {
 
 std::int32_t booted_scenario = 0;
-SlotBoot slot_boot = nullptr;
+SlotBoot slot_boot = &BootSavedSlot;
 
 // A C double truncated to a 32-bit integer; NaN reads 0 and the ends of the
 // range hold what lies beyond them.

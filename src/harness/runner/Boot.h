@@ -29,8 +29,8 @@ void BootGameplay(game::Game& game, bool sandbox, std::int32_t island);
 void ResetBootedScenarioNumber();
 
 // The slot form of "boot-gameplay" (a slot number or "last"), which the save
-// and load commands provide; null: that form fails with its line. Returns
-// the one replaced.
+// and load commands provide (BootSavedSlot unless replaced); null: that form
+// fails with its line. Returns the one replaced.
 using SlotBoot = void (*)(const std::string& slot);
 SlotBoot SetSlotBoot(SlotBoot boot);
 

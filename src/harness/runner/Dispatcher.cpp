@@ -7,11 +7,14 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "foundation/Counter.h"
 #include "foundation/HangLimit.h"
 #include "foundation/Log.h"
 #include "foundation/SafeRelativePath.h"
+#include "harness/drives/EventCommand.h"
+#include "harness/drives/SerialDrives.h"
 #include "harness/media/MediaChecks.h"
 #include "harness/media/MediaGameDirectory.h"
 #include "harness/media/MusicCommand.h"
@@ -50,6 +53,8 @@ constexpr std::int64_t kLongestWait = 3600000;
 constexpr long long kMostSteps = 1000000;
 
 ScriptInput* script_input = nullptr;
+// The command whose handlers run, for their located failure lines.
+const ScriptCommand* dispatching = nullptr;
 StepRunner step_runner = &StepCommand;
 
 bool CallCommandRow(std::string_view name, const std::vector<std::string>& args) {
@@ -116,9 +121,9 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"GuiDialogCommand", nullptr},
         {"GuiCanvasCheckCommand", nullptr},
         {"ScriptsDumpCommand", &ScriptsDumpCommand},
-        {"SerialCommand", nullptr},
+        {"SerialCommand", &SerialCommand},
         {"ManagersCommand", nullptr},
-        {"EventCommand", nullptr},
+        {"EventCommand", &EventCommand},
         {"GuestModelCommand", &model::GuestModelCommand},
         {"ProviderCommand", nullptr},
         {"Mp3CheckCommand", &MediaRow<&Mp3CheckCommand>},
@@ -294,6 +299,11 @@ std::optional<bool> RunBasic(const ScriptCommand& command, const std::vector<std
 }
 
 bool RunHandlers(const ScriptCommand& command, const std::vector<std::string>& args) {
+    struct Dispatching {
+        explicit Dispatching(const ScriptCommand& command) : previous(std::exchange(dispatching, &command)) {}
+        ~Dispatching() { dispatching = previous; }
+        const ScriptCommand* previous;
+    } const current(command);
     for (const HandlerRow& row : Rows()) {
         if (row.handler == nullptr) {
             continue;
@@ -361,6 +371,14 @@ ScriptInput* SetScriptInput(ScriptInput* input) {
 
 void LogLocatedFailure(const ScriptCommand& command, const std::string& text) {
     foundation::LogPrint("autotest: FAILED %s (%s line %u)", text.c_str(), Run().scriptName.c_str(), command.line);
+}
+
+void LogHandlerFailure(const std::string& text) {
+    if (dispatching != nullptr) {
+        LogLocatedFailure(*dispatching, text);
+    } else {
+        foundation::LogPrint("autotest: FAILED %s", text.c_str());
+    }
 }
 
 bool DispatchCommand(const ScriptCommand& command, std::int64_t now) {

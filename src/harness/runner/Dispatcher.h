@@ -62,5 +62,8 @@ StepRunner SetStepRunner(StepRunner runner);
 
 // Logs "autotest: FAILED <text> (<script> line <n>)".
 void LogLocatedFailure(const ScriptCommand& command, const std::string& text);
+// The same for the command whose handler is running; outside a dispatch
+// (a handler called directly) "autotest: FAILED <text>".
+void LogHandlerFailure(const std::string& text);
 
 }  // namespace tdm::test

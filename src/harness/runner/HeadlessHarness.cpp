@@ -1,8 +1,7 @@
 // The harness's side of the headless runs.
 #include "harness/runner/HeadlessHarness.h"
 
-#include <fstream>
-
+#include "harness/drives/SaveCommands.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/Boot.h"
 #include "harness/runner/Determinism.h"
@@ -37,7 +36,10 @@ const headless::HarnessLink kLink = [] {
     link.setFixedDt = &SetFixedDt;
     link.randomDraws = [] { return ScriptRandState().draws; };
     link.bootGameplay = &BootGameplay;
+    link.loadTdmSave = [](const std::string& path) { return LoadTdmSave(path); };
     link.looksLikeJsonFile = &LooksLikeJsonFile;
+    link.convertAndLoadOldSave = &ConvertAndLoadOldSave;
+    link.saveTdm = [](const std::string& path) { return SaveTdmCommand(path); };
     link.installCrashWatchdog = &InstallCrashWatchdog;
     link.installScriptRandHook = &InstallScriptRandHook;
     return link;
@@ -46,17 +48,6 @@ const headless::HarnessLink kLink = [] {
 }  // namespace
 
 const headless::HarnessLink& HeadlessHarnessLink() { return kLink; }
-
-bool LooksLikeJsonFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    char c = 0;
-    while (file.get(c)) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            return c == '{';
-        }
-    }
-    return false;
-}
 
 void InstallHeadlessHarness() {
     headless::SetHarnessLink(&kLink);

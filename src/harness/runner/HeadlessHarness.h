@@ -1,7 +1,7 @@
 // The harness's side of the headless runs: the link record the headless
-// runner calls (script state, determinism, boot, installers) and the record
-// of the headless services the harness calls (world-hash command, tick and
-// statistics). The program installs both before the harness starts.
+// runner calls (script state, determinism, boot, a start from a save,
+// installers) and the record of the headless services the harness calls
+// (world-hash command, tick and statistics). The program installs both before the harness starts.
 //
 // Main thread, during start-up.
 #pragma once
@@ -14,10 +14,6 @@ namespace tdm::test {
 
 // The link filled with the harness's functions (static storage).
 [[nodiscard]] const headless::HarnessLink& HeadlessHarnessLink();
-
-// The first non-blank character of the file is "{" (false for a file that
-// does not open).
-[[nodiscard]] bool LooksLikeJsonFile(const std::filesystem::path& path);
 
 // Installs HeadlessHarnessLink for the headless runner and the world-hash
 // checkpoints in the harness's headless links (record and replay stay as

@@ -12,9 +12,13 @@
 #include "foundation/PlatformServices.h"
 #include "game/FrameHooks.h"
 #include "game/Game.h"
+#include "harness/drives/EventState.h"
+#include "harness/drives/SaveCommands.h"
+#include "harness/drives/SerialDrives.h"
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/DisplayCommand.h"
 #include "harness/probes/LogWatch.h"
+#include "harness/media/MusicPanelChecks.h"
 #include "harness/runner/Determinism.h"
 #include "harness/runner/Dispatcher.h"
 #include "harness/runner/GoldenImages.h"
@@ -149,6 +153,8 @@ bool LogWatchRow(const StartDirectories&) {
 }
 
 bool AutotestHooksRow(const StartDirectories&) { return model::InstallAutotestHooks(); }
+bool EventHooksRow(const StartDirectories&) { return InstallEventTestHooks(); }
+bool MusicPanelDriveRow(const StartDirectories&) { return InstallMusicPanelDrive(); }
 
 struct InstallerRow {
     std::string_view name;
@@ -156,7 +162,7 @@ struct InstallerRow {
 };
 
 constexpr std::array<InstallerRow, 18> kInstallers{{
-    {"MusicPanelDrive", nullptr},
+    {"MusicPanelDrive", &MusicPanelDriveRow},
     {"InitGoldenImages", &GoldenImagesRow},
     {"WorldHashDirectory", &WorldHashDirectoryRow},
     {"InitRecordReplay", &InitRecordReplayRow},
@@ -168,7 +174,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"InstallCrashWatchdog", &WatchdogRow},
     {"SetFramePresentedHook", &FramePresentedRow},
     {"InstallScriptRandHook", &ScriptRandRow},
-    {"InstallEventTestHooks", nullptr},
+    {"InstallEventTestHooks", &EventHooksRow},
     {"InstallAutotestHooks", &AutotestHooksRow},
     {"InstallProviderChecks", nullptr},
     {"GuiImageBarFrameDriver", nullptr},
@@ -194,6 +200,8 @@ void ReplayBaseResetRow(const std::filesystem::path& script) {
 void ResetNamedCountersRow(const std::filesystem::path&) { foundation::ResetAllCounters(); }
 void ResetDeterminismRow(const std::filesystem::path&) { ResetDeterminism(); }
 void ResetAwaitStateRow(const std::filesystem::path&) { ResetAwaitState(); }
+void SerialCleanupRow(const std::filesystem::path&) { SerialCleanup(); }
+void ResetSaveCommandStateRow(const std::filesystem::path&) { ResetSaveCommandState(); }
 
 constexpr std::array<ListReset, 10> kListResets{{
     &ResetCountersRow,       // passed and failed counts, last values, frame count
@@ -201,9 +209,9 @@ constexpr std::array<ListReset, 10> kListResets{{
     &ResetAwaitStateRow,     // ResetAwaitState
     &ResetWorldHashRow,      // ResetWorldHashState
     &ReplayBaseResetRow,     // SetReplayBaseDirectory
-    nullptr,                 // SerialCleanup
+    &SerialCleanupRow,       // SerialCleanup
     nullptr,                 // ClearArmedBuildings
-    nullptr,                 // ResetSaveCommandState
+    &ResetSaveCommandStateRow,  // ResetSaveCommandState
     nullptr,                 // CommandQueue::ResetCounters
     &ResetNamedCountersRow,  // ResetAllCounters
 }};
@@ -240,6 +248,8 @@ void BeginScript(const std::filesystem::path& path, ParsedScript script) {
 }
 
 bool StartAutotest(const foundation::InitDirectory& game_directory) {
+    // The drive is there for "call-drive" in every start-up, with a script or not.
+    (void)InstallMusicPanelDrive();
     const std::optional<std::string> variable = foundation::GetEnvUtf8("TDM_SCRIPT");
     if (!variable || variable->empty()) {
         return true;
