@@ -87,7 +87,7 @@ void CountKind(CleaningCounts& counts, const object::Base& object) {
 // How far ahead of the walk an object's name and class are fetched: the
 // reports read a few bytes of thousands of objects, and each would
 // otherwise wait for its own memory read.
-constexpr std::size_t kFetchAhead = 16;
+constexpr std::size_t kFetchAhead = 24;
 
 // Calls `visit` with each object of the list that is there, the name and
 // class of the objects a little further on already being fetched.
@@ -97,6 +97,7 @@ void WalkFetchingAhead(const std::vector<object::Base*>& list, Visit visit) {
     for (std::size_t i = 0; i < size; ++i) {
         if (i + kFetchAhead < size && list[i + kFetchAhead] != nullptr) {
             __builtin_prefetch(list[i + kFetchAhead]->name);
+            __builtin_prefetch(&list[i + kFetchAhead]->type);
         }
         if (list[i] != nullptr) {
             visit(*list[i]);
