@@ -33,6 +33,7 @@
 #include "harness/runner/Stepping.h"
 #include "harness/runner/Watchdog.h"
 #include "harness/model/GuestModelCommand.h"
+#include "harness/model/ProviderChecks.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldCommand.h"
 #include "harness/world/WorldParamsDump.h"
@@ -125,7 +126,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"ManagersCommand", nullptr},
         {"EventCommand", &EventCommand},
         {"GuestModelCommand", &model::GuestModelCommand},
-        {"ProviderCommand", nullptr},
+        {"ProviderCommand", &model::ProviderCommand},
         {"Mp3CheckCommand", &MediaRow<&Mp3CheckCommand>},
         {"ImageLoadCommand", &MediaRow<&ImageLoadCommand>},
         {"MusicCommand", &MediaRow<&MusicCommand>},
