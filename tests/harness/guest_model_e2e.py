@@ -82,6 +82,16 @@ def main():
     lines = script_run(args, fixture, "guest-model-hostile", 6)
     hostile = [l for l in lines if "FAILED" in l]
     check(len(hostile) == 6, "hostile: %d FAILED lines, not 6: %r" % (len(hostile), hostile))
+    # The provider observers over live play and the forced provider cases.
+    lines = script_run(args, fixture, "provider-checks", 0)
+    failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
+    check(failed == [], "provider-checks: FAILED lines: %r" % failed)
+    for name in ("provider-score", "provider"):
+        calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
+        check(len(calls) == 3 and min(calls[:2]) > 0 and calls[2] == 0, "provider-checks: %s calls %r" % (name, calls))
+    lines = script_run(args, fixture, "provider-checks-hostile", 6)
+    check([l for l in lines if "FAILED" in l] == ["autotest: FAILED provider-force needs a guest"],
+          "provider-checks-hostile: %r" % lines[-4:])
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))
         return 1
