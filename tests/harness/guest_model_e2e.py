@@ -89,9 +89,17 @@ def main():
     for name in ("provider-score", "provider"):
         calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
         check(len(calls) == 3 and min(calls[:2]) > 0 and calls[2] == 0, "provider-checks: %s calls %r" % (name, calls))
-    lines = script_run(args, fixture, "provider-checks-hostile", 6)
-    check([l for l in lines if "FAILED" in l] == ["autotest: FAILED provider-force needs a guest"],
-          "provider-checks-hostile: %r" % lines[-4:])
+    # The queue probe and the forced provider cases on fresh guests.
+    lines = script_run(args, fixture, "forced-guests", 0)
+    failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
+    check(failed == [], "forced-guests: FAILED lines: %r" % failed)
+    check("autotest: PASS guest-queue-probe" in lines, "forced-guests: the queue probe did not pass")
+    check(len([l for l in lines if l.startswith("autotest: guest-queue-sample ")]) == 2,
+          "forced-guests: not two queue samples")
+    lines = script_run(args, fixture, "forced-guests-hostile", 6)
+    check([l for l in lines if "FAILED" in l] ==
+          ["autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue",
+           "autotest: FAILED provider-force needs a guest"], "forced-guests-hostile: %r" % lines[-6:])
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))
         return 1

@@ -15,6 +15,7 @@
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
 #include "harness/model/ModelStats.h"
+#include "harness/model/QueueProbe.h"
 #include "object/Manager.h"
 #include "weather/Weather.h"
 #include "world/World.h"
@@ -302,6 +303,8 @@ bool Handle(std::string_view name, const Args& args) {
         PowerGenerators(args[0]);
     } else if (name == "weather-state") {
         WeatherState();
+    } else if (name == "guest-queue-probe") {
+        RunGuestQueueProbe();
     } else {
         return false;
     }
