@@ -70,8 +70,9 @@ protected:
         ProviderScoreStats() = {};
     }
 
-    Building& Shop(std::uint32_t column, std::uint32_t row) {
-        Building& shop = world.Make("lilo_hire", column, row);
+    // An open building in a beach area of its own.
+    Building& Shop(std::uint32_t column, std::uint32_t row, const char* key = "lilo_hire") {
+        Building& shop = world.Make(key, column, row);
         shop.open_status = building::kOpen;
         object::GridArea area;
         area.x0 = area.x1 = static_cast<std::int32_t>(column);
@@ -235,6 +236,83 @@ TEST_F(ProviderChecksTest, TheReportResetsTheStatsButNotTheCaseCounters) {
     EXPECT_EQ(lines[6], lines[0]);
     EXPECT_EQ(lines[8], "autotest: provider-score calls=0 skipped=0 bad=0 branches(first/second/event)=0/0/0 ");
     EXPECT_EQ(lines[9], "autotest: PASS provider-score");
+}
+
+// The forced cases on a bar (burgers, lager) of a catalogue with every
+// rental and the show: every check passes, each case counter grows by its
+// two searches, and the bar, its definition, the hours, the areas, the
+// table's lists and its complaint counter are as before.
+TEST_F(ProviderChecksTest, TheForcedCasesPassAndPutEverythingBack) {
+    content::WorldParams& params = *world.params;
+    for (const char* key : {"LILOS", "SURFHIRE", "SURFBOARD", "BOATHIRE", "SNORKEL", "PEDHIRE"}) {
+        params.commodities.push_back({params.commodity_count, key, key, 2});
+        ++params.commodity_count;
+    }
+    content::BuildingDefinition& definition = params.buildings[building::fakes::kBar];
+    definition.opening_hours = 0;  // 9 to 17
+    Building& bar = Shop(10, 10, "bar");
+    bar.commodity_intensity[1] = {0.3f, 0.6f};
+    bar.commodity_price_factor = {1.0f, 1.25f, 1.0f, 1.0f};
+    bar.beer = 1;
+    Shop(14, 10, "wine_bar");
+    Providers providers;
+    providers.Rebuild();
+    constexpr std::size_t kAlcohol = 1;
+    ASSERT_EQ(providers.List(kAlcohol).size(), 2u);
+    providers.SetMissedDesires(static_cast<std::int32_t>(kAlcohol), 5);
+    const auto commodities = definition.commodity_ids;
+    const auto intensity = bar.commodity_intensity;
+    const content::OpeningHours hours = params.opening_hours[0];
+    std::vector<std::vector<building::ProviderEntry>> lists;
+    for (std::size_t family = 0; family < building::kProviderFamilies; ++family) {
+        lists.push_back(providers.List(family));
+    }
+    world.objects.grid->beach_areas()[0].closed = false;
+    const ProviderCaseCounters before = ProviderCases();
+    log.Take();
+
+    RunProviderCases(providers, 4242);
+
+    std::vector<std::string> failures;
+    for (const std::string& line : log.Take()) {
+        if (line.find("FAILED") != std::string::npos || line.find("mismatch") != std::string::npos) {
+            failures.push_back(line);
+        }
+    }
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(ProviderSearchStats().bad, 0u) << ProviderSearchStats().first_failure;
+    EXPECT_EQ(ProviderScoreStats().bad, 0u) << ProviderScoreStats().first_failure;
+    EXPECT_EQ(ProviderSearchStats().calls, 14u);  // six cases and the shut area, twice each
+    EXPECT_EQ(ProviderScoreStats().branches[2], 6u);  // the show's three slots by two sexes
+    const ProviderCaseCounters& after = ProviderCases();
+    for (const auto& [grown, was] : {std::pair{after.empty, before.empty}, {after.excluded, before.excluded},
+                                     {after.distant, before.distant}, {after.user_closed, before.user_closed},
+                                     {after.broken, before.broken}, {after.ranking, before.ranking},
+                                     {after.beach_closed, before.beach_closed}}) {
+        EXPECT_EQ(grown, was + 2);
+    }
+    EXPECT_EQ(after.rental_checks, before.rental_checks + 14);
+    EXPECT_EQ(after.event_checks, before.event_checks + 6);
+
+    EXPECT_EQ(definition.commodity_ids, commodities);
+    EXPECT_EQ(bar.commodity_intensity[0][0], intensity[0][0]);
+    EXPECT_EQ(bar.commodity_intensity[1][1], intensity[1][1]);
+    EXPECT_EQ(bar.commodity_price_factor[0], 1.0f);
+    EXPECT_EQ(bar.beer, 1);
+    EXPECT_EQ(bar.open_status, building::kOpen);
+    EXPECT_EQ(bar.repair_state, 0);
+    EXPECT_FALSE(bar.user_closed);
+    EXPECT_FALSE(bar.closed_for_power);
+    EXPECT_EQ(params.opening_hours[0].open, hours.open);
+    EXPECT_EQ(params.opening_hours[0].close, hours.close);
+    EXPECT_FALSE(world.objects.grid->beach_areas()[0].closed);
+    EXPECT_EQ(providers.MissedDesires(static_cast<std::int32_t>(kAlcohol)), 5);
+    for (std::size_t family = 0; family < building::kProviderFamilies; ++family) {
+        ASSERT_EQ(providers.List(family).size(), lists[family].size()) << family;
+        for (std::size_t i = 0; i < lists[family].size(); ++i) {
+            EXPECT_EQ(providers.List(family)[i].column, lists[family][i].column);
+        }
+    }
 }
 
 TEST_F(ProviderChecksTest, ForcingWithoutAGuestSaysSo) {
