@@ -3,11 +3,14 @@
 // the counters give the seconds each stage took in the last iteration, and
 // the CPU seconds of the whole process (every thread) per iteration: on a
 // machine shared with other work the eight-job time depends on the cores it
-// gets, while CPU seconds / 8 bound what eight free cores would take.
+// gets, while CPU seconds / 8 bound what eight free cores would take. The
+// eight-job run prints its speedup over the one-job run of the same
+// invocation beside the target (5x), and each run the load average.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -98,6 +101,7 @@ void BM_ImportLargeInstallation(benchmark::State& state) {
         started = Clock::now();
     };
     const std::clock_t cpu_start = std::clock();
+    const Clock::time_point wall_start = Clock::now();
     for (auto _ : state) {
         MemoryPack pack;
         current.clear();
@@ -110,10 +114,29 @@ void BM_ImportLargeInstallation(benchmark::State& state) {
     for (const auto& [stage, time] : seconds) {
         state.counters["s_" + stage] = time;
     }
-    state.counters["cpu_s"] = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC /
-                              static_cast<double>(state.iterations());
-    if (options.jobs > 1) {
-        state.SetLabel("target: at most 1/5 of the --jobs 1 time on an idle 8-core machine");
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["cpu_s"] = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC / iterations;
+    const double wall = std::chrono::duration<double>(Clock::now() - wall_start).count() / iterations;
+    // The machine's load while it ran: the speedup only means something on
+    // an otherwise idle machine.
+    double load[1] = {0.0};
+    if (getloadavg(load, 1) == 1) {
+        state.counters["load_1min"] = load[0];
+    }
+    static double one_job_wall = 0.0;
+    if (options.jobs == 1) {
+        one_job_wall = wall;
+        return;
+    }
+    constexpr double kTargetSpeedup = 5.0;
+    state.counters["target_speedup"] = kTargetSpeedup;
+    if (one_job_wall > 0.0 && wall > 0.0) {
+        const double speedup = one_job_wall / wall;
+        state.counters["speedup"] = speedup;
+        state.SetLabel(std::string(speedup >= kTargetSpeedup ? "meets" : "MISSES") +
+                       " target: at least 5x the --jobs 1 speed on an idle 8-core machine");
+    } else {
+        state.SetLabel("target: at least 5x the --jobs 1 speed on an idle 8-core machine (run --jobs 1 first)");
     }
 }
 BENCHMARK(BM_ImportLargeInstallation)->Arg(1)->Arg(8)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);

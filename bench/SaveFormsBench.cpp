@@ -2,11 +2,13 @@
 // 500 buildings, 1,500 guests): packing it for the file and unpacking it for
 // the readers, beside one nlohmann::json dump of the same flat document in
 // the same run, the yardstick (target: pack and unpack within 1.5 times the
-// dump).
+// dump; BM_PackThenUnpack prints its ratio beside the target).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -112,25 +114,48 @@ const json& Stored() {
     return stored;
 }
 
+// Pack then unpack beside one compact dump of the same flat document, timed
+// in the same iterations, with the ratio against the target of 1.5. Each
+// iteration's copies are made before the clocks start and freed after they
+// stop; the dump runs first, on the heap the copies left.
 void BM_PackThenUnpack(benchmark::State& state) {
-    // The copies are made, and the last round's documents freed, outside the
-    // timed part.
-    ordered_json flat;
-    json stored;
+    using Clock = std::chrono::steady_clock;
+    constexpr double kTarget = 1.5;
+    Clock::duration ours{};
+    Clock::duration reference{};
     for (auto _ : state) {
         state.PauseTiming();
-        flat = Flat();
-        stored = Stored();
+        {
+            ordered_json flat = Flat();
+            json stored = Stored();
+            const Clock::time_point start = Clock::now();
+            std::string text = Flat().dump();
+            const Clock::time_point middle = Clock::now();
+            tdm::save::PackMapCellState(flat);
+            tdm::save::UnpackMapCellState(stored);
+            const Clock::time_point end = Clock::now();
+            benchmark::DoNotOptimize(flat);
+            benchmark::DoNotOptimize(stored);
+            benchmark::DoNotOptimize(text);
+            reference += middle - start;
+            ours += end - middle;
+        }
         state.ResumeTiming();
-        tdm::save::PackMapCellState(flat);
-        tdm::save::UnpackMapCellState(stored);
-        benchmark::DoNotOptimize(flat);
-        benchmark::DoNotOptimize(stored);
     }
+    const double calls = static_cast<double>(state.iterations());
+    const double ours_ms = std::chrono::duration<double, std::milli>(ours).count() / calls;
+    const double reference_ms = std::chrono::duration<double, std::milli>(reference).count() / calls;
+    const double ratio = reference_ms > 0.0 ? ours_ms / reference_ms : 0.0;
+    state.counters["ours_ms"] = ours_ms;
+    state.counters["dump_ms"] = reference_ms;
+    state.counters["ratio"] = ratio;
+    state.counters["target_ratio"] = kTarget;
+    state.SetLabel(std::string(ratio <= kTarget ? "meets" : "MISSES") +
+                   " target: pack then unpack within 1.5x of one dump");
 }
-BENCHMARK(BM_PackThenUnpack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackThenUnpack)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The yardstick: one compact dump of the same flat document.
+// The yardstick alone: one compact dump of the same flat document.
 void BM_DumpFlatDocument(benchmark::State& state) {
     for (auto _ : state) {
         std::string text = Flat().dump();

@@ -2,7 +2,8 @@
 // guests and 2,000 other objects (pack identity, document, stored form,
 // validation, file replace), beside nlohmann::ordered_json's dump and plain
 // write of the same document alone. Target: the save within 4x of the dump
-// and write, validation included.
+// and write, validation included (BM_SaveGameToFileVsDumpAndWrite prints the
+// ratio beside it; BM_QueueTdmSaveVsParse the load's against its 8x).
 //
 // Runs on the game tests' imported fixture pack in a scratch game directory;
 // the counters show how many objects the world really holds.
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CompareWithReference.h"
 #include "ImportedPackGame.h"
 #include "audio/ScriptedSound.h"
 #include "content/scenario/MapDocuments.h"
@@ -201,6 +203,37 @@ void BM_OrderedJsonDumpAndWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderedJsonDumpAndWrite)->Unit(benchmark::kMillisecond);
 
+// The save beside its yardstick in the same iterations, with the ratio
+// against the target of 4.
+void BM_SaveGameToFileVsDumpAndWrite(benchmark::State& state) {
+    BenchWorld();
+    std::string error;
+    if (!tdm::savegame::SaveGameToFile("savegames/bench.tdm.save", kSavedAt, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::ifstream in("savegames/bench.tdm.save", std::ios::binary);
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(in);
+    bool saved = true;
+    CompareWithReference(
+        state,
+        [&] {
+            saved = tdm::savegame::SaveGameToFile("savegames/bench.tdm.save", kSavedAt, error) && saved;
+            return saved;
+        },
+        [&] {
+            std::ofstream out("savegames/plain.tdm.save", std::ios::binary | std::ios::trunc);
+            out << document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict) << '\n';
+            return out.good();
+        },
+        4.0, "SaveGameToFile within 4x of an ordered_json dump and write");
+    if (!saved) {
+        state.SkipWithError(error.c_str());
+    }
+    Counts(state);
+}
+BENCHMARK(BM_SaveGameToFileVsDumpAndWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The benchmark world saved to "savegames/load.tdm.save"; false (the run
 // skipped with the error) when the save fails.
 bool SaveLoadFile(benchmark::State& state, std::string& error) {
@@ -240,6 +273,34 @@ void BM_QueueTdmSave(benchmark::State& state) {
     Counts(state);
 }
 BENCHMARK(BM_QueueTdmSave)->Unit(benchmark::kMillisecond);
+
+// The queueing beside a plain parse of the same file in the same
+// iterations, with the ratio against the target of 8.
+void BM_QueueTdmSaveVsParse(benchmark::State& state) {
+    std::string error;
+    if (!SaveLoadFile(state, error)) {
+        return;
+    }
+    // One queueing first, so that the timed ones find the heap grown.
+    bool queued = tdm::savegame::QueueTdmSave("savegames/load.tdm.save", error);
+    CompareWithReference(
+        state,
+        [&] {
+            queued = tdm::savegame::QueueTdmSave("savegames/load.tdm.save", error) && queued;
+            return queued;
+        },
+        [&] {
+            std::ifstream in("savegames/load.tdm.save", std::ios::binary);
+            return nlohmann::json::parse(in);
+        },
+        8.0, "QueueTdmSave within 8x of a json::parse of the file");
+    (void)tdm::savegame::TakeQueuedGameLoad();
+    if (!queued) {
+        state.SkipWithError(error.c_str());
+    }
+    Counts(state);
+}
+BENCHMARK(BM_QueueTdmSaveVsParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The apply of the queued load as the game core does it: prepare, the
 // in-game state's world built for loading, World::Load, the set-up after a

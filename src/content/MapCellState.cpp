@@ -156,9 +156,15 @@ nlohmann::ordered_json FlagsToCellState(const nlohmann::json& flags) {
     for (const nlohmann::json& element : flags) {
         words.push_back(CellWordFromJsonNumber(element));
     }
+    // Room for every layer first: a growing member list copies its members
+    // (each layer's whole run list) rather than moving them, since their
+    // keys are const. The layer names are distinct, so they are appended
+    // without a search.
     nlohmann::ordered_json cell_state = nlohmann::ordered_json::object();
+    nlohmann::ordered_json::object_t& layers = cell_state.get_ref<nlohmann::ordered_json::object_t&>();
+    layers.reserve(kLayers.size());
     for (const CellStateLayer& layer : kLayers) {
-        cell_state[std::string(layer.name)] = RunsOfLayer(words, layer);
+        layers.emplace_back(std::string(layer.name), RunsOfLayer(words, layer));
     }
     return cell_state;
 }

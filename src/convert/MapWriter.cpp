@@ -60,12 +60,11 @@ nlohmann::ordered_json MapDocumentHead() {
     return document;
 }
 
-// The threads each colour/depth unit gives its bands: the run's threads
-// shared among the units that run at once (no more than the budget admits).
-int BandJobs(int threads, int colorDepthUnits) {
-    constexpr int kAtOnce = static_cast<int>(kMapImageUnitBudget / kColorDepthUnitCost);
-    return std::max(1, threads / std::max(1, std::min(colorDepthUnits, kAtOnce)));
-}
+// The threads each colour/depth unit gives its bands: all of the run's. The
+// band buffer sets, at most one per thread lent at once and the earliest
+// map's bands first, share the threads among the units that run at once, so
+// that a map whose units are the last to run still keeps every thread busy.
+int BandJobs(int threads) { return std::max(1, threads); }
 
 }  // namespace
 
@@ -249,7 +248,6 @@ bool Writer::PlanScenario(const std::string& scenarioKey, const std::string& lis
         }
         // The bands of the earlier maps go first (LayerBandBuffers).
         const std::uint64_t turn = static_cast<std::uint64_t>(nextWorkNumber_) * kColorDepthBands;
-        ++colorDepthUnits_;
         AddWork(kColorDepthUnitCost, {directory + "color.png", directory + "depth.png"},
                 [this, mapPath, directory, turn] {
                     return ConvertColorDepthLayers(source_, mapPath, directory, bandJobs_, &bandBuffers_, turn);
@@ -291,7 +289,7 @@ bool Writer::PlanScenario(const std::string& scenarioKey, const std::string& lis
 bool Writer::Execute() {
     const int threads =
         ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), jobs_, std::thread::hardware_concurrency());
-    bandJobs_ = BandJobs(threads, colorDepthUnits_);
+    bandJobs_ = BandJobs(threads);
     if (exchange_ != nullptr && exchange_->shard) {
         return ExecuteShard();
     }
@@ -317,12 +315,10 @@ bool Writer::ExecuteShard() {
             selected.push_back(work[k]);
         }
     }
-    // A shard shares its threads among its own colour/depth units.
-    const auto colorDepth = std::count_if(selected.begin(), selected.end(),
-                                          [&](std::uint64_t i) { return units_[i].cost == kColorDepthUnitCost; });
+    // A shard's colour/depth units share its threads the same way.
     const int threads =
         ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), jobs_, std::thread::hardware_concurrency());
-    bandJobs_ = BandJobs(threads, static_cast<int>(colorDepth));
+    bandJobs_ = BandJobs(threads);
     if (progress_) {
         progress_(0, static_cast<int>(selected.size()));
     }

@@ -127,11 +127,9 @@ private:
     std::string& error_;
     MapProgress progress_;
     int jobs_;
-    // The colour/depth units planned, and the threads each gives its bands:
-    // the run's threads shared among the units that run at once (at least
-    // 1), so that the bands run on about as many threads as the run has
-    // rather than each unit starting a full set of its own.
-    int colorDepthUnits_ = 0;
+    // The threads each colour/depth unit gives its bands: the run's, all
+    // drawing on one set of band buffers (bandBuffers_), so that the bands of
+    // every unit together run on as many threads as the run has.
     int bandJobs_ = 1;
     const UnitExchange* exchange_;
     std::int32_t nextWorkNumber_ = 0;

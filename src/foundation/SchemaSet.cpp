@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/EmbeddedSchemas.h"
+#include "foundation/JsonRelease.h"
 #include "foundation/FileRead.h"
 
 namespace tdm::json_schema {
@@ -373,6 +374,7 @@ bool ValidateAgainstSchema(const Registry& registry, std::string_view id,
         plain = nlohmann::json::parse(document.dump());
     }
     const std::vector<std::string> messages = registry.Validate(id, plain);
+    foundation::ReleaseJsonTree(plain);  // a whole save's copy: freed leaves first
     if (messages.empty()) {
         return true;
     }

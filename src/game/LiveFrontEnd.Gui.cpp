@@ -34,6 +34,14 @@ constexpr std::int32_t kSelectedObjectValue = 12;
 
 bool LiveFrontEnd::LeftButtonPressed() { return game_.input && game_.input->left() == 1; }
 
+// The radar's view box sized for the screen and the world's map picture,
+// which the world built just before the in-game state started.
+void LiveFrontEnd::UpdateRadarView() {
+    if (game_.gui) {
+        game_.gui->RadarPanel().UpdateViewRect();
+    }
+}
+
 void LiveFrontEnd::ShowScreen(const char* layout) {
     if (game_.gui) {
         game_.gui->SwitchScreen(layout);

@@ -125,9 +125,6 @@ std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char*) { return
 
 // ---- The in-game state's calls.
 
-void LiveFrontEnd::UpdateRadarView() {}
-
-
 void LiveFrontEnd::QueuePositional(const char*, SoundPoint, float, std::int32_t, std::int32_t) {}
 
 SoundPoint LiveFrontEnd::ListenerPosition() { return {}; }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/MapCellState.h"
+#include "foundation/JsonRelease.h"
 
 namespace tdm::save {
 
@@ -130,6 +131,7 @@ void NamedGroupToArray(nlohmann::json& node, const NamedValueGroup& group) {
             values[index] = std::move(value->second);
         }
     }
+    foundation::ReleaseJsonTree(*member);  // its values are moved out, or not in the group
     *member = nlohmann::json(std::move(values));
 }
 
@@ -180,6 +182,7 @@ void ExpandFixedArray(nlohmann::json& node, const FixedArrayField& field) {
         }
         node[std::string(column.flat_member)] = std::move(values);
     }
+    foundation::ReleaseJsonTree(taken);  // what was not moved into the columns
 }
 
 void UnpackCellState(nlohmann::json& document) {
@@ -199,6 +202,7 @@ void UnpackCellState(nlohmann::json& document) {
     } catch (const std::runtime_error&) {
         return;  // runs beyond the cell bound
     }
+    foundation::ReleaseJsonTree(*cell_state);  // thousands of runs
     map->erase(cell_state);
     (*map)["flags"] = std::move(flags);
 }
@@ -305,6 +309,9 @@ void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) 
         }
         entries.push_back(std::move(entry));
     }
+    for (nlohmann::ordered_json& column : columns) {
+        foundation::ReleaseJsonTree(column);  // what was not moved into the entries
+    }
     MoveToEnd(node, field.member, std::move(list));
 }
 
@@ -323,6 +330,7 @@ void PackCellState(nlohmann::ordered_json& document) {
     } catch (const nlohmann::json::exception&) {
         return;  // a word that is not a number
     }
+    foundation::ReleaseJsonTree(*flags);
     map->erase(flags);
     (*map)["cell_state"] = std::move(cell_state);
 }

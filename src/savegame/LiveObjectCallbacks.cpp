@@ -31,6 +31,10 @@ world_save::ObjectLoadCallbacks LiveObjectCallbacks() {
     world_save::ObjectLoadCallbacks callbacks;
     callbacks.set_position = [](object::Base& object, std::uint32_t x, std::uint32_t y, std::uint32_t z) {
         object.SetPosition(std::bit_cast<float>(x), std::bit_cast<float>(y), std::bit_cast<float>(z));
+        // A move stands the object on the terrain under it; a loaded object
+        // keeps the height it was saved at (a table or a boat placed off the
+        // ground), so that the game runs on as it was.
+        object.pos.z = std::bit_cast<float>(z);
     };
     callbacks.new_sprite = [](std::string_view name) -> object::SpriteInstance* {
         render::SpriteBank* bank = render::SpriteBank::Get();

@@ -14,6 +14,9 @@
 namespace tdm::savegame {
 
 // A new set with all eleven members bound to the running game:
+// - set_position moves the object through its SetPosition (the grid's cell
+//   lists follow) and then gives it back its saved height, which the move
+//   replaced by the terrain's;
 // - new_sprite gives the bank's answer unchanged (the bank gives its stand-in
 //   for a name it lacks, null only without a bank);
 // - set_class_value stores the six class values of the staff records

@@ -9,6 +9,7 @@
 #include "context/GameContext.h"
 #include "foundation/DataPack.h"
 #include "foundation/HangLimit.h"
+#include "foundation/JsonRelease.h"
 #include "foundation/SchemaSet.h"
 #include "foundation/TextConversion.h"
 #include "object/Base.h"
@@ -325,7 +326,9 @@ bool SaveGameToFile(const std::filesystem::path& path, std::uint32_t saved_at, s
             *object_count = count;
         }
         save::PackMapCellState(document);
-        return save::WriteSaveFile(document, path, *registry, error);
+        const bool written = save::WriteSaveFile(document, path, *registry, error);
+        foundation::ReleaseJsonTree(document);  // thousands of objects: freed leaves first
+        return written;
     } catch (const nlohmann::json::exception& failure) {
         error = std::string("save: ") + failure.what();
         return false;

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -257,6 +258,35 @@ TEST(PngChunks, EveryCrcPathIsZlibs) {
                 EXPECT_EQ(detail::UpdateCrc32On(path, before ^ 0xFFFFFFFFu, bytes.data() + at, n) ^ 0xFFFFFFFFu,
                           crc32(before, bytes.data() + at, static_cast<uInt>(n)))
                     << static_cast<int>(path) << " at " << at << " n " << n;
+            }
+        }
+    }
+}
+
+// Every Adler-32 path this processor has, from any running value and start,
+// over lengths on both sides of each path's steps and runs: zlib's sums.
+TEST(PngChunks, EveryAdlerPathIsZlibs) {
+    std::mt19937 random(13);
+    Bytes bytes(40000);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    const Bytes ones(40000, 0xFF);
+    for (const detail::Adler32Path path :
+         {detail::Adler32Path::kPortable, detail::Adler32Path::kAvx2, detail::Adler32Path::kAvx512}) {
+        if (!detail::HasAdler32Path(path)) {
+            continue;
+        }
+        for (const std::size_t at : {0, 1, 33}) {
+            for (const std::size_t n : {0, 63, 64, 127, 128, 129, 191, 5503, 5504, 5505, 5567, 11009, 39000}) {
+                for (const Bytes* data : std::array<const Bytes*, 2>{&bytes, &ones}) {
+                    const std::span<const std::uint8_t> part(data->data() + at, n);
+                    EXPECT_EQ(detail::UpdateAdler32On(path, 0xFFF0FFF0u, part),
+                              adler32(0xFFF0FFF0u, part.data(), static_cast<uInt>(n)))
+                        << static_cast<int>(path) << " at " << at << " n " << n;
+                    EXPECT_EQ(detail::UpdateAdler32On(path, 1, part), adler32(1, part.data(), static_cast<uInt>(n)))
+                        << static_cast<int>(path) << " at " << at << " n " << n;
+                }
             }
         }
     }

@@ -61,10 +61,8 @@ def check(condition, what):
 
 def saves_game(args, fixture, name):
     """The resort's game directory. The imported pack has no loading screens,
-    so the title stands in for both (a load draws one); its in-game save menu
-    binds a check box to SEA_EFFECTS, which is no game variable (reading it
-    ends the program), so the copy binds it to the sea effects' GAME_SEA, and
-    gives the menu the slot list the save writes from (SAVE_LIST)."""
+    so the title stands in for both (a load draws one); the copy gives the
+    in-game save menu the slot list the save writes from (SAVE_LIST)."""
     game = resort_game(args, fixture, name)
     screens = os.path.join(game, "packs", "base", "images", "screens")
     for picture in ("loading_1.png", "loading_2.png"):
@@ -73,7 +71,6 @@ def saves_game(args, fixture, name):
     with open(layout, "rb") as f:
         text = f.read()
     with open(layout, "wb") as f:
-        text = text.replace(b",SEA_EFFECTS)", b",GAME_SEA)")
         menu_at = text.index(b"DialogItem SaveGameMenu(")
         line_end = text.index(b"\n", text.index(b"{", menu_at)) + 1
         f.write(text[:line_end] + SAVE_LIST + text[line_end:])

@@ -2,6 +2,7 @@
 // text and the section texts, on small hand-made record lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -191,6 +192,69 @@ TEST(DumpNormalisation, AGuestVehicleThatIsNoVehicleBecomesMinusOne) {
     const std::vector<std::string> lines = Lines(Finished(c));
     EXPECT_EQ(lines[5], "ObjectManager\tguest.vehicle\t4\t28000000");
     EXPECT_EQ(lines[7], "ObjectManager\tguest.vehicle\t4\tffffffff");
+}
+
+// An object group ends where another section begins, even one all of whose
+// records are left out ("DUzodev" keeps not even its class line): the id
+// after it belongs to no vehicle, and the guest's vehicle that names it
+// becomes -1. The same object manager begun again at once goes on as one run.
+TEST(DumpNormalisation, AnObjectGroupEndsAtAnySectionThatComesBetween) {
+    struct Case {
+        const char* between;  // the section begun between the two halves
+        const char* vehicle;  // the guest's vehicle afterwards
+    };
+    for (const Case& c : {Case{"DUzodev", "ffffffff"}, Case{"Player", "ffffffff"}, Case{nullptr, "09000000"}}) {
+        SCOPED_TRACE(c.between != nullptr ? c.between : "none");
+        WorldFieldCollector collector;
+        collector.BeginSection("ObjectManager");
+        collector.U8("object.type", 4);
+        collector.I32("base.id", 8);
+        if (c.between != nullptr) {
+            collector.BeginSection(c.between);
+            collector.I32("anything", 1);
+        }
+        collector.BeginSection("ObjectManager");
+        collector.I32("base.id", 9);
+        collector.U8("object.type", 3);
+        collector.I32("guest.vehicle", 9);
+        const std::vector<std::string> lines = Lines(Finished(collector));
+        const auto vehicle = std::find_if(lines.begin(), lines.end(),
+                                          [](const std::string& line) { return line.find("guest.vehicle") != std::string::npos; });
+        ASSERT_NE(vehicle, lines.end());
+        EXPECT_EQ(vehicle->substr(vehicle->rfind('\t') + 1), c.vehicle);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.starts_with("DUzodev"); }),
+                  0);
+    }
+}
+
+// The hashes taken while the text is written equal those of the finished
+// text where values hold long runs of one byte (hashed a cycle at a time):
+// runs of every length up to 300 of bytes whose hex digits are alike or not,
+// each after a record that leaves the chains in another state.
+TEST(DumpHash, HashesTakenWhileWritingEqualTheTextsOverLongRuns) {
+    WorldFieldCollector c;
+    c.BeginSection("World");
+    std::uint32_t counter = 0;
+    for (const std::uint8_t byte : {0xFF, 0x00, 0x80, 0x11, 0x5A}) {
+        for (std::size_t length = 1; length <= 300; length += (length < 40 ? 1 : 37)) {
+            c.U32("counter", ++counter);
+            std::vector<std::uint8_t> run(length, byte);
+            run.push_back(0x42);  // a run that ends inside the value
+            c.Record("run", FieldKind::kInt32Array, run.data(), run.size());
+        }
+    }
+    std::vector<std::uint8_t> ids(4 * 18500, 0xFF);
+    ids[8] = 3;
+    c.Record("object_ids", FieldKind::kInt32Array, ids.data(), ids.size());
+    FinishWorldDump(c, 3);
+    std::string text;
+    DumpHashes written;
+    c.WriteText(text, &written);
+    const DumpHashes expected = HashDump(text);
+    EXPECT_EQ(written.hash, expected.hash);
+    EXPECT_EQ(written.sections, expected.sections);
+    EXPECT_EQ(written.hash, HashDumpText(text));
 }
 
 TEST(DumpNormalisation, DormantWeatherAndWorkPointsAndDailyBoatsAreZeroed) {

@@ -21,6 +21,7 @@
 #include "building/Building.h"
 #include "building/Scenery.h"
 #include "content/WorldParams.h"
+#include "content/gui/GuiLayouts.h"
 #include "context/GameContext.h"
 #include "context/commands/CommandText.h"
 #include "foundation/Counter.h"
@@ -36,7 +37,9 @@
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
+#include "ui/containers/GuiDialog.h"
 #include "ui/containers/GuiImageList.h"
+#include "ui/controls/GuiButton.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/fakes/FakeGuiGameCore.h"
 #include "ui/fakes/FakeGuiSound.h"
@@ -502,7 +505,7 @@ TEST_F(PlacementModesTest, ImageListsWrapLabelSelectAndRequestTheirModes) {
         for (std::size_t i = 0; i < world_->params()->buildings.size(); ++i) {
             const auto kind = static_cast<std::int32_t>(i);
             if (world_->params()->buildings[i].category == c && (world::World::BuildingAllowed(*world_, kind) ||
-                                                                  world::World::BuildingLockedByTree(*world_, kind))) {
+                                                                  BuildingKindLocked(*world_, kind))) {
                 kinds.push_back(kind);
             }
         }
@@ -514,7 +517,7 @@ TEST_F(PlacementModesTest, ImageListsWrapLabelSelectAndRequestTheirModes) {
     ASSERT_GE(hotels.size(), 1u);
     // The first entry's sheet sizes every thumbnail.
     const render::SpriteMetrics thumb = bank_.SpriteMetricsOf(
-        world::World::BuildingLockedByTree(*world_, hotels[0]) ? "UI3_bp_thumb_grey" : "UI3_bp_thumb");
+        BuildingKindLocked(*world_, hotels[0]) ? "UI3_bp_thumb_grey" : "UI3_bp_thumb");
     ASSERT_GT(thumb.width, 0);
     const std::int32_t gap = 4;
     const std::int32_t right = 100 + 2 * thumb.width + gap;  // two fit exactly
@@ -534,7 +537,7 @@ TEST_F(PlacementModesTest, ImageListsWrapLabelSelectAndRequestTheirModes) {
         const std::int32_t top = 100 + row * (thumb.height + 2);
         EXPECT_EQ(list.items[i]->rect, (foundation::Rect{left, top, left + thumb.width, top + thumb.height})) << i;
         EXPECT_EQ(list.entries[i].id, hotels[i]);
-        const bool locked = world::World::BuildingLockedByTree(*world_, hotels[i]);
+        const bool locked = BuildingKindLocked(*world_, hotels[i]);
         EXPECT_STREQ(list.entries[i].spriteName, locked ? "UI3_bp_thumb_grey" : "UI3_bp_thumb");
         EXPECT_EQ(list.entries[i].hasLabel, !locked);
         if (!locked) {
@@ -586,6 +589,73 @@ TEST_F(PlacementModesTest, ImageListsWrapLabelSelectAndRequestTheirModes) {
     ASSERT_FALSE(paths.items.empty());
     const bool grass = IsGrassSurface(world_->params()->scenery[static_cast<std::size_t>(gui_->ScriptValue(5))]);
     EXPECT_EQ(gui_->RequestedMode(), grass ? kModePlaceGrass : kModePlacePavement);
+    SetGuiHost(previous_host);
+}
+
+// The in-game screen's panels as the player reaches them: the build panel's
+// first tab lists the hotels and selects the first; its place button enters
+// the building mode for a kind that requires no other building (the tree
+// locks nothing then) and opens "CancelBuildMode", which leaving the mode
+// closes; the scenery panel's first list (furniture) starts the scenery mode
+// with its first item.
+TEST_F(PlacementModesTest, TheInGamePanelsLeadIntoThePlacementModes) {
+    world_->available_building_count = 0;
+    for (std::size_t i = 0; i < world_->params()->buildings.size() && i < world_->available_buildings.size(); ++i) {
+        world_->available_buildings[i] = static_cast<std::int32_t>(i);
+        ++world_->available_building_count;
+    }
+    world_->player()->cash = 1e7f;
+    ASSERT_TRUE(content::GuiLayouts::Process().Load(world::testing::WorldGameDir()));
+    GuiHost* previous_host = SetGuiHost(gui_.get());
+    gui_->SwitchScreen("in_game.gui");
+    Frame({}, 400, 300);
+    gui_->ToggleBuildPanel();
+    Frame({}, 400, 300);
+    ASSERT_TRUE(gui_->IsDialogOpen("BuildPanel"));
+    const std::int32_t kind = gui_->ScriptValue(0);
+    ASSERT_GE(kind, 0);
+    content::BuildingDefinition& chosen = world_->params()->buildings[static_cast<std::size_t>(kind)];
+    EXPECT_EQ(chosen.category, 0) << "the first tab lists the hotels";
+    chosen.prerequisite = "none";
+    chosen.footprint = building_->footprint;
+    chosen.width = 1;
+    chosen.height = 1;
+    ASSERT_FALSE(BuildingKindLocked(*world_, kind));
+    // The panel's place button is bound to "PlaceBuilding" (51); its action
+    // runs as a click on it would (the pointer's way to it is the window
+    // test's).
+    GuiButton* place = nullptr;
+    for (const DialogEntry& entry : gui_->OpenDialogs()) {
+        for (GuiWidget* child : entry.dialog->children) {
+            if (auto* button = dynamic_cast<GuiButton*>(child); button != nullptr && entry.dialog->name == "BuildPanel") {
+                place = button;
+            }
+        }
+    }
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(place->leftAction.has_value());
+    EXPECT_EQ(*place->leftAction, 51);
+    gui_->PerformAction(*place->leftAction, place->dialogNumber);
+    Frame({}, 400, 300);
+    EXPECT_EQ(gui_->CurrentMode(), kModePlaceBuilding);
+    EXPECT_TRUE(gui_->IsDialogOpen("CancelBuildMode"));
+    EXPECT_FALSE(gui_->IsDialogOpen("BuildPanel"));
+    const auto* mode = dynamic_cast<GuiModePlaceBuilding*>(gui_->Mode());
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->Definition(), &chosen);
+    Frame({{kEscape, 1}}, 400, 300);
+    Frame({}, 400, 300);
+    EXPECT_EQ(gui_->CurrentMode(), kModeDefault);
+    EXPECT_FALSE(gui_->IsDialogOpen("CancelBuildMode"));
+
+    gui_->ToggleSceneryPanel();
+    Frame({}, 400, 300);
+    Frame({}, 400, 300);
+    ASSERT_TRUE(gui_->IsDialogOpen("SceneryPanel"));
+    EXPECT_EQ(gui_->CurrentMode(), kModePlaceScenery);
+    const std::int32_t item = gui_->ScriptValue(5);
+    ASSERT_GE(item, 0);
+    EXPECT_EQ(world_->params()->scenery[static_cast<std::size_t>(item)].category, 0) << "furniture first";
     SetGuiHost(previous_host);
 }
 

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/Counter.h"
+#include "ui/fakes/FakeGuiGameCore.h"
+#include "foundation/TextDrawObserver.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
 #include "content/gui/GuiContent.h"
@@ -1051,6 +1054,51 @@ TEST(VariableWidgets, KeywordsBuildTheWidgetsAndTheTextFollowsTheLookup) {
     world.host.owner = nullptr;
     kept->Refresh();
     EXPECT_EQ(Count(kCounterGuiVariableUndefined), undefined);  // nothing asked, nothing counted
+}
+
+// A variable widget keeps its last formatted text: an unchanged value shows
+// the same text again, a changed one (the version, then a bit of the real)
+// its new text at the next refresh, with the name's row looked up again
+// when the name changes.
+TEST(VariableWidgets, TheTextFollowsEachChangeFromRefreshToRefresh) {
+    struct Seen {
+        static void Outer(const void*, std::int32_t, std::int32_t, std::u16string_view text) {
+            Texts().emplace_back(text);
+        }
+        static std::vector<std::u16string>& Texts() {
+            static std::vector<std::u16string> all;
+            return all;
+        }
+    };
+    test::ScreenWorld world;
+    fakes::FakeGuiGameCore core;
+    world.host.core = &core;
+    GuiScriptState state;
+    state.manager = &world.host;
+    ParseScript(state, "Font(guisans)\r\nFont(guisans)\r\nVariable(10,20,210,40,MAIN_VERSION,1,255,2)\r\n");
+    auto* version = dynamic_cast<GuiVariable*>(state.widgets.at(0).get());
+    ASSERT_NE(version, nullptr);
+    const foundation::TextDrawHooks hooks{&Seen::Outer, nullptr};
+    const foundation::TextDrawHooks* saved = foundation::GetTextDrawHooks();
+    foundation::SetTextDrawHooks(&hooks);
+    Seen::Texts().clear();
+    version->Refresh();
+    version->Refresh();
+    core.version = 2.5f;
+    version->Refresh();
+    core.version = std::nextafter(2.5f, 3.0f);  // formats alike; another value all the same
+    version->Refresh();
+    core.version = 0.0f;
+    version->Refresh();
+    core.version = -0.0f;  // equal to 0 but shown with its sign
+    version->Refresh();
+    version->name = "LITTER_COUNT_NOFORMAT";
+    version->Refresh();
+    foundation::SetTextDrawHooks(saved);
+    world.host.core = nullptr;
+    EXPECT_EQ(Seen::Texts(), (std::vector<std::u16string>{u"Version 1.1", u"Version 1.1", u"Version 2.5",
+                                                           u"Version 2.5", u"Version 0.0", u"Version -0.0",
+                                                           u"0"}));
 }
 
 // The filter heading follows the browser's filter kind in the game context.

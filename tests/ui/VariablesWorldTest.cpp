@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "guest/Guest.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
+#include "staff/Staff.h"
+#include "staff/StaffClasses.h"
 #include "ui/variables/GuiImageGameEnv.h"
 #include "ui/variables/GuiVariableGameEnv.h"
 #include "weather/Weather.h"
@@ -49,6 +52,7 @@ protected:
     void SetUp() override {
         building::InstallBuildingClass();
         guest::InstallGuestClass();
+        staff::InstallStaffClasses();
         world_ = &headless_.Build("s1");
         // Known values in the world's record.
         w().player()->cash = -12.4f;
@@ -207,6 +211,47 @@ TEST_F(VariablesWorldTest, TextEnvironmentReadsTheWorld) {
     EXPECT_EQ(env.IslandInfoKey(2).value_or("?"), world.texts.weather);
     EXPECT_FALSE(env.IslandInfoKey(5).has_value());
     EXPECT_GT(params.building_count, 0);
+}
+
+// The staff rows' reads over real staff: hired counts every member of the six
+// staff classes, active only those not sacked, each class on its own.
+TEST_F(VariablesWorldTest, StaffReadsCountHiredAndActiveMembersOfEachClass) {
+    gui::GameEnv env;
+    constexpr std::int32_t kClasses[] = {7, 8, 9, 10, 11, 12};
+    std::map<std::int32_t, std::int32_t> before;
+    for (const std::int32_t c : kClasses) {
+        before[c] = env.ActiveStaffCount(c);
+    }
+    const std::int32_t hired_before = env.HiredStaffCount();
+    // Kinds: 1 lifeguard (class 7), 2 mechanic (8), 3 cleaner (11).
+    const std::pair<const char*, std::int32_t> hires[] = {
+        {"cleaner", 3}, {"cleaner", 3}, {"cleaner", 3}, {"mechanic", 2}, {"lifeguard", 1}, {"mechanic", 2}};
+    std::vector<staff::Staff*> hired;
+    for (const auto& [key, kind] : hires) {
+        world::StaffCreation member;
+        world::CopyCreationText(member.key, sizeof member.key, key);
+        hired.push_back(staff::AsStaff(w().CreateStaff(member, kind)));
+        ASSERT_NE(hired.back(), nullptr) << key;
+    }
+    hired[1]->sacked = 1;  // a sacked cleaner is still hired, no longer active
+    hired[3]->sacked = 1;
+
+    struct Expected {
+        std::int32_t class_id;
+        std::int32_t active_added;
+    };
+    for (const Expected& e : {Expected{11, 2}, Expected{8, 1}, Expected{7, 1}, Expected{9, 0}, Expected{10, 0},
+                              Expected{12, 0}}) {
+        EXPECT_EQ(env.ActiveStaffCount(e.class_id) - before[e.class_id], e.active_added) << e.class_id;
+    }
+    EXPECT_EQ(env.HiredStaffCount() - hired_before, 6);
+    EXPECT_EQ(env.HiredStaffCount(), w().objects()->CountOfType(7) + w().objects()->CountOfType(8) +
+                                         w().objects()->CountOfType(9) + w().objects()->CountOfType(10) +
+                                         w().objects()->CountOfType(11) + w().objects()->CountOfType(12));
+    // Classes outside the byte, and guests (no staff), count none.
+    EXPECT_EQ(env.ActiveStaffCount(-1), 0);
+    EXPECT_EQ(env.ActiveStaffCount(256), 0);
+    EXPECT_EQ(env.ActiveStaffCount(3), 0);
 }
 
 TEST_F(VariablesWorldTest, ImageEnvironmentReadsTheWorldAndTheBlinkRecord) {

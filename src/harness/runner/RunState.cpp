@@ -17,6 +17,7 @@
 #include "harness/drives/SerialDrives.h"
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/DisplayCommand.h"
+#include "harness/platform/ProgramScriptInput.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/media/MusicPanelChecks.h"
 #include "harness/runner/Determinism.h"
@@ -137,7 +138,9 @@ bool ScriptsDumpPathRow(const StartDirectories& d) {
     ScriptsDumpPath(d.game);
     return true;
 }
-bool CursorCountersRow(const StartDirectories&) { return InstallCursorCallCounters(); }
+// With the cursor entries' counters: the pointer and buttons of the basic
+// script commands ("move", "down", "up", "res") through the SDL backend.
+bool CursorCountersRow(const StartDirectories&) { return InstallCursorCallCounters() && InstallProgramScriptInput(); }
 bool DisplayDestroyedRow(const StartDirectories&) { return InstallDisplayDestroyedCheck(); }
 bool GoldenImagesRow(const StartDirectories& d) {
     InitGoldenImages(d.game, d.captures);

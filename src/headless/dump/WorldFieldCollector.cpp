@@ -33,18 +33,92 @@ std::uint32_t ShortenedSize(std::int64_t count, std::uint32_t width, std::uint32
     return wanted < size ? static_cast<std::uint32_t>(wanted) : size;
 }
 
+// Interned names keep room for kNameCopy bytes, so that WriteText can copy a
+// short one with one fixed-size move (the bytes past its end are overwritten
+// after).
+constexpr std::size_t kNameCopy = 32;
+
+std::string PaddedName(const char* name) {
+    std::string text;
+    text.reserve(kNameCopy);
+    text.assign(name);
+    return text;
+}
+
+// The name's bytes at `out`; a short one copied as kNameCopy bytes, which
+// the text has room for past its end.
+char* PutName(char* out, const std::string& name) {
+    if (name.size() <= kNameCopy && name.capacity() >= kNameCopy) {
+        std::memcpy(out, name.data(), kNameCopy);
+    } else {
+        std::memcpy(out, name.data(), name.size());
+    }
+    return out + name.size();
+}
+
+// Runs of one value byte at least this long are hashed a cycle at a time.
+constexpr std::uint32_t kLongRun = 8;
+
+// The FNV-1a value `h` after the two characters `first`, `second` repeated
+// `count` times. The XOR with a character changes only h's low 8 bits, and
+// those bits evolve on their own (a permutation of the 256 values for each
+// pair), so from h's low byte L the chain returns to L after some s pairs;
+// over them h becomes h * prime^(2s) + (v - L * prime^(2s)), v being the
+// chain's value from L alone. Whole cycles then take one multiply and add
+// each; the pairs left over go one at a time.
+template <typename Word>
+Word RepeatPair(Word h, std::uint8_t first, std::uint8_t second, std::uint64_t count, Word prime) {
+    const Word low = h & 0xFF;
+    Word v = low;
+    Word power = 1;
+    std::uint64_t steps = 0;
+    do {
+        v = static_cast<Word>((static_cast<Word>((v ^ first) * prime) ^ second) * prime);
+        power = static_cast<Word>(power * prime * prime);
+        ++steps;
+    } while ((v & 0xFF) != low && steps < count);
+    const Word sum = static_cast<Word>(v - low * power);
+    if (steps == count) {
+        return static_cast<Word>(h * power + sum);
+    }
+    for (std::uint64_t q = count / steps; q > 0; --q) {
+        h = static_cast<Word>(h * power + sum);
+    }
+    for (std::uint64_t k = count % steps; k > 0; --k) {
+        h = static_cast<Word>((static_cast<Word>((h ^ first) * prime) ^ second) * prime);
+    }
+    return h;
+}
+
 }  // namespace
 
 WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size_t expected_bytes) {
     records_.reserve(expected_records);
-    arena_.reserve(expected_bytes != 0 ? expected_bytes : expected_records * 8);
+    Grow(expected_bytes != 0 ? expected_bytes : expected_records * 8);
+    Clear();
 }
 
 void WorldFieldCollector::Clear() {
     records_.clear();
-    arena_.clear();
+    runs_.assign(1, SectionRun{&kNoSection, 0});
+    arena_size_ = 0;
     section_ = &kNoSection;
-    in_object_manager_ = false;
+    section_rule_ = 0;
+}
+
+std::uint32_t WorldFieldCollector::Grow(std::size_t n) {
+    const std::size_t offset = arena_size_;
+    if (arena_capacity_ - offset < n) {
+        const std::size_t capacity = std::max({arena_capacity_ * 2, offset + n, std::size_t{4096}});
+        auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        if (offset != 0) {
+            std::memcpy(grown.get(), arena_.get(), offset);
+        }
+        arena_ = std::move(grown);
+        arena_capacity_ = capacity;
+    }
+    arena_size_ = offset + n;
+    return static_cast<std::uint32_t>(offset);
 }
 
 const WorldFieldCollector::Interned& WorldFieldCollector::Intern(const char* name) {
@@ -54,16 +128,38 @@ const WorldFieldCollector::Interned& WorldFieldCollector::Intern(const char* nam
         name[slot.text->size()] == '\0') {
         return slot;
     }
-    const std::string& text = *names_.emplace(name).first;
-    slot = {name, &text, IsObjectFieldName(text)};
+    const std::string& text = *names_.insert(PaddedName(name)).first;
+    std::uint8_t dropped = kRuleHidden;
+    if (!IsObjectFieldName(text)) {
+        dropped |= kRuleObjects;
+    }
+    if (text == "boat_list" || text == "profit_history" || text == "income_history" || text == "cost_history") {
+        dropped |= kRuleWorld;
+    }
+    if (text == "distance") {
+        dropped |= kRuleRepair;
+    }
+    if (text == "float_data") {
+        dropped |= kRuleMessages;
+    }
+    if (text == "extra") {
+        dropped |= kRuleMessageInt32;
+    }
+    slot = {name, &text, dropped};
     return slot;
+}
+
+bool WorldFieldCollector::Dropped(std::uint8_t dropped_in, FieldKind kind) const {
+    const std::uint8_t hit = dropped_in & section_rule_;
+    return hit != 0 && (hit != kRuleMessageInt32 || kind == FieldKind::kInt32);
 }
 
 void WorldFieldCollector::Append(const std::string* section, const std::string* name, FieldKind kind,
                                  const void* value, std::size_t size) {
-    const auto offset = static_cast<std::uint32_t>(arena_.size());
-    const auto* bytes = static_cast<const std::uint8_t*>(value);
-    arena_.insert(arena_.end(), bytes, bytes + size);
+    const std::uint32_t offset = Grow(size);
+    if (size != 0) {
+        std::memcpy(arena_.get() + offset, value, size);
+    }
     AddRecord(section, name, kind, offset, size);
 }
 
@@ -81,20 +177,32 @@ void WorldFieldCollector::AddRecord(const std::string* section, const std::strin
 
 void WorldFieldCollector::BeginSection(const char* section) {
     section_ = Intern(section).text;
-    in_object_manager_ = *section_ == kObjectManager;
+    const std::string_view text = *section_;
+    section_rule_ = text == kObjectManager      ? kRuleObjects
+                    : text == "DUzodev"         ? kRuleHidden
+                    : text == "World"           ? kRuleWorld
+                    : text == "RepairManager"   ? kRuleRepair
+                    : text == "MessageHandler"  ? kRuleMessages | kRuleMessageInt32
+                                                : 0;
+    if (section_ != runs_.back().section) {
+        runs_.push_back({section_, records_.size()});
+    }
+    if (section_rule_ == kRuleHidden) {
+        return;  // not even its class line
+    }
     Append(section_, Intern("class").text, FieldKind::kClass, section_->data(), section_->size());
 }
 
 void WorldFieldCollector::Record(const char* name, FieldKind kind, const void* value, std::size_t size) {
     const Interned& interned = Intern(name);
-    if (in_object_manager_ && !interned.object_field) {
+    if (Dropped(interned.dropped_in, kind)) {
         return;
     }
     Append(section_, interned.text, kind, value, size);
 }
 
 void WorldFieldCollector::Record(const FieldName& name, FieldKind kind, const void* value, std::size_t size) {
-    if (in_object_manager_ && !name.object_field) {
+    if (Dropped(name.dropped_in, kind)) {
         return;
     }
     Append(section_, name.text, kind, value, size);
@@ -102,7 +210,7 @@ void WorldFieldCollector::Record(const FieldName& name, FieldKind kind, const vo
 
 FieldName WorldFieldCollector::Name(const char* name) {
     const Interned& interned = Intern(name);
-    return {interned.text, interned.object_field};
+    return {interned.text, interned.dropped_in};
 }
 
 const std::string* WorldFieldCollector::InternedAddress(std::string_view text) const {
@@ -113,18 +221,19 @@ const std::string* WorldFieldCollector::InternedAddress(std::string_view text) c
 
 void WorldFieldCollector::RecordName(const char* name, std::string_view text) {
     const Interned& interned = Intern(name);
-    if (in_object_manager_ && !interned.object_field) {
+    if (Dropped(interned.dropped_in, FieldKind::kText)) {
         return;
     }
-    const auto offset = static_cast<std::uint32_t>(arena_.size());
+    const std::uint32_t offset = Grow(text.size());
+    std::uint8_t* out = arena_.get() + offset;
     for (const char c : text) {
-        char out = c;
+        char lowered = c;
         if (c >= 'A' && c <= 'Z') {
-            out = static_cast<char>(c - 'A' + 'a');
+            lowered = static_cast<char>(c - 'A' + 'a');
         } else if (c == ' ') {
-            out = '_';
+            lowered = '_';
         }
-        arena_.push_back(static_cast<std::uint8_t>(out));
+        *out++ = static_cast<std::uint8_t>(lowered);
     }
     AddRecord(section_, interned.text, FieldKind::kText, offset, text.size());
 }
@@ -140,22 +249,21 @@ void WorldFieldCollector::Count(const char* name, std::size_t count) {
 }
 
 void WorldFieldCollector::Flags(const char* name, std::span<const bool> values) {
-    const auto offset = static_cast<std::uint32_t>(arena_.size());
     const Interned& interned = Intern(name);
-    if (in_object_manager_ && !interned.object_field) {
+    if (Dropped(interned.dropped_in, FieldKind::kFlagArray)) {
         return;
     }
+    const std::uint32_t offset = Grow(values.size());
+    std::uint8_t* out = arena_.get() + offset;
     for (const bool value : values) {
-        std::uint8_t byte = 0;
-        std::memcpy(&byte, &value, 1);
-        arena_.push_back(byte);
+        std::memcpy(out++, &value, 1);
     }
     AddRecord(section_, interned.text, FieldKind::kFlagArray, offset, values.size());
 }
 
 void WorldFieldCollector::NormaliseForHash() {
     const std::size_t n = records_.size();
-    auto value = [this](const FieldRecord& r) { return std::span<std::uint8_t>(arena_.data() + r.offset, r.size); };
+    auto value = [this](const FieldRecord& r) { return std::span<std::uint8_t>(arena_.get() + r.offset, r.size); };
     auto zero = [&value](const FieldRecord& r) { std::fill(value(r).begin(), value(r).end(), std::uint8_t{0}); };
     // Interned texts are unique, so equal names are equal addresses.
     const std::string* const objects = InternedAddress(kObjectManager);
@@ -164,10 +272,18 @@ void WorldFieldCollector::NormaliseForHash() {
     const std::string* const object_type = InternedAddress("object.type");
     const std::string* const base_id = InternedAddress("base.id");
     auto is = [](const std::string* text, const std::string* interned) { return text == interned; };
-    auto in_objects = [&](const FieldRecord& r) { return is(r.section, objects); };
-    auto group_end = [&](std::size_t i) {
+    // The records of each run of `section`, [begin, end): a run holds every
+    // record up to the next section's first, so a group never crosses it.
+    auto each_run = [&](const std::string* section, auto&& visit) {
+        for (std::size_t k = 0; k < runs_.size(); ++k) {
+            if (runs_[k].section == section) {
+                visit(runs_[k].begin, k + 1 < runs_.size() ? runs_[k + 1].begin : n);
+            }
+        }
+    };
+    auto group_end = [&](std::size_t i, std::size_t run_end) {
         std::size_t end = i + 1;
-        while (end < n && in_objects(records_[end]) && !is(records_[end].name, object_type)) {
+        while (end < run_end && !is(records_[end].name, object_type)) {
             ++end;
         }
         return end;
@@ -175,17 +291,19 @@ void WorldFieldCollector::NormaliseForHash() {
 
     // 1. The ids of the live vehicles.
     std::vector<std::int32_t> vehicle_ids;
-    for (std::size_t i = 0; i < n; ++i) {
-        const FieldRecord& r = records_[i];
-        if (!in_objects(r) || !is(r.name, object_type) || r.size != 1 || value(r)[0] != 4) {
-            continue;
-        }
-        for (std::size_t j = i + 1, end = group_end(i); j < end; ++j) {
-            if (is(records_[j].name, base_id) && records_[j].size == 4) {
-                vehicle_ids.push_back(ReadInt32(value(records_[j])));
+    each_run(objects, [&](std::size_t begin, std::size_t run_end) {
+        for (std::size_t i = begin; i < run_end; ++i) {
+            const FieldRecord& r = records_[i];
+            if (!is(r.name, object_type) || r.size != 1 || value(r)[0] != 4) {
+                continue;
+            }
+            for (std::size_t j = i + 1, end = group_end(i, run_end); j < end; ++j) {
+                if (is(records_[j].name, base_id) && records_[j].size == 4) {
+                    vehicle_ids.push_back(ReadInt32(value(records_[j])));
+                }
             }
         }
-    }
+    });
     std::sort(vehicle_ids.begin(), vehicle_ids.end());
 
     // 2. Per object group: the unused staff slots and vanished vehicles.
@@ -196,125 +314,146 @@ void WorldFieldCollector::NormaliseForHash() {
     const std::string* const busy_list = InternedAddress("building.staff_busy");
     const std::string* const nonserve_list = InternedAddress("building.non_serve_staff");
     const std::string* const guest_vehicle = InternedAddress("guest.vehicle");
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!in_objects(records_[i]) || !is(records_[i].name, object_type)) {
-            continue;
-        }
-        const std::size_t end = group_end(i);
-        std::int64_t male = 0;
-        std::int64_t female = 0;
-        std::int64_t nonserve = 0;
-        for (std::size_t j = i; j < end; ++j) {
-            const FieldRecord& r = records_[j];
-            if (r.size != 4) {
+    each_run(objects, [&](std::size_t begin, std::size_t run_end) {
+        for (std::size_t i = begin; i < run_end; ++i) {
+            if (!is(records_[i].name, object_type)) {
                 continue;
             }
-            if (is(r.name, male_name)) {
-                male = ReadInt32(value(r));
-            } else if (is(r.name, female_name)) {
-                female = ReadInt32(value(r));
-            } else if (is(r.name, nonserve_name)) {
-                nonserve = ReadInt32(value(r));
+            const std::size_t end = group_end(i, run_end);
+            std::int64_t male = 0;
+            std::int64_t female = 0;
+            std::int64_t nonserve = 0;
+            for (std::size_t j = i; j < end; ++j) {
+                const FieldRecord& r = records_[j];
+                if (r.size != 4) {
+                    continue;
+                }
+                if (is(r.name, male_name)) {
+                    male = ReadInt32(value(r));
+                } else if (is(r.name, female_name)) {
+                    female = ReadInt32(value(r));
+                } else if (is(r.name, nonserve_name)) {
+                    nonserve = ReadInt32(value(r));
+                }
             }
-        }
-        std::int64_t staff = male + female;
-        if (staff > std::numeric_limits<std::int32_t>::max() || staff < std::numeric_limits<std::int32_t>::min()) {
-            staff = -1;  // a sum that overflows its 32 bits keeps no slot
-        }
-        for (std::size_t j = i; j < end; ++j) {
-            FieldRecord& r = records_[j];
-            if (is(r.name, staff_list)) {
-                r.size = ShortenedSize(staff, 4, r.size);
-            } else if (is(r.name, busy_list)) {
-                r.size = ShortenedSize(staff, 1, r.size);
-            } else if (is(r.name, nonserve_list)) {
-                r.size = ShortenedSize(nonserve, 4, r.size);
-            } else if (is(r.name, guest_vehicle) && r.size == 4 &&
-                       !std::binary_search(vehicle_ids.begin(), vehicle_ids.end(), ReadInt32(value(r)))) {
-                std::fill_n(value(r).begin(), 4, std::uint8_t{0xFF});
+            std::int64_t staff = male + female;
+            if (staff > std::numeric_limits<std::int32_t>::max() ||
+                staff < std::numeric_limits<std::int32_t>::min()) {
+                staff = -1;  // a sum that overflows its 32 bits keeps no slot
             }
+            for (std::size_t j = i; j < end; ++j) {
+                FieldRecord& r = records_[j];
+                if (is(r.name, staff_list)) {
+                    r.size = ShortenedSize(staff, 4, r.size);
+                } else if (is(r.name, busy_list)) {
+                    r.size = ShortenedSize(staff, 1, r.size);
+                } else if (is(r.name, nonserve_list)) {
+                    r.size = ShortenedSize(nonserve, 4, r.size);
+                } else if (is(r.name, guest_vehicle) && r.size == 4 &&
+                           !std::binary_search(vehicle_ids.begin(), vehicle_ids.end(), ReadInt32(value(r)))) {
+                    std::fill_n(value(r).begin(), 4, std::uint8_t{0xFF});
+                }
+            }
+            i = end - 1;
         }
-        i = end - 1;
-    }
+    });
 
-    // 3. A daily boat's day does not matter.
+    // 3. A daily boat's day does not matter. (A run starts with its class
+    // line, so the record before any other of the run is in it.)
     const std::string* const time_flags = InternedAddress("time_flags");
     const std::string* const day = InternedAddress("day");
-    for (std::size_t i = 1; i < n; ++i) {
-        const FieldRecord& r = records_[i];
-        if (is(r.section, ferry) && is(r.name, time_flags) && r.size == 4 && (value(r)[0] & 1) != 0 &&
-            is(records_[i - 1].name, day)) {
-            zero(records_[i - 1]);
+    each_run(ferry, [&](std::size_t begin, std::size_t run_end) {
+        for (std::size_t i = std::max<std::size_t>(begin, 1); i < run_end; ++i) {
+            const FieldRecord& r = records_[i];
+            if (is(r.name, time_flags) && r.size == 4 && (value(r)[0] & 1) != 0 && is(records_[i - 1].name, day)) {
+                zero(records_[i - 1]);
+            }
         }
-    }
+    });
 
     // 4. Weather values that lie dormant.
     const std::string* const light_index = InternedAddress("light_index");
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!is(records_[i].section, construction) || !is(records_[i].name, light_index)) {
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < n && is(records_[end].section, construction) && !is(records_[end].name, light_index)) {
-            ++end;
-        }
-        auto set = [&](std::string_view name) {
+    each_run(construction, [&](std::size_t begin, std::size_t run_end) {
+        for (std::size_t i = begin; i < run_end; ++i) {
+            if (!is(records_[i].name, light_index)) {
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < run_end && !is(records_[end].name, light_index)) {
+                ++end;
+            }
+            auto set = [&](std::string_view name) {
+                for (std::size_t j = i; j < end; ++j) {
+                    if (*records_[j].name == name) {
+                        return AnyNonZero(value(records_[j]));
+                    }
+                }
+                return true;
+            };
+            const bool lit = set("light_flash");
+            const bool struck = set("strike_time");
+            const bool striking = set("strikes");
+            const bool scheduled = set("next_event");
             for (std::size_t j = i; j < end; ++j) {
-                if (*records_[j].name == name) {
-                    return AnyNonZero(value(records_[j]));
+                const std::string_view name = *records_[j].name;
+                if ((name == "flash_time" && !lit) || (name.starts_with("strike_point.") && !struck) ||
+                    name == "strike_point.z" || (name.starts_with("strike_area.") && !striking) ||
+                    (name == "time" && !scheduled)) {
+                    zero(records_[j]);
                 }
             }
-            return true;
-        };
-        const bool lit = set("light_flash");
-        const bool struck = set("strike_time");
-        const bool striking = set("strikes");
-        const bool scheduled = set("next_event");
-        for (std::size_t j = i; j < end; ++j) {
-            const std::string_view name = *records_[j].name;
-            if ((name == "flash_time" && !lit) || (name.starts_with("strike_point.") && !struck) ||
-                name == "strike_point.z" || (name.starts_with("strike_area.") && !striking) ||
-                (name == "time" && !scheduled)) {
-                zero(records_[j]);
-            }
+            i = end - 1;
         }
-        i = end - 1;
-    }
+    });
 
     // 5. Unused work points.
     const std::string* const point_x = InternedAddress("work_points[].x");
     const std::string* const point_y = InternedAddress("work_points[].y");
     const std::string* const point_dir = InternedAddress("work_points[].dir");
-    for (std::size_t i = 2; i < n; ++i) {
-        const FieldRecord& r = records_[i];
-        if (is(r.section, construction) && is(r.name, point_dir) && is(records_[i - 1].name, point_y) &&
-            is(records_[i - 2].name, point_x) && !AnyNonZero(value(r))) {
-            zero(records_[i - 1]);
-            zero(records_[i - 2]);
+    each_run(construction, [&](std::size_t begin, std::size_t run_end) {
+        for (std::size_t i = std::max<std::size_t>(begin, 2); i < run_end; ++i) {
+            const FieldRecord& r = records_[i];
+            if (is(r.name, point_dir) && is(records_[i - 1].name, point_y) && is(records_[i - 2].name, point_x) &&
+                !AnyNonZero(value(r))) {
+                zero(records_[i - 1]);
+                zero(records_[i - 2]);
+            }
         }
-    }
+    });
 
-    // 6. Records that never enter the hash.
-    const std::string* const hidden = InternedAddress("DUzodev");
-    const std::string* const world = InternedAddress("World");
-    const std::string* const repair = InternedAddress("RepairManager");
-    const std::string* const messages = InternedAddress("MessageHandler");
-    auto excluded = [&](const FieldRecord& r) {
-        const std::string* const s = r.section;
-        // The object manager's section holds only its own field names: Record
-        // drops the others as they come.
-        if (s != hidden && s != world && s != construction && s != repair && s != messages) {
-            return false;
+    // 6. Records that never enter the hash and were kept until now: the
+    // construction manager's last colour (the work points' rule reads its
+    // neighbours). The others never got in.
+    const std::string* const last_colour = InternedAddress("last_colour");
+    std::size_t first = n;
+    each_run(construction, [&](std::size_t begin, std::size_t run_end) {
+        for (std::size_t i = begin; i < run_end && i < first; ++i) {
+            if (is(records_[i].name, last_colour)) {
+                first = i;
+            }
         }
-        const std::string_view f = *r.name;
-        return s == hidden ||
-               (s == world &&
-                (f == "boat_list" || f == "profit_history" || f == "income_history" || f == "cost_history")) ||
-               (s == construction && f == "last_colour") ||
-               (s == repair && f == "distance") ||
-               (s == messages && (f == "float_data" || (f == "extra" && r.kind == FieldKind::kInt32)));
-    };
-    records_.erase(std::remove_if(records_.begin(), records_.end(), excluded), records_.end());
+    });
+    if (first == n) {
+        return;
+    }
+    std::size_t kept = first;
+    std::size_t k = 0;
+    for (std::size_t i = first; i < n; ++i) {
+        while (k + 1 < runs_.size() && runs_[k + 1].begin <= i) {
+            ++k;
+            if (runs_[k].begin > first) {
+                runs_[k].begin = kept;
+            }
+        }
+        if (is(records_[i].section, construction) && is(records_[i].name, last_colour)) {
+            continue;
+        }
+        records_[kept++] = records_[i];
+    }
+    for (++k; k < runs_.size(); ++k) {
+        runs_[k].begin = kept;
+    }
+    records_.resize(kept);
 }
 
 std::string WorldFieldCollector::WriteText() const {
@@ -338,7 +477,7 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
     for (const FieldRecord& r : records_) {
         total += r.section->size() + r.name->size() + 2 * static_cast<std::size_t>(r.size) + 8;
     }
-    text.resize(total);
+    text.resize(total + kNameCopy);  // the last short name's fixed-size copy
     char* out = text.data();
     std::memcpy(out, kHeader.data(), kHeader.size());
     out += kHeader.size();
@@ -361,11 +500,9 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
     const std::string* last_section = nullptr;
     SectionHash* target = nullptr;
     for (const FieldRecord& r : records_) {
-        std::memcpy(out, r.section->data(), r.section->size());
-        out += r.section->size();
+        out = PutName(out, *r.section);
         *out++ = '\t';
-        std::memcpy(out, r.name->data(), r.name->size());
-        out += r.name->size();
+        out = PutName(out, *r.name);
         *out++ = '\t';
         char* const hashed = out;
         const auto kind = static_cast<unsigned>(r.kind);
@@ -375,7 +512,7 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
         *out++ = static_cast<char>('0' + kind % 10);
         *out++ = '\t';
         char* const value = out;
-        const std::uint8_t* bytes = arena_.data() + r.offset;
+        const std::uint8_t* bytes = arena_.get() + r.offset;
         for (std::uint32_t i = 0; i < r.size; ++i) {
             std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
             out += 2;
@@ -392,13 +529,37 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
             target = &hashes->sections[static_cast<std::size_t>(index)];
             last_section = r.section;
         }
-        // Two independent chains over the same bytes, the line feed included.
+        // Two independent chains over the same bytes, the line feed included;
+        // a long run of one value byte goes a cycle at a time.
         std::uint32_t part = target->hash;
-        for (const char* c = hashed; c != out; ++c) {
-            const auto b = static_cast<std::uint8_t>(*c);
+        const auto step = [&part, &whole](char c) {
+            const auto b = static_cast<std::uint8_t>(c);
             part = (part ^ b) * kFnv1a32Prime;
             whole = (whole ^ b) * kFnv1a64Prime;
+        };
+        for (const char* c = hashed; c != value; ++c) {
+            step(*c);
         }
+        for (std::uint32_t i = 0; i < r.size;) {
+            std::uint32_t j = i + 1;
+            while (j < r.size && bytes[j] == bytes[i]) {
+                ++j;
+            }
+            const char* pair = &kHexPairs[2 * static_cast<std::size_t>(bytes[i])];
+            if (j - i >= kLongRun) {
+                const auto first = static_cast<std::uint8_t>(pair[0]);
+                const auto second = static_cast<std::uint8_t>(pair[1]);
+                whole = RepeatPair<std::uint64_t>(whole, first, second, j - i, kFnv1a64Prime);
+                part = RepeatPair<std::uint32_t>(part, first, second, j - i, kFnv1a32Prime);
+            } else {
+                for (std::uint32_t k = i; k < j; ++k) {
+                    step(pair[0]);
+                    step(pair[1]);
+                }
+            }
+            i = j;
+        }
+        step('\n');
         target->hash = part;
         ++target->fields;
     }

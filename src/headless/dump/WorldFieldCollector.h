@@ -15,7 +15,12 @@
 //
 // NormaliseForHash rewrites the records the way the hash wants them (ids of
 // vanished vehicles, unused staff slots, dormant weather and work-point
-// values, left-out records); WriteText gives the "TDM-world-v3" text, and
+// values, left-out records); the records it would leave out that none of its
+// rules reads (the object manager's fields outside ObjectFieldNames, all of
+// "DUzodev", World's boat list and histories, the repair manager's distance,
+// the message handler's float data and 32-bit extras) are dropped as they
+// come. Each rule walks only the sections it concerns, found from the runs
+// of records each section began. WriteText gives the "TDM-world-v3" text, and
 // both hashes of it as it writes. One dump at a time per collector, main
 // thread.
 #pragma once
@@ -66,7 +71,7 @@ struct FieldRecord {
 // times (the grid's tiles).
 struct FieldName {
     const std::string* text = nullptr;
-    bool object_field = false;
+    std::uint8_t dropped_in = 0;  // the section rules that drop it (WorldFieldCollector)
 };
 
 class WorldFieldCollector {
@@ -132,20 +137,23 @@ public:
     void WriteText(std::string& text, DumpHashes* hashes) const;
 
     const std::vector<FieldRecord>& records() const { return records_; }
-    const std::vector<std::uint8_t>& arena() const { return arena_; }
     std::string_view current_section() const { return *section_; }
     // The bytes of a record's value.
     std::span<const std::uint8_t> ValueOf(const FieldRecord& record) const {
-        return {arena_.data() + record.offset, record.size};
+        return {arena_.get() + record.offset, record.size};
     }
 
 private:
     struct Interned {
         const char* address = nullptr;
         const std::string* text = nullptr;
-        bool object_field = false;
+        std::uint8_t dropped_in = 0;
     };
+    // A record of the name in the current section is dropped as it comes.
+    bool Dropped(std::uint8_t dropped_in, FieldKind kind) const;
     const Interned& Intern(const char* name);
+    // Room for `n` more value bytes; the arena's offset where they go.
+    std::uint32_t Grow(std::size_t n);
     void Append(const std::string* section, const std::string* name, FieldKind kind, const void* value,
                 std::size_t size);
     void AddRecord(const std::string* section, const std::string* name, FieldKind kind, std::uint32_t offset,
@@ -154,13 +162,31 @@ private:
     // then carries it): equal names are the same interned string.
     const std::string* InternedAddress(std::string_view text) const;
 
+    // Where each section's records begin; a section begun again right after
+    // itself continues its run.
+    struct SectionRun {
+        const std::string* section = nullptr;
+        std::size_t begin = 0;
+    };
+
+    // The section rules: what a name's `dropped_in` bits mean.
+    static constexpr std::uint8_t kRuleObjects = 1;        // outside ObjectFieldNames, in "ObjectManager"
+    static constexpr std::uint8_t kRuleHidden = 2;         // everything, in "DUzodev"
+    static constexpr std::uint8_t kRuleWorld = 4;          // boat list and histories, in "World"
+    static constexpr std::uint8_t kRuleRepair = 8;         // "distance", in "RepairManager"
+    static constexpr std::uint8_t kRuleMessages = 16;      // "float_data", in "MessageHandler"
+    static constexpr std::uint8_t kRuleMessageInt32 = 32;  // "extra" of kind 4, in "MessageHandler"
+
     inline static const std::string kNoSection;
     const std::string* section_ = &kNoSection;  // never null, even before the first section
-    bool in_object_manager_ = false;
+    std::uint8_t section_rule_ = 0;             // the current section's rule bit, 0 for none
     std::unordered_set<std::string> names_;
     std::array<Interned, 1024> front_{};
     std::vector<FieldRecord> records_;
-    std::vector<std::uint8_t> arena_;
+    std::vector<SectionRun> runs_;
+    std::unique_ptr<std::uint8_t[]> arena_;
+    std::size_t arena_size_ = 0;
+    std::size_t arena_capacity_ = 0;
 };
 
 }  // namespace tdm::headless

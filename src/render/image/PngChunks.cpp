@@ -65,6 +65,58 @@ bool HasAvx2() {
     return has;
 }
 
+bool HasAvx512Bytes() {
+    static const bool has = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    return has;
+}
+
+// The same sums 64 bytes a step in 512-bit registers: 86 steps (5504 bytes)
+// a run keep every lane within 32 bits.
+__attribute__((target("avx512f,avx512bw"))) std::uint32_t Adler32Avx512(std::uint32_t adler, const std::uint8_t* p,
+                                                                        std::size_t n) {
+    constexpr std::size_t kStepsPerRun = 86;
+    std::uint64_t s1 = adler & 0xFFFF;
+    std::uint64_t s2 = adler >> 16;
+    alignas(64) static constexpr std::int8_t kWeights[64] = {
+        64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43,
+        42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
+        20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
+    const __m512i weights = _mm512_load_si512(kWeights);
+    const __m512i ones = _mm512_set1_epi16(1);
+    const __m512i zero = _mm512_setzero_si512();
+    while (n >= 64) {
+        std::size_t steps = n / 64 < kStepsPerRun ? n / 64 : kStepsPerRun;
+        n -= steps * 64;
+        s2 += s1 * 64 * steps;
+        __m512i sum1 = zero;
+        __m512i before = zero;
+        __m512i sum2 = zero;
+        do {
+            const __m512i bytes = _mm512_loadu_si512(p);
+            before = _mm512_add_epi32(before, sum1);
+            sum1 = _mm512_add_epi32(sum1, _mm512_sad_epu8(bytes, zero));
+            sum2 = _mm512_add_epi32(sum2, _mm512_madd_epi16(_mm512_maddubs_epi16(bytes, weights), ones));
+            p += 64;
+        } while (--steps != 0);
+        sum2 = _mm512_add_epi32(sum2, _mm512_maskz_slli_epi32(0xFFFF, before, 6));  // zero-masked: GCC 12 warns of the plain form
+        alignas(64) std::uint32_t lanes1[16];
+        alignas(64) std::uint32_t lanes2[16];
+        _mm512_store_si512(lanes1, sum1);
+        _mm512_store_si512(lanes2, sum2);
+        for (int k = 0; k < 16; ++k) {
+            s1 += lanes1[k];
+            s2 += lanes2[k];
+        }
+        s1 %= kAdlerBase;
+        s2 %= kAdlerBase;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        s1 += p[i];
+        s2 += s1;
+    }
+    return static_cast<std::uint32_t>((s2 % kAdlerBase) << 16 | (s1 % kAdlerBase));
+}
+
 bool HasCarrylessMultiply() {
     static const bool has = __builtin_cpu_supports("pclmul") != 0 && __builtin_cpu_supports("sse4.1") != 0;
     return has;
@@ -239,12 +291,43 @@ std::uint32_t Adler32(std::span<const std::uint8_t> bytes) { return UpdateAdler3
 
 std::uint32_t UpdateAdler32(std::uint32_t adler, std::span<const std::uint8_t> bytes) {
 #ifdef TDM_CHECKSUMS_X86
-    if (bytes.size() >= 64 && HasAvx2()) {
+    return detail::UpdateAdler32On(HasAvx512Bytes() ? detail::Adler32Path::kAvx512
+                                   : HasAvx2()      ? detail::Adler32Path::kAvx2
+                                                    : detail::Adler32Path::kPortable,
+                                   adler, bytes);
+#else
+    return detail::UpdateAdler32On(detail::Adler32Path::kPortable, adler, bytes);
+#endif
+}
+
+namespace detail {
+
+bool HasAdler32Path(Adler32Path path) {
+    switch (path) {
+        case Adler32Path::kPortable: return true;
+#ifdef TDM_CHECKSUMS_X86
+        case Adler32Path::kAvx2: return HasAvx2();
+        case Adler32Path::kAvx512: return HasAvx512Bytes();
+#endif
+        default: return false;
+    }
+}
+
+std::uint32_t UpdateAdler32On(Adler32Path path, std::uint32_t adler, std::span<const std::uint8_t> bytes) {
+#ifdef TDM_CHECKSUMS_X86
+    if (path == Adler32Path::kAvx512 && bytes.size() >= 128) {
+        return Adler32Avx512(adler, bytes.data(), bytes.size());
+    }
+    if (path != Adler32Path::kPortable && bytes.size() >= 64) {
         return Adler32Avx2(adler, bytes.data(), bytes.size());
     }
+#else
+    (void)path;
 #endif
     return static_cast<std::uint32_t>(adler32_z(adler, bytes.data(), bytes.size()));
 }
+
+}  // namespace detail
 
 void AppendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value >> 24));

@@ -5,7 +5,8 @@
 // value inverted before and after), folded by carry-less multiplication (512-
 // bit AVX-512 lanes or 128-bit ones, whichever the processor has; zlib's for
 // the last bytes and elsewhere); the Adler-32 is the one of RFC 1950, summed
-// 32 bytes a step with AVX2 where the processor has it and by zlib elsewhere.
+// 64 bytes a step with AVX-512 or 32 with AVX2 where the processor has it,
+// by zlib elsewhere.
 // Everything here is reentrant.
 #pragma once
 

@@ -31,6 +31,7 @@
 #include "ui/UiCounters.h"
 #include "ui/actions/GuiActionTable.h"
 #include "ui/manager/GUIManager.h"
+#include "ui/placement/PlacementOperations.h"
 #include "world/World.h"
 
 namespace tdm::ui {
@@ -338,7 +339,7 @@ void PlaceSelectedBuilding(const Scope& scope, GUIManager& gui) {
     }
     const auto& definition = buildings[static_cast<std::size_t>(kind)];
     if (!(world->player()->cash > static_cast<float>(definition.build_cost)) ||
-        !world::World::BuildingAllowed(*world, kind) || world::World::BuildingLockedByTree(*world, kind)) {
+        !world::World::BuildingAllowed(*world, kind) || BuildingKindLocked(*world, kind)) {
         return;
     }
     CloseOwnDialog(scope);

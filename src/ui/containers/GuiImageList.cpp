@@ -111,7 +111,7 @@ void GuiImageList::GatherEntries() {
             entry.tooltipKey = UpperKey("BUILD_TIPTEXT_", building.key);
             entry.frame = building.icon;
             entry.id = index;
-            if (world::World::BuildingLockedByTree(*world, index)) {
+            if (BuildingKindLocked(*world, index)) {
                 entry.spriteName = kGreyBuildingSheet;
             } else if (world::World::BuildingAllowed(*world, index)) {
                 entry.spriteName = kCategories[static_cast<std::size_t>(category)].sheet;

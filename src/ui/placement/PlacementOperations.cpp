@@ -3,6 +3,8 @@
 #include <array>
 
 #include "building/Scenery.h"
+#include "content/WorldParams.h"
+#include "foundation/AsciiCase.h"
 #include "object/Base.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
@@ -191,6 +193,16 @@ bool DozerRemoveAt(world::World& world, std::int32_t x, std::int32_t y) {
     world.finances.demolition_income_today += kDozerIncome;
     world.player()->cash += kDozerIncome;
     return true;
+}
+
+bool BuildingKindLocked(const world::World& world, std::int32_t kind) {
+    const auto& buildings = world.params()->buildings;
+    if (kind < 0 || static_cast<std::size_t>(kind) >= buildings.size()) {
+        return false;
+    }
+    const std::string& prerequisite = buildings[static_cast<std::size_t>(kind)].prerequisite;
+    const bool has_tree = !prerequisite.empty() && !foundation::EqualsIgnoringAsciiCase(prerequisite, "none");
+    return has_tree && world::World::BuildingLockedByTree(world, kind);
 }
 
 }  // namespace tdm::ui

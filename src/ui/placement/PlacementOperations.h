@@ -60,6 +60,11 @@ inline constexpr std::uint32_t kDozerBlockingNeighbour = 0x10u;
 // it. The caller has checked CanTakeSurface and the cash.
 void PaintSurfaceTile(world::World& world, const content::SceneryDefinition& entry, std::int32_t x, std::int32_t y);
 
+// Whether the building tree still locks the kind: only a kind that requires
+// another building can be locked (the world's query also answers true for a
+// kind that requires none, which would keep every such kind off the panels).
+[[nodiscard]] bool BuildingKindLocked(const world::World& world, std::int32_t kind);
+
 // With objects on the tile: whether one of them is removable scenery (class
 // 1, its entry removable by the player, not waiting for death, state not 4).
 // Without: grass, or pavement whose eight neighbours lack bit 0x10.

@@ -45,9 +45,16 @@ void GuiVariable::Refresh() {
         gVariableUndefined.Bump();
         return;
     }
+    if (!rowFound_ || rowName_ != name) {
+        rowName_ = name;
+        row_ = gui_variable::FindGuiVariableRow(name);
+        rowFound_ = true;
+    }
     gui::GameEnv env;
-    gui_variable::GuiVariableText result;
-    const bool found = gui_variable::LookupGuiVariable(name, env, colour, result);
+    env.memo = &memo_;
+    gui_variable::GuiVariableText& result = result_;
+    result.text.clear();  // as a fresh record's (the storage stays)
+    const bool found = gui_variable::LookupGuiVariableRow(row_, name, env, colour, result);
     if (result.blank || (result.unresolved && found && env.fallback_missed)) {
         gVariableUndefined.Bump();
     }

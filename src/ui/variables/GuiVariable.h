@@ -3,7 +3,8 @@
 //
 // GuiVariable looks its name up through a fresh text GameEnv on every
 // Refresh and draws the result with the GUI's text layout `font`; it draws
-// nothing in Draw. GuiVariableImage paints its still picture in Draw (only
+// nothing in Draw. It keeps the row its name found and its last formatted
+// text, so that a value that did not change is not formatted again. GuiVariableImage paints its still picture in Draw (only
 // while dirty) and its live picture on every Refresh, each through a fresh
 // ImageGameEnv and ImageCanvas. Neither holds game state. Names are kept
 // whole (no length cap).
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/variables/GuiVariableEnv.h"
 #include "ui/widgets/GuiWidget.h"
 
 namespace tdm::object {
@@ -41,6 +43,16 @@ public:
     std::int32_t colour = 0;      // 0xRRGGBB default
     std::int32_t font = 0;        // text layout 0-9
     std::int32_t alignFlags = 0;  // 1 right, 2 left, 4 centred; the first set wins
+
+private:
+    // The row found for `rowName` (the name when it was last looked up), and
+    // the last text formatted: a value that did not change since the last
+    // Refresh is shown without formatting it again.
+    std::string rowName_;
+    std::int32_t row_ = 0;
+    bool rowFound_ = false;
+    gui_variable::FormatMemo memo_;
+    gui_variable::GuiVariableText result_;
 };
 
 class GuiVariableImageData : public GuiWidget {

@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/TextTemplate.h"
 
@@ -125,6 +126,52 @@ std::u16string FormatVariableText(std::u16string_view format,
 // Fills `result` for `name`; false only when no row knew the name and the
 // fallback had no object to ask.
 bool LookupGuiVariable(std::string_view name, Env& env, std::int32_t default_colour, GuiVariableText& result);
+
+// The row that answers a name, for a caller that looks the same name up again
+// and again: an exact row's index, kObjectiveRow for the "SCENARIO_OBJ_"
+// prefix, kFallbackRow for the Env's fallback.
+inline constexpr std::int32_t kObjectiveRow = -1;
+inline constexpr std::int32_t kFallbackRow = -2;
+std::int32_t FindGuiVariableRow(std::string_view name);
+// LookupGuiVariable through the row FindGuiVariableRow gave for `name`.
+bool LookupGuiVariableRow(std::int32_t row, std::string_view name, Env& env, std::int32_t default_colour,
+                          GuiVariableText& result);
+
+// The last text a formatter made, with its format and arguments (their texts
+// copied), so that a caller showing a value that did not change does not
+// format it again: a widget keeps one and its Env's Formatter asks it.
+class FormatMemo {
+public:
+    // The kept text when the format and every argument (kind and value; reals
+    // bit for bit) equal the last call's; otherwise `format(format_text,
+    // arguments)`, kept.
+    template <typename FormatFunction>
+    const std::u16string& Format(std::u16string_view format_text,
+                                 std::span<const foundation::TemplateArgument> arguments, FormatFunction&& format) {
+        if (!Matches(format_text, arguments)) {
+            Keep(format_text, arguments, format(format_text, arguments));
+        }
+        return result_;
+    }
+
+private:
+    struct Kept {
+        foundation::TemplateArgumentKind kind{};
+        std::int64_t integer = 0;
+        std::uint64_t real_bits = 0;
+        std::string text;
+        std::u16string wide_text;
+    };
+    [[nodiscard]] bool Matches(std::u16string_view format_text,
+                               std::span<const foundation::TemplateArgument> arguments) const;
+    void Keep(std::u16string_view format_text, std::span<const foundation::TemplateArgument> arguments,
+              std::u16string result);
+
+    bool valid_ = false;
+    std::u16string format_;
+    std::vector<Kept> arguments_;
+    std::u16string result_;
+};
 
 // The names for listings: 92 exact rows, then "SCENARIO_OBJ_0" .. "_4",
 // "_99", "_-1" and the bare prefix (100 in all). Empty past the end.

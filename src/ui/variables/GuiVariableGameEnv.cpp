@@ -303,6 +303,11 @@ bool GameEnv::FallbackText(std::string_view name, gui_variable::GuiVariableText&
 }
 std::u16string GameEnv::Formatter(std::u16string_view format,
                                   std::span<const foundation::TemplateArgument> arguments) {
+    if (memo != nullptr) {
+        return memo->Format(format, arguments, [](std::u16string_view text, auto args) {
+            return gui_variable::FormatVariableText(text, args);
+        });
+    }
     return gui_variable::FormatVariableText(format, arguments);
 }
 

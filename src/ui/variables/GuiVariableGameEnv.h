@@ -84,6 +84,8 @@ public:
 
     // Set by FallbackText when the shown object wrote no text for the name.
     bool fallback_missed = false;
+    // Asked by Formatter first when set (the widget's last text).
+    gui_variable::FormatMemo* memo = nullptr;
 };
 
 }  // namespace tdm::gui

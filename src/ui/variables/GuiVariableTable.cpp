@@ -1,4 +1,5 @@
 // The 93 rows of the variable table and the lookup.
+#include <cstring>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -519,26 +520,72 @@ std::int32_t ReadNameNumber(std::string_view text) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-bool LookupGuiVariable(std::string_view name, Env& env, std::int32_t default_colour, GuiVariableText& result) {
+std::int32_t FindGuiVariableRow(std::string_view name) {
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        if (name == kRows[i].name) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return name.starts_with(kObjectivePrefix) ? kObjectiveRow : kFallbackRow;
+}
+
+bool LookupGuiVariableRow(std::int32_t row, std::string_view name, Env& env, std::int32_t default_colour,
+                          GuiVariableText& result) {
     result.colour = default_colour;
     result.indent = 0;
     result.blank = false;
     result.unresolved = false;
-    for (const Row& row : kRows) {
-        if (name == row.name) {
-            row.provider(env, result);
-            if (result.blank) {
-                result.text.clear();
-            }
-            return true;
+    if (row >= 0 && static_cast<std::size_t>(row) < kRows.size()) {
+        kRows[static_cast<std::size_t>(row)].provider(env, result);
+        if (result.blank) {
+            result.text.clear();
         }
+        return true;
     }
-    if (name.starts_with(kObjectivePrefix)) {
+    if (row == kObjectiveRow) {
         ScenarioObjective(env, result, name.substr(kObjectivePrefix.size()));
         return true;
     }
     result.unresolved = true;
     return env.FallbackText(name, result);
+}
+
+bool LookupGuiVariable(std::string_view name, Env& env, std::int32_t default_colour, GuiVariableText& result) {
+    return LookupGuiVariableRow(FindGuiVariableRow(name), name, env, default_colour, result);
+}
+
+bool FormatMemo::Matches(std::u16string_view format_text, std::span<const TemplateArgument> arguments) const {
+    if (!valid_ || format_text != format_ || arguments.size() != arguments_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const TemplateArgument& a = arguments[i];
+        const Kept& k = arguments_[i];
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &a.real, sizeof bits);
+        if (a.kind != k.kind || a.integer != k.integer || bits != k.real_bits || a.text != k.text ||
+            a.wide_text != k.wide_text) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FormatMemo::Keep(std::u16string_view format_text, std::span<const TemplateArgument> arguments,
+                      std::u16string result) {
+    format_.assign(format_text);
+    arguments_.resize(arguments.size());
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const TemplateArgument& a = arguments[i];
+        Kept& k = arguments_[i];
+        k.kind = a.kind;
+        k.integer = a.integer;
+        std::memcpy(&k.real_bits, &a.real, sizeof k.real_bits);
+        k.text.assign(a.text);
+        k.wide_text.assign(a.wide_text);
+    }
+    result_ = std::move(result);
+    valid_ = true;
 }
 
 std::int32_t GuiVariableNameCount() { return static_cast<std::int32_t>(kRows.size() + kPrefixNames.size()); }

@@ -92,11 +92,12 @@ public:
         const auto found = progress.find(index);
         return found != progress.end() && (found->second & flag) != 0;
     }
-    float GameVersion() override { return 1.1f; }
+    float GameVersion() override { return version; }
     std::int32_t HourOfTime(float hours) override { return game::HourOfTime(hours); }
     std::int32_t QuarterOfTime(float hours) override { return game::QuarterOfTime(hours); }
     std::int32_t scenario = 0;
     std::map<std::int32_t, std::int32_t> progress;
+    float version = 1.1f;
 };
 
 }  // namespace tdm::ui::fakes
