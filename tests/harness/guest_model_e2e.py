@@ -99,7 +99,9 @@ def main():
     lines = script_run(args, fixture, "forced-guests-hostile", 6)
     check([l for l in lines if "FAILED" in l] ==
           ["autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue",
-           "autotest: FAILED provider-force needs a guest"], "forced-guests-hostile: %r" % lines[-6:])
+           "autotest: FAILED provider-force needs a guest",
+           "autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue"],
+          "forced-guests-hostile: %r" % lines[-6:])
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))
         return 1
