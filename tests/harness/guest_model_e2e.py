@@ -94,13 +94,21 @@ def main():
     failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
     check(failed == [], "forced-guests: FAILED lines: %r" % failed)
     check("autotest: PASS guest-queue-probe" in lines, "forced-guests: the queue probe did not pass")
+    dumps = [l for l in lines if l.startswith("autotest: desires id=")]
+    check(len(dumps) == 4 and dumps[:2] == dumps[2:], "forced-guests: the forced guests changed: %r" % dumps)
+    # Three guests forced: every run of bed time, leaving and food illness checked.
+    for name, runs in (("bed-time", 216), ("leave-resort", 24), ("bad-guts", 100)):
+        calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
+        check(calls == [3 * runs] and "autotest: PASS " + name in lines, "forced-guests: %s calls %r" % (name, calls))
     check(len([l for l in lines if l.startswith("autotest: guest-queue-sample ")]) == 2,
           "forced-guests: not two queue samples")
     lines = script_run(args, fixture, "forced-guests-hostile", 6)
     check([l for l in lines if "FAILED" in l] ==
           ["autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue",
            "autotest: FAILED provider-force needs a guest",
-           "autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue"],
+           "autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue",
+           "autotest: FAILED opinion-helpers-force needs a guest",
+           "autotest: FAILED opinion-helpers-force invalid arguments"],
           "forced-guests-hostile: %r" % lines[-6:])
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))

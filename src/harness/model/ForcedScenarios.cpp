@@ -1,0 +1,242 @@
+// The forced guest scenarios over the isolated run and the checking wrappers.
+#include "harness/model/ForcedScenarios.h"
+
+#include <array>
+#include <functional>
+#include <utility>
+
+#include "building/Building.h"
+#include "content/BuildingDefinition.h"
+#include "content/WorldParams.h"
+#include "context/GameContext.h"
+#include "foundation/Log.h"
+#include "guest/Guest.h"
+#include "guest/GuestSnapshot.h"
+#include "harness/model/GuestChecks.h"
+#include "harness/model/GuestIsolation.h"
+#include "harness/model/MessageCapture.h"
+#include "harness/model/ModelChecks.h"
+#include "world/World.h"
+
+namespace tdm::test::model {
+
+namespace {
+
+constexpr std::array<FieldOverride, 2> kNoOverrides{};
+
+using Preset = std::function<void(guest::Guest&)>;
+
+void RunWrapper(guest::Guest& guest, const Preset& presets, bool (*wrapper)(guest::Guest&)) {
+    RunGuestIsolated(guest, kNoOverrides, presets, [wrapper](guest::Guest& g) { (void)wrapper(g); },
+                     IsolatedKind::kWrapper);
+}
+
+// A tolerance pair of the guest (its low and high bound) set for a run.
+Preset Bounds(guest::Opinion opinion, float low, float high) {
+    return [opinion, low, high](guest::Guest& g) {
+        g.tolerance[static_cast<std::size_t>(2 * opinion)] = low;
+        g.tolerance[static_cast<std::size_t>(2 * opinion + 1)] = high;
+    };
+}
+
+// Step 2: the queue, safety and price judgements at their tolerance bounds.
+void ForceVisitJudgements(guest::Guest& guest, const building::Building& building) {
+    constexpr float kFar = 1.0e9f;
+    for (const auto& [low, high] : {std::pair{-2.0f, -1.0f}, {kFar, kFar}, {-kFar, kFar}}) {
+        RunWrapper(guest, Bounds(guest::kCrowding, low, high), &CheckAlterQueueOpinion);
+    }
+    if (const building::Building* plain = FindBuildingByQueueFlag(false); plain != nullptr) {
+        const std::int32_t id = plain->id;
+        const Preset bounds = Bounds(guest::kCrowding, 0.5f, 3.0f);
+        RunWrapper(
+            guest,
+            [&bounds, id](guest::Guest& g) {
+                bounds(g);
+                g.destination_object = id;
+            },
+            &CheckAlterQueueOpinion);
+    }
+    RunWrapper(guest, Bounds(guest::kSafety, 5.0f, 6.0f), &CheckAlterSafetyOpinion);
+    RunWrapper(
+        guest,
+        [](guest::Guest& g) {
+            Bounds(guest::kSafety, 5.0f, 6.0f)(g);
+            g.staying_at = g.destination_object;
+        },
+        &CheckAlterSafetyOpinion);
+    RunWrapper(guest, Bounds(guest::kSafety, -5.0f, -4.0f), &CheckAlterSafetyOpinion);
+    RunWrapper(guest, Bounds(guest::kSafety, -5.0f, 5.0f), &CheckAlterSafetyOpinion);
+    constexpr auto kPriceLow = static_cast<std::size_t>(2 * guest::kPrice);
+    for (const float low : {kFar, -kFar}) {
+        RunWrapper(guest, [low](guest::Guest& g) { g.tolerance[kPriceLow] = low; }, &CheckUpdatePriceScore);
+    }
+    object::Message asked;
+    asked.float_data = 5.0f;
+    for (const float high : {-kFar, kFar}) {
+        RunWrapper(
+            guest,
+            [high, &asked](guest::Guest& g) {
+                g.tolerance[kPriceLow + 1] = high;
+                g.current_message = &asked;
+            },
+            &CheckAlterPriceOpinion);
+    }
+    (void)building;
+}
+
+// Steps 3.1 and 3.2: the purchase opinion over its component cases, for
+// both orders of the best and worst scores; needs the guest's mood icon.
+void ForcePurchaseOpinions(guest::Guest& guest, const building::Building& building) {
+    if (guest.mood_icon == nullptr) {
+        foundation::LogPrint("autotest: FAILED opinion-helpers-force: guest %d has no mood sprite", guest.id);
+        return;
+    }
+    const content::WorldParams* params = content::WorldParams::Get();
+    const std::int32_t type = params != nullptr ? params->GetBuildingId(building.definition->key) : 0;
+    struct Components {
+        bool missed;
+        float current, clean, queue, price, safety;
+    };
+    constexpr std::array<Components, 6> kCases{{{true, 0.7f, 0, 0, 0, 0},
+                                                 {true, -0.7f, 0, 0, 0, 0},
+                                                 {false, 0, 0.3f, 0.2f, 0.1f, 0.2f},
+                                                 {false, 0, -0.4f, 0.2f, 0, 0},
+                                                 {false, 0, 0, -0.1f, -0.2f, -0.3f},
+                                                 {false, 0, 0.1f, 0.9f, 0, 0.9f}}};
+    const std::int32_t id = building.id;
+    for (const auto& [best, worst] : {std::pair{-1.0e9f, 1.0e9f}, {1.0e9f, -1.0e9f}}) {
+        const Preset visit = [id, type, best = best, worst = worst](guest::Guest& g) {
+            g.current = id;
+            g.current_type = type;
+            g.desired_commodity_slot = 0;
+            g.best_score = best;
+            g.worst_score = worst;
+        };
+        for (const Components& c : kCases) {
+            RunWrapper(
+                guest,
+                [&visit, c](guest::Guest& g) {
+                    visit(g);
+                    g.activity = false;
+                    g.opinion[guest::kCrowding] = 0.5f;
+                    g.opinion[guest::kSafety] = 0.5f;
+                    g.missed_purchase = c.missed;
+                    g.current_score = c.current;
+                    g.clean_score = c.clean;
+                    g.queue_score = c.queue;
+                    g.price_score = c.price;
+                    g.safety_score = c.safety;
+                },
+                &CheckUpdatePurchaseOpinion);
+        }
+        RunWrapper(
+            guest,
+            [&visit](guest::Guest& g) {
+                visit(g);
+                g.activity = true;
+                g.current_score = 0.4f;
+            },
+            &CheckUpdatePurchaseOpinion);
+    }
+}
+
+// Step 4: bed time and leaving over the hours, days and stays; the world's
+// hour and day are put back.
+void ForceBedTimeAndLeaving(guest::Guest& guest, const building::Building& building) {
+    world::World* world = game::GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    const float kept_hour = world->clock.day_time;
+    const std::int32_t kept_day = world->clock.game_day;
+    constexpr std::array<std::array<float, 2>, 3> kSleep{{{7.0f, 23.0f}, {9.0f, 1.0f}, {8.0f, 8.0f}}};
+    for (const auto& [wake, bed] : kSleep) {
+        for (const float hour : {0.5f, 3.0f, 7.5f, 12.0f, 22.0f, 23.5f}) {
+            for (const std::int32_t day : {0, 1}) {
+                for (const std::int32_t nights : {0, 1, 2}) {
+                    for (const std::int32_t staying : {-1, building.id}) {
+                        world->clock.day_time = hour;
+                        world->clock.game_day = day;
+                        RunGuestIsolated(
+                            guest, kNoOverrides,
+                            [&](guest::Guest& g) {
+                                g.wake_time = wake;
+                                g.bed_time = bed;
+                                g.nights_to_stay = nights;
+                                g.staying_at = staying;
+                            },
+                            [](guest::Guest& g) { (void)CheckBedTime(g); }, IsolatedKind::kWrapper);
+                    }
+                }
+            }
+        }
+    }
+    world->clock.day_time = 12.0f;
+    for (const float happiness : {0.1f, 0.6f, 0.25f}) {
+        for (const std::int32_t nights : {0, 2}) {
+            for (const float leave : {5.0f, 20.0f}) {
+                for (const bool souvenir : {false, true}) {
+                    RunGuestIsolated(
+                        guest, kNoOverrides,
+                        [&](guest::Guest& g) {
+                            g.desires[guest::kSouvenir] = 0.3f;
+                            g.happiness = happiness;
+                            g.nights_to_stay = nights;
+                            g.time_to_leave = leave;
+                            g.said_go_home = souvenir;
+                        },
+                        [](guest::Guest& g) { (void)CheckLeaveResort(g); }, IsolatedKind::kWrapper);
+                }
+            }
+        }
+    }
+    world->clock.day_time = kept_hour;
+    world->clock.game_day = kept_day;
+}
+
+// Step 6: food illness breaking out, healthy once and ill four times, 20 runs each.
+void ForceBadGuts(guest::Guest& guest) {
+    for (const bool ill : {false, true, true, true, true}) {
+        for (int run = 0; run < 20; ++run) {
+            RunGuestIsolated(
+                guest, kNoOverrides, [ill](guest::Guest& g) { g.ill = ill; },
+                [](guest::Guest& g) { (void)CheckStartBadGuts(g); }, IsolatedKind::kWrapper);
+        }
+    }
+}
+
+}  // namespace
+
+void ForceGuestScenarios(guest::Guest& guest) {
+    building::Building* building = FindBuildingByQueueFlag(true);
+    if (building == nullptr) {
+        foundation::LogPrint("autotest: FAILED opinion-helpers-force needs a building with a queue");
+        return;
+    }
+    const guest::GuestSnapshot kept(guest);
+    guest.destination_object = building->id;
+    guest.desired_commodity_slot = 0;
+    ForceVisitJudgements(guest, *building);
+    ForcePurchaseOpinions(guest, *building);
+    ForceBedTimeAndLeaving(guest, *building);
+    ForceBadGuts(guest);
+    kept.Restore(guest);
+}
+
+void ForceGuests(std::int64_t first, std::int64_t count) {
+    if (GuestAt(first) == nullptr) {
+        foundation::LogPrint("autotest: FAILED opinion-helpers-force needs a guest");
+    }
+    const bool kept = ModelChecksEnabled();
+    SetModelChecksEnabled(true);
+    for (std::int64_t index = first; index < first + count; ++index) {
+        guest::Guest* guest = GuestAt(index);
+        if (guest == nullptr) {
+            break;
+        }
+        ForceGuestScenarios(*guest);
+    }
+    SetModelChecksEnabled(kept);
+}
+
+}  // namespace tdm::test::model
