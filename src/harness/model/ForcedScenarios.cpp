@@ -3,10 +3,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "building/Building.h"
 #include "content/BuildingDefinition.h"
+#include "content/GuestDefinition.h"
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "foundation/Log.h"
@@ -16,6 +18,8 @@
 #include "harness/model/GuestIsolation.h"
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
+#include "object/Grid.h"
+#include "object/TileFlags.h"
 #include "world/World.h"
 
 namespace tdm::test::model {
@@ -194,6 +198,85 @@ void ForceBedTimeAndLeaving(guest::Guest& guest, const building::Building& build
     world->clock.game_day = kept_day;
 }
 
+// Step 5: swimming decisions at three swim distances and drowning at four
+// oxygen levels, at the first sea point; the type's swim distance and the
+// world's drowned and eaten counts are put back.
+void ForceSwimming(guest::Guest& guest) {
+    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
+    world::World* world = game::GetWorld();
+    if (!sea.has_value() || world == nullptr) {
+        foundation::LogPrint("autotest: FAILED swim-force found no sea tile");
+        return;
+    }
+    const object::WorldPoint at = *sea;
+    auto& type = const_cast<content::GuestDefinition&>(guest.Type());
+    const float kept_distance = type.swim_distance;
+    for (const float distance : {20.0f, 300.0f, 3000.0f}) {
+        type.swim_distance = distance;
+        for (int run = 0; run < 40; ++run) {
+            RunWrapper(guest, [at](guest::Guest& g) { g.SetPositionXYZ(at.x, at.y, at.z); }, &CheckDecideSwimAction);
+        }
+    }
+    type.swim_distance = kept_distance;
+    const std::int32_t drowned = world->statistics.guests_drowned;
+    const std::int32_t eaten = world->statistics.guests_eaten;
+    for (const std::int32_t oxygen : {100, 40, 2, 1}) {
+        for (const std::uint32_t state : {0u, 54u}) {
+            RunWrapper(
+                guest,
+                [at, oxygen, state](guest::Guest& g) {
+                    g.SetPositionXYZ(at.x, at.y, at.z);
+                    g.oxygen = oxygen;
+                    g.SetState(state);
+                    g.staying_at = -1;
+                },
+                &CheckUpdateDrowning);
+        }
+    }
+    world->statistics.guests_drowned = drowned;
+    world->statistics.guests_eaten = eaten;
+}
+
+// Step 7.1: the fight point at four fight desires, 25 runs each.
+void ForceFightPoints(guest::Guest& guest) {
+    for (const float desire : {0.0f, -1.0f, 0.4f, 1.0f}) {
+        for (int run = 0; run < 25; ++run) {
+            RunWrapper(guest, [desire](guest::Guest& g) { g.desires[guest::kFight] = desire; }, &CheckFindFightPoint);
+        }
+    }
+}
+
+// Step 14: the repeated action over every desire at three maxima, and the
+// sunbathing and swimming points at four places; the type's maxima are put back.
+void ForceRepeatAndPoints(guest::Guest& guest) {
+    auto& type = const_cast<content::GuestDefinition&>(guest.Type());
+    const auto kept_maxima = type.maxima;
+    for (const std::int32_t fill : {1, 4, 100}) {
+        type.maxima.fill(fill);
+        for (std::int32_t desire = 0; desire < static_cast<std::int32_t>(guest::kDesireCount); ++desire) {
+            for (const float factor : {0.0f, 0.3f, 0.99f, 1.0f}) {
+                RunGuestIsolated(
+                    guest, kNoOverrides, [](guest::Guest& g) { g.repeat_action = 7; },
+                    [desire, factor](guest::Guest& g) { (void)CheckSetRepeatAction(g, desire, factor); },
+                    IsolatedKind::kWrapper);
+            }
+        }
+    }
+    type.maxima = kept_maxima;
+    for (const float x : {0.0f, 500.0f, 2000.0f, 4000.0f}) {
+        const float y = 1.5f * x;
+        for (int run = 0; run < 5; ++run) {
+            RunGuestIsolated(
+                guest, kNoOverrides, [x, y](guest::Guest& g) { g.SetPositionXYZ(x, y, 0.0f); },
+                [x, y](guest::Guest& g) {
+                    (void)CheckFindSunbathePoint(g);
+                    (void)CheckFindSwimPoint(g, x, y);
+                },
+                IsolatedKind::kWrapper);
+        }
+    }
+}
+
 // Step 6: food illness breaking out, healthy once and ill four times, 20 runs each.
 void ForceBadGuts(guest::Guest& guest) {
     for (const bool ill : {false, true, true, true, true}) {
@@ -207,6 +290,27 @@ void ForceBadGuts(guest::Guest& guest) {
 
 }  // namespace
 
+std::optional<object::WorldPoint> FindSeaPoint(float z) {
+    const object::Grid* grid = game::GameContext::Get().grid;
+    if (grid == nullptr) {
+        return std::nullopt;
+    }
+    for (float y = 100.0f; y < 8000.0f; y += 50.0f) {
+        for (float x = 100.0f; x < 4000.0f; x += 50.0f) {
+            const object::TileCoord tile = grid->PointToTile(x, y);
+            if (tile.column >= grid->width() || tile.row >= grid->height()) {
+                continue;
+            }
+            const std::uint32_t word = grid->CellAt(tile).flags;
+            if ((word & (object::tile_flags::kShallowWater | object::tile_flags::kBuilding)) ==
+                object::tile_flags::kShallowWater) {
+                return object::WorldPoint{x, y, z};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void ForceGuestScenarios(guest::Guest& guest) {
     building::Building* building = FindBuildingByQueueFlag(true);
     if (building == nullptr) {
@@ -219,7 +323,10 @@ void ForceGuestScenarios(guest::Guest& guest) {
     ForceVisitJudgements(guest, *building);
     ForcePurchaseOpinions(guest, *building);
     ForceBedTimeAndLeaving(guest, *building);
+    ForceSwimming(guest);
     ForceBadGuts(guest);
+    ForceFightPoints(guest);
+    ForceRepeatAndPoints(guest);
     kept.Restore(guest);
 }
 
