@@ -4,9 +4,12 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "building/Building.h"
+#include "building/Scenery.h"
 #include "content/BuildingDefinition.h"
 #include "content/GuestDefinition.h"
 #include "content/WorldParams.h"
@@ -19,6 +22,7 @@
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
 #include "object/Grid.h"
+#include "object/Manager.h"
 #include "object/TileFlags.h"
 #include "world/World.h"
 
@@ -246,6 +250,70 @@ void ForceFightPoints(guest::Guest& guest) {
     }
 }
 
+// Step 8, its look round: the vandal's search at the first three bins,
+// benches and street lamps at every fill and state; each object's items and
+// flag are put back. (The vandalising runs are not forced yet: the check
+// and the routine disagree on action states 0, 1 and 7.)
+void ForceVandalism(guest::Guest& guest) {
+    const object::Manager* objects = game::GameContext::Get().objects;
+    std::vector<building::Scenery*> targets;
+    if (objects != nullptr) {
+        for (const std::string_view name : {"Bin", "Bench", "STREET_LAMP"}) {
+            int found = 0;
+            for (object::Base* object : objects->others()) {
+                building::Scenery* scenery = building::AsScenery(object);
+                if (scenery != nullptr && found < 3 && std::string_view(object->name) == name) {
+                    targets.push_back(scenery);
+                    ++found;
+                }
+            }
+        }
+    }
+    if (targets.empty()) {
+        foundation::LogPrint("autotest: FAILED vandal-force found no bin/bench/street lamp");
+        return;
+    }
+    const auto urges = [](float vandalise, float fight) {
+        return [vandalise, fight](guest::Guest& g) {
+            g.desires[guest::kVandal] = vandalise;
+            g.desires[guest::kFight] = fight;
+        };
+    };
+    for (building::Scenery* target : targets) {
+        const std::int32_t kept_items = target->items;
+        const bool kept_vandalised = target->vandalised;
+        const object::WorldPoint at = target->pos;
+        const auto put_back = [&] {
+            target->items = kept_items;
+            target->vandalised = kept_vandalised;
+        };
+        // The object keeps its facing: the sprite instance offers no setter of it.
+        for (const std::int32_t items : {target->Definition().capacity, 0}) {
+            for (const bool vandalised : {false, true}) {
+                target->items = items;
+                target->vandalised = vandalised;
+                RunWrapper(
+                    guest,
+                    [at, &urges](guest::Guest& g) {
+                        g.SetPositionXYZ(at.x, at.y, at.z);
+                        urges(0.4f, 0.7f)(g);
+                    },
+                    &CheckLookForVandalItem);
+                put_back();
+            }
+        }
+    }
+    for (const auto& [vandalise, fight] : {std::pair{0.6f, 0.7f}, {0.2f, 0.1f}}) {
+        RunWrapper(
+            guest,
+            [&urges, vandalise = vandalise, fight = fight](guest::Guest& g) {
+                g.SetPositionXYZ(1.0f, 1.0f, g.pos.z);
+                urges(vandalise, fight)(g);
+            },
+            &CheckLookForVandalItem);
+    }
+}
+
 // Step 14: the repeated action over every desire at three maxima, and the
 // sunbathing and swimming points at four places; the type's maxima are put back.
 void ForceRepeatAndPoints(guest::Guest& guest) {
@@ -326,6 +394,7 @@ void ForceGuestScenarios(guest::Guest& guest) {
     ForceSwimming(guest);
     ForceBadGuts(guest);
     ForceFightPoints(guest);
+    ForceVandalism(guest);
     ForceRepeatAndPoints(guest);
     kept.Restore(guest);
 }
