@@ -138,7 +138,7 @@ if [ -x "$player" ]; then
   grep -E 'FAILED|FatalError' "$work/game/tidemoor.log" | sed 's/^/   /' || echo "   (no FAILED line in tidemoor.log)"
   echo
 fi
-echo "The pack is in $work/game/packs/base; save and save-info answer \"not available yet\"."
+echo "The pack is in $work/game/packs/base."
 echo
 echo "== A bot plays: tests/fixtures/headless_game.py turns the imported pack's scenario 6 into the bots' resort"
 echo "   (won once every building type stands finished, lost at day 2, 17:00; a builders' yard with two builders"
