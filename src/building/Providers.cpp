@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "building/Building.h"
 #include "building/BuildingWorld_internal.h"
@@ -371,7 +372,7 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
     if (g_find_hook != nullptr) {
         g_find_hook({search.sex, search.family, &search, search.pass_over, search.guest, search.column, search.row,
                      closed_in, beach_closed_in, result.id, result.slot, result.closed, result.beach_closed,
-                     result.always_zero, result.found, result.passed_over});
+                     result.always_zero, result.found, result.passed_over, this});
     }
     return result.id;
 }
@@ -400,6 +401,13 @@ bool Providers::UsableWithKinds(const Building& building, std::uint32_t kinds, c
     const std::int32_t area = grid->GetBeachAreaOfPoint(building.GetPosition());
     return area >= 0 && static_cast<std::size_t>(area) < grid->beach_areas().size() &&
            !grid->beach_areas()[static_cast<std::size_t>(area)].closed;
+}
+
+void Providers::ReplaceList(std::size_t family, std::vector<ProviderEntry> list) {
+    if (family < kProviderFamilies) {
+        lists_[family] = std::move(list);
+        resolved_[family].valid = false;
+    }
 }
 
 FindProviderHook Providers::SetFindProviderHook(FindProviderHook hook) { return std::exchange(g_find_hook, hook); }

@@ -83,6 +83,7 @@ struct ProviderSearchRecord {
     std::int32_t always_zero = 0;
     bool found = false;
     bool passed_over = false;
+    const class Providers* providers = nullptr;  // the table that searched
 };
 using FindProviderHook = void (*)(const ProviderSearchRecord& record);
 
@@ -113,6 +114,9 @@ public:
     void SetMissedDesires(std::int32_t family, std::int32_t count) override;
 
     const std::vector<ProviderEntry>& List(std::size_t family) const { return lists_[family]; }
+    // Puts a list in place of a family's own until the next rebuild (the
+    // test harness's provider cases); its buildings are looked up again.
+    void ReplaceList(std::size_t family, std::vector<ProviderEntry> list);
     bool built() const { return built_; }
     std::int32_t building_count_stamp() const { return stamp_; }
     std::uint64_t building_list_hash() const { return hash_; }

@@ -91,10 +91,11 @@ TEST_F(GuestModelCommandTest, PowerReportWithoutBuildingsAndTheFormsTheFamilyLea
                                                                        {"opinion-helpers", {}},
                                                                        {"weather-insert", {"3"}},
                                                                        {"power-generators", {}},
-                                                                       {"guest-queue-probe", {}},
                                                                        {"no-such-command", {}}}) {
         EXPECT_FALSE(GuestModelCommand(name, args)) << name;
     }
+    EXPECT_THAT(Run("guest-queue-probe", {}),
+                ElementsAre("autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue"));
     EXPECT_THAT(Run("desire-dump", {"x"}), ElementsAre("autotest: FAILED desire-dump invalid arguments"));
     EXPECT_THAT(Run("desire-dump", {"99999999999"}),
                 ElementsAre("autotest: FAILED desire-dump invalid arguments"));

@@ -82,6 +82,36 @@ def main():
     lines = script_run(args, fixture, "guest-model-hostile", 6)
     hostile = [l for l in lines if "FAILED" in l]
     check(len(hostile) == 6, "hostile: %d FAILED lines, not 6: %r" % (len(hostile), hostile))
+    # The provider observers over live play and the forced provider cases.
+    lines = script_run(args, fixture, "provider-checks", 0)
+    failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
+    check(failed == [], "provider-checks: FAILED lines: %r" % failed)
+    for name in ("provider-score", "provider"):
+        calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
+        check(len(calls) == 3 and min(calls[:2]) > 0 and calls[2] == 0, "provider-checks: %s calls %r" % (name, calls))
+    # The queue probe and the forced provider cases on fresh guests.
+    lines = script_run(args, fixture, "forced-guests", 0)
+    failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
+    check(failed == [], "forced-guests: FAILED lines: %r" % failed)
+    check("autotest: PASS guest-queue-probe" in lines, "forced-guests: the queue probe did not pass")
+    dumps = [l for l in lines if l.startswith("autotest: desires id=")]
+    check(len(dumps) == 4 and dumps[:2] == dumps[2:], "forced-guests: the forced guests changed: %r" % dumps)
+    # Three guests forced: every run of bed time, leaving and food illness checked.
+    for name, runs in (("bed-time", 216), ("leave-resort", 24), ("bad-guts", 100), ("drowning", 8),
+                       ("swim-action", 120), ("fight-point", 100), ("repeat-action", 312), ("sunbathe-point", 20),
+                       ("swim-point", 20), ("purchase-opinion", 14), ("safety-opinion", 4), ("vandal-look", 18)):
+        calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
+        check(calls == [3 * runs] and "autotest: PASS " + name in lines, "forced-guests: %s calls %r" % (name, calls))
+    check(len([l for l in lines if l.startswith("autotest: guest-queue-sample ")]) == 2,
+          "forced-guests: not two queue samples")
+    lines = script_run(args, fixture, "forced-guests-hostile", 6)
+    check([l for l in lines if "FAILED" in l] ==
+          ["autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue",
+           "autotest: FAILED provider-force needs a guest",
+           "autotest: FAILED guest-queue-probe needs three fresh guests and an empty queue",
+           "autotest: FAILED opinion-helpers-force needs a guest",
+           "autotest: FAILED opinion-helpers-force invalid arguments"],
+          "forced-guests-hostile: %r" % lines[-6:])
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))
         return 1

@@ -15,6 +15,8 @@
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
 #include "harness/model/ModelStats.h"
+#include "harness/model/QueueProbe.h"
+#include "harness/model/ForcedScenarios.h"
 #include "object/Manager.h"
 #include "weather/Weather.h"
 #include "world/World.h"
@@ -302,6 +304,10 @@ bool Handle(std::string_view name, const Args& args) {
         PowerGenerators(args[0]);
     } else if (name == "weather-state") {
         WeatherState();
+    } else if (name == "opinion-helpers-force") {
+        ForceGuests(IntArg(args, 0, 0), IntArg(args, 1, 1));
+    } else if (name == "guest-queue-probe") {
+        RunGuestQueueProbe();
     } else {
         return false;
     }

@@ -36,6 +36,7 @@
 #include "harness/runner/Stepping.h"
 #include "harness/runner/Watchdog.h"
 #include "harness/model/GuestModelCommand.h"
+#include "harness/model/ProviderChecks.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldCommand.h"
 #include "harness/world/WorldParamsDump.h"
@@ -128,7 +129,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"ManagersCommand", &ManagersCommand},
         {"EventCommand", &EventCommand},
         {"GuestModelCommand", &model::GuestModelCommand},
-        {"ProviderCommand", nullptr},
+        {"ProviderCommand", &model::ProviderCommand},
         {"Mp3CheckCommand", &MediaRow<&Mp3CheckCommand>},
         {"ImageLoadCommand", &MediaRow<&ImageLoadCommand>},
         {"MusicCommand", &MediaRow<&MusicCommand>},

@@ -29,6 +29,7 @@
 #include "harness/runner/Stepping.h"
 #include "harness/runner/Watchdog.h"
 #include "harness/model/GuestChecks.h"
+#include "harness/model/ProviderChecks.h"
 #include "harness/world/ScriptsDump.h"
 #include "harness/world/WorldParamsDump.h"
 #include "platform/SystemServices.h"
@@ -162,6 +163,7 @@ bool LogWatchRow(const StartDirectories&) {
 }
 
 bool AutotestHooksRow(const StartDirectories&) { return model::InstallAutotestHooks(); }
+bool ProviderChecksRow(const StartDirectories&) { return model::InstallProviderChecks(); }
 bool EventHooksRow(const StartDirectories&) { return InstallEventTestHooks(); }
 bool MusicPanelDriveRow(const StartDirectories&) { return InstallMusicPanelDrive(); }
 
@@ -185,7 +187,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"InstallScriptRandHook", &ScriptRandRow},
     {"InstallEventTestHooks", &EventHooksRow},
     {"InstallAutotestHooks", &AutotestHooksRow},
-    {"InstallProviderChecks", nullptr},
+    {"InstallProviderChecks", &ProviderChecksRow},
     {"GuiImageBarFrameDriver", nullptr},
     {"InstallDisplayDestroyedCheck", &DisplayDestroyedRow},
     {"InstallCursorCallCounters", &CursorCountersRow},

@@ -1,0 +1,418 @@
+// The forced guest scenarios over the isolated run and the checking wrappers.
+#include "harness/model/ForcedScenarios.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "building/Building.h"
+#include "building/Scenery.h"
+#include "content/BuildingDefinition.h"
+#include "content/GuestDefinition.h"
+#include "content/WorldParams.h"
+#include "context/GameContext.h"
+#include "foundation/Log.h"
+#include "guest/Guest.h"
+#include "guest/GuestSnapshot.h"
+#include "harness/model/GuestChecks.h"
+#include "harness/model/GuestIsolation.h"
+#include "harness/model/MessageCapture.h"
+#include "harness/model/ModelChecks.h"
+#include "object/Grid.h"
+#include "object/Manager.h"
+#include "object/TileFlags.h"
+#include "world/World.h"
+
+namespace tdm::test::model {
+
+namespace {
+
+constexpr std::array<FieldOverride, 2> kNoOverrides{};
+
+using Preset = std::function<void(guest::Guest&)>;
+
+void RunWrapper(guest::Guest& guest, const Preset& presets, bool (*wrapper)(guest::Guest&)) {
+    RunGuestIsolated(guest, kNoOverrides, presets, [wrapper](guest::Guest& g) { (void)wrapper(g); },
+                     IsolatedKind::kWrapper);
+}
+
+// A tolerance pair of the guest (its low and high bound) set for a run.
+Preset Bounds(guest::Opinion opinion, float low, float high) {
+    return [opinion, low, high](guest::Guest& g) {
+        g.tolerance[static_cast<std::size_t>(2 * opinion)] = low;
+        g.tolerance[static_cast<std::size_t>(2 * opinion + 1)] = high;
+    };
+}
+
+// Step 2: the queue, safety and price judgements at their tolerance bounds.
+void ForceVisitJudgements(guest::Guest& guest, const building::Building& building) {
+    constexpr float kFar = 1.0e9f;
+    for (const auto& [low, high] : {std::pair{-2.0f, -1.0f}, {kFar, kFar}, {-kFar, kFar}}) {
+        RunWrapper(guest, Bounds(guest::kCrowding, low, high), &CheckAlterQueueOpinion);
+    }
+    if (const building::Building* plain = FindBuildingByQueueFlag(false); plain != nullptr) {
+        const std::int32_t id = plain->id;
+        const Preset bounds = Bounds(guest::kCrowding, 0.5f, 3.0f);
+        RunWrapper(
+            guest,
+            [&bounds, id](guest::Guest& g) {
+                bounds(g);
+                g.destination_object = id;
+            },
+            &CheckAlterQueueOpinion);
+    }
+    RunWrapper(guest, Bounds(guest::kSafety, 5.0f, 6.0f), &CheckAlterSafetyOpinion);
+    RunWrapper(
+        guest,
+        [](guest::Guest& g) {
+            Bounds(guest::kSafety, 5.0f, 6.0f)(g);
+            g.staying_at = g.destination_object;
+        },
+        &CheckAlterSafetyOpinion);
+    RunWrapper(guest, Bounds(guest::kSafety, -5.0f, -4.0f), &CheckAlterSafetyOpinion);
+    RunWrapper(guest, Bounds(guest::kSafety, -5.0f, 5.0f), &CheckAlterSafetyOpinion);
+    constexpr auto kPriceLow = static_cast<std::size_t>(2 * guest::kPrice);
+    for (const float low : {kFar, -kFar}) {
+        RunWrapper(guest, [low](guest::Guest& g) { g.tolerance[kPriceLow] = low; }, &CheckUpdatePriceScore);
+    }
+    object::Message asked;
+    asked.float_data = 5.0f;
+    for (const float high : {-kFar, kFar}) {
+        RunWrapper(
+            guest,
+            [high, &asked](guest::Guest& g) {
+                g.tolerance[kPriceLow + 1] = high;
+                g.current_message = &asked;
+            },
+            &CheckAlterPriceOpinion);
+    }
+    (void)building;
+}
+
+// Steps 3.1 and 3.2: the purchase opinion over its component cases, for
+// both orders of the best and worst scores; needs the guest's mood icon.
+void ForcePurchaseOpinions(guest::Guest& guest, const building::Building& building) {
+    if (guest.mood_icon == nullptr) {
+        foundation::LogPrint("autotest: FAILED opinion-helpers-force: guest %d has no mood sprite", guest.id);
+        return;
+    }
+    const content::WorldParams* params = content::WorldParams::Get();
+    const std::int32_t type = params != nullptr ? params->GetBuildingId(building.definition->key) : 0;
+    struct Components {
+        bool missed;
+        float current, clean, queue, price, safety;
+    };
+    constexpr std::array<Components, 6> kCases{{{true, 0.7f, 0, 0, 0, 0},
+                                                 {true, -0.7f, 0, 0, 0, 0},
+                                                 {false, 0, 0.3f, 0.2f, 0.1f, 0.2f},
+                                                 {false, 0, -0.4f, 0.2f, 0, 0},
+                                                 {false, 0, 0, -0.1f, -0.2f, -0.3f},
+                                                 {false, 0, 0.1f, 0.9f, 0, 0.9f}}};
+    const std::int32_t id = building.id;
+    for (const auto& [best, worst] : {std::pair{-1.0e9f, 1.0e9f}, {1.0e9f, -1.0e9f}}) {
+        const Preset visit = [id, type, best = best, worst = worst](guest::Guest& g) {
+            g.current = id;
+            g.current_type = type;
+            g.desired_commodity_slot = 0;
+            g.best_score = best;
+            g.worst_score = worst;
+        };
+        for (const Components& c : kCases) {
+            RunWrapper(
+                guest,
+                [&visit, c](guest::Guest& g) {
+                    visit(g);
+                    g.activity = false;
+                    g.opinion[guest::kCrowding] = 0.5f;
+                    g.opinion[guest::kSafety] = 0.5f;
+                    g.missed_purchase = c.missed;
+                    g.current_score = c.current;
+                    g.clean_score = c.clean;
+                    g.queue_score = c.queue;
+                    g.price_score = c.price;
+                    g.safety_score = c.safety;
+                },
+                &CheckUpdatePurchaseOpinion);
+        }
+        RunWrapper(
+            guest,
+            [&visit](guest::Guest& g) {
+                visit(g);
+                g.activity = true;
+                g.current_score = 0.4f;
+            },
+            &CheckUpdatePurchaseOpinion);
+    }
+}
+
+// Step 4: bed time and leaving over the hours, days and stays; the world's
+// hour and day are put back.
+void ForceBedTimeAndLeaving(guest::Guest& guest, const building::Building& building) {
+    world::World* world = game::GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    const float kept_hour = world->clock.day_time;
+    const std::int32_t kept_day = world->clock.game_day;
+    constexpr std::array<std::array<float, 2>, 3> kSleep{{{7.0f, 23.0f}, {9.0f, 1.0f}, {8.0f, 8.0f}}};
+    for (const auto& [wake, bed] : kSleep) {
+        for (const float hour : {0.5f, 3.0f, 7.5f, 12.0f, 22.0f, 23.5f}) {
+            for (const std::int32_t day : {0, 1}) {
+                for (const std::int32_t nights : {0, 1, 2}) {
+                    for (const std::int32_t staying : {-1, building.id}) {
+                        world->clock.day_time = hour;
+                        world->clock.game_day = day;
+                        RunGuestIsolated(
+                            guest, kNoOverrides,
+                            [&](guest::Guest& g) {
+                                g.wake_time = wake;
+                                g.bed_time = bed;
+                                g.nights_to_stay = nights;
+                                g.staying_at = staying;
+                            },
+                            [](guest::Guest& g) { (void)CheckBedTime(g); }, IsolatedKind::kWrapper);
+                    }
+                }
+            }
+        }
+    }
+    world->clock.day_time = 12.0f;
+    for (const float happiness : {0.1f, 0.6f, 0.25f}) {
+        for (const std::int32_t nights : {0, 2}) {
+            for (const float leave : {5.0f, 20.0f}) {
+                for (const bool souvenir : {false, true}) {
+                    RunGuestIsolated(
+                        guest, kNoOverrides,
+                        [&](guest::Guest& g) {
+                            g.desires[guest::kSouvenir] = 0.3f;
+                            g.happiness = happiness;
+                            g.nights_to_stay = nights;
+                            g.time_to_leave = leave;
+                            g.said_go_home = souvenir;
+                        },
+                        [](guest::Guest& g) { (void)CheckLeaveResort(g); }, IsolatedKind::kWrapper);
+                }
+            }
+        }
+    }
+    world->clock.day_time = kept_hour;
+    world->clock.game_day = kept_day;
+}
+
+// Step 5: swimming decisions at three swim distances and drowning at four
+// oxygen levels, at the first sea point; the type's swim distance and the
+// world's drowned and eaten counts are put back.
+void ForceSwimming(guest::Guest& guest) {
+    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
+    world::World* world = game::GetWorld();
+    if (!sea.has_value() || world == nullptr) {
+        foundation::LogPrint("autotest: FAILED swim-force found no sea tile");
+        return;
+    }
+    const object::WorldPoint at = *sea;
+    auto& type = const_cast<content::GuestDefinition&>(guest.Type());
+    const float kept_distance = type.swim_distance;
+    for (const float distance : {20.0f, 300.0f, 3000.0f}) {
+        type.swim_distance = distance;
+        for (int run = 0; run < 40; ++run) {
+            RunWrapper(guest, [at](guest::Guest& g) { g.SetPositionXYZ(at.x, at.y, at.z); }, &CheckDecideSwimAction);
+        }
+    }
+    type.swim_distance = kept_distance;
+    const std::int32_t drowned = world->statistics.guests_drowned;
+    const std::int32_t eaten = world->statistics.guests_eaten;
+    for (const std::int32_t oxygen : {100, 40, 2, 1}) {
+        for (const std::uint32_t state : {0u, 54u}) {
+            RunWrapper(
+                guest,
+                [at, oxygen, state](guest::Guest& g) {
+                    g.SetPositionXYZ(at.x, at.y, at.z);
+                    g.oxygen = oxygen;
+                    g.SetState(state);
+                    g.staying_at = -1;
+                },
+                &CheckUpdateDrowning);
+        }
+    }
+    world->statistics.guests_drowned = drowned;
+    world->statistics.guests_eaten = eaten;
+}
+
+// Step 7.1: the fight point at four fight desires, 25 runs each.
+void ForceFightPoints(guest::Guest& guest) {
+    for (const float desire : {0.0f, -1.0f, 0.4f, 1.0f}) {
+        for (int run = 0; run < 25; ++run) {
+            RunWrapper(guest, [desire](guest::Guest& g) { g.desires[guest::kFight] = desire; }, &CheckFindFightPoint);
+        }
+    }
+}
+
+// Step 8, its look round: the vandal's search at the first three bins,
+// benches and street lamps at every fill and state; each object's items and
+// flag are put back. (The vandalising runs are not forced yet: the check
+// and the routine disagree on action states 0, 1 and 7.)
+void ForceVandalism(guest::Guest& guest) {
+    const object::Manager* objects = game::GameContext::Get().objects;
+    std::vector<building::Scenery*> targets;
+    if (objects != nullptr) {
+        for (const std::string_view name : {"Bin", "Bench", "STREET_LAMP"}) {
+            int found = 0;
+            for (object::Base* object : objects->others()) {
+                building::Scenery* scenery = building::AsScenery(object);
+                if (scenery != nullptr && found < 3 && std::string_view(object->name) == name) {
+                    targets.push_back(scenery);
+                    ++found;
+                }
+            }
+        }
+    }
+    if (targets.empty()) {
+        foundation::LogPrint("autotest: FAILED vandal-force found no bin/bench/street lamp");
+        return;
+    }
+    const auto urges = [](float vandalise, float fight) {
+        return [vandalise, fight](guest::Guest& g) {
+            g.desires[guest::kVandal] = vandalise;
+            g.desires[guest::kFight] = fight;
+        };
+    };
+    for (building::Scenery* target : targets) {
+        const std::int32_t kept_items = target->items;
+        const bool kept_vandalised = target->vandalised;
+        const object::WorldPoint at = target->pos;
+        const auto put_back = [&] {
+            target->items = kept_items;
+            target->vandalised = kept_vandalised;
+        };
+        // The object keeps its facing: the sprite instance offers no setter of it.
+        for (const std::int32_t items : {target->Definition().capacity, 0}) {
+            for (const bool vandalised : {false, true}) {
+                target->items = items;
+                target->vandalised = vandalised;
+                RunWrapper(
+                    guest,
+                    [at, &urges](guest::Guest& g) {
+                        g.SetPositionXYZ(at.x, at.y, at.z);
+                        urges(0.4f, 0.7f)(g);
+                    },
+                    &CheckLookForVandalItem);
+                put_back();
+            }
+        }
+    }
+    for (const auto& [vandalise, fight] : {std::pair{0.6f, 0.7f}, {0.2f, 0.1f}}) {
+        RunWrapper(
+            guest,
+            [&urges, vandalise = vandalise, fight = fight](guest::Guest& g) {
+                g.SetPositionXYZ(1.0f, 1.0f, g.pos.z);
+                urges(vandalise, fight)(g);
+            },
+            &CheckLookForVandalItem);
+    }
+}
+
+// Step 14: the repeated action over every desire at three maxima, and the
+// sunbathing and swimming points at four places; the type's maxima are put back.
+void ForceRepeatAndPoints(guest::Guest& guest) {
+    auto& type = const_cast<content::GuestDefinition&>(guest.Type());
+    const auto kept_maxima = type.maxima;
+    for (const std::int32_t fill : {1, 4, 100}) {
+        type.maxima.fill(fill);
+        for (std::int32_t desire = 0; desire < static_cast<std::int32_t>(guest::kDesireCount); ++desire) {
+            for (const float factor : {0.0f, 0.3f, 0.99f, 1.0f}) {
+                RunGuestIsolated(
+                    guest, kNoOverrides, [](guest::Guest& g) { g.repeat_action = 7; },
+                    [desire, factor](guest::Guest& g) { (void)CheckSetRepeatAction(g, desire, factor); },
+                    IsolatedKind::kWrapper);
+            }
+        }
+    }
+    type.maxima = kept_maxima;
+    for (const float x : {0.0f, 500.0f, 2000.0f, 4000.0f}) {
+        const float y = 1.5f * x;
+        for (int run = 0; run < 5; ++run) {
+            RunGuestIsolated(
+                guest, kNoOverrides, [x, y](guest::Guest& g) { g.SetPositionXYZ(x, y, 0.0f); },
+                [x, y](guest::Guest& g) {
+                    (void)CheckFindSunbathePoint(g);
+                    (void)CheckFindSwimPoint(g, x, y);
+                },
+                IsolatedKind::kWrapper);
+        }
+    }
+}
+
+// Step 6: food illness breaking out, healthy once and ill four times, 20 runs each.
+void ForceBadGuts(guest::Guest& guest) {
+    for (const bool ill : {false, true, true, true, true}) {
+        for (int run = 0; run < 20; ++run) {
+            RunGuestIsolated(
+                guest, kNoOverrides, [ill](guest::Guest& g) { g.ill = ill; },
+                [](guest::Guest& g) { (void)CheckStartBadGuts(g); }, IsolatedKind::kWrapper);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<object::WorldPoint> FindSeaPoint(float z) {
+    const object::Grid* grid = game::GameContext::Get().grid;
+    if (grid == nullptr) {
+        return std::nullopt;
+    }
+    for (float y = 100.0f; y < 8000.0f; y += 50.0f) {
+        for (float x = 100.0f; x < 4000.0f; x += 50.0f) {
+            const object::TileCoord tile = grid->PointToTile(x, y);
+            if (tile.column >= grid->width() || tile.row >= grid->height()) {
+                continue;
+            }
+            const std::uint32_t word = grid->CellAt(tile).flags;
+            if ((word & (object::tile_flags::kShallowWater | object::tile_flags::kBuilding)) ==
+                object::tile_flags::kShallowWater) {
+                return object::WorldPoint{x, y, z};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void ForceGuestScenarios(guest::Guest& guest) {
+    building::Building* building = FindBuildingByQueueFlag(true);
+    if (building == nullptr) {
+        foundation::LogPrint("autotest: FAILED opinion-helpers-force needs a building with a queue");
+        return;
+    }
+    const guest::GuestSnapshot kept(guest);
+    guest.destination_object = building->id;
+    guest.desired_commodity_slot = 0;
+    ForceVisitJudgements(guest, *building);
+    ForcePurchaseOpinions(guest, *building);
+    ForceBedTimeAndLeaving(guest, *building);
+    ForceSwimming(guest);
+    ForceBadGuts(guest);
+    ForceFightPoints(guest);
+    ForceVandalism(guest);
+    ForceRepeatAndPoints(guest);
+    kept.Restore(guest);
+}
+
+void ForceGuests(std::int64_t first, std::int64_t count) {
+    if (GuestAt(first) == nullptr) {
+        foundation::LogPrint("autotest: FAILED opinion-helpers-force needs a guest");
+    }
+    const bool kept = ModelChecksEnabled();
+    SetModelChecksEnabled(true);
+    for (std::int64_t index = first; index < first + count; ++index) {
+        guest::Guest* guest = GuestAt(index);
+        if (guest == nullptr) {
+            break;
+        }
+        ForceGuestScenarios(*guest);
+    }
+    SetModelChecksEnabled(kept);
+}
+
+}  // namespace tdm::test::model
