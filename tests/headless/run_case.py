@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """The real Tidemoor in headless runs, each case in its own game directory
-(a copy of the imported pack, SDL's dummy audio driver).
+(the bots' s6 resort that tests/fixtures/headless_game.py writes from the
+imported pack, SDL's dummy audio driver).
 
-Usage: run_case.py --program EXE --pack DIR --work DIR
+Usage: run_case.py --program EXE --pack DIR --work DIR --game-writer headless_game.py
 
 Scripts: their "tdm-sim: " lines (ms masked) and exit codes for a quit, a
 failed expectation, a refused command and a script without quit; the
 world-hash commands' lines and snapshot files (deferred and periodic, same
 and different, capital hex refused, TDM_WORLD_HASH_DIR, a folder that cannot
 be made); a list of three whose second script is unreadable.
-Replays of scenario 1: checkpoints taken from a first run match in a second
+Replays of scenario 6: checkpoints taken from a first run match in a second
 (every TDM_HEADLESS_DUMP file hashes, in python, to its printed hash); a
 flipped hash digit is a MISMATCH with "sections=none", and with a section
 changed too that section is named (6); an end-0 replay hashes one tick; each
@@ -46,8 +47,11 @@ class Runner:
         self.count = 0
 
     def game(self, name):
+        """A game directory of its own: the bots' s6 resort that
+        tests/fixtures/headless_game.py writes from the imported pack."""
         game = os.path.join(self.args.work, name)
-        shutil.copytree(self.args.pack, os.path.join(game, "packs", "base"))
+        subprocess.run([sys.executable, self.args.game_writer, "--pack", self.args.pack, game], check=True,
+                       stdout=subprocess.DEVNULL)
         return game
 
     def run(self, name, write, env_extra=None, reuse=None):
@@ -81,7 +85,7 @@ def log_lines(game, prefix="autotest: "):
     return [m for m in messages if m.startswith(prefix)]
 
 
-BOOT = "seed 1\nfixed-dt 0.02\nboot-gameplay scenario 1\nawait world-loaded 30000\n"
+BOOT = "seed 1\nfixed-dt 0.02\nboot-gameplay scenario 6\nawait world-loaded 30000\n"
 
 
 def scripts(r):
@@ -184,7 +188,7 @@ def world_hash_scripts(r):
           "world-hash: an unwritable snapshot (%s)" % log)
 
 
-HEAD = "TDM-replay 1\nstart scenario s1\nseed 1\nfixed-dt 0.02\nhash-schema 3\n"
+HEAD = "TDM-replay 1\nstart scenario s6\nseed 1\nfixed-dt 0.02\nhash-schema 3\n"
 TICKS = (0, 500, 1000)
 
 
@@ -249,11 +253,11 @@ def replays(r):
         ("inf", HEAD.replace("0.02", "inf") + "end 0\n", "FAILED replay %s: line 4: expected 'fixed-dt"),
         ("schema2", HEAD.replace("hash-schema 3", "hash-schema 2") + "end 0\n",
          "FAILED hash-schema 2 (this build hashes schema 3)"),
-        ("up", HEAD.replace("scenario s1", "save ../x") + "end 0\n", "FAILED start save ../x: not a relative path"),
-        ("absolute", HEAD.replace("scenario s1", "save /etc/passwd") + "end 0\n",
+        ("up", HEAD.replace("scenario s6", "save ../x") + "end 0\n", "FAILED start save ../x: not a relative path"),
+        ("absolute", HEAD.replace("scenario s6", "save /etc/passwd") + "end 0\n",
          "FAILED start save /etc/passwd: not a relative path"),
-        ("scenario0", HEAD.replace("s1", "s0") + "end 0\n", "FAILED start scenario s0: only"),
-        ("missing_save", HEAD.replace("scenario s1", "save none.json") + "end 0\n",
+        ("scenario0", HEAD.replace("s6", "s0") + "end 0\n", "FAILED start scenario s0: only"),
+        ("missing_save", HEAD.replace("scenario s6", "save none.json") + "end 0\n",
          "FAILED start save none.json: no such file"),
         ("huge", b"# " + b"x" * (65 * 1024 * 1024) + b"\n", "FAILED replay %s: larger than 64 MiB"),
         ("bytes", bytes(rng.randrange(256) for _ in range(4096)), "FAILED replay %s: line "),
@@ -287,7 +291,7 @@ def replay_from_save(r):
     screens = os.path.join(game, "packs", "base", "images", "screens")
     for picture in ("loading_1.png", "loading_2.png"):
         shutil.copyfile(os.path.join(screens, "title.png"), os.path.join(screens, picture))
-    head = HEAD.replace("scenario s1", "save start.tdm.save")
+    head = HEAD.replace("scenario s6", "save start.tdm.save")
     code, lines, _ = r.run("save_start", file_writer("s.replay", head + "end 5\n"), reuse=game)
     loaded = [m for m in log_lines(game) if m.startswith("autotest: load-tdm-save ")]
     check(code == 0 and lines[:1] == ["start save start.tdm.save seed=1 fixed-dt=0.02 end=5 commands=0 checkpoints=0"]
@@ -301,7 +305,7 @@ def replay_from_save(r):
         game = r.game("save_start_" + name.split(".")[1])
         file_writer(name, content)(game)
         code, lines, _ = r.run("save_start_" + name.split(".")[1],
-                               file_writer("s.replay", HEAD.replace("scenario s1", "save " + name) + "end 0\n"),
+                               file_writer("s.replay", HEAD.replace("scenario s6", "save " + name) + "end 0\n"),
                                reuse=game)
         failed = [l for l in lines if l.startswith("FAILED")]
         check(code == 5 and failed == ["FAILED start save %s: %s" % (name, refusal)],
@@ -314,6 +318,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--pack", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--game-writer", required=True)
     parser.add_argument("--only", default="")
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
