@@ -3,7 +3,7 @@
 Tidemoor (run under xvfb-run).
 
 Usage: saves_e2e.py --program EXE --pack DIR --fixtures DIR --scripts DIR --golden DIR --work DIR
-       --schemas DIR
+       --schemas DIR --old-saves DIR
 
 Hidden, with SDL's dummy audio driver, on copies of the fixture resort with a
 stage (harness_pack.py --stage laid over the imported pack, as dumps_e2e.py
@@ -19,6 +19,11 @@ lays the plain resort):
             a fresh slot and compares nothing; "save-tdm" twice: one object
             count, the same bytes
   taken     with savegames/save9000.dat there, "serial-save" writes slot 9001
+  old       "serial-load" of an old binary save (OLD_SAVES/saves/empty.dat of
+            old_saves.py) converts it into slot 9000, then marks that slot;
+            "convert-save" writes a valid tdm.save of it (the slot is
+            cleaned up before the load: this resort's catalogue lacks a
+            building the converted world names, which ends the game)
   panel     slots 0, 1 and 3 taken: "save-panel" finds slot 2, "save-confirm"
             writes it, "load-slot last" compares the stage, "load-slot 2"
             forgets first (no comparison)
@@ -45,6 +50,7 @@ SCRIPTS = {
                      "serial-load copies/second.tdm.save\nawait gameplay 60000\nlog loaded-copy\nserial-cleanup\n"
                      "save-tdm out/a.tdm.save\nsave-tdm out/b.tdm.save\nquit\n",
     "taken": BOOT + "serial-save\nquit\n",
+    "old": BOOT + "serial-load old/empty.dat\nconvert-save old/empty.dat conv/empty.tdm.save\nserial-cleanup\nquit\n",
     "panel": BOOT + "save-panel\nwait 200\nsave-confirm\nwait 200\nload-slot last\nawait gameplay 60000\n"
                     "log reloaded\nload-slot 2\nawait gameplay 60000\nquit\n",
 }
@@ -185,6 +191,25 @@ def taken(args, fixture):
         check(f.read() == b"old save", "taken: the old save changed")
 
 
+def old(args, fixture):
+    game = saves_game(args, fixture, "old")
+    os.makedirs(os.path.join(game, "old"))
+    shutil.copyfile(os.path.join(args.old_saves, "saves", "empty.dat"), os.path.join(game, "old", "empty.dat"))
+    code, lines = run(args, game, "old")
+    converted = "autotest: convert-save old/empty.dat -> savegames\\save9000.tdm.save"
+    check(code == 0 and lines.count(converted) == 1 and "autotest: load-slot 9000" in lines and
+          lines.index(converted) < lines.index("autotest: load-slot 9000"), "old: %d %r" % (code, lines[-6:]))
+    check("autotest: convert-save old/empty.dat -> conv/empty.tdm.save" in lines, "old: the convert-save line")
+    check(not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")), "old: slot 9000 left behind")
+    document = os.path.join(game, "conv", "empty.tdm.save")
+    if os.path.isfile(document):
+        with open(document, encoding="utf-8") as handle:
+            errors = schema_errors(json.load(handle), args.schemas)
+        check(not errors, "old: the conversion is not a valid tdm.save: %r" % errors)
+    else:
+        check(False, "old: no conversion")
+
+
 def panel(args, fixture):
     game = saves_game(args, fixture, "panel")
     saves = os.path.join(game, "savegames")
@@ -207,10 +232,11 @@ def panel(args, fixture):
 def main():
     import argparse
     parser = argparse.ArgumentParser()
-    for option in ("--program", "--pack", "--fixtures", "--scripts", "--golden", "--work", "--schemas"):
+    for option in ("--program", "--pack", "--fixtures", "--scripts", "--golden", "--work", "--schemas",
+                   "--old-saves"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    for option in ("program", "pack", "fixtures", "scripts", "golden", "work", "schemas"):
+    for option in ("program", "pack", "fixtures", "scripts", "golden", "work", "schemas", "old_saves"):
         setattr(args, option, os.path.abspath(getattr(args, option)))
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(os.path.join(args.work, "tmp"))
@@ -220,6 +246,7 @@ def main():
     menu(args, fixture)
     serial(args, fixture)
     taken(args, fixture)
+    old(args, fixture)
     panel(args, fixture)
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))
