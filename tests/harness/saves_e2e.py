@@ -19,6 +19,8 @@ lays the plain resort):
             a fresh slot and compares nothing; "save-tdm" twice: one object
             count, the same bytes
   taken     with savegames/save9000.dat there, "serial-save" writes slot 9001
+  index     "event-load-index" 2 before "serial-load": the comparison FAILED,
+            the index line expected=2
   old       "serial-load" of an old binary save (OLD_SAVES/saves/empty.dat of
             old_saves.py) converts it into slot 9000, then marks that slot;
             "convert-save" writes a valid tdm.save of it (the slot is
@@ -50,6 +52,7 @@ SCRIPTS = {
                      "serial-load copies/second.tdm.save\nawait gameplay 60000\nlog loaded-copy\nserial-cleanup\n"
                      "save-tdm out/a.tdm.save\nsave-tdm out/b.tdm.save\nquit\n",
     "taken": BOOT + "serial-save\nquit\n",
+    "index": BOOT + "serial-save\nevent-load-index 2\nserial-load\nawait gameplay 60000\nserial-cleanup\nquit\n",
     "old": BOOT + "serial-load old/empty.dat\nconvert-save old/empty.dat conv/empty.tdm.save\nserial-cleanup\nquit\n",
     "panel": BOOT + "save-panel\nwait 200\nsave-confirm\nwait 200\nload-slot last\nawait gameplay 60000\n"
                     "log reloaded\nload-slot 2\nawait gameplay 60000\nquit\n",
@@ -191,6 +194,14 @@ def taken(args, fixture):
         check(f.read() == b"old save", "taken: the old save changed")
 
 
+def index(args, fixture):
+    game = saves_game(args, fixture, "index")
+    code, lines = run(args, game, "index")
+    found = comparisons(lines)
+    check(code == 6 and len(found) == 1 and found[0][0] == "FAILED" and found[0][1] is not None and
+          found[0][1][0] == found[0][1][1] and found[0][1][2] == "2", "index: %d %r" % (code, found))
+
+
 def old(args, fixture):
     game = saves_game(args, fixture, "old")
     os.makedirs(os.path.join(game, "old"))
@@ -246,6 +257,7 @@ def main():
     menu(args, fixture)
     serial(args, fixture)
     taken(args, fixture)
+    index(args, fixture)
     old(args, fixture)
     panel(args, fixture)
     if FAILURES:
