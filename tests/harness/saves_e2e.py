@@ -5,7 +5,8 @@ Tidemoor (run under xvfb-run).
 Usage: saves_e2e.py --program EXE --pack DIR --fixtures DIR --scripts DIR --golden DIR --work DIR
        --schemas DIR --old-saves DIR
 
-Hidden, with SDL's dummy audio driver, on copies of the fixture resort with a
+The scripts are harness_scripts.py's SAVE_SCRIPTS. Hidden, with SDL's dummy
+audio driver, on copies of the fixture resort with a
 stage (harness_pack.py --stage laid over the imported pack, as dumps_e2e.py
 lays the plain resort):
   menu      "serial-save" and "save-tdm" in the main menu: FAILED
@@ -42,21 +43,11 @@ import warnings
 
 from dumps_e2e import resort_game
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+import harness_scripts  # noqa: E402
+
 FAILURES = []
 SAVED_AT = 1790841600
-BOOT = "seed 1\nfixed-dt 0.02\nboot-gameplay sandbox 1\nawait gameplay 60000\n"
-SCRIPTS = {
-    "menu": "serial-save\nsave-tdm out/menu.tdm.save\nquit\n",
-    "serial": BOOT + "serial-save copies/new/first.tdm.save\nserial-cleanup\nserial-save copies/second.tdm.save\n"
-                     "serial-load\nawait gameplay 60000\nserial-cleanup\nlog cleaned\n"
-                     "serial-load copies/second.tdm.save\nawait gameplay 60000\nlog loaded-copy\nserial-cleanup\n"
-                     "save-tdm out/a.tdm.save\nsave-tdm out/b.tdm.save\nquit\n",
-    "taken": BOOT + "serial-save\nquit\n",
-    "index": BOOT + "serial-save\nevent-load-index 2\nserial-load\nawait gameplay 60000\nserial-cleanup\nquit\n",
-    "old": BOOT + "serial-load old/empty.dat\nconvert-save old/empty.dat conv/empty.tdm.save\nserial-cleanup\nquit\n",
-    "panel": BOOT + "save-panel\nwait 200\nsave-confirm\nwait 200\nload-slot last\nawait gameplay 60000\n"
-                    "log reloaded\nload-slot 2\nawait gameplay 60000\nquit\n",
-}
 SAVE_LIST = b"ListBox(10,70,300,220,302,70,316,220,SaveListBox,15,6)\r\n"
 COMPARISON = re.compile(r"autotest: (PASS|FAILED) event save/load state comparison$")
 INDEX = re.compile(r"autotest: event index saved=(-?\d+) loaded=(-?\d+) expected=(-?\d+)$")
@@ -92,7 +83,7 @@ def saves_game(args, fixture, name):
 def run(args, game, name):
     script = os.path.join(args.work, name + ".txt")
     with open(script, "w") as out:
-        out.write(SCRIPTS[name])
+        out.write(harness_scripts.SAVE_SCRIPTS[name + ".txt"])
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(args.work, "tmp")})
     result = subprocess.run([args.program, "--game-dir", game, "--hidden", "--script", script],
