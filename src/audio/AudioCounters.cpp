@@ -5,6 +5,7 @@ namespace tdm::audio::counters {
 foundation::Counter musicPlayer(kCounterMusicPlayer);
 foundation::Counter musicPlayerActions(kCounterMusicPlayerActions);
 foundation::Counter musicPanelRebuild(kCounterMusicPanelRebuild);
+foundation::Counter musicPanelDrive(kCounterMusicPanelDrive);
 foundation::Counter playlistState(kCounterPlaylistState);
 foundation::Counter playlistPlayback(kCounterPlaylistPlayback);
 foundation::Counter playlistId3(kCounterPlaylistId3);

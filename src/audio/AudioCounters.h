@@ -10,6 +10,8 @@ namespace tdm::audio {
 inline constexpr char kCounterMusicPlayer[] = "ui.music-player";
 inline constexpr char kCounterMusicPlayerActions[] = "ui.music-player-actions";
 inline constexpr char kCounterMusicPanelRebuild[] = "ui.music-panel-rebuild";
+// The harness's music panel check drives it ("call-drive ui.music-panel-drive N").
+inline constexpr char kCounterMusicPanelDrive[] = "ui.music-panel-drive";
 inline constexpr char kCounterPlaylistState[] = "ui.playlist-state";
 inline constexpr char kCounterPlaylistPlayback[] = "ui.playlist-playback";
 inline constexpr char kCounterPlaylistId3[] = "ui.playlist-id3";
@@ -25,6 +27,7 @@ namespace counters {
 extern foundation::Counter musicPlayer;
 extern foundation::Counter musicPlayerActions;
 extern foundation::Counter musicPanelRebuild;
+extern foundation::Counter musicPanelDrive;
 extern foundation::Counter playlistState;
 extern foundation::Counter playlistPlayback;
 extern foundation::Counter playlistId3;

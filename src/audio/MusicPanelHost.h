@@ -37,6 +37,22 @@ public:
     // Whether a row was clicked twice within 0.25 s since the last call; the
     // flag is cleared by reading it.
     [[nodiscard]] virtual bool TakeDoubleClick() = 0;
+
+    // ---- The state the harness's music checks read and set.
+    [[nodiscard]] virtual bool MultipleSelection() const = 0;
+    [[nodiscard]] virtual std::int32_t VisibleRows() const = 0;
+    // The rows started by AddTextRow with `new_row` since the last Clear.
+    [[nodiscard]] virtual std::int32_t RowCount() const = 0;
+    // Every text, picture and button item held.
+    [[nodiscard]] virtual std::int32_t CellCount() const = 0;
+    // A scroll bar is shown while the rows do not fit.
+    [[nodiscard]] virtual bool HasScrollBar() const = 0;
+    // The read position of a walk through the selection.
+    [[nodiscard]] virtual std::int32_t SelectionCursor() const = 0;
+    virtual void SetSelectionCursor(std::int32_t cursor) = 0;
+    // A first click that waits for a second one.
+    [[nodiscard]] virtual bool ClickPending() const = 0;
+    virtual void SetClickPending(bool pending) = 0;
 };
 
 class MusicPanelHost {

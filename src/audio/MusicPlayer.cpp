@@ -57,6 +57,14 @@ void MusicPlayer::DestroyPlaylist() {
     listBox_ = nullptr;
 }
 
+std::unique_ptr<Playlist> MusicPlayer::SwapPlaylist(std::unique_ptr<Playlist> playlist) {
+    if (!playlist_ || !playlist) {
+        return nullptr;
+    }
+    std::swap(playlist_, playlist);
+    return playlist;
+}
+
 std::vector<std::int32_t> MusicPlayer::Selection() const {
     return listBox_ != nullptr ? listBox_->Selection() : std::vector<std::int32_t>{};
 }

@@ -105,6 +105,22 @@ public:
     [[nodiscard]] std::int32_t OtherSetIndex() const { return otherSetIndex_; }
     [[nodiscard]] bool RefreshPending() const { return refreshPending_ != 0; }
 
+    // ---- For the harness's music checks, between two frames.
+    // Puts `playlist` (not null) in place of the player's own and hands that
+    // one back; the checks swap a stand-in in and the real one back. Without
+    // a playlist (after DestroyPlaylist) nothing is swapped: null comes back
+    // and `playlist` is dropped.
+    std::unique_ptr<Playlist> SwapPlaylist(std::unique_ptr<Playlist> playlist);
+    // The bound "PlayList" box; null while the panel is closed or has none.
+    [[nodiscard]] MusicListBox* ListBox() const { return listBox_; }
+    // The number of selected rows the last update saw.
+    [[nodiscard]] std::int32_t SelectionCount() const { return selectionCount_; }
+    void SetSelectionCount(std::int32_t count) { selectionCount_ = count; }
+    // The day/night flag alone, without the switch of SetNight.
+    void SetNightFlag(bool night) { night_ = night ? 1 : 0; }
+    void SetRefreshPending(bool pending) { refreshPending_ = pending ? 1 : 0; }
+    [[nodiscard]] foundation::Settings& GetSettings() { return settings_; }
+
 private:
     friend struct MusicPanel;
     class WorldSlot;

@@ -287,6 +287,11 @@ void Playlist::RemoveMarked() {
     std::erase_if(tracks_, [](const PlaylistTrack& track) { return track.remove; });
 }
 
+void Playlist::SetTracks(std::vector<PlaylistTrack> tracks) {
+    counters::playlistState.Bump();
+    tracks_ = std::move(tracks);
+}
+
 void Playlist::Clear() {
     counters::playlistState.Bump();
     tracks_.clear();

@@ -123,10 +123,18 @@ public:
     // inside the list); the other tracks and the current index stay.
     void ShuffleRows(std::span<const std::int32_t> rows);
 
+    // The tracks as they are given, no file opened or read (the harness's
+    // fixture lists); the current index stays.
+    void SetTracks(std::vector<PlaylistTrack> tracks);
+    // The current index as it is given, unclamped (-1: before the first
+    // track); every read through it clamps it.
+    void SetCurrentUnchecked(std::int32_t index) { current_ = index; }
+
     // The directory (ending in a separator) and the full path of a track's file.
     [[nodiscard]] std::string TrackDirectory(std::string_view folder, std::string_view file_name) const;
     [[nodiscard]] std::string TrackPath(const PlaylistTrack& track) const;
 
+    [[nodiscard]] const std::filesystem::path& GameDirectory() const { return gameDirectory_; }
     [[nodiscard]] const std::vector<PlaylistTrack>& Tracks() const { return tracks_; }
     [[nodiscard]] std::int32_t Current() const { return current_; }
     // The current index clamped to the list (0 for an empty list).

@@ -20,6 +20,8 @@
 #include "harness/media/MediaChecks.h"
 #include "harness/media/MediaGameDirectory.h"
 #include "harness/media/MusicCommand.h"
+#include "harness/media/MusicPanelChecks.h"
+#include "foundation/Counter.h"
 
 namespace tdm::test {
 namespace {
@@ -230,6 +232,28 @@ TEST(MusicCommands, WithoutASoundSystemEveryMusicCommandIsRefused) {
         EXPECT_FALSE(MusicCommand(name, {})) << name;
     }
     EXPECT_TRUE(log.Take().empty());
+    game::SetSoundSystem(previous);
+}
+
+// The panel checks need a world and the GUI's player: without them each logs
+// its one refusal, keeps no lines and changes nothing; "music-actions" with
+// one word is theirs, with a sound system or without one.
+TEST(MusicCommands, ThePanelChecksRefuseWithoutAWorldOrAPlayer) {
+    CapturedLog log;
+    audio::SoundSystem* previous = game::SetSoundSystem(nullptr);
+    ASSERT_TRUE(InstallMusicPanelDrive());
+    const std::vector<std::string> drive = {"ui.music-panel-drive", "30"};
+    EXPECT_TRUE(foundation::HandleCallCommand("call-drive", drive));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{
+                              "autotest: FAILED music-panel requires gameplay and a MusicPlayer",
+                              "autotest: call-drive ui.music-panel-drive 30 calls-delta=1"}));
+    for (const char* word : {"record", "compare", "x"}) {
+        EXPECT_TRUE(MusicCommand("music-actions", {word})) << word;
+        EXPECT_EQ(log.Take(),
+                  std::vector<std::string>{"autotest: FAILED music-actions requires gameplay and a MusicPlayer"})
+            << word;
+    }
+    EXPECT_TRUE(RecordedMusicLines().empty());
     game::SetSoundSystem(previous);
 }
 

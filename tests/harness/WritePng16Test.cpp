@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "render/image/PngChunks.h"
+#include "render/image/PngChunks_internal.h"
+#include "render/image/WritePng16_internal.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
 
@@ -229,6 +231,70 @@ TEST(PngChunks, Crc32AndAdler32AreZlibs) {
             EXPECT_EQ(UpdateCrc32(0, ones.data() + at, n) ^ 0xFFFFFFFFu,
                       crc32(0xFFFFFFFFu, ones.data() + at, static_cast<uInt>(n)))
                 << at << " " << n;
+        }
+    }
+}
+
+// Every path this processor has, over lengths on both sides of each
+// path's step sizes (16, 64 and 256 bytes) and starts off any alignment,
+// with the register carried on from other bytes: zlib's CRC each time.
+TEST(PngChunks, EveryCrcPathIsZlibs) {
+    std::mt19937 random(11);
+    Bytes bytes(80000);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    const std::vector<std::size_t> lengths = {0,   15,  16,  63,  64,  65,  80,   255,  256,  257,  271,
+                                              319, 320, 511, 512, 527, 767, 1000, 4096, 5000, 65536, 79000};
+    for (const detail::Crc32Path path :
+         {detail::Crc32Path::kPortable, detail::Crc32Path::kCarryless128, detail::Crc32Path::kCarryless512}) {
+        if (!detail::HasCrc32Path(path)) {
+            continue;
+        }
+        for (const std::size_t at : {0, 1, 13, 64}) {
+            for (const std::size_t n : lengths) {
+                const std::uint32_t before = crc32(0, bytes.data() + 900, 100);
+                EXPECT_EQ(detail::UpdateCrc32On(path, before ^ 0xFFFFFFFFu, bytes.data() + at, n) ^ 0xFFFFFFFFu,
+                          crc32(before, bytes.data() + at, static_cast<uInt>(n)))
+                    << static_cast<int>(path) << " at " << at << " n " << n;
+            }
+        }
+    }
+}
+
+// Each widening path gives c * 8 + c / 4 per channel with bit 15 ignored:
+// all 65,536 values in one row, and short rows of every length up to 40 (the
+// tails after the 16-pixel steps) at odd starts.
+TEST(WritePng16, EveryWidenPathGivesEachChannelsEightBits) {
+    std::vector<std::uint16_t> values(65536 + 40);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<std::uint16_t>(i * 40503u);
+    }
+    const auto expected = [&](std::size_t from, std::size_t w) {
+        Bytes out;
+        for (std::size_t x = from; x < from + w; ++x) {
+            for (const int shift : {10, 5, 0}) {
+                const int c = (values[x] >> shift) & 31;
+                out.push_back(static_cast<std::uint8_t>(c * 8 + c / 4));
+            }
+        }
+        return out;
+    };
+    for (const detail::WidenPath path : {detail::WidenPath::kTable, detail::WidenPath::kAvx2}) {
+        if (!detail::HasWidenPath(path)) {
+            continue;
+        }
+        Bytes all(3 * 65536 + 1);
+        detail::WidenPixels(path, values.data(), 65536, all.data());
+        all.pop_back();
+        EXPECT_EQ(all, expected(0, 65536)) << static_cast<int>(path);
+        for (std::size_t w = 0; w <= 40; ++w) {
+            for (const std::size_t from : {1, 7, 65536 - 16}) {
+                Bytes row(3 * w + 1, 0xEE);
+                detail::WidenPixels(path, values.data() + from, w, row.data());
+                row.pop_back();
+                EXPECT_EQ(row, expected(from, w)) << static_cast<int>(path) << " w " << w << " from " << from;
+            }
         }
     }
 }

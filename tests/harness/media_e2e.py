@@ -12,6 +12,9 @@ its "media" and "pictures" folders beside the pack.
                              headless: refused, exit 5
   SCRIPTS/music.txt          hidden, SDL's disk audio driver: exit 0, no FAILED
                              line, lines (times masked) equal GOLDEN/music.txt
+  SCRIPTS/music-panel.txt    hidden: exit 6 (the compare before any record),
+                             lines equal GOLDEN/music-panel.txt, every check
+                             of the panel drive and the action catalogue PASS
   the disk output, read by sox stats: sound while a track plays, silence
   while it is paused and while everything is muted.
 WORK is emptied and refilled on every run. Exits 0 when every check passed.
@@ -40,6 +43,27 @@ PHASES = {
     "paused": ("music-disabled 0\nmusic-play packs/base/music/day1.mp3\nmusic-pause\nwait 1500\nmusic-close\nquit\n", True),
     "muted": ("music-disabled 0\nmusic-mute\nmusic-play packs/base/music/day1.mp3\nwait 1500\nmusic-close\nquit\n", True),
 }
+# The action catalogue's lines: delete 12, shuffle 6, repeat 4, visible 3,
+# cmd 21, restart 5, update 9, enable-buttons and hidden.
+ACTION_LINES = 12 + 6 + 4 + 3 + 21 + 5 + 9 + 1 + 1
+
+
+def panel_cells(cases):
+    """The play list's cells over the panel drive's cases: per row its text,
+    the repeat icon of the marked row, the time of a length other than 0 and
+    the day/night icon unless every track plays."""
+    lengths = [0, -1, 999, 1000, 59999, 60000, 61000, 3600001, -61000]
+    total = 0
+    for c in range(cases):
+        rows = (24, 0, 1, 4)[c % 4]
+        marked = (-1, 0, rows - 1)[(c // 8) % 3]
+        manual = (c >> 2) & 1
+        for i in range(rows):
+            total += 1 + (i == marked) + (lengths[i % 9] != 0) + (manual == 0)
+    return total
+
+
+PANEL_CELLS = panel_cells(30)
 
 
 def check(condition, what):
@@ -112,6 +136,15 @@ def main():
     check(lines == golden(args, "music-hostile.txt", lines), "music-hostile.txt: the lines differ: %r" % lines)
     code, _ = run(args, "hostile-headless", os.path.join(args.scripts, "music-hostile.txt"), headless=True)
     check(code == 5, "music-hostile.txt headless: exit code %d, not 5" % code)
+
+    code, lines = run(args, "music-panel", os.path.join(args.scripts, "music-panel.txt"))
+    check(code == 6, "music-panel.txt: exit code %d, not 6: %r" % (code, lines[-3:]))
+    failed = [line for line in lines if line.startswith("autotest: FAILED")]
+    check(failed == ["autotest: FAILED music-actions compare cases=%d failures=1" % ACTION_LINES],
+          "music-panel.txt: FAILED lines other than the first compare's: %r" % failed)
+    check("autotest: PASS music-panel cases=30 cells=%d scroll-cases=8 failures=0" % PANEL_CELLS in lines,
+          "music-panel.txt: no passing panel drive: %r" % [line for line in lines if "music-panel" in line])
+    check(lines == golden(args, "music-panel.txt", lines), "music-panel.txt: the lines differ: %r" % lines)
 
     disk = os.path.join(args.work, "music.raw")
     code, lines = run(args, "music", os.path.join(args.scripts, "music.txt"), disk=disk)

@@ -3,8 +3,10 @@
 and TDM_HEADLESS_DUMP files in all, every checkpoint "match" against the
 golden replay, and each tick's dump hashing (in python) to its printed hash.
 
-Usage: determinism_case.py --replay FILE --pack DIR --work DIR PROGRAM...
-A program path that does not exist fails the case (the builds are made by
+Usage: determinism_case.py --replay FILE --pack DIR --work DIR [--game-writer SCRIPT] PROGRAM...
+Each program plays in a game directory of its own: a copy of the pack, or
+with --game-writer the directory that `SCRIPT --pack DIR <game>` writes
+(tests/fixtures/headless_game.py: the bots' resort, scenario 6). A program path that does not exist fails the case (the builds are made by
 make test before it runs).
 """
 import argparse
@@ -18,9 +20,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import world_hash  # noqa: E402
 
 
-def run(program, replay, pack, work):
+def run(program, replay, pack, work, game_writer):
     game = os.path.join(work, "game")
-    shutil.copytree(pack, os.path.join(game, "packs", "base"))
+    if game_writer:
+        subprocess.run([sys.executable, game_writer, "--pack", pack, game], check=True, stdout=subprocess.DEVNULL)
+    else:
+        shutil.copytree(pack, os.path.join(game, "packs", "base"))
     dumps = os.path.join(work, "dumps")
     os.makedirs(dumps)
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
@@ -38,6 +43,7 @@ def main():
     parser.add_argument("--replay", required=True)
     parser.add_argument("--pack", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--game-writer")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
@@ -48,7 +54,7 @@ def main():
             failures.append("%s: missing" % program)
             continue
         code, lines, dumps = run(program, os.path.abspath(args.replay), args.pack,
-                                 os.path.join(args.work, str(index)))
+                                 os.path.join(args.work, str(index)), args.game_writer)
         hashes = [l.split(" expected=")[0] for l in lines if l.startswith("@")]
         matches = [l for l in lines if l.startswith("@") and " expected=" in l]
         if code != 0 or not matches or any(not l.endswith(" match") for l in matches):

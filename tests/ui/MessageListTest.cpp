@@ -1,6 +1,7 @@
 // The GUI manager's message list: rows from the feedback manager's history,
 // GOTO buttons only for real object ids, and a GOTO click selecting its
-// object.
+// object; the drawn list against its golden picture.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,35 @@ TEST_F(MessageListTest, HistoryRowsGetGotoButtonsForRealIdsAndAClickSelectsTheOb
     ASSERT_TRUE(objects_->DestroyObject(target->id));
     gui_->UpdateTickerList();
     EXPECT_EQ(g_selected, 1);
+}
+
+// The list as the manager draws it straight into the frame (no world): of
+// eight messages the history keeps the last six, which fill the window, and
+// every row that names a real object has its GOTO button.
+TEST_F(MessageListTest, TheDrawnListEqualsItsGoldenPicture) {
+    object::Base* target = objects_->Create("target", 1);
+    for (int i = 0; i < 8; ++i) {
+        feedback_->AppendHistoryText(i % 3 == 0 ? u"Bar opened on the beach" : u"World news", i % 3 == 0 ? target->id : -2);
+        feedback_->history.back().day = i;
+        feedback_->history.back().hour = 8.3f + static_cast<float>(i);
+    }
+    ASSERT_TRUE(gui_->OpenDialog("TickerList800", nullptr, false));
+    gui_->ShowTickerList(true);
+    auto* list = dynamic_cast<GuiListBox*>(gui_->FindListBox("TickerListBox800"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowCount, 6);
+    EXPECT_EQ(list->scrollBar, nullptr);
+    core_.world = false;
+    backend_.frames.push_back({});
+    ASSERT_TRUE(input_.Update());
+    gui_->Update(0.02f);
+    gui_->Draw();
+    world_.renderer->PresentWorld();
+    gui_->Compose();
+    const std::filesystem::path drawn = std::filesystem::path(TDM_GUI_PICTURES) / "message_list.png";
+    std::filesystem::create_directories(drawn.parent_path());
+    ASSERT_TRUE(test::WriteBackBufferPicture(*world_.renderer, drawn));
+    test::ExpectGoldenPicture(drawn, "message_list");
 }
 
 }  // namespace

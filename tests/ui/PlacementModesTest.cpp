@@ -6,28 +6,36 @@
 // and above a price; and the preview arithmetic against its python3 copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "building/Building.h"
+#include "building/Scenery.h"
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "context/commands/CommandText.h"
 #include "foundation/Counter.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
 #include "render/Renderer.h"
 #include "render/map/MapView.h"
+#include "render/map/MemorySprites.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
 #include "ui/containers/GuiImageList.h"
 #include "ui/containers/GuiMainItem.h"
 #include "ui/fakes/FakeGuiGameCore.h"
@@ -36,6 +44,7 @@
 #include "ui/input/Cursor.h"
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
+#include "ui/modes/GuiModeClickDrivers.h"
 #include "ui/modes/GuiModeCommon.h"
 #include "ui/modes/GuiModeDrivers.h"
 #include "ui/modes/ModeCounters.h"
@@ -78,6 +87,7 @@ class PlacementModesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         building::InstallBuildingClass();
+        building::InstallSceneryClass();
         world_ = &headless_.Build("s1");
         renderer_.Construct(nullptr, 800, 600, 1);
         previous_backend_ = SetInputBackend(&backend_);
@@ -200,6 +210,39 @@ protected:
 
     std::vector<std::string> TakeCommands() { return std::exchange(core_.commands, {}); }
     std::vector<std::string> TakeSounds() { return std::exchange(sound_.calls, {}); }
+
+    // The command layer's part: each queued placement validated by the same
+    // acceptance tests and the cash, then applied.
+    void ApplyQueued() {
+        const content::WorldParams& params = *world_->params();
+        const auto scenery = [&params](const std::string& key) -> const content::SceneryDefinition* {
+            for (const content::SceneryDefinition& entry : params.scenery) {
+                if (entry.key == key) {
+                    return &entry;
+                }
+            }
+            return nullptr;
+        };
+        for (const game::GameCommand& command : std::exchange(core_.pushed, {})) {
+            if (const auto* place = std::get_if<c::PlaceBuilding>(&command)) {
+                if (place->key == building_->key &&
+                    CanPlaceBuildingAt(*world_, *building_, place->x, place->y, place->dir)) {
+                    (void)PlaceBuildingAt(*world_, *building_, place->x, place->y, place->dir);
+                }
+            } else if (const auto* item = std::get_if<c::PlaceScenery>(&command)) {
+                const content::SceneryDefinition* entry = scenery(item->key);
+                if (entry != nullptr && CanPlaceSceneryAt(*world_, *entry, item->x, item->y, item->dir)) {
+                    (void)PlaceSceneryAt(*world_, *entry, item->x, item->y, item->dir);
+                }
+            } else if (const auto* paint = std::get_if<c::PaintSurface>(&command)) {
+                const content::SceneryDefinition* entry = scenery(paint->key);
+                if (entry != nullptr && CanTakeSurface(*world_, *entry, paint->x, paint->y) &&
+                    world_->player()->cash >= static_cast<float>(entry->cost)) {
+                    PaintSurfaceTile(*world_, *entry, paint->x, paint->y);
+                }
+            }
+        }
+    }
 
     world::testing::HeadlessWorld headless_;
     world::World* world_ = nullptr;
@@ -592,6 +635,194 @@ TEST_F(PlacementModesTest, TheModeDriversEnterTurnAndFocusThePlacementModes) {
     drive(kCounterPlaceClickEnter, kModeDozer);
     EXPECT_EQ(calls(kCounterPlaceClickEnter), entered);
     EXPECT_EQ(gui_->RequestedMode(), kModeDefault);
+}
+
+// The placement modes' click drivers around real frames, for every mode and
+// variant: the Aim picks the point (a refused tile for variant 1, the cash
+// emptied for 2), the harness's click, Space or shift-click runs at the
+// pointer it chose, the command layer applies what was queued, and the
+// Check passes; a Check after a click that never came names what is
+// missing. The scenery pick makes the mode follow an entry with another
+// sprite.
+TEST_F(PlacementModesTest, TheClickDriversAimCheckAndNameWhatAClickFailedToDo) {
+    ASSERT_TRUE(InstallGuiModeDrivers());
+    ASSERT_TRUE(InstallGuiPlaceModeDrivers());
+    const auto drive = [](const char* label, std::int32_t argument) {
+        foundation::Counter* counter = foundation::FindCounter(label);
+        ASSERT_NE(counter, nullptr) << label;
+        ASSERT_NE(counter->driver, nullptr) << label;
+        counter->driver(argument);
+    };
+    const auto failures = [](const char* label) { return foundation::FindCounter(label)->failures.load(); };
+    // One refusing tile beside the centre.
+    world_->grid()->CellAt(kCentre + 2, kCentre).flags = 0;
+    world_->player()->cash = 1e6f;
+    const struct {
+        std::int32_t mode;
+        std::vector<std::int32_t> variants;
+    } cases[] = {
+        {kModePlaceBuilding, {0, 1, 2, 3, 4}},
+        {kModePlaceScenery, {0, 1, 2, 3, 4}},
+        {kModePlacePavement, {0, 1, 2, 4}},
+        {kModePlaceGrass, {0, 1, 2, 4}},
+    };
+    for (const auto& k : cases) {
+        for (const std::int32_t variant : k.variants) {
+            SCOPED_TRACE("mode " + std::to_string(k.mode) + " variant " + std::to_string(variant));
+            drive(kCounterPlaceClickEnter, k.mode);
+            Frame({}, 400, 300);
+            ASSERT_EQ(gui_->CurrentMode(), k.mode);
+            const std::int32_t argument = 10 * variant + k.mode;
+            const auto aim_failures = failures(kCounterPlaceClickAim);
+            drive(kCounterPlaceClickAim, argument);
+            ASSERT_EQ(failures(kCounterPlaceClickAim), aim_failures);
+            const std::optional<ClickAim> aim = PendingPlaceClickAim();
+            ASSERT_TRUE(aim.has_value());
+            const bool accepts = k.mode == kModePlaceBuilding || k.mode == kModePlaceScenery
+                                     ? true
+                                     : CanTakeSurface(*world_, world_->params()->scenery[static_cast<std::size_t>(
+                                                                   gui_->ScriptValue(5))],
+                                                      static_cast<std::int32_t>(aim->tile.column),
+                                                      static_cast<std::int32_t>(aim->tile.row));
+            if (k.mode == kModePlacePavement || k.mode == kModePlaceGrass) {
+                EXPECT_EQ(accepts, variant != 1);
+            }
+            EXPECT_EQ(world_->player()->cash == 0.0f, variant == 2);
+            Frame({}, aim->x, aim->y);
+            if (variant == 3) {
+                Frame({{kSpace, 1}}, aim->x, aim->y);
+            } else {
+                Press(aim->x, aim->y, variant == 4 ? std::vector<std::pair<std::uint8_t, std::uint8_t>>{{kLeftShift, 2}}
+                                                   : std::vector<std::pair<std::uint8_t, std::uint8_t>>{});
+                Release(aim->x, aim->y);
+            }
+            ApplyQueued();
+            Frame({}, aim->x, aim->y);
+            const auto check_failures = failures(kCounterPlaceClickCheck);
+            drive(kCounterPlaceClickCheck, argument);
+            EXPECT_EQ(failures(kCounterPlaceClickCheck), check_failures);
+            EXPECT_EQ(world_->player()->cash > 0.0f, true) << "variant 2 gives the cash back";
+            gui_->RequestMode(kModeDefault);
+            Frame({}, 400, 300);
+        }
+    }
+    // A building Aim whose click never came: nothing was paid or built.
+    drive(kCounterPlaceClickEnter, kModePlaceBuilding);
+    Frame({}, 400, 300);
+    drive(kCounterPlaceClickAim, kModePlaceBuilding);
+    std::vector<std::string> lines;
+    foundation::SetLogRawHook([&lines](const char* message) { lines.emplace_back(message); });
+    const auto check_failures = failures(kCounterPlaceClickCheck);
+    drive(kCounterPlaceClickCheck, kModePlaceBuilding);
+    drive(kCounterPlaceClickCheck, kModePlaceBuilding);
+    foundation::SetLogRawHook({});
+    EXPECT_EQ(failures(kCounterPlaceClickCheck), check_failures + 1);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("autotest: click check mode=5 variant=0 tile=", 0), 0u) << lines[0];
+    EXPECT_NE(lines[1].find("mode=5 variant=0 failed: cash costs today construct costs buildings constructed "
+                            "building objects mode "),
+              std::string::npos)
+        << lines[1];
+    EXPECT_EQ(lines[2], "autotest: FAILED GuiModesPlaceClickCheck without a matching Aim");
+
+    // The scenery pick: an entry with another sprite, followed at the next
+    // update (every entry's sprite in the bank, so that the previews differ).
+    for (const content::SceneryDefinition& entry : world_->params()->scenery) {
+        const bool held = std::any_of(bank_.sprites.begin(), bank_.sprites.end(),
+                                      [&entry](const auto& sprite) { return sprite->name == entry.sprite; });
+        if (!held) {
+            AddSprite(bank_, entry.sprite, {8});
+        }
+    }
+    gui_->RequestMode(kModeDefault);
+    Frame({}, 400, 300);
+    drive(kCounterPlaceClickEnter, kModePlaceScenery);
+    Frame({}, 400, 300);
+    const auto* mode = dynamic_cast<GuiModePlaceScenery*>(gui_->Mode());
+    ASSERT_NE(mode, nullptr);
+    const std::string sprite_before = mode->Definition()->sprite;
+    const auto pick_failures = failures(kCounterPlaceSceneryPick);
+    drive(kCounterPlaceSceneryPick, 1);
+    ASSERT_EQ(failures(kCounterPlaceSceneryPick), pick_failures) << "the fixture has scenery of another sprite";
+    EXPECT_EQ(mode->Preview()->direction, 1) << "turned so that the new preview shows direction 0";
+    const auto picked_failures = failures(kCounterPlaceSceneryPicked);
+    Frame({}, 400, 300);
+    drive(kCounterPlaceSceneryPicked, 0);
+    EXPECT_EQ(failures(kCounterPlaceSceneryPicked), picked_failures);
+    EXPECT_NE(mode->Definition()->sprite, sprite_before);
+    EXPECT_EQ(gui_->ScriptValue(5), mode->EntryIndex());
+}
+
+// The building mode's ghost over its footprint marks and the scenery mode's
+// outline, drawn by the renderer into the world buffer over a plain ground,
+// against tests/golden/gui/: a fitting 3 x 2 building (green marks, the ghost
+// opaque), the same with the tile under the pointer refused (that mark red,
+// the ghost translucent), and a refused 2 x 3 scenery item (red outline).
+TEST_F(PlacementModesTest, TheGhostFootprintMarksAndOutlineEqualTheirGoldens) {
+    // A ghost of four directions: a 40 x 30 block (picture) over a flat depth plane.
+    std::vector<std::vector<std::uint8_t>> picture;
+    std::vector<std::vector<std::uint8_t>> depth;
+    for (std::uint8_t d = 0; d < 4; ++d) {
+        picture.push_back(render::test::SolidFrame(40, 30, static_cast<std::uint8_t>(30 + 40 * d)));
+        depth.push_back(render::test::SolidFrame(40, 30, 8));
+    }
+    auto ghost = render::test::MakeSprite(
+        building_->sprite, 5, {{"Image", 40, 30, -20, -30, 4, picture}, {"Depth", 40, 30, -20, -30, 4, depth}});
+    for (std::size_t i = 0; i < 256; ++i) {
+        ghost->palettes[0][i] = foundation::PackRgb16(false, static_cast<std::uint8_t>(i), 160,
+                                                      static_cast<std::uint8_t>(255 - i));
+    }
+    for (auto& sprite : bank_.sprites) {
+        if (sprite->name == building_->sprite) {
+            sprite = std::move(ghost);
+            break;
+        }
+    }
+    auto footprint = std::make_shared<tables::BuildingFootprint>();
+    footprint->width = 3;
+    footprint->height = 2;
+    for (std::size_t i = 1; i <= 2; ++i) {
+        for (std::size_t j = 1; j <= 3; ++j) {
+            footprint->cells[tables::kFootprintPlacement][i][j] = 0x1;
+        }
+    }
+    building_->footprint = footprint;
+    building_->width = 3;
+    building_->height = 2;
+    content::SceneryDefinition& item = world_->params()->scenery[static_cast<std::size_t>(item_)];
+    item.width = 2;
+    item.height = 3;
+    const auto [x, y] = PointOf(kCentre, kCentre);
+    renderer_.is555 = 0;  // the pictures are written as 565
+    const std::filesystem::path pictures = std::filesystem::path(TDM_MODE_PICTURES);
+    std::filesystem::create_directories(pictures);
+    const struct {
+        const char* golden;
+        std::int32_t mode;
+        std::uint32_t centre_flags;
+        float cash;
+    } cases[] = {
+        {"place_building_fits", kModePlaceBuilding, kOpenLand, 1e7f},
+        {"place_building_refused", kModePlaceBuilding, 0, 1e7f},
+        {"place_scenery_refused", kModePlaceScenery, kOpenLand, 0.0f},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.golden);
+        world_->grid()->CellAt(kCentre, kCentre).flags = k.centre_flags;
+        world_->player()->cash = k.cash;
+        Enter(k.mode, item_);
+        Frame({}, x, y);
+        for (std::uint32_t& pixel : renderer_.worldBuffer) {
+            pixel = 0x2945u;  // the farthest depth (0) over a grey ground
+        }
+        gui_->Mode()->DrawWorld();
+        EXPECT_EQ(cursor_->shape, k.golden == std::string("place_building_fits") ? 0 : 5);
+        const std::filesystem::path drawn = pictures / (std::string(k.golden) + ".png");
+        ASSERT_TRUE(test::WriteWorldBufferPicture(renderer_, drawn));
+        test::ExpectGoldenPicture(drawn, k.golden);
+        gui_->RequestMode(kModeDefault);
+        Frame({}, 400, 300);
+    }
 }
 
 // StepPreviewDirection, the footprint origin, the outlined tiles and their

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "building/Building.h"
@@ -22,6 +24,7 @@
 #include "context/GameContext.h"
 #include "context/commands/CommandText.h"
 #include "foundation/Counter.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
@@ -40,6 +43,7 @@
 #include "ui/input/Input.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/manager/Radar.h"
+#include "ui/modes/GuiModeClickDrivers.h"
 #include "ui/modes/GuiModeDrivers.h"
 #include "ui/modes/ModeCounters.h"
 #include "ui/modes/PlacementModes.h"
@@ -299,6 +303,94 @@ TEST_F(ToolModesTest, EscapeLeavesEachToolModeItsOwnWay) {
             EXPECT_TRUE(gui_->RadarShown()) << "the radar comes back";
         }
     }
+}
+
+// The tool modes' click drivers around real frames: the Aim picks the tile
+// and moves the pointer (the scripted backend plays the pointer there), the
+// harness's click runs, the queued dozer command is applied as the command
+// layer would, and the Check passes; the same Check without the click names
+// the checks that failed.
+TEST_F(ToolModesTest, TheClickDriversAimCheckAndNameWhatAClickFailedToDo) {
+    ASSERT_TRUE(InstallGuiModeDrivers());
+    const auto drive = [](const char* label, std::int32_t argument) {
+        foundation::Counter* counter = foundation::FindCounter(label);
+        ASSERT_NE(counter, nullptr) << label;
+        ASSERT_NE(counter->driver, nullptr) << label;
+        counter->driver(argument);
+    };
+    const auto failures = [] { return foundation::FindCounter(kCounterGuiModeClickCheck)->failures.load(); };
+    const auto aim_failures = [] { return foundation::FindCounter(kCounterGuiModeClickAim)->failures.load(); };
+    const auto apply = [this] {
+        for (const game::GameCommand& command : std::exchange(core_.pushed, {})) {
+            if (const auto* dozer = std::get_if<game::commands::Dozer>(&command)) {
+                if (DozerCanRemoveAt(*world_, dozer->x, dozer->y)) {
+                    DozerRemoveAt(*world_, dozer->x, dozer->y);
+                }
+            }
+        }
+    };
+    // The dozer: variant 0 grows grass on the aimed tile and the click removes
+    // it (demolition income +5); variant 1 finds nothing to remove.
+    Enter(kModeDozer);
+    for (const std::int32_t variant : {0, 1}) {
+        SCOPED_TRACE(variant);
+        const std::int32_t argument = 10 * kModeDozer + variant;
+        drive(kCounterGuiModeClickAim, argument);
+        const std::optional<ClickAim> aim = PendingToolClickAim();
+        ASSERT_TRUE(aim.has_value());
+        EXPECT_EQ(aim_failures(), 0u);
+        EXPECT_EQ(world_->grid()->CellAt(aim->tile.column, aim->tile.row).flags & 0x1000u,
+                  variant == 0 ? 0x1000u : 0u);
+        Press(aim->x, aim->y);
+        Release(aim->x, aim->y);
+        apply();
+        Hold(aim->x, aim->y);
+        const auto before = failures();
+        drive(kCounterGuiModeClickCheck, argument);
+        EXPECT_EQ(failures(), before);
+    }
+    // A Check that no click preceded: the grass is still there.
+    const std::int32_t grown = 10 * kModeDozer;
+    drive(kCounterGuiModeClickAim, grown);
+    const auto before = failures();
+    std::vector<std::string> lines;
+    foundation::SetLogRawHook([&lines](const char* message) { lines.emplace_back(message); });
+    drive(kCounterGuiModeClickCheck, grown);
+    drive(kCounterGuiModeClickCheck, 10 * kModeDozer + 1);
+    foundation::SetLogRawHook({});
+    EXPECT_EQ(failures(), before + 1) << "a Check of another Aim is refused, not counted";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("arg=100 failed: tile flags demolish income gui mode 10"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[1], "autotest: FAILED GuiModeClickCheck without a matching Aim");
+
+    // The default mode: a press held there (variant 0), the drag released
+    // nearer the right (variant 1), a followed guest dropped by Escape (2).
+    Escape();
+    Enter(kModeDefault);
+    drive(kCounterGuiModeClickAim, 10 * kModeDefault);
+    const ClickAim press = *PendingToolClickAim();
+    Press(press.x, press.y);
+    Hold(press.x + 3, press.y);
+    drive(kCounterGuiModeClickCheck, 10 * kModeDefault);
+    EXPECT_EQ(failures(), before + 1);
+    drive(kCounterGuiModeClickAim, 10 * kModeDefault + 1);
+    const ClickAim release = *PendingToolClickAim();
+    EXPECT_GT(release.x, press.x) << "the drag's end lies towards x = 560";
+    Hold(release.x, release.y);
+    Release(release.x, release.y);
+    drive(kCounterGuiModeClickCheck, 10 * kModeDefault + 1);
+    EXPECT_EQ(failures(), before + 1);
+
+    // The camera needs no Aim: Escape brings back the default mode and the radar.
+    Enter(kModeCamera);
+    drive(kCounterGuiModeClickCheck, 10 * kModeCamera);
+    EXPECT_EQ(failures(), before + 2) << "still in the camera";
+    Escape();
+    Frame({}, 400, 300);
+    drive(kCounterGuiModeClickCheck, 10 * kModeCamera);
+    EXPECT_EQ(failures(), before + 2);
 }
 
 // The album: each composed photo adds a thumbnail and frees the captured

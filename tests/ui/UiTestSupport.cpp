@@ -86,6 +86,12 @@ bool ScreenWorld::WritePicture(const std::filesystem::path& path) const {
         [this](std::size_t i) { return static_cast<std::uint16_t>(renderer->worldBuffer[i] & 0xFFFF); }, path);
 }
 
+bool WriteWorldBufferPicture(const render::Renderer& renderer, const std::filesystem::path& path) {
+    return WriteRgb565Picture(
+        renderer.width, renderer.height,
+        [&renderer](std::size_t i) { return static_cast<std::uint16_t>(renderer.worldBuffer[i] & 0xFFFF); }, path);
+}
+
 bool WriteBackBufferPicture(const render::Renderer& renderer, const std::filesystem::path& path) {
     const render::RenderSurface* back = renderer.Surface(0);
     if (back == nullptr || back->pixels.size() < static_cast<std::size_t>(back->width) * back->height) {

@@ -51,6 +51,10 @@ public:
     content::TextTableHolder texts;
 };
 
+// The colour halves of the renderer's world buffer as an RGB PNG file; false
+// when it cannot be written.
+bool WriteWorldBufferPicture(const render::Renderer& renderer, const std::filesystem::path& path);
+
 // The renderer's back buffer (surface 0) as an RGB PNG file; false when it
 // cannot be written.
 bool WriteBackBufferPicture(const render::Renderer& renderer, const std::filesystem::path& path);

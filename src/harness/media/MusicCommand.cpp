@@ -12,6 +12,7 @@
 #include "context/GameContext.h"
 #include "foundation/Log.h"
 #include "harness/media/MediaGameDirectory.h"
+#include "harness/media/MusicPanelChecks.h"
 #include "ui/manager/GUIManager.h"
 
 namespace tdm::test {
@@ -222,6 +223,10 @@ HarnessNightPlayer& HarnessMusicPlayer() {
 bool MusicCommand(std::string_view name, const std::vector<std::string>& args) {
     if (name.size() <= 5 || !name.starts_with("music-")) {
         return false;
+    }
+    if (name == "music-actions" && args.size() == 1) {
+        MusicActionsCheck(args[0] == "compare");
+        return true;
     }
     audio::SoundSystem* sound = game::GetSoundSystem();
     if (sound == nullptr) {

@@ -18,6 +18,7 @@
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/DisplayCommand.h"
 #include "harness/probes/LogWatch.h"
+#include "harness/media/MusicPanelChecks.h"
 #include "harness/runner/Determinism.h"
 #include "harness/runner/Dispatcher.h"
 #include "harness/runner/GoldenImages.h"
@@ -153,6 +154,7 @@ bool LogWatchRow(const StartDirectories&) {
 
 bool AutotestHooksRow(const StartDirectories&) { return model::InstallAutotestHooks(); }
 bool EventHooksRow(const StartDirectories&) { return InstallEventTestHooks(); }
+bool MusicPanelDriveRow(const StartDirectories&) { return InstallMusicPanelDrive(); }
 
 struct InstallerRow {
     std::string_view name;
@@ -160,7 +162,7 @@ struct InstallerRow {
 };
 
 constexpr std::array<InstallerRow, 18> kInstallers{{
-    {"MusicPanelDrive", nullptr},
+    {"MusicPanelDrive", &MusicPanelDriveRow},
     {"InitGoldenImages", &GoldenImagesRow},
     {"WorldHashDirectory", &WorldHashDirectoryRow},
     {"InitRecordReplay", &InitRecordReplayRow},
@@ -246,6 +248,8 @@ void BeginScript(const std::filesystem::path& path, ParsedScript script) {
 }
 
 bool StartAutotest(const foundation::InitDirectory& game_directory) {
+    // The drive is there for "call-drive" in every start-up, with a script or not.
+    (void)InstallMusicPanelDrive();
     const std::optional<std::string> variable = foundation::GetEnvUtf8("TDM_SCRIPT");
     if (!variable || variable->empty()) {
         return true;

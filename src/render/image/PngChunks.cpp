@@ -1,4 +1,5 @@
 #include "render/image/PngChunks.h"
+#include "render/image/PngChunks_internal.h"
 
 #include <zlib.h>
 
@@ -78,32 +79,17 @@ __attribute__((target("sse4.1,pclmul"))) inline __m128i Fold(__m128i x, __m128i 
     return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
-// The CRC register after `n` bytes, n a multiple of 16 and at least 64: four
-// 128-bit lanes folded forward 64 bytes a step by carry-less multiplication,
-// folded into one, then reduced to 32 bits (Barrett). The constants are the
-// powers of x modulo the bit-reflected polynomial that each fold spans.
-__attribute__((target("sse4.1,pclmul"))) std::uint32_t Crc32Folded(std::uint32_t crc, const std::uint8_t* p,
-                                                                    std::size_t n) {
-    const __m128i fold4 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+// Folds the four 128-bit lanes x1-x4 (the last 64 bytes so far, in order)
+// into one, carries it over the `n` bytes left (a multiple of 16), and
+// reduces it to the 32-bit register (Barrett). The constants are the powers
+// of x modulo the bit-reflected polynomial that each fold spans.
+__attribute__((target("sse4.1,pclmul"))) std::uint32_t FinishFoldedLanes(__m128i x1, __m128i x2, __m128i x3,
+                                                                          __m128i x4, const std::uint8_t* p,
+                                                                          std::size_t n) {
     const __m128i fold1 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
     const __m128i fold32 = _mm_set_epi64x(0, 0x0163cd6124);
     const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
     const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
-
-    __m128i x1 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
-    __m128i x2 = Load(p + 16);
-    __m128i x3 = Load(p + 32);
-    __m128i x4 = Load(p + 48);
-    p += 64;
-    n -= 64;
-    while (n >= 64) {
-        x1 = Fold(x1, fold4, Load(p));
-        x2 = Fold(x2, fold4, Load(p + 16));
-        x3 = Fold(x3, fold4, Load(p + 32));
-        x4 = Fold(x4, fold4, Load(p + 48));
-        p += 64;
-        n -= 64;
-    }
     x1 = Fold(x1, fold1, x2);
     x1 = Fold(x1, fold1, x3);
     x1 = Fold(x1, fold1, x4);
@@ -122,22 +108,128 @@ __attribute__((target("sse4.1,pclmul"))) std::uint32_t Crc32Folded(std::uint32_t
     x1 = _mm_xor_si128(x1, x2);
     return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
 }
+
+// The CRC register after `n` bytes, n a multiple of 16 and at least 64: four
+// 128-bit lanes folded forward 64 bytes a step by carry-less multiplication.
+__attribute__((target("sse4.1,pclmul"))) std::uint32_t Crc32Folded(std::uint32_t crc, const std::uint8_t* p,
+                                                                    std::size_t n) {
+    const __m128i fold4 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    __m128i x1 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load(p + 16);
+    __m128i x3 = Load(p + 32);
+    __m128i x4 = Load(p + 48);
+    p += 64;
+    n -= 64;
+    while (n >= 64) {
+        x1 = Fold(x1, fold4, Load(p));
+        x2 = Fold(x2, fold4, Load(p + 16));
+        x3 = Fold(x3, fold4, Load(p + 32));
+        x4 = Fold(x4, fold4, Load(p + 48));
+        p += 64;
+        n -= 64;
+    }
+    return FinishFoldedLanes(x1, x2, x3, x4, p, n);
+}
+
+bool HasWideCarrylessMultiply() {
+    static const bool has = HasCarrylessMultiply() && __builtin_cpu_supports("avx512f") != 0 &&
+                            __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("vpclmulqdq") != 0;
+    return has;
+}
+
+#define TDM_WIDE_CLMUL_TARGET __attribute__((target("avx512f,avx512vl,vpclmulqdq,sse4.1,pclmul")))
+
+// Four 128-bit lanes at once: `x` carried forward by the span of `k` onto `next`.
+TDM_WIDE_CLMUL_TARGET inline __m512i Fold512(__m512i x, __m512i k, __m512i next) {
+    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x, k, 0x00), _mm512_clmulepi64_epi128(x, k, 0x11),
+                                     next, 0x96);
+}
+
+// The same register after `n` bytes, n a multiple of 16 and at least 256:
+// sixteen 128-bit lanes in four 512-bit registers folded forward 256 bytes a
+// step, then into one register of the last 64 bytes, whose four lanes finish
+// as above.
+TDM_WIDE_CLMUL_TARGET std::uint32_t Crc32Folded512(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+    const __m512i fold16 = _mm512_set_epi64(0x01322d1430, 0x011542778a, 0x01322d1430, 0x011542778a, 0x01322d1430,
+                                            0x011542778a, 0x01322d1430, 0x011542778a);
+    const __m512i fold4 = _mm512_set_epi64(0x01c6e41596, 0x0154442bd4, 0x01c6e41596, 0x0154442bd4, 0x01c6e41596,
+                                           0x0154442bd4, 0x01c6e41596, 0x0154442bd4);
+    __m512i x0 = _mm512_xor_si512(_mm512_loadu_si512(p), _mm512_set_epi64(0, 0, 0, 0, 0, 0, 0, crc));
+    __m512i x1 = _mm512_loadu_si512(p + 64);
+    __m512i x2 = _mm512_loadu_si512(p + 128);
+    __m512i x3 = _mm512_loadu_si512(p + 192);
+    p += 256;
+    n -= 256;
+    while (n >= 256) {
+        x0 = Fold512(x0, fold16, _mm512_loadu_si512(p));
+        x1 = Fold512(x1, fold16, _mm512_loadu_si512(p + 64));
+        x2 = Fold512(x2, fold16, _mm512_loadu_si512(p + 128));
+        x3 = Fold512(x3, fold16, _mm512_loadu_si512(p + 192));
+        p += 256;
+        n -= 256;
+    }
+    x1 = Fold512(x0, fold4, x1);
+    x2 = Fold512(x1, fold4, x2);
+    x3 = Fold512(x2, fold4, x3);
+    while (n >= 64) {
+        x3 = Fold512(x3, fold4, _mm512_loadu_si512(p));
+        p += 64;
+        n -= 64;
+    }
+    // (The zero-masked extracts: GCC 12's unmasked ones warn of an unset operand.)
+    return FinishFoldedLanes(_mm512_maskz_extracti32x4_epi32(0xF, x3, 0), _mm512_maskz_extracti32x4_epi32(0xF, x3, 1),
+                             _mm512_maskz_extracti32x4_epi32(0xF, x3, 2), _mm512_maskz_extracti32x4_epi32(0xF, x3, 3),
+                             p, n);
+}
 #endif
 
 }  // namespace
 
 std::uint32_t UpdateCrc32(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
 #ifdef TDM_CHECKSUMS_X86
-    if (n >= 64 && HasCarrylessMultiply()) {
+    return detail::UpdateCrc32On(HasWideCarrylessMultiply() ? detail::Crc32Path::kCarryless512
+                                 : HasCarrylessMultiply()   ? detail::Crc32Path::kCarryless128
+                                                            : detail::Crc32Path::kPortable,
+                                 crc, p, n);
+#else
+    return detail::UpdateCrc32On(detail::Crc32Path::kPortable, crc, p, n);
+#endif
+}
+
+namespace detail {
+
+bool HasCrc32Path(Crc32Path path) {
+    switch (path) {
+        case Crc32Path::kPortable: return true;
+#ifdef TDM_CHECKSUMS_X86
+        case Crc32Path::kCarryless128: return HasCarrylessMultiply();
+        case Crc32Path::kCarryless512: return HasWideCarrylessMultiply();
+#endif
+        default: return false;
+    }
+}
+
+std::uint32_t UpdateCrc32On(Crc32Path path, std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
+#ifdef TDM_CHECKSUMS_X86
+    if (path == Crc32Path::kCarryless512 && n >= 256) {
+        const std::size_t folded = n & ~static_cast<std::size_t>(15);
+        crc = Crc32Folded512(crc, p, folded);
+        p += folded;
+        n -= folded;
+    } else if (path != Crc32Path::kPortable && n >= 64) {
         const std::size_t folded = n & ~static_cast<std::size_t>(15);
         crc = Crc32Folded(crc, p, folded);
         p += folded;
         n -= folded;
     }
+#else
+    (void)path;
 #endif
     // zlib's crc32 takes and gives the checksum, not the register.
     return static_cast<std::uint32_t>(crc32_z(crc ^ 0xFFFFFFFFu, p, n)) ^ 0xFFFFFFFFu;
 }
+
+}  // namespace detail
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
     return UpdateCrc32(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;

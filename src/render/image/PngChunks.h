@@ -2,9 +2,10 @@
 // with their CRC-32, and the Adler-32 that ends a zlib stream.
 //
 // The CRC is the one of PNG and zlib (reflected polynomial 0xEDB88320, the
-// value inverted before and after), computed by zlib, whose folding code
-// outruns any table of ours; the Adler-32 is the one of RFC 1950, summed 32
-// bytes a step with AVX2 where the processor has it and by zlib elsewhere.
+// value inverted before and after), folded by carry-less multiplication (512-
+// bit AVX-512 lanes or 128-bit ones, whichever the processor has; zlib's for
+// the last bytes and elsewhere); the Adler-32 is the one of RFC 1950, summed
+// 32 bytes a step with AVX2 where the processor has it and by zlib elsewhere.
 // Everything here is reentrant.
 #pragma once
 

@@ -11,9 +11,18 @@
 
 #include "foundation/FileReplace.h"
 #include "render/image/PngChunks.h"
+#include "render/image/WritePng16_internal.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TDM_WIDEN_X86 1
+#endif
 
 namespace tdm::image {
 namespace {
+
+using detail::WidenPath;
+using detail::WidenPixels;
 
 constexpr std::int64_t kMaxRawBytes = 0x7FFFFFFF;
 constexpr std::size_t kStoredBlock = 65535;
@@ -124,17 +133,72 @@ private:
     bool started_ = false;
 };
 
-// Writes row y's filter byte and pixels at `row`, and one byte past them
-// (the last four-byte store), which the next bytes of the file overwrite.
-void WidenRow(const std::array<std::uint32_t, 32768>& rgb, const std::uint16_t* source, std::size_t w,
-              std::uint8_t* row) {
-    row[0] = 0;  // filter None
-    std::uint8_t* at = row + 1;
-    for (std::size_t x = 0; x < w; ++x) {
-        std::memcpy(at, &rgb[source[x] & 0x7FFF], 4);
-        at += 3;
-    }
+#ifdef TDM_WIDEN_X86
+bool CanWidenWithAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
 }
+
+// Each 5-bit channel c of a 16-bit lane becomes c * 8 + c / 4.
+__attribute__((target("avx2"))) inline __m256i WidenChannel(__m256i c) {
+    return _mm256_or_si256(_mm256_slli_epi16(c, 3), _mm256_srli_epi16(c, 2));
+}
+
+// 16 pixels a step: the three channels widened in 16-bit lanes, red and
+// green paired into one register, then each 8-pixel half shuffled into its
+// 24 bytes (16 and 8). The last pixels go through the table.
+__attribute__((target("avx2"))) void WidenAvx2(const std::uint16_t* source, std::size_t w, std::uint8_t* out) {
+    const __m256i five = _mm256_set1_epi16(31);
+    // Bytes 0-15 of a half: R G B of pixels 0-4 and R of pixel 5, from the
+    // red/green pairs and the blue words of its 8 pixels.
+    const __m256i pairsLow = _mm256_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10, 0, 1, -1, 2, 3,
+                                              -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10);
+    const __m256i blueLow = _mm256_setr_epi8(-1, -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1, -1, -1, 0,
+                                             -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1);
+    // Bytes 16-23: G B of pixel 5, R G B of pixels 6 and 7.
+    const __m256i pairsHigh = _mm256_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, 11,
+                                               -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i blueHigh = _mm256_setr_epi8(-1, 10, -1, -1, 12, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                              10, -1, -1, 12, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+    std::size_t x = 0;
+    for (; x + 16 <= w; x += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+        const __m256i red = WidenChannel(_mm256_and_si256(_mm256_srli_epi16(p, 10), five));
+        const __m256i green = WidenChannel(_mm256_and_si256(_mm256_srli_epi16(p, 5), five));
+        const __m256i blue = WidenChannel(_mm256_and_si256(p, five));
+        const __m256i pairs = _mm256_or_si256(red, _mm256_slli_epi16(green, 8));
+        const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(pairs, pairsLow), _mm256_shuffle_epi8(blue, blueLow));
+        const __m256i high =
+            _mm256_or_si256(_mm256_shuffle_epi8(pairs, pairsHigh), _mm256_shuffle_epi8(blue, blueHigh));
+        std::uint8_t* at = out + 3 * x;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(low));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 16), _mm256_castsi256_si128(high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 24), _mm256_extracti128_si256(low, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 40), _mm256_extracti128_si256(high, 1));
+    }
+    WidenPixels(WidenPath::kTable, source + x, w - x, out + 3 * x);
+}
+#endif
+
+// Writes row y's filter byte and pixels at `row`, and up to one byte past
+// them, which the next bytes of the file overwrite.
+void WidenRow(WidenPath path, const std::uint16_t* source, std::size_t w, std::uint8_t* row) {
+    row[0] = 0;  // filter None
+    WidenPixels(path, source, w, row + 1);
+}
+
+WidenPath FastestWidenPath() {
+#ifdef TDM_WIDEN_X86
+    if (CanWidenWithAvx2()) {
+        return WidenPath::kAvx2;
+    }
+#endif
+    return WidenPath::kTable;
+}
+
+// The checksums are taken a batch at a time, while the bytes just written are
+// still in the cache.
+constexpr std::size_t kCrcBatch = 32768;
 
 // The whole file of `layout.file` bytes at `file`.
 void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride,
@@ -154,33 +218,41 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
     std::uint8_t* const type = at + 4;
     std::memcpy(type, "IDAT\x78\x01", 6);
     StoredBlocks stream(type + 6, layout.raw);
-    const std::array<std::uint32_t, 32768>& rgb = RgbOf555();
+    const WidenPath path = FastestWidenPath();
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t rowBytes = 1 + 3 * w;
     // A row that crosses into the next block is widened here first; the
     // spare byte is the last four-byte store's.
     std::vector<std::uint8_t> crossing;
     std::uint32_t adler = 1;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    const std::uint8_t* crcDone = type;
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
         const std::uint16_t* source = pixels + y * static_cast<std::size_t>(stride);
         if (std::uint8_t* row = stream.Within(rowBytes)) {
-            WidenRow(rgb, source, w, row);
+            WidenRow(path, source, w, row);
             adler = UpdateAdler32(adler, std::span(row, rowBytes));
             stream.Advance(rowBytes);
         } else {
             if (crossing.empty()) {
                 crossing.resize(rowBytes + 1);
             }
-            WidenRow(rgb, source, w, crossing.data());
+            WidenRow(path, source, w, crossing.data());
             adler = UpdateAdler32(adler, std::span(crossing.data(), rowBytes));
             stream.Append(crossing.data(), rowBytes);
+        }
+        // Every byte before the stream's end is final.
+        if (static_cast<std::size_t>(stream.end() - crcDone) >= kCrcBatch) {
+            crc = UpdateCrc32(crc, crcDone, static_cast<std::size_t>(stream.end() - crcDone));
+            crcDone = stream.end();
         }
     }
     stream.EndEmpty();
     at = stream.end();
     PutBigEndian32(at, adler);
     at += 4;
-    PutBigEndian32(at, UpdateCrc32(0xFFFFFFFFu, type, static_cast<std::size_t>(at - type)) ^ 0xFFFFFFFFu);
+    crc = UpdateCrc32(crc, crcDone, static_cast<std::size_t>(at - crcDone));
+    PutBigEndian32(at, crc ^ 0xFFFFFFFFu);
     at += 4;
     PutBigEndian32(at, 0);
     std::memcpy(at + 4, "IEND", 4);
@@ -188,6 +260,35 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
 }
 
 }  // namespace
+
+namespace detail {
+
+bool HasWidenPath(WidenPath path) {
+    switch (path) {
+        case WidenPath::kTable: return true;
+#ifdef TDM_WIDEN_X86
+        case WidenPath::kAvx2: return CanWidenWithAvx2();
+#endif
+        default: return false;
+    }
+}
+
+void WidenPixels(WidenPath path, const std::uint16_t* source, std::size_t w, std::uint8_t* out) {
+#ifdef TDM_WIDEN_X86
+    if (path == WidenPath::kAvx2) {
+        WidenAvx2(source, w, out);
+        return;
+    }
+#endif
+    (void)path;
+    const std::array<std::uint32_t, 32768>& rgb = RgbOf555();
+    for (std::size_t x = 0; x < w; ++x) {
+        std::memcpy(out, &rgb[source[x] & 0x7FFF], 4);
+        out += 3;
+    }
+}
+
+}  // namespace detail
 
 bool EncodePng16(const std::uint16_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride,
                  std::vector<std::uint8_t>& out) {

@@ -519,7 +519,10 @@ void GUIManager::AttachProgressContent() {
         }
     }
     if (progress_.content != nullptr) {
-        progress_.content->SetPosition(progress_.rect.left + 5, progress_.rect.top + 6);
+        // Moved with its children: a container's widgets keep their place
+        // relative to it.
+        const foundation::Rect& at = progress_.content->rect;
+        progress_.content->MoveBy(progress_.rect.left + 5 - at.left, progress_.rect.top + 6 - at.top);
         progress_.content->SetVisible(true);
     }
     progress_.dirty = true;

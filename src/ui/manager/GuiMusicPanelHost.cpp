@@ -1,12 +1,13 @@
 #include "ui/manager/GuiMusicPanelHost.h"
 
 #include "ui/manager/GUIManager.h"
-#include "ui/widgets/GuiWidget.h"
+#include "ui/widgets/GuiListBox.h"
 
 namespace tdm::ui {
 
 audio::MusicListBox* GuiMusicPanelHost::FindListBox(std::string_view name) {
-    return dynamic_cast<audio::MusicListBox*>(gui_.FindListBox(name));
+    auto* box = dynamic_cast<GuiListBox*>(gui_.FindListBox(name));
+    return box != nullptr ? &box->MusicList() : nullptr;
 }
 
 void GuiMusicPanelHost::EnableButton(std::string_view action) { gui_.EnableButton(action); }

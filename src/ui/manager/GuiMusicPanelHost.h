@@ -3,9 +3,9 @@
 // the panel's dialogs. The manager owns one for as long as its music player
 // and hands it over when it asks the sound to create the player.
 //
-// A list-box widget serves the player when it implements audio::MusicListBox;
-// a screen without one gives null, and the player then leaves its rows and
-// button states alone. Main thread only.
+// The list box serves the player through GuiListBox::MusicList; a screen
+// without one gives null, and the player then leaves its rows and button
+// states alone. Main thread only.
 #pragma once
 
 #include <string_view>
@@ -20,7 +20,7 @@ class GuiMusicPanelHost final : public audio::MusicPanelHost {
 public:
     explicit GuiMusicPanelHost(GUIManager& gui) : gui_(gui) {}
 
-    // The manager's first list box of that name, when it is a music list box.
+    // The manager's first list box of that name as a play list.
     audio::MusicListBox* FindListBox(std::string_view name) override;
     void EnableButton(std::string_view action) override;
     void DisableButton(std::string_view action) override;

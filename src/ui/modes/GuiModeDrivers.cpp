@@ -16,6 +16,7 @@
 #include "render/map/MapView.h"
 #include "render/sprite/SpriteBank.h"
 #include "ui/manager/GUIManager.h"
+#include "ui/modes/GuiModeClickDrivers.h"
 #include "ui/modes/GuiModePlaceBuilding.h"
 #include "ui/modes/GuiModePlaceScenery.h"
 #include "ui/modes/GuiModePlaceSurface.h"
@@ -279,6 +280,7 @@ bool InstallGuiModeDrivers() {
     foundation::SetCounterDriver(kCounterGuiModeSwitch, &DriveSwitch);
     foundation::SetCounterDriver(kCounterGuiModeClickEnter, &DriveToolClickEnter);
     foundation::SetCounterDriver(kCounterGuiModeClickFocus, &DriveToolClickFocus);
+    InstallToolClickDrivers();
     return true;
 }
 
@@ -287,6 +289,7 @@ bool InstallGuiPlaceModeDrivers() {
     foundation::SetCounterDriver(kCounterPlaceLiveWheel, &DriveLiveWheel);
     foundation::SetCounterDriver(kCounterPlaceClickEnter, &DriveClickEnter);
     foundation::SetCounterDriver(kCounterPlaceClickFocus, &DriveClickFocus);
+    InstallPlaceClickDrivers();
     return true;
 }
 

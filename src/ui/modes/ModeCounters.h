@@ -20,5 +20,9 @@ inline constexpr char kCounterPlaceLive[] = "GuiModesPlaceLive";
 inline constexpr char kCounterPlaceLiveWheel[] = "GuiModesPlaceLiveWheel";
 inline constexpr char kCounterPlaceClickEnter[] = "GuiModesPlaceClickEnter";
 inline constexpr char kCounterPlaceClickFocus[] = "GuiModesPlaceClickFocus";
+inline constexpr char kCounterPlaceClickAim[] = "GuiModesPlaceClickAim";
+inline constexpr char kCounterPlaceClickCheck[] = "GuiModesPlaceClickCheck";
+inline constexpr char kCounterPlaceSceneryPick[] = "GuiModesPlaceSceneryPick";
+inline constexpr char kCounterPlaceSceneryPicked[] = "GuiModesPlaceSceneryPicked";
 
 }  // namespace tdm::ui

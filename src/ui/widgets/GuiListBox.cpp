@@ -3,7 +3,10 @@
 #include "ui/widgets/GuiListBox.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
+#include "audio/MusicPanelHost.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/TextConversion.h"
@@ -35,6 +38,55 @@ bool IsButton(const GuiListCell& cell) {
 }
 
 }  // namespace
+
+// The music player's view of the box.
+class GuiListBox::MusicRows final : public audio::MusicListBox {
+public:
+    explicit MusicRows(GuiListBox& box) : box_(box) {}
+
+    void Clear() override { box_.Clear(); }
+    void ClearSelection() override { box_.ClearSelection(); }
+    void AddTextRow(std::int32_t row, std::int32_t x, std::int32_t width, std::int32_t height, std::int32_t style,
+                    bool current, std::uint32_t colour, std::string_view text, bool new_row) override {
+        const std::string engine_text(text);
+        box_.AddTextRow(row, x, width, height, static_cast<std::uint32_t>(style), current ? 1 : 0, colour,
+                        engine_text.c_str(), new_row);
+    }
+    void AddImageRow(std::int32_t row, std::int32_t x, std::string_view sprite) override {
+        box_.AddImageRow(row, x, sprite);
+    }
+    void SelectRow(std::int32_t row, bool replace) override { box_.SelectRow(row, replace); }
+    void ScrollTo(std::int32_t row) override { box_.ScrollTo(row); }
+    void ScrollToRow(std::int32_t row) override { box_.ScrollToRow(row); }
+    void SetMultipleSelection(bool on) override { box_.multiSelect = on; }
+    std::vector<std::int32_t> Selection() const override {
+        std::vector<std::int32_t> rows = box_.selection;
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    std::int32_t FirstVisibleRow() const override { return box_.firstVisible; }
+    bool TakeDoubleClick() override { return std::exchange(box_.doubleClicked, false); }
+
+    bool MultipleSelection() const override { return box_.multiSelect; }
+    std::int32_t VisibleRows() const override { return box_.visibleRows; }
+    std::int32_t RowCount() const override { return box_.rowCount; }
+    std::int32_t CellCount() const override { return static_cast<std::int32_t>(box_.cells.size()); }
+    bool HasScrollBar() const override { return box_.scrollBar != nullptr; }
+    std::int32_t SelectionCursor() const override { return box_.selectionCursor; }
+    void SetSelectionCursor(std::int32_t cursor) override { box_.selectionCursor = cursor; }
+    bool ClickPending() const override { return box_.clickPending; }
+    void SetClickPending(bool pending) override { box_.clickPending = pending; }
+
+private:
+    GuiListBox& box_;
+};
+
+audio::MusicListBox& GuiListBox::MusicList() {
+    if (musicRows_ == nullptr) {
+        musicRows_ = std::make_unique<MusicRows>(*this);
+    }
+    return *musicRows_;
+}
 
 GuiListBox::GuiListBox(const foundation::Rect& rectangle, const foundation::Rect& bar,
                        std::string_view list_name, std::int32_t row_height, std::int32_t visible_rows) {

@@ -12,6 +12,10 @@
 // press over the box, so a double click is two presses in a row within
 // 0.25 s of Tick time.
 //
+// The music player sees the box through MusicList (the panel's "PlayList"):
+// a row's style is the text's alignment and its current flag the font slot
+// (1 for the current track).
+//
 // Main thread only; every operation bumps the counter "ui.gui-lists".
 #pragma once
 
@@ -22,6 +26,10 @@
 #include <vector>
 
 #include "ui/widgets/GuiWidget.h"
+
+namespace tdm::audio {
+class MusicListBox;
+}
 
 namespace tdm::ui {
 
@@ -109,11 +117,18 @@ public:
     void Invalidate() override;
     const char* ClassName() const override { return "GuiListBox"; }
 
+    // The box as the music player's play list; it lives as long as the box.
+    audio::MusicListBox& MusicList();
+
 private:
+    class MusicRows;
+
     void UpdateScrollBar();
     void PlaceRows();
     bool IsSelected(std::int32_t row) const;
     void DestroyCells(bool keep_buttons);
+
+    std::unique_ptr<MusicRows> musicRows_;
 };
 
 }  // namespace tdm::ui

@@ -66,6 +66,18 @@ public:
     std::vector<std::int32_t> Selection() const override { return {selection.begin(), selection.end()}; }
     std::int32_t FirstVisibleRow() const override { return firstVisible; }
     bool TakeDoubleClick() override { return std::exchange(doubleClick, false); }
+    bool MultipleSelection() const override { return multiple; }
+    std::int32_t VisibleRows() const override { return visibleRows; }
+    std::int32_t RowCount() const override {
+        return static_cast<std::int32_t>(std::count_if(items.begin(), items.end(),
+                                                       [](const FakeRowItem& item) { return item.newRow; }));
+    }
+    std::int32_t CellCount() const override { return static_cast<std::int32_t>(items.size()); }
+    bool HasScrollBar() const override { return RowCount() > visibleRows; }
+    std::int32_t SelectionCursor() const override { return cursor; }
+    void SetSelectionCursor(std::int32_t value) override { cursor = value; }
+    bool ClickPending() const override { return clickPending; }
+    void SetClickPending(bool pending) override { clickPending = pending; }
 
     // The items of one row, in the order added.
     std::vector<FakeRowItem> Row(std::int32_t row) const {
@@ -84,12 +96,18 @@ public:
     std::vector<std::string> scrolls;
     bool multiple = false;
     bool doubleClick = false;
+    std::int32_t visibleRows = 8;
+    std::int32_t cursor = 0;
+    bool clickPending = false;
 };
 
 class FakeMusicPanelHost final : public MusicPanelHost {
 public:
     MusicListBox* FindListBox(std::string_view name) override {
         lookups.emplace_back(name);
+        if (other != nullptr) {
+            return other;
+        }
         return hasListBox ? &listBox : nullptr;
     }
     void EnableButton(std::string_view action) override {
@@ -107,6 +125,7 @@ public:
 
     FakeListBox listBox;
     bool hasListBox = true;
+    MusicListBox* other = nullptr;  // when set, found in place of listBox
     std::vector<std::string> lookups;
     std::map<std::string, bool> enabled;  // the last state set per action
     std::vector<std::string> buttonCalls;

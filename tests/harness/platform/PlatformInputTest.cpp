@@ -641,6 +641,54 @@ private:
     ui::sdl::SdlInputBackend& inner_;
 };
 
+// Puts the pointer back at the drag's anchor when the game window loses the
+// focus, as a platform layer that ends a drag the same way on every path
+// would: an SDL event filter (it runs before the backend's event watch)
+// ends the drag through the backend while the window still counts as active.
+class WarpOnFocusLossBackend final : public ui::InputBackend {
+public:
+    explicit WarpOnFocusLossBackend(ui::sdl::SdlInputBackend& inner) : inner_(inner) {
+        SDL_GetEventFilter(&previousFilter_, &previousData_);
+        SDL_SetEventFilter(&Filter, this);
+    }
+    ~WarpOnFocusLossBackend() { SDL_SetEventFilter(previousFilter_, previousData_); }
+    WarpOnFocusLossBackend(const WarpOnFocusLossBackend&) = delete;
+    WarpOnFocusLossBackend& operator=(const WarpOnFocusLossBackend&) = delete;
+
+    bool Init() override { return inner_.Init(); }
+    bool HasFocus(ui::InputFrame& frame) override { return inner_.HasFocus(frame); }
+    void ReadKeys(ui::InputFrame& frame) override { inner_.ReadKeys(frame); }
+    void ReleaseKeys(void* module, SDL_Window* window) override { inner_.ReleaseKeys(module, window); }
+    void* EventState() override { return inner_.EventState(); }
+    ui::MousePoll PollMouse(ui::InputFrame& frame) override { return inner_.PollMouse(frame); }
+    void Close(ui::InputFrame& frame) override { inner_.Close(frame); }
+    void Flush(bool pending) override { inner_.Flush(pending); }
+    bool IsActive() override { return inner_.IsActive(); }
+    void CompactMouseQueue() override { inner_.CompactMouseQueue(); }
+    bool BeginRelativeDrag() override { return inner_.BeginRelativeDrag(); }
+    void EndRelativeDrag() override { inner_.EndRelativeDrag(); }
+    void SetGameCursorEnabled(bool on) override { inner_.SetGameCursorEnabled(on); }
+    void SetCursorShape(ui::InputFrame& frame, std::int32_t shape) override { inner_.SetCursorShape(frame, shape); }
+
+    int putBacks = 0;
+
+private:
+    static bool Filter(void* self, SDL_Event* event) {
+        auto* backend = static_cast<WarpOnFocusLossBackend*>(self);
+        if (event->type == SDL_EVENT_WINDOW_FOCUS_LOST && event->window.windowID == platform::GameWindowId() &&
+            backend->inner_.GetRelativeDragState().active != 0) {
+            const std::int32_t warps = backend->inner_.GetRelativeDragState().warps;
+            backend->inner_.EndRelativeDrag();
+            backend->putBacks += backend->inner_.GetRelativeDragState().warps - warps;
+        }
+        return backend->previousFilter_ == nullptr || backend->previousFilter_(backend->previousData_, event);
+    }
+
+    ui::sdl::SdlInputBackend& inner_;
+    SDL_EventFilter previousFilter_ = nullptr;
+    void* previousData_ = nullptr;
+};
+
 class CursorContractTest : public InputContractTest {
 protected:
     static void SetUpTestSuite() {
@@ -690,6 +738,25 @@ TEST_F(CursorContractTest, TheRelativeDragContractHoldsAndAClippingDragFailsItsC
               "autotest: FAILED sdl-relative-drag-contract entry=1 anchor=1 deltas=1 fractions=1 capture=1 "
               "buttons=1 ended=1 returned=1 focus=1 sdl-focus=1 cleanup=1 clip-calls=4 warp-calls=0");
     ui::SetInputBackend(&backend());
+}
+
+// A put-back on focus loss: both focus steps see the return they must not
+// (the pushed loss and SDL's own), every other field holds, and no game
+// entry warped (the put-back is the backend's own, so warp-calls stays 0).
+TEST_F(CursorContractTest, APutBackOnFocusLossFailsTheFocusFieldsOnly) {
+    {
+        WarpOnFocusLossBackend warping(backend());
+        ui::SetInputBackend(&warping);
+        EXPECT_EQ(Line("sdl-relative-drag-contract"),
+                  "autotest: FAILED sdl-relative-drag-contract entry=1 anchor=1 deltas=1 fractions=1 capture=1 "
+                  "buttons=1 ended=1 returned=1 focus=0 sdl-focus=0 cleanup=1 clip-calls=0 warp-calls=0");
+        EXPECT_EQ(warping.putBacks, 2);
+        ui::SetInputBackend(&backend());
+    }
+    // The filter is gone with the decorator: the contract holds again.
+    EXPECT_EQ(Line("sdl-relative-drag-contract"),
+              "autotest: PASS sdl-relative-drag-contract entry=1 anchor=1 deltas=1 fractions=1 capture=1 "
+              "buttons=1 ended=1 returned=1 focus=1 sdl-focus=1 cleanup=1 clip-calls=0 warp-calls=0");
 }
 
 TEST_F(CursorContractTest, WithoutInputTheContractsCheckNothing) {

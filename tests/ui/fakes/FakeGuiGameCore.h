@@ -41,7 +41,10 @@ public:
     void SetGameVariable(std::string_view name, std::int32_t value) override {
         written.emplace_back(std::string(name), value);
     }
-    void PushCommand(game::GameCommand command) override { commands.push_back(game::FormatCommand(command)); }
+    void PushCommand(game::GameCommand command) override {
+        commands.push_back(game::FormatCommand(command));
+        pushed.push_back(std::move(command));
+    }
     game::CommandQueueReport QueueReport() override { return report; }
     std::optional<game::ObjectControlCommand> MakeControlCommand(std::int32_t object, std::string_view keyword,
                                                                  float value, const char** error) override {
@@ -67,6 +70,8 @@ public:
     std::vector<std::pair<std::string, std::int32_t>> written;
     std::vector<std::u16string> scenarioNames;
     std::vector<std::string> commands;
+    // The same commands as records, for a test that applies them.
+    std::vector<game::GameCommand> pushed;
     game::CommandQueueReport report;
     std::vector<std::int32_t> states;
     std::vector<std::int32_t> sandbox_modes;

@@ -1,0 +1,22 @@
+// The ways UpdateCrc32 can take, for the tests that check each one the
+// processor has against zlib. Internal to the PNG framing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tdm::image::detail {
+
+enum class Crc32Path {
+    kPortable,      // zlib's crc32 alone
+    kCarryless128,  // four 128-bit lanes folded 64 bytes a step (PCLMULQDQ)
+    kCarryless512,  // sixteen lanes folded 256 bytes a step (AVX-512 VPCLMULQDQ)
+};
+
+// Whether this processor can take the path.
+[[nodiscard]] bool HasCrc32Path(Crc32Path path);
+// UpdateCrc32 along the given path (one the processor has).
+[[nodiscard]] std::uint32_t UpdateCrc32On(Crc32Path path, std::uint32_t crc, const std::uint8_t* bytes,
+                                          std::size_t n);
+
+}  // namespace tdm::image::detail

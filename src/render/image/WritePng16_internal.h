@@ -1,0 +1,23 @@
+// The ways the 16-bit frame writer widens RGB555 pixels to RGB bytes, for the
+// tests that check each one the processor has. Internal to the writer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tdm::image::detail {
+
+enum class WidenPath {
+    kTable,  // one table load and one four-byte store a pixel
+    kAvx2,   // 16 pixels a step in 256-bit registers, the rest by the table
+};
+
+// Whether this processor can take the path.
+[[nodiscard]] bool HasWidenPath(WidenPath path);
+
+// The 3 * w bytes of `w` pixels (bit 15 ignored, each 5-bit channel c
+// widened to c * 8 + c / 4) at `out`, which must have one spare byte past
+// them (it may be written).
+void WidenPixels(WidenPath path, const std::uint16_t* source, std::size_t w, std::uint8_t* out);
+
+}  // namespace tdm::image::detail
