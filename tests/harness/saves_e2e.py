@@ -19,6 +19,7 @@ lays the plain resort):
             removes the file; "serial-load" of a save document copies it into
             a fresh slot and compares nothing; "save-tdm" twice: one object
             count, the same bytes
+            (also run headless)
   taken     with savegames/save9000.dat there, "serial-save" writes slot 9001
   index     "event-load-index" 2 before "serial-load": the comparison FAILED,
             the index line expected=2
@@ -80,13 +81,17 @@ def saves_game(args, fixture, name):
     return game
 
 
-def run(args, game, name):
+def run(args, game, name, mode="--hidden"):
+    """Runs the save script `name` hidden (under the virtual display) or, with
+    mode "--headless", without a window."""
     script = os.path.join(args.work, name + ".txt")
     with open(script, "w") as out:
         out.write(harness_scripts.SAVE_SCRIPTS[name + ".txt"])
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(args.work, "tmp")})
-    result = subprocess.run([args.program, "--game-dir", game, "--hidden", "--script", script],
+    command = [args.program, "--game-dir", game] + (["--headless", script] if mode == "--headless" else
+                                                      ["--hidden", "--script", script])
+    result = subprocess.run(command,
                             cwd=game, env=env, capture_output=True, text=True, timeout=300)
     with open(os.path.join(game, "tidemoor.log"), encoding="utf-8", errors="replace") as log:
         messages = [line.rstrip("\n").split("] ", 1)[-1] for line in log]
@@ -135,40 +140,41 @@ def menu(args, fixture):
           "menu: something was written")
 
 
-def serial(args, fixture):
-    game = saves_game(args, fixture, "serial")
-    code, lines = run(args, game, "serial")
-    check(code == 0 and not [l for l in lines if "FAILED" in l], "serial: exit %d: %r" % (code, lines[-6:]))
+def serial(args, fixture, mode="--hidden"):
+    game = saves_game(args, fixture, "serial" + mode.replace("--", "-"))
+    code, lines = run(args, game, "serial", mode)
+    what = "serial" + (" headless" if mode == "--headless" else "")
+    check(code == 0 and not [l for l in lines if "FAILED" in l], what + ": exit %d: %r" % (code, lines[-6:]))
     for label in ("world-save-nonempty", "save-copy"):
-        check(lines.count("autotest: PASS serial " + label) == 2, "serial: two PASS lines of " + label)
+        check(lines.count("autotest: PASS serial " + label) == 2, what + ": two PASS lines of " + label)
     first = os.path.join(game, "copies", "new", "first.tdm.save")
     second = os.path.join(game, "copies", "second.tdm.save")
     check(os.path.isfile(first) and os.path.isfile(second) and filecmp.cmp(first, second, shallow=False),
-          "serial: the two saves differ")
+          what + ": the two saves differ")
     if os.path.isfile(second):
         with open(second, encoding="utf-8") as handle:
             document = json.load(handle)
-        check(document.get("header", {}).get("saved_at") == SAVED_AT, "serial: saved_at %r" %
+        check(document.get("header", {}).get("saved_at") == SAVED_AT, what + ": saved_at %r" %
               document.get("header", {}).get("saved_at"))
         errors = schema_errors(document, args.schemas)
-        check(not errors, "serial: not a valid tdm.save: %r" % errors)
-    check(not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")), "serial: save9000 left behind")
+        check(not errors, what + ": not a valid tdm.save: %r" % errors)
+    check(not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")), what + ": save9000 left behind")
     first_load = between(lines, "autotest: load-slot 9000", "autotest: cleaned ")
     found = comparisons(first_load)
     check(any(l.startswith("autotest: events load-after owner=") for l in first_load),
-          "serial: no stage restored: %r" % first_load[:4])
+          what + ": no stage restored: %r" % first_load[:4])
     check(len(found) == 1 and found[0][0] == "PASS" and found[0][1] is not None and
-          found[0][1][0] == found[0][1][1] == found[0][1][2], "serial: the comparison %r" % found)
+          found[0][1][0] == found[0][1][1] == found[0][1][2], what + ": the comparison %r" % found)
     copy_load = between(lines, "autotest: cleaned ", "autotest: loaded-copy ")
     check("autotest: load-slot 9000" in copy_load and not comparisons(copy_load) and
           any(l.startswith("autotest: events load-after owner=") for l in copy_load),
-          "serial: the file's load compared or did not run: %r" % copy_load[:6])
+          what + ": the file's load compared or did not run: %r" % copy_load[:6])
     saves = [re.match(r"autotest: save-tdm out/(a|b)\.tdm\.save objects=(\d+)$", l) for l in lines
              if l.startswith("autotest: save-tdm ")]
     check(len(saves) == 2 and all(saves) and saves[0].group(2) == saves[1].group(2) and int(saves[0].group(2)) > 0,
-          "serial: save-tdm lines %r" % [s.group(0) if s else None for s in saves])
+          what + ": save-tdm lines %r" % [s.group(0) if s else None for s in saves])
     outs = [os.path.join(game, "out", name) for name in ("a.tdm.save", "b.tdm.save")]
-    check(all(map(os.path.isfile, outs)) and filecmp.cmp(*outs, shallow=False), "serial: the save-tdm files differ")
+    check(all(map(os.path.isfile, outs)) and filecmp.cmp(*outs, shallow=False), what + ": the save-tdm files differ")
 
 
 def taken(args, fixture):
@@ -247,6 +253,7 @@ def main():
                    stdout=subprocess.DEVNULL)
     menu(args, fixture)
     serial(args, fixture)
+    serial(args, fixture, "--headless")
     taken(args, fixture)
     index(args, fixture)
     old(args, fixture)
