@@ -23,6 +23,8 @@ lays the plain resort):
   taken     with savegames/save9000.dat there, "serial-save" writes slot 9001
   index     "event-load-index" 2 before "serial-load": the comparison FAILED,
             the index line expected=2
+  list      a headless list: the switch to its second script deletes the
+            first's serial slot and forgets its panel slot
   old       "serial-load" of an old binary save (OLD_SAVES/saves/empty.dat of
             old_saves.py) converts it into slot 9000, then marks that slot;
             "convert-save" writes a valid tdm.save of it (the slot is
@@ -82,11 +84,12 @@ def saves_game(args, fixture, name):
 
 
 def run(args, game, name, mode="--hidden"):
-    """Runs the save script `name` hidden (under the virtual display) or, with
-    mode "--headless", without a window."""
-    script = os.path.join(args.work, name + ".txt")
-    with open(script, "w") as out:
-        out.write(harness_scripts.SAVE_SCRIPTS[name + ".txt"])
+    """Runs the save script (or list) `name` hidden (under the virtual
+    display) or, with mode "--headless", without a window."""
+    for file_name, text in harness_scripts.SAVE_SCRIPTS.items():
+        with open(os.path.join(args.work, file_name), "w") as out:
+            out.write(text)
+    script = os.path.join(args.work, name if name.endswith(".list") else name + ".txt")
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(args.work, "tmp")})
     command = [args.program, "--game-dir", game] + (["--headless", script] if mode == "--headless" else
@@ -199,6 +202,18 @@ def index(args, fixture):
           found[0][1][0] == found[0][1][1] and found[0][1][2] == "2", "index: %d %r" % (code, found))
 
 
+def listed(args, fixture):
+    game = saves_game(args, fixture, "list")
+    code, lines = run(args, game, "list.list", "--headless")
+    second = between(lines, "autotest: completed", "autotest: completed")
+    check("autotest: PASS serial world-save-nonempty" in lines and
+          [l for l in second if "FAILED" in l] == ["autotest: FAILED serial load-needs-save",
+                                                   "autotest: FAILED no saved slot"],
+          "list: the second script found the first's slots: %d %r" % (code, lines[-6:]))
+    check(not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")),
+          "list: the serial slot outlived its script")
+
+
 def old(args, fixture):
     game = saves_game(args, fixture, "old")
     os.makedirs(os.path.join(game, "old"))
@@ -256,6 +271,7 @@ def main():
     serial(args, fixture, "--headless")
     taken(args, fixture)
     index(args, fixture)
+    listed(args, fixture)
     old(args, fixture)
     panel(args, fixture)
     if FAILURES:
