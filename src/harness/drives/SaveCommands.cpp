@@ -1,8 +1,8 @@
 // The save and load commands.
 #include "harness/drives/SaveCommands.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <span>
