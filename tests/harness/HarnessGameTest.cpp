@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "HarnessLog.h"
+#include "support/TestSupport.h"
 #include "audio/SoundSystem.h"
 #include "context/GameContext.h"
 #include "foundation/Settings.h"
@@ -480,6 +482,44 @@ TEST_F(HarnessGame, EveryRowOnIslandOneReadsItsField) {
         double value = 0;
         ASSERT_TRUE(ReadProbe(row.name, value)) << row.name;
         EXPECT_EQ(value, row.value) << row.name;
+    }
+}
+
+// The save and load commands on the live game core: "save-tdm" writes the
+// same bytes twice with its object count, "load-slot" and the slot form of
+// "boot-gameplay" mark the slot's list entry and ask for the main menu, from
+// where the game comes back into the saved world; an unlisted slot marks
+// nothing.
+TEST_F(HarnessGame, SavedSlotsLoadBackThroughTheSlotCommands) {
+    const std::filesystem::path screens = directory_.path() / "packs" / "base" / "images" / "screens";
+    for (const char* name : {"loading_1.png", "loading_2.png"}) {
+        std::filesystem::copy_file(screens / "title.png", screens / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    BootIslandOne();
+    const Lines first = Dispatch("save-tdm", {"savegames/save2.tdm.save"});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].rfind("autotest: save-tdm savegames/save2.tdm.save objects=", 0), 0u) << first[0];
+    const std::string bytes = ReadFileBytes("savegames/save2.tdm.save");
+    EXPECT_EQ(Dispatch("save-tdm", {"savegames/save2.tdm.save"}), first);
+    EXPECT_EQ(ReadFileBytes("savegames/save2.tdm.save"), bytes) << "the fixed save time";
+    EXPECT_NE(bytes.find("\"saved_at\": 1790841600,"), std::string::npos);
+
+    EXPECT_EQ(Dispatch("load-slot", {"7"}), (Lines{"autotest: load-slot 7", "autotest: FAILED save slot 7 not found"}));
+    EXPECT_EQ(game_->loadSlot, -1);
+    EXPECT_EQ(game_->NextState(), game_->CurrentState());
+
+    for (const char* command : {"load-slot", "boot-gameplay"}) {
+        EXPECT_EQ(Dispatch(command, {"2"}), Lines{"autotest: load-slot 2"}) << command;
+        ASSERT_GE(game_->loadSlot, 0) << command;
+        EXPECT_EQ(game_->saveSlots.at(static_cast<std::size_t>(game_->loadSlot))->number, 2) << command;
+        EXPECT_EQ(game_->NextState(), game_->State(game::kStateMainMenu)) << command;
+        EXPECT_EQ(SettledFrames(), 0) << command;
+        for (int i = 0; i < 300 && SettledFrames() < 3; ++i) {
+            Frame();
+        }
+        EXPECT_GE(SettledFrames(), 3) << command << ": the saved world never came back";
+        EXPECT_EQ(game_->loadSlot, -1) << command;
     }
 }
 

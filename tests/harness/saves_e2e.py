@@ -3,9 +3,10 @@
 Tidemoor (run under xvfb-run).
 
 Usage: saves_e2e.py --program EXE --pack DIR --fixtures DIR --scripts DIR --golden DIR --work DIR
-       --schemas DIR
+       --schemas DIR --old-saves DIR
 
-Hidden, with SDL's dummy audio driver, on copies of the fixture resort with a
+The scripts are harness_scripts.py's SAVE_SCRIPTS. Hidden, with SDL's dummy
+audio driver, on copies of the fixture resort with a
 stage (harness_pack.py --stage laid over the imported pack, as dumps_e2e.py
 lays the plain resort):
   menu      "serial-save" and "save-tdm" in the main menu: FAILED
@@ -18,7 +19,17 @@ lays the plain resort):
             removes the file; "serial-load" of a save document copies it into
             a fresh slot and compares nothing; "save-tdm" twice: one object
             count, the same bytes
+            (also run headless)
   taken     with savegames/save9000.dat there, "serial-save" writes slot 9001
+  index     "event-load-index" 2 before "serial-load": the comparison FAILED,
+            the index line expected=2
+  list      a headless list: the switch to its second script deletes the
+            first's serial slot and forgets its panel slot
+  old       "serial-load" of an old binary save (OLD_SAVES/saves/empty.dat of
+            old_saves.py) converts it into slot 9000, then marks that slot;
+            "convert-save" writes a valid tdm.save of it (the slot is
+            cleaned up before the load: this resort's catalogue lacks a
+            building the converted world names, which ends the game)
   panel     slots 0, 1 and 3 taken: "save-panel" finds slot 2, "save-confirm"
             writes it, "load-slot last" compares the stage, "load-slot 2"
             forgets first (no comparison)
@@ -35,19 +46,11 @@ import warnings
 
 from dumps_e2e import resort_game
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+import harness_scripts  # noqa: E402
+
 FAILURES = []
 SAVED_AT = 1790841600
-BOOT = "seed 1\nfixed-dt 0.02\nboot-gameplay sandbox 1\nawait gameplay 60000\n"
-SCRIPTS = {
-    "menu": "serial-save\nsave-tdm out/menu.tdm.save\nquit\n",
-    "serial": BOOT + "serial-save copies/new/first.tdm.save\nserial-cleanup\nserial-save copies/second.tdm.save\n"
-                     "serial-load\nawait gameplay 60000\nserial-cleanup\nlog cleaned\n"
-                     "serial-load copies/second.tdm.save\nawait gameplay 60000\nlog loaded-copy\nserial-cleanup\n"
-                     "save-tdm out/a.tdm.save\nsave-tdm out/b.tdm.save\nquit\n",
-    "taken": BOOT + "serial-save\nquit\n",
-    "panel": BOOT + "save-panel\nwait 200\nsave-confirm\nwait 200\nload-slot last\nawait gameplay 60000\n"
-                    "log reloaded\nload-slot 2\nawait gameplay 60000\nquit\n",
-}
 SAVE_LIST = b"ListBox(10,70,300,220,302,70,316,220,SaveListBox,15,6)\r\n"
 COMPARISON = re.compile(r"autotest: (PASS|FAILED) event save/load state comparison$")
 INDEX = re.compile(r"autotest: event index saved=(-?\d+) loaded=(-?\d+) expected=(-?\d+)$")
@@ -77,13 +80,18 @@ def saves_game(args, fixture, name):
     return game
 
 
-def run(args, game, name):
-    script = os.path.join(args.work, name + ".txt")
-    with open(script, "w") as out:
-        out.write(SCRIPTS[name])
+def run(args, game, name, mode="--hidden"):
+    """Runs the save script (or list) `name` hidden (under the virtual
+    display) or, with mode "--headless", without a window."""
+    for file_name, text in harness_scripts.SAVE_SCRIPTS.items():
+        with open(os.path.join(args.work, file_name), "w") as out:
+            out.write(text)
+    script = os.path.join(args.work, name if name.endswith(".list") else name + ".txt")
     env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
     env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(args.work, "tmp")})
-    result = subprocess.run([args.program, "--game-dir", game, "--hidden", "--script", script],
+    command = [args.program, "--game-dir", game] + (["--headless", script] if mode == "--headless" else
+                                                      ["--hidden", "--script", script])
+    result = subprocess.run(command,
                             cwd=game, env=env, capture_output=True, text=True, timeout=300)
     with open(os.path.join(game, "tidemoor.log"), encoding="utf-8", errors="replace") as log:
         messages = [line.rstrip("\n").split("] ", 1)[-1] for line in log]
@@ -132,40 +140,41 @@ def menu(args, fixture):
           "menu: something was written")
 
 
-def serial(args, fixture):
-    game = saves_game(args, fixture, "serial")
-    code, lines = run(args, game, "serial")
-    check(code == 0 and not [l for l in lines if "FAILED" in l], "serial: exit %d: %r" % (code, lines[-6:]))
+def serial(args, fixture, mode="--hidden"):
+    game = saves_game(args, fixture, "serial" + mode.replace("--", "-"))
+    code, lines = run(args, game, "serial", mode)
+    what = "serial" + (" headless" if mode == "--headless" else "")
+    check(code == 0 and not [l for l in lines if "FAILED" in l], what + ": exit %d: %r" % (code, lines[-6:]))
     for label in ("world-save-nonempty", "save-copy"):
-        check(lines.count("autotest: PASS serial " + label) == 2, "serial: two PASS lines of " + label)
+        check(lines.count("autotest: PASS serial " + label) == 2, what + ": two PASS lines of " + label)
     first = os.path.join(game, "copies", "new", "first.tdm.save")
     second = os.path.join(game, "copies", "second.tdm.save")
     check(os.path.isfile(first) and os.path.isfile(second) and filecmp.cmp(first, second, shallow=False),
-          "serial: the two saves differ")
+          what + ": the two saves differ")
     if os.path.isfile(second):
         with open(second, encoding="utf-8") as handle:
             document = json.load(handle)
-        check(document.get("header", {}).get("saved_at") == SAVED_AT, "serial: saved_at %r" %
+        check(document.get("header", {}).get("saved_at") == SAVED_AT, what + ": saved_at %r" %
               document.get("header", {}).get("saved_at"))
         errors = schema_errors(document, args.schemas)
-        check(not errors, "serial: not a valid tdm.save: %r" % errors)
-    check(not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")), "serial: save9000 left behind")
+        check(not errors, what + ": not a valid tdm.save: %r" % errors)
+    check(not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")), what + ": save9000 left behind")
     first_load = between(lines, "autotest: load-slot 9000", "autotest: cleaned ")
     found = comparisons(first_load)
     check(any(l.startswith("autotest: events load-after owner=") for l in first_load),
-          "serial: no stage restored: %r" % first_load[:4])
+          what + ": no stage restored: %r" % first_load[:4])
     check(len(found) == 1 and found[0][0] == "PASS" and found[0][1] is not None and
-          found[0][1][0] == found[0][1][1] == found[0][1][2], "serial: the comparison %r" % found)
+          found[0][1][0] == found[0][1][1] == found[0][1][2], what + ": the comparison %r" % found)
     copy_load = between(lines, "autotest: cleaned ", "autotest: loaded-copy ")
     check("autotest: load-slot 9000" in copy_load and not comparisons(copy_load) and
           any(l.startswith("autotest: events load-after owner=") for l in copy_load),
-          "serial: the file's load compared or did not run: %r" % copy_load[:6])
+          what + ": the file's load compared or did not run: %r" % copy_load[:6])
     saves = [re.match(r"autotest: save-tdm out/(a|b)\.tdm\.save objects=(\d+)$", l) for l in lines
              if l.startswith("autotest: save-tdm ")]
     check(len(saves) == 2 and all(saves) and saves[0].group(2) == saves[1].group(2) and int(saves[0].group(2)) > 0,
-          "serial: save-tdm lines %r" % [s.group(0) if s else None for s in saves])
+          what + ": save-tdm lines %r" % [s.group(0) if s else None for s in saves])
     outs = [os.path.join(game, "out", name) for name in ("a.tdm.save", "b.tdm.save")]
-    check(all(map(os.path.isfile, outs)) and filecmp.cmp(*outs, shallow=False), "serial: the save-tdm files differ")
+    check(all(map(os.path.isfile, outs)) and filecmp.cmp(*outs, shallow=False), what + ": the save-tdm files differ")
 
 
 def taken(args, fixture):
@@ -180,6 +189,45 @@ def taken(args, fixture):
           not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")), "taken: not slot 9001")
     with open(old, "rb") as f:
         check(f.read() == b"old save", "taken: the old save changed")
+
+
+def index(args, fixture):
+    game = saves_game(args, fixture, "index")
+    code, lines = run(args, game, "index")
+    found = comparisons(lines)
+    check(code == 6 and len(found) == 1 and found[0][0] == "FAILED" and found[0][1] is not None and
+          found[0][1][0] == found[0][1][1] and found[0][1][2] == "2", "index: %d %r" % (code, found))
+
+
+def listed(args, fixture):
+    game = saves_game(args, fixture, "list")
+    code, lines = run(args, game, "list.list", "--headless")
+    second = between(lines, "autotest: completed", "autotest: completed")
+    check("autotest: PASS serial world-save-nonempty" in lines and
+          [l for l in second if "FAILED" in l] == ["autotest: FAILED serial load-needs-save",
+                                                   "autotest: FAILED no saved slot"],
+          "list: the second script found the first's slots: %d %r" % (code, lines[-6:]))
+    check(not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")),
+          "list: the serial slot outlived its script")
+
+
+def old(args, fixture):
+    game = saves_game(args, fixture, "old")
+    os.makedirs(os.path.join(game, "old"))
+    shutil.copyfile(os.path.join(args.old_saves, "saves", "empty.dat"), os.path.join(game, "old", "empty.dat"))
+    code, lines = run(args, game, "old")
+    converted = "autotest: convert-save old/empty.dat -> savegames\\save9000.tdm.save"
+    check(code == 0 and lines.count(converted) == 1 and "autotest: load-slot 9000" in lines and
+          lines.index(converted) < lines.index("autotest: load-slot 9000"), "old: %d %r" % (code, lines[-6:]))
+    check("autotest: convert-save old/empty.dat -> conv/empty.tdm.save" in lines, "old: the convert-save line")
+    check(not os.path.exists(os.path.join(game, "savegames", "save9000.tdm.save")), "old: slot 9000 left behind")
+    document = os.path.join(game, "conv", "empty.tdm.save")
+    if os.path.isfile(document):
+        with open(document, encoding="utf-8") as handle:
+            errors = schema_errors(json.load(handle), args.schemas)
+        check(not errors, "old: the conversion is not a valid tdm.save: %r" % errors)
+    else:
+        check(False, "old: no conversion")
 
 
 def panel(args, fixture):
@@ -204,10 +252,11 @@ def panel(args, fixture):
 def main():
     import argparse
     parser = argparse.ArgumentParser()
-    for option in ("--program", "--pack", "--fixtures", "--scripts", "--golden", "--work", "--schemas"):
+    for option in ("--program", "--pack", "--fixtures", "--scripts", "--golden", "--work", "--schemas",
+                   "--old-saves"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    for option in ("program", "pack", "fixtures", "scripts", "golden", "work", "schemas"):
+    for option in ("program", "pack", "fixtures", "scripts", "golden", "work", "schemas", "old_saves"):
         setattr(args, option, os.path.abspath(getattr(args, option)))
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(os.path.join(args.work, "tmp"))
@@ -216,7 +265,11 @@ def main():
                    stdout=subprocess.DEVNULL)
     menu(args, fixture)
     serial(args, fixture)
+    serial(args, fixture, "--headless")
     taken(args, fixture)
+    index(args, fixture)
+    listed(args, fixture)
+    old(args, fixture)
     panel(args, fixture)
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))

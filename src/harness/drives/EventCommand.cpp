@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -386,7 +387,7 @@ bool SaveLoadCommand(std::string_view name, const std::vector<std::string>& args
         const std::optional<std::filesystem::path> target =
             old_save ? SafeScriptPath(name, args[1]) : std::nullopt;
         if (old_save && target) {
-            (void)ConvertSaveCommand(*old_save, *target);
+            (void)ConvertSaveCommand(args[0], *old_save, args[1], *target);
         }
     } else if (name == "save-tdm" && args.size() == 1) {
         if (const std::optional<std::filesystem::path> path = SafeScriptPath(name, args[0])) {

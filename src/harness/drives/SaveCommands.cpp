@@ -1,8 +1,8 @@
 // The save and load commands.
 #include "harness/drives/SaveCommands.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <span>
@@ -101,7 +101,8 @@ bool LoadSlotCommand(const std::string& text, bool keep) {
     return false;
 }
 
-bool ConvertSaveCommand(const std::filesystem::path& old_save, const std::filesystem::path& target) {
+bool ConvertSaveCommand(const std::string& old_text, const std::filesystem::path& old_save,
+                        const std::string& target_text, const std::filesystem::path& target) {
     std::string error;
     bool converted = false;
     {
@@ -110,13 +111,16 @@ bool ConvertSaveCommand(const std::filesystem::path& old_save, const std::filesy
             converted = convert::ConvertOldSaveFile(old_save, foundation::ActivePackRoot(), target, registry, error);
         }
     }
-    const std::string old_text = PathToUtf8(old_save);
     if (converted) {
-        foundation::LogPrint("autotest: convert-save %s -> %s", old_text.c_str(), PathToUtf8(target).c_str());
+        foundation::LogPrint("autotest: convert-save %s -> %s", old_text.c_str(), target_text.c_str());
     } else {
         foundation::LogPrint("autotest: FAILED convert-save %s: %s", old_text.c_str(), error.c_str());
     }
     return converted;
+}
+
+bool ConvertSaveCommand(const std::filesystem::path& old_save, const std::filesystem::path& target) {
+    return ConvertSaveCommand(PathToUtf8(old_save), old_save, PathToUtf8(target), target);
 }
 
 bool LoadTdmSave(const std::string& text, const std::filesystem::path& path) {

@@ -30,7 +30,10 @@ inline constexpr std::uint32_t kHarnessSavedAt = 1790841600;
 // "last", the recorded event states are forgotten first. True when marked.
 bool LoadSlotCommand(const std::string& text, bool keep);
 // Converts an old save into a document at `target` with a fresh registry of
-// the embedded schemas. True when written.
+// the embedded schemas. True when written. The texts are the paths as
+// logged (the script's words); without them the paths' own text.
+bool ConvertSaveCommand(const std::string& old_text, const std::filesystem::path& old_save,
+                        const std::string& target_text, const std::filesystem::path& target);
 bool ConvertSaveCommand(const std::filesystem::path& old_save, const std::filesystem::path& target);
 // Queues the document (the recorded event states forgotten in every case)
 // and asks for the main menu, where the game core applies it. `text` is the

@@ -76,7 +76,7 @@ void SerialSave(const std::optional<std::filesystem::path>& copy) {
     }
 }
 
-void SerialLoadFile(const std::filesystem::path& path) {
+void SerialLoadFile(const std::string& word, const std::filesystem::path& path) {
     if (serial_slot >= 0) {
         LogSerialResult(false, "load-file-needs-cleanup");
         return;
@@ -93,7 +93,7 @@ void SerialLoadFile(const std::filesystem::path& path) {
         std::filesystem::create_directories(file.parent_path(), error);
         placed = std::filesystem::copy_file(path, file, std::filesystem::copy_options::none, error) && !error;
     } else {
-        placed = ConvertSaveCommand(path, file);
+        placed = ConvertSaveCommand(word, path, save::SaveSlotPath(slot), file);
     }
     if (!placed) {
         LogSerialResult(false, "load-file-copy");
@@ -127,7 +127,7 @@ bool SerialCommand(std::string_view name, const std::vector<std::string>& args) 
     }
     if (name == "serial-load" && args.size() == 1) {
         if (const std::optional<std::filesystem::path> path = SafeScriptPath(name, args[0])) {
-            SerialLoadFile(*path);
+            SerialLoadFile(args[0], *path);
         }
         return true;
     }
