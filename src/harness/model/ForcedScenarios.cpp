@@ -1,6 +1,7 @@
 // The forced guest scenarios over the isolated run and the checking wrappers.
 #include "harness/model/ForcedScenarios.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -250,6 +251,45 @@ void ForceFightPoints(guest::Guest& guest) {
     }
 }
 
+// Step 7.2: the fight point with the first open building selling the first
+// alcohol commodity; the building's definition is put back. (7.3, the fight
+// partner among neighbours, is not forced yet: the tour's guests are spawned
+// apart.)
+void ForceFights(guest::Guest& guest) {
+    const content::WorldParams* params = content::WorldParams::Get();
+    const object::Manager* objects = game::GameContext::Get().objects;
+    const std::int32_t family = params != nullptr ? params->FindCommodityFamilyId("ALCOHOL") : -1;
+    std::int32_t alcohol = -1;
+    for (std::int32_t c = 0; params != nullptr && family >= 0 && c < 64 && c < params->commodity_count; ++c) {
+        if (params->GetCommodityFamilyOf(c) == family) {
+            alcohol = c;
+            break;
+        }
+    }
+    building::Building* seller = nullptr;
+    for (object::Base* object : objects != nullptr ? objects->buildings() : std::vector<object::Base*>{}) {
+        building::Building* candidate = building::AsBuilding(object);
+        if (candidate != nullptr && candidate->IsOpen()) {
+            seller = candidate;
+            break;
+        }
+    }
+    if (alcohol >= 0 && seller != nullptr) {
+        auto& definition = const_cast<content::BuildingDefinition&>(*seller->definition);
+        const std::int32_t kept_count = definition.commodity_count;
+        const std::int32_t kept_first = definition.commodity_ids[0];
+        definition.commodity_count = std::max(kept_count, 1);
+        definition.commodity_ids[0] = alcohol;
+        for (int run = 0; run < 40; ++run) {
+            RunWrapper(guest, [](guest::Guest& g) { g.desires[guest::kFight] = 0.5f; }, &CheckFindFightPoint);
+        }
+        definition.commodity_count = kept_count;
+        definition.commodity_ids[0] = kept_first;
+    } else {
+        foundation::LogPrint("autotest: FAILED fight-force needs an ALCOHOL commodity and an open building");
+    }
+}
+
 // Step 8, its look round: the vandal's search at the first three bins,
 // benches and street lamps at every fill and state; each object's items and
 // flag are put back. (The vandalising runs are not forced yet: the check
@@ -394,6 +434,7 @@ void ForceGuestScenarios(guest::Guest& guest) {
     ForceSwimming(guest);
     ForceBadGuts(guest);
     ForceFightPoints(guest);
+    ForceFights(guest);
     ForceVandalism(guest);
     ForceRepeatAndPoints(guest);
     kept.Restore(guest);
