@@ -290,6 +290,42 @@ void ForceFights(guest::Guest& guest) {
     }
 }
 
+// Step 9: the thought routines, four live runs each at the visited
+// building, with the no-path ticker last shown long ago and just now; the
+// ticker's time is put back.
+void ForceThoughts(guest::Guest& guest, const building::Building& building) {
+    using Routine = bool (guest::Guest::*)();
+    static constexpr std::array<Routine, 10> kRoutines{
+        &guest::Guest::AddIllPurchaseThought, &guest::Guest::AddCommodBeachClosed,
+        &guest::Guest::AddThoughtIDidnt,      &guest::Guest::AddThoughtIDidIt,
+        &guest::Guest::AddDrowningThought,    &guest::Guest::NoPathToAccomadation,
+        &guest::Guest::AddBuildingFullThought, &guest::Guest::DemolishedAsleep,
+        &guest::Guest::GenerateBlockedMessage, &guest::Guest::AlterDesires};
+    const content::WorldParams* params = content::WorldParams::Get();
+    const std::int32_t type = params != nullptr ? params->GetBuildingId(building.definition->key) : 0;
+    float& ticker = game::GameContext::Get().noPathTickerTime;
+    const float kept_ticker = ticker;
+    const std::int32_t id = building.id;
+    for (const Routine routine : kRoutines) {
+        for (int run = 0; run < 4; ++run) {
+            ticker = run % 2 == 0 ? 1.0e9f : -1000.0f;
+            RunGuestIsolated(
+                guest, kNoOverrides,
+                [id, type](guest::Guest& g) {
+                    g.current = id;
+                    g.destination_object = id;
+                    g.current_type = type;
+                    g.desired_commodity_slot = 0;
+                    g.activity = false;
+                    g.thoughts.fill(0);
+                    Capture().state_change_seen = false;
+                },
+                [routine](guest::Guest& g) { (void)(g.*routine)(); }, IsolatedKind::kLiveRoutine);
+        }
+    }
+    ticker = kept_ticker;
+}
+
 // Step 8, its look round: the vandal's search at the first three bins,
 // benches and street lamps at every fill and state; each object's items and
 // flag are put back. (The vandalising runs are not forced yet: the check
@@ -436,6 +472,7 @@ void ForceGuestScenarios(guest::Guest& guest) {
     ForceFightPoints(guest);
     ForceFights(guest);
     ForceVandalism(guest);
+    ForceThoughts(guest, *building);
     ForceRepeatAndPoints(guest);
     kept.Restore(guest);
 }
