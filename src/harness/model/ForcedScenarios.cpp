@@ -326,6 +326,41 @@ void ForceThoughts(guest::Guest& guest, const building::Building& building) {
     ticker = kept_ticker;
 }
 
+void RunLive(guest::Guest& guest, const Preset& presets, bool (guest::Guest::*routine)()) {
+    RunGuestIsolated(guest, kNoOverrides, presets, [routine](guest::Guest& g) { (void)(g.*routine)(); },
+                     IsolatedKind::kLiveRoutine);
+}
+
+// Steps 12.1 and 13 in part: the bin and path walks, the sick spot, the
+// flirt search and the litter of each dropping animation with littering
+// forbidden (the world's switch is put back).
+void ForceWalksAndLitter(guest::Guest& guest) {
+    for (int run = 0; run < 3; ++run) {
+        RunLive(guest, nullptr, &guest::Guest::HeadForBin);
+    }
+    for (int run = 0; run < 3; ++run) {
+        RunLive(guest, nullptr, &guest::Guest::WalkAlongPath);
+    }
+    RunLive(guest, [](guest::Guest& g) { g.staying_at = -1; }, &guest::Guest::LookForIllPoint);
+    for (int run = 0; run < 2; ++run) {
+        RunLive(guest, [](guest::Guest& g) { g.staying_at = g.id; }, &guest::Guest::LookForIllPoint);
+    }
+    for (const float flirt : {0.0f, 0.5f, 0.5f}) {
+        RunLive(guest, [flirt](guest::Guest& g) { g.desires[guest::kFlirt] = flirt; }, &guest::Guest::LookForTotty);
+    }
+    world::World* world = game::GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    const bool kept_litter = world->litter_allowed;
+    world->litter_allowed = false;
+    for (const char* animation : {"D_STAND_DROPDRINK", "D_WALK_DRINK", "D_STAND_DROPICE", "D_STAND_DROPBURGER",
+                                  "D_WALK_BURGER", "D_STAND_VOMIT"}) {
+        RunLive(guest, [animation](guest::Guest& g) { g.current_animation = animation; }, &guest::Guest::CreateLitter);
+    }
+    world->litter_allowed = kept_litter;
+}
+
 // Step 8, its look round: the vandal's search at the first three bins,
 // benches and street lamps at every fill and state; each object's items and
 // flag are put back. (The vandalising runs are not forced yet: the check
@@ -473,6 +508,7 @@ void ForceGuestScenarios(guest::Guest& guest) {
     ForceFights(guest);
     ForceVandalism(guest);
     ForceThoughts(guest, *building);
+    ForceWalksAndLitter(guest);
     ForceRepeatAndPoints(guest);
     kept.Restore(guest);
 }
