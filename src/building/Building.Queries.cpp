@@ -48,9 +48,7 @@ struct AreaMode {
 constexpr AreaMode kAreaModes[] = {{true, true}, {true, false}, {false, false}};
 
 // The object core's questions about a building, answered by its own queries.
-const Building* BuildingOf(const object::Base& object) {
-    return object.type == object::kBuildingClass ? dynamic_cast<const Building*>(&object) : nullptr;
-}
+const Building* BuildingOf(const object::Base& object) { return AsBuilding(&object); }
 
 class BuildingAnswers final : public object::BuildingServices {
 public:

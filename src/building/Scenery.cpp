@@ -5,9 +5,12 @@
 #include "building/Scenery.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "building/BuildingWorld_internal.h"
 #include "building/SceneryServices.h"
@@ -160,13 +163,37 @@ object::WorldPoint BenchSeatOffset(std::int32_t seat, std::int32_t direction) {
             0.0f};
 }
 
-Scenery* AsScenery(object::Base* object) {
-    return object != nullptr && object->type == object::kSceneryClass ? dynamic_cast<Scenery*>(object) : nullptr;
+const Scenery* AsScenery(const object::Base* object) {
+    if (object == nullptr || object->type != object::kSceneryClass) {
+        return nullptr;
+    }
+    // The answer of the cast for each of the last few dynamic types: the
+    // object classes derive from Base along one line, so the Scenery part
+    // lies at the same distance in every object of a type. Walks that meet
+    // thousands of scenery objects of a handful of types cast each type once.
+    struct Cast {
+        const std::type_info* type = nullptr;
+        bool scenery = false;
+        std::ptrdiff_t offset = 0;
+    };
+    thread_local std::array<Cast, 8> casts{};
+    thread_local std::size_t next = 0;
+    const std::type_info* type = &typeid(*object);
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (const Cast& cast : casts) {
+        if (cast.type == type) {
+            return cast.scenery ? reinterpret_cast<const Scenery*>(bytes + cast.offset) : nullptr;
+        }
+    }
+    const auto* scenery = dynamic_cast<const Scenery*>(object);
+    casts[next] = {type, scenery != nullptr,
+                   scenery != nullptr ? reinterpret_cast<const char*>(scenery) - bytes : 0};
+    next = (next + 1) % casts.size();
+    return scenery;
 }
 
-const Scenery* AsScenery(const object::Base* object) {
-    return object != nullptr && object->type == object::kSceneryClass ? dynamic_cast<const Scenery*>(object)
-                                                                        : nullptr;
+Scenery* AsScenery(object::Base* object) {
+    return const_cast<Scenery*>(AsScenery(static_cast<const object::Base*>(object)));
 }
 
 Scenery::Scenery(object::BareTag tag) : Prop(tag) {

@@ -291,7 +291,10 @@ void Grid::SetBoatExit(float x0, float y0, float z0, std::int32_t value, float x
 
 bool Grid::TestTileFlags(std::uint32_t column, std::uint32_t row, std::uint32_t placement_mask) const {
     detail::g_grid_queries.Bump();
-    const std::uint32_t t = CellAt(column, row).flags;
+    return FlagsAllowPlacement(CellAt(column, row).flags, placement_mask);
+}
+
+bool Grid::FlagsAllowPlacement(std::uint32_t t, std::uint32_t placement_mask) {
     if ((t & (placement_mask | 0xE0000100u)) == 0 ||
         (t & (tile_flags::kBuilding | tile_flags::kBorderBlocked)) != 0) {
         return false;

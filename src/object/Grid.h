@@ -187,6 +187,9 @@ public:
     // then mask bits 0 and 1 choose grass, sand or both, and no bit means any
     // tile without the "beach" bit.
     bool TestTileFlags(std::uint32_t column, std::uint32_t row, std::uint32_t placement_mask) const;
+    // The same test on a tile's flag word, uncounted (for searches that test
+    // every tile once).
+    static bool FlagsAllowPlacement(std::uint32_t flags, std::uint32_t placement_mask);
     // With the placement kind of the entry: kind 1 wants grass without a path;
     // others want a bit of the kind and no building. Both want a tile above
     // 0x20000000 (a land or shallow-water class).

@@ -108,7 +108,14 @@ public:
         --depth_;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        error_position_ = position;
+        return false;
+    }
+
+    // Whether the parse stopped at the end of `size` bytes of text without the
+    // header's end: more of the document may finish what was cut off.
+    bool CutAt(std::size_t size) const { return !header_done_ && error_position_ && *error_position_ >= size; }
 
     bool Fill(SaveSlotSummary& summary) const {
         if (!header_done_ || !saved_at_ || !day_ || !guests_ || !day_time_ || !cash_ || !scenario_) {
@@ -174,7 +181,12 @@ private:
     std::optional<std::string> scenario_;
     std::string title_;
     std::string title_text_;
+    std::optional<std::size_t> error_position_;
 };
+
+// The document is read in blocks of this size; the header nearly always
+// ends inside the first.
+constexpr std::size_t kSummaryBlockBytes = 4096;
 
 std::filesystem::path g_saveRoot = ".";
 
@@ -226,9 +238,26 @@ std::string SaveSlotFilePath(const SaveSlotSummary& summary) {
 bool SaveSlotExists(std::int32_t slot) { return EntryExists(OldSaveSlotPath(slot)) || EntryExists(SaveSlotPath(slot)); }
 
 bool ReadSaveSlotSummary(std::istream& stream, SaveSlotSummary& summary) {
-    SaveSlotSummaryHandler handler;
-    (void)nlohmann::json::sax_parse(stream, &handler, nlohmann::json::input_format_t::json, false);
-    return handler.Fill(summary);
+    // Parse what has been read; when the text runs out before the header
+    // ends, read as much again and parse from the start (a header across
+    // blocks costs one more parse per doubling, never a parse per byte).
+    std::string text;
+    std::size_t want = kSummaryBlockBytes;
+    for (;;) {
+        const std::size_t had = text.size();
+        text.resize(had + want);
+        stream.read(text.data() + had, static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(stream.gcount());
+        text.resize(had + got);
+        const bool more = got == want && stream.good();
+        SaveSlotSummaryHandler handler;
+        (void)nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &handler,
+                                        nlohmann::json::input_format_t::json, false);
+        if (!more || !handler.CutAt(text.size())) {
+            return handler.Fill(summary);
+        }
+        want = text.size();
+    }
 }
 
 }  // namespace tdm::save

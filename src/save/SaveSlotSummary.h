@@ -2,9 +2,11 @@
 // whether a slot holds a save, and the summary of a slot's save document read
 // from its header alone.
 //
-// ReadSaveSlotSummary parses the document as a stream of JSON events and
-// stops as soon as the "header" object ends, so a slot costs a few hundred
-// bytes of parsing however large its world is. "format" "tdm.save" and
+// ReadSaveSlotSummary reads the document in 4 KiB blocks, parses what it
+// read as a stream of JSON events and stops as soon as the "header" object
+// ends (a header cut off at a block's end is parsed again with more of the
+// document), so a slot costs one block read and a few hundred bytes of
+// parsing however large its world is. "format" "tdm.save" and
 // "version" 2 must come before the header. Main thread only.
 #pragma once
 
@@ -53,7 +55,7 @@ std::string SaveSlotFilePath(const SaveSlotSummary& summary);
 bool SaveSlotExists(std::int32_t slot);
 
 // Fills the summary's header fields from the document at the stream's
-// position; false, writing nothing, for another format or version, a header
+// position (the stream is left past the blocks read); false, writing nothing, for another format or version, a header
 // before them, a missing or out-of-range header member, a scenario without a
 // number, or text that is not JSON before the header ends. The slot and the
 // converted flag are the caller's.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,58 @@ object::Message To(const Scenery& scenery, std::int32_t sender, std::int32_t typ
 std::string LastPlayed(const Scenery& scenery) {
     const auto& played = Sprite(scenery).played;
     return played.empty() ? std::string() : played.back().name;
+}
+
+// Objects of many classes under the scenery class id, each cast more than
+// once and more kinds than the cast remembers: AsScenery answers as
+// dynamic_cast does, for the Scenery part of a subclass that sits behind
+// another base too.
+struct Extra {
+    virtual ~Extra() = default;
+    std::int64_t padding = 7;
+};
+struct PlainScenery final : Scenery {
+    PlainScenery() : Scenery(object::kBare) {}
+};
+struct TwoBaseScenery final : Extra, Scenery {
+    TwoBaseScenery() : Scenery(object::kBare) {}
+};
+struct NotScenery final : object::Base {
+    NotScenery() : Base(object::kBare) {}
+};
+template <int N>
+struct Numbered final : Scenery {
+    Numbered() : Scenery(object::kBare) {}
+};
+
+TEST(SceneryTest, AsSceneryAnswersAsTheCastForEveryClass) {
+    Scenery scenery(object::kBare);
+    PlainScenery plain;
+    TwoBaseScenery two;
+    NotScenery other;
+    Numbered<1> n1;
+    Numbered<2> n2;
+    Numbered<3> n3;
+    Numbered<4> n4;
+    Numbered<5> n5;
+    Numbered<6> n6;
+    Numbered<7> n7;
+    Numbered<8> n8;
+    object::Base* const objects[] = {&scenery, &plain, &two, &other, &n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8};
+    for (int pass = 0; pass < 3; ++pass) {
+        for (object::Base* object : objects) {
+            object->type = object::kSceneryClass;
+            EXPECT_EQ(AsScenery(object), dynamic_cast<Scenery*>(object)) << typeid(*object).name();
+            const object::Base* constant = object;
+            EXPECT_EQ(AsScenery(constant), dynamic_cast<const Scenery*>(constant)) << typeid(*object).name();
+            object->type = object::kBuildingClass;
+            EXPECT_EQ(AsScenery(object), nullptr) << "another class id is never scenery";
+        }
+    }
+    two.type = object::kSceneryClass;
+    EXPECT_NE(AsScenery(static_cast<object::Base*>(&two)), nullptr);
+    EXPECT_NE(static_cast<const void*>(AsScenery(static_cast<object::Base*>(&two))), static_cast<const void*>(&two));
+    EXPECT_EQ(AsScenery(static_cast<object::Base*>(nullptr)), nullptr);
 }
 
 TEST(SceneryTest, TheWorldCreatesAndPlacesScenery) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -648,6 +649,13 @@ TEST_F(GameplayCommandsTest, FootprintTestsEqualTheTranscriptionOnRandomGrids) {
         highlights.tiles.clear();
         const bool fits = ui::CheckBuildingFootprint(grid, *world_->objects(), request, {x, y});
         answers.push_back("building " + std::to_string(fits ? 1 : 0));
+        // Without the preview the walk stops at the first refusal: the same
+        // answer, and nothing painted.
+        const std::size_t painted = highlights.tiles.size();
+        ui::BuildingFootprintRequest quiet = request;
+        quiet.preview = false;
+        EXPECT_EQ(ui::CheckBuildingFootprint(grid, *world_->objects(), quiet, {x, y}), fits) << "case " << n;
+        EXPECT_EQ(highlights.tiles.size(), painted) << "case " << n;
         for (const auto& [tile, colour] : highlights.tiles) {
             answers.push_back("highlight " + std::to_string(tile.column) + " " + std::to_string(tile.row) +
                               (colour == 1 ? " fit" : " refused"));
@@ -665,6 +673,85 @@ TEST_F(GameplayCommandsTest, FootprintTestsEqualTheTranscriptionOnRandomGrids) {
     EXPECT_GT(buildings_fit, 20);
     EXPECT_GT(scenery_fits, 20);
     tdm::test::ExpectProgramAnswers({TDM_PYTHON, TDM_PLACEMENT_MODEL_SCRIPT}, cases.str(), answers, "line");
+}
+
+// The place search against testing every tile row by row: random maps of
+// grass patches (some with bins) on refusing ground, random footprints and
+// rotations; the first fitting tile, or none, is the same, the map's edges
+// (where the walks wrap) included.
+TEST_F(GameplayCommandsTest, PlaceSearchFindsTheFirstTileThatATileByTileTestFinds) {
+    object::Grid& grid = *world_->grid();
+    ASSERT_EQ(GameContext::Get().grid, &grid);
+    object::Base* bin = world_->objects()->Create("PALMTREE", object::kSceneryClass);
+    std::snprintf(bin->name, sizeof bin->name, "%s", "BIN");
+    std::uint32_t seed = 7130u;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    constexpr std::array<std::uint32_t, 6> kValues = {0, 0, 0, 1, 512, 5};
+    std::int32_t found_cases = 0;
+    std::int32_t edge_finds = 0;
+    for (std::int32_t n = 0; n < 40; ++n) {
+        // Grass on about `share` in 10 tiles; the rest refuses every cell.
+        const std::uint32_t share = 2 + static_cast<std::uint32_t>(n % 7);
+        for (std::uint32_t column = 0; column < grid.width(); ++column) {
+            for (std::uint32_t row = 0; row < grid.height(); ++row) {
+                object::GridCell& cell = grid.CellAt(column, row);
+                cell.flags = next(10) < share ? (next(4) == 0 ? 0x80000101u : 0x80000001u) : 0x40u;
+                cell.objects.clear();
+                if (next(60) == 0) {
+                    cell.objects.push_back(bin->id);
+                }
+            }
+        }
+        tables::BuildingFootprint footprint;
+        ui::BuildingFootprintRequest request;
+        request.width = static_cast<std::int32_t>(1 + next(3));
+        request.height = static_cast<std::int32_t>(1 + next(3));
+        request.rotation = static_cast<std::int32_t>(next(4));
+        request.placement = next(2) == 0 ? 1u : 0x80000001u;
+        request.footprint = &footprint;
+        for (std::uint32_t i = 0; i < 5; ++i) {
+            for (std::uint32_t j = 0; j < 5; ++j) {
+                footprint.cells[tables::kFootprintPlacement][i][j] = kValues[next(kValues.size())];
+            }
+        }
+        std::optional<object::TileCoord> expected;
+        for (std::uint32_t y = 0; y < grid.height() && !expected; ++y) {
+            for (std::uint32_t x = 0; x < grid.width() && !expected; ++x) {
+                if (ui::CheckBuildingFootprint(grid, *world_->objects(), request, {x, y})) {
+                    expected = object::TileCoord{x, y};
+                }
+            }
+        }
+        object::TileCoord found{999, 999};
+        const bool any = ui::FindBuildingPlace(grid, *world_->objects(), request, found);
+        ASSERT_EQ(any, expected.has_value()) << "case " << n;
+        if (any) {
+            EXPECT_EQ(found.column, expected->column) << "case " << n;
+            EXPECT_EQ(found.row, expected->row) << "case " << n;
+            ++found_cases;
+            edge_finds += found.row == 0 || found.column < 3 || found.column + 3 >= grid.width() ? 1 : 0;
+        } else {
+            EXPECT_EQ(found.column, 999u) << "case " << n;
+        }
+    }
+    // Both outcomes occur, some of the finds at the map's edges.
+    EXPECT_GT(found_cases, 8);
+    EXPECT_LT(found_cases, 38);
+    EXPECT_GT(edge_finds, 0);
+    // A request the walk refuses finds nothing.
+    tables::BuildingFootprint footprint;
+    footprint.cells[tables::kFootprintPlacement][1][1] = 1;
+    ui::BuildingFootprintRequest refused;
+    refused.width = 1;
+    refused.height = 1;
+    refused.rotation = 4;
+    refused.footprint = &footprint;
+    object::TileCoord untouched{5, 6};
+    EXPECT_FALSE(ui::FindBuildingPlace(grid, *world_->objects(), refused, untouched));
+    EXPECT_EQ(untouched.column, 5u);
 }
 
 TEST_F(GameplayCommandsTest, SceneryFootprintAcceptsLitterOnlyAndStaysOnTheGrid) {

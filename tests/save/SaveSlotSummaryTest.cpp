@@ -98,6 +98,54 @@ TEST(SaveSlotSummaryTest, DocumentsWithoutASummaryWriteNothing) {
     }
 }
 
+bool SameSummary(const SaveSlotSummary& a, const SaveSlotSummary& b) {
+    return a.saved_at == b.saved_at && a.scenario == b.scenario && a.day == b.day &&
+           std::memcmp(&a.day_time, &b.day_time, sizeof a.day_time) == 0 &&
+           std::memcmp(&a.cash, &b.cash, sizeof a.cash) == 0 && a.guests == b.guests &&
+           std::memcmp(a.name, b.name, sizeof a.name) == 0;
+}
+
+// The document is read in 4 KiB blocks: a header that a block's end cuts
+// anywhere (inside a key, a number, a string, between tokens) reads as the
+// same header unpadded, and so does one longer than several blocks; a
+// header the file itself cuts at a block's end, or broken after it, reads
+// nothing.
+TEST(SaveSlotSummaryTest, HeadersAcrossBlockEndsReadAsInOnePiece) {
+    constexpr std::size_t kBlock = 4096;
+    SaveSlotSummary plain;
+    ASSERT_TRUE(Read(Document(kHeader), plain));
+    const std::string head = R"({"format": "tdm.save", "version": 2, )";
+    for (std::size_t cut = 0; cut <= kHeader.size() + 1; ++cut) {
+        // The block ends `cut` bytes into the header.
+        const std::string padded =
+            R"({"format": "tdm.save", "version": 2,)" + std::string(kBlock - head.size() - cut + 1, ' ') +
+            kHeader + R"(, "world": {"x": [1, 2,, nonsense)";
+        ASSERT_EQ(padded.find(kHeader), kBlock - cut);
+        SaveSlotSummary summary;
+        ASSERT_TRUE(Read(padded, summary)) << "cut " << cut;
+        EXPECT_TRUE(SameSummary(summary, plain)) << "cut " << cut;
+    }
+    const std::string long_title = std::string(3 * kBlock, 'q');
+    SaveSlotSummary across;
+    ASSERT_TRUE(Read(Document(Replace(kHeader, R"("MAIN_S3_TITLE")", '"' + long_title + '"')), across));
+    EXPECT_EQ(std::string(across.name), long_title.substr(0, 63));
+    EXPECT_EQ(across.guests, 40);
+
+    const std::string document = Document(kHeader);
+    const std::string cases[] = {
+        // The file ends exactly at a block's end inside the header.
+        (head + std::string(kBlock - head.size() - 40, ' ') + kHeader).substr(0, kBlock),
+        // Broken after the block's end, before the header ends.
+        head + std::string(kBlock - head.size() - 40, ' ') + Replace(kHeader, R"("guests": 40)", R"("guests": 4x0)"),
+    };
+    for (const std::string& text : cases) {
+        SaveSlotSummary summary;
+        summary.saved_at = 77;
+        EXPECT_FALSE(Read(text, summary));
+        EXPECT_EQ(summary.saved_at, 77u);
+    }
+}
+
 // Each fixture document against the summary python3 json gives of its header.
 TEST(SaveSlotSummaryTest, FixtureDocumentsAgreeWithTheHeadersAsPythonReadsThem) {
     const nlohmann::json expected = test::ReadSaveSectionFile("summary_expected.json");

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "harness/drives/BuildingCommands.h"
+#include "harness/drives/FailureDrives.h"
 #include "harness/media/MusicCommand.h"
 #include "harness/platform/PlatformProbes.h"
 #include "harness/probes/LogWatch.h"
@@ -107,7 +109,7 @@ bool LastLoggedFamily(std::string_view name, double& value) { return LastLoggedV
 // then the logged numbers.
 std::array<ProbeFamily, 8>& Families() {
     static std::array<ProbeFamily, 8> families{
-        nullptr, nullptr, &ReadStaffProbe, &ReadPlatformProbe, &ReadMusicProbe, nullptr, nullptr, &LastLoggedFamily};
+        &ReadFailureProbe, &ReadBuildingStateProbe, &ReadStaffProbe, &ReadPlatformProbe, &ReadMusicProbe, nullptr, nullptr, &LastLoggedFamily};
     return families;
 }
 

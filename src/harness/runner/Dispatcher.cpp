@@ -13,7 +13,10 @@
 #include "foundation/HangLimit.h"
 #include "foundation/Log.h"
 #include "foundation/SafeRelativePath.h"
+#include "harness/drives/BuildingCommands.h"
 #include "harness/drives/EventCommand.h"
+#include "harness/drives/FailureDrives.h"
+#include "harness/drives/ManagersCommand.h"
 #include "harness/drives/SerialDrives.h"
 #include "harness/media/MediaChecks.h"
 #include "harness/media/MediaGameDirectory.h"
@@ -123,7 +126,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"GuiCanvasCheckCommand", nullptr},
         {"ScriptsDumpCommand", &ScriptsDumpCommand},
         {"SerialCommand", &SerialCommand},
-        {"ManagersCommand", nullptr},
+        {"ManagersCommand", &ManagersCommand},
         {"EventCommand", &EventCommand},
         {"GuestModelCommand", &model::GuestModelCommand},
         {"ProviderCommand", &model::ProviderCommand},
@@ -133,8 +136,8 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"RunSamplesTestCommand", nullptr},
         {"HandleCallCommand", &CallCommandRow},
         {"StartupPowerCommand", &StartupPowerCommand},
-        {"FailureInjectionCommand", nullptr},
-        {"BuildingCommand", nullptr},
+        {"FailureInjectionCommand", &FailureInjectionCommand},
+        {"BuildingCommand", &BuildingCommand},
         {"RepairReportCommand", &RepairReportCommand},
         {"CleaningReportCommand", &CleaningReportCommand},
         {"FeedbackReportCommand", &FeedbackReportCommand},

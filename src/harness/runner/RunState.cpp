@@ -12,7 +12,9 @@
 #include "foundation/PlatformServices.h"
 #include "game/FrameHooks.h"
 #include "game/Game.h"
+#include "harness/drives/EventCommand.h"
 #include "harness/drives/EventState.h"
+#include "harness/drives/FailureDrives.h"
 #include "harness/drives/SaveCommands.h"
 #include "harness/drives/SerialDrives.h"
 #include "harness/platform/CursorCallCounters.h"
@@ -79,6 +81,10 @@ LoopResult ExpectShotRow(const ScriptCommand& command, std::int64_t) {
     return {ExpectShotCommand(command.args) ? LoopStep::Done : LoopStep::Waiting, 0};
 }
 
+LoopResult EventAwaitRow(const ScriptCommand& command, std::int64_t) {
+    return {EventAwait(command.args) ? LoopStep::Done : LoopStep::Waiting, 0};
+}
+
 struct LoopRow {
     std::string_view name;
     LoopCommand command;  // null: not built yet; the name goes to the dispatcher
@@ -89,7 +95,7 @@ constexpr std::array<LoopRow, 4> kLoopRows{{
     {"await", &AwaitRow},
     {"expect-shot", &ExpectShotRow},
     {"replay", &ReplayRow},
-    {"event-await", nullptr},
+    {"event-await", &EventAwaitRow},
 }};
 
 LoopResult RunLoopRow(const ScriptCommand& command, std::int64_t now) {
@@ -206,6 +212,7 @@ void ResetNamedCountersRow(const std::filesystem::path&) { foundation::ResetAllC
 void ResetDeterminismRow(const std::filesystem::path&) { ResetDeterminism(); }
 void ResetAwaitStateRow(const std::filesystem::path&) { ResetAwaitState(); }
 void SerialCleanupRow(const std::filesystem::path&) { SerialCleanup(); }
+void ClearArmedBuildingsRow(const std::filesystem::path&) { ClearArmedBuildings(); }
 void ResetSaveCommandStateRow(const std::filesystem::path&) { ResetSaveCommandState(); }
 
 constexpr std::array<ListReset, 10> kListResets{{
@@ -215,7 +222,7 @@ constexpr std::array<ListReset, 10> kListResets{{
     &ResetWorldHashRow,      // ResetWorldHashState
     &ReplayBaseResetRow,     // SetReplayBaseDirectory
     &SerialCleanupRow,       // SerialCleanup
-    nullptr,                 // ClearArmedBuildings
+    &ClearArmedBuildingsRow, // ClearArmedBuildings
     &ResetSaveCommandStateRow,  // ResetSaveCommandState
     nullptr,                 // CommandQueue::ResetCounters
     &ResetNamedCountersRow,  // ResetAllCounters

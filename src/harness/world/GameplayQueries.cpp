@@ -204,9 +204,15 @@ void PlaceFind(const Args& args) {
                 foundation::LogPrint("autotest: FAILED place-find unrecognized building %s", args[1].c_str());
                 return;
             }
-            FindPlace(*grid, [&](std::int32_t x, std::int32_t y) {
-                return ui::CanPlaceBuildingAt(*world, *found, x, y, dir);
-            });
+            // The same first tile as testing CanPlaceBuildingAt row by row.
+            std::int32_t x = -1;
+            std::int32_t y = -1;
+            if (ui::FindBuildingPlaceFor(*world, *found, dir, x, y)) {
+                foundation::LogPrint("autotest: place-find found=1 x=%u y=%u", static_cast<std::uint32_t>(x),
+                                     static_cast<std::uint32_t>(y));
+            } else {
+                foundation::LogPrint("autotest: place-find found=0 x=-1 y=-1");
+            }
             return;
         }
         const content::SceneryDefinition* found = nullptr;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "building/Building.h"
 #include "building/Scenery.h"
@@ -83,19 +84,36 @@ void CountKind(CleaningCounts& counts, const object::Base& object) {
     }
 }
 
+// How far ahead of the walk an object's name and class are fetched: the
+// reports read a few bytes of thousands of objects, and each would
+// otherwise wait for its own memory read.
+constexpr std::size_t kFetchAhead = 24;
+
+// Calls `visit` with each object of the list that is there, the name and
+// class of the objects a little further on already being fetched.
+template <typename Visit>
+void WalkFetchingAhead(const std::vector<object::Base*>& list, Visit visit) {
+    const std::size_t size = list.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i + kFetchAhead < size && list[i + kFetchAhead] != nullptr) {
+            __builtin_prefetch(list[i + kFetchAhead]->name);
+            __builtin_prefetch(&list[i + kFetchAhead]->type);
+        }
+        if (list[i] != nullptr) {
+            visit(*list[i]);
+        }
+    }
+}
+
 CleaningCounts CountCleaning(const object::Manager& manager) {
     CleaningCounts counts;
-    for (const object::Base* building : manager.buildings()) {
-        if (building != nullptr) {
-            CountKind(counts, *building);
+    WalkFetchingAhead(manager.buildings(), [&](const object::Base& building) { CountKind(counts, building); });
+    WalkFetchingAhead(manager.others(), [&](const object::Base& object) {
+        if (object.type == kSceneryClass) {
+            CountKind(counts, object);
         }
-    }
-    for (const object::Base* object : manager.others()) {
-        if (object != nullptr && object->type == kSceneryClass) {
-            CountKind(counts, *object);
-        }
-        counts.cleaners += object != nullptr && object->type == kCleanerClass ? 1 : 0;
-    }
+        counts.cleaners += object.type == kCleanerClass ? 1 : 0;
+    });
     return counts;
 }
 
@@ -110,19 +128,16 @@ struct RepairCounts {
 
 RepairCounts CountRepair(const object::Manager& manager) {
     RepairCounts counts;
-    for (const object::Base* object : manager.others()) {
-        if (object == nullptr) {
-            continue;
-        }
-        if (object->type == kSceneryClass) {
+    WalkFetchingAhead(manager.others(), [&](const object::Base& object) {
+        if (object.type == kSceneryClass) {
             ++counts.scenery;
-            const building::Scenery* item = building::AsScenery(object);
+            const building::Scenery* item = building::AsScenery(&object);
             counts.waterable +=
                 item != nullptr && item->definition != nullptr && item->definition->water != 0 ? 1 : 0;
         }
-        counts.mechanics += object->type == kMechanicClass ? 1 : 0;
-        counts.cleaners += object->type == kCleanerClass ? 1 : 0;
-    }
+        counts.mechanics += object.type == kMechanicClass ? 1 : 0;
+        counts.cleaners += object.type == kCleanerClass ? 1 : 0;
+    });
     return counts;
 }
 

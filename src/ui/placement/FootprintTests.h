@@ -45,12 +45,22 @@ struct BuildingFootprintRequest {
 // `tile` over the staggered grid, fits its tile: a 512 cell the grid's flag
 // test with the request's mask; any other value a tile without the bits
 // 0x8050 that matches the value (with bit 0x100 the value needs bit 4, else
-// value and flags share a bit); and no object named "Bin" on it. The walk
-// visits every cell even after a refusal, highlighting each tested tile when
-// the preview is on. A rotation above 3, no footprint, or a walk that would
+// value and flags share a bit); and no object named "Bin" on it. With the
+// preview on, the walk visits every cell even after a refusal, highlighting
+// each tested tile; without it the walk ends at the first refused cell (the
+// answer is the same). A rotation above 3, no footprint, or a walk that would
 // leave the 25 x 25 layer gives false without touching the grid.
 [[nodiscard]] bool CheckBuildingFootprint(const object::Grid& grid, const object::Manager& objects,
                                           const BuildingFootprintRequest& request, object::TileCoord tile);
+
+// The first tile, row by row and along each row from column 0, where
+// CheckBuildingFootprint without the preview gives true; false, leaving
+// `found`, when there is none. The map's flags are read once for each
+// distinct cell value and only origins whose flags fit every cell are
+// walked, so a footprint that fits nowhere costs one pass over the map
+// rather than one walk per tile.
+[[nodiscard]] bool FindBuildingPlace(const object::Grid& grid, const object::Manager& objects,
+                                     const BuildingFootprintRequest& request, object::TileCoord& found);
 
 // True when the item's rectangle stays on the grid from `tile` and every
 // tile of it passes the grid's placement test with `placement` and holds no

@@ -75,19 +75,35 @@ void PayForScenery(world::World& world, float price) {
     world.finances.scenery_cost_today += price;
 }
 
-}  // namespace
-
-bool IsGrassSurface(const content::SceneryDefinition& entry) { return entry.path_flag != 0; }
-
-bool CanPlaceBuildingAt(const world::World& world, const content::BuildingDefinition& entry, std::int32_t x,
-                        std::int32_t y, std::int32_t rotation) {
+// The footprint request of an entry placed without a preview.
+BuildingFootprintRequest PlacementRequest(const content::BuildingDefinition& entry, std::int32_t rotation) {
     BuildingFootprintRequest request;
     request.width = entry.width;
     request.height = entry.height;
     request.rotation = rotation;
     request.footprint = entry.footprint.get();
     request.placement = entry.build_on_mask;
-    return CheckBuildingFootprint(*world.grid(), *world.objects(), request, Tile(x, y));
+    return request;
+}
+
+}  // namespace
+
+bool IsGrassSurface(const content::SceneryDefinition& entry) { return entry.path_flag != 0; }
+
+bool CanPlaceBuildingAt(const world::World& world, const content::BuildingDefinition& entry, std::int32_t x,
+                        std::int32_t y, std::int32_t rotation) {
+    return CheckBuildingFootprint(*world.grid(), *world.objects(), PlacementRequest(entry, rotation), Tile(x, y));
+}
+
+bool FindBuildingPlaceFor(const world::World& world, const content::BuildingDefinition& entry,
+                          std::int32_t rotation, std::int32_t& x, std::int32_t& y) {
+    object::TileCoord found;
+    if (!FindBuildingPlace(*world.grid(), *world.objects(), PlacementRequest(entry, rotation), found)) {
+        return false;
+    }
+    x = static_cast<std::int32_t>(found.column);
+    y = static_cast<std::int32_t>(found.row);
+    return true;
 }
 
 bool CanPlaceSceneryAt(const world::World& world, const content::SceneryDefinition& entry, std::int32_t x,

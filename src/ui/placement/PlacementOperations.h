@@ -36,6 +36,10 @@ inline constexpr std::uint32_t kDozerBlockingNeighbour = 0x10u;
 // rotation above 3 or an entry without a footprint.
 [[nodiscard]] bool CanPlaceBuildingAt(const world::World& world, const content::BuildingDefinition& entry,
                                       std::int32_t x, std::int32_t y, std::int32_t rotation);
+// The first tile, row by row, where CanPlaceBuildingAt gives true (the
+// search of FindBuildingPlace); false when there is none.
+[[nodiscard]] bool FindBuildingPlaceFor(const world::World& world, const content::BuildingDefinition& entry,
+                                        std::int32_t rotation, std::int32_t& x, std::int32_t& y);
 // The scenery footprint test of the entry at (x, y).
 [[nodiscard]] bool CanPlaceSceneryAt(const world::World& world, const content::SceneryDefinition& entry,
                                      std::int32_t x, std::int32_t y, std::int32_t direction);

@@ -50,11 +50,23 @@ constexpr std::int32_t kLitterBonus = 50;
 constexpr std::int32_t kBinBonus = 70;
 constexpr std::int32_t kToiletBonus = 100;
 
-// The name over at most 32 characters, compared length first with A-Z folded.
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The name over at most 32 characters, compared with A-Z folded: equal
+// when every letter of `wanted` matches and the name ends there.
 bool NameIs(const object::Base& object, std::string_view wanted) {
-    const std::string_view name(object.name, strnlen(object.name, sizeof object.name));
-    return foundation::EqualsIgnoringAsciiCase(name, wanted);
+    constexpr std::size_t kNameSize = sizeof object.name;
+    if (wanted.size() > kNameSize) {
+        return false;
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (FoldAscii(object.name[i]) != FoldAscii(wanted[i]) || object.name[i] == '\0') {
+            return false;
+        }
+    }
+    return wanted.size() == kNameSize || object.name[wanted.size()] == '\0';
 }
+
 bool IsLitter(const object::Base& object) { return NameIs(object, "Litter"); }
 bool IsBin(const object::Base& object) { return NameIs(object, "Bin"); }
 
