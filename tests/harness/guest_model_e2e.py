@@ -98,8 +98,8 @@ def main():
     check(len(dumps) == 4 and dumps[:2] == dumps[2:], "forced-guests: the forced guests changed: %r" % dumps)
     # Three guests forced: every run of bed time, leaving and food illness checked.
     for name, runs in (("bed-time", 216), ("leave-resort", 24), ("bad-guts", 100), ("drowning", 8),
-                       ("swim-action", 120), ("fight-point", 100), ("repeat-action", 312), ("sunbathe-point", 20),
-                       ("swim-point", 20), ("purchase-opinion", 14), ("safety-opinion", 4), ("vandal-look", 18)):
+                       ("swim-action", 120), ("fight-point", 140), ("repeat-action", 312), ("sunbathe-point", 20),
+                       ("swim-point", 20), ("purchase-opinion", 14), ("safety-opinion", 4), ("vandal-look", 38)):
         calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
         check(calls == [3 * runs] and "autotest: PASS " + name in lines, "forced-guests: %s calls %r" % (name, calls))
     check(len([l for l in lines if l.startswith("autotest: guest-queue-sample ")]) == 2,

@@ -1,6 +1,7 @@
 // The forced guest scenarios over the isolated run and the checking wrappers.
 #include "harness/model/ForcedScenarios.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -250,6 +251,116 @@ void ForceFightPoints(guest::Guest& guest) {
     }
 }
 
+// Step 7.2: the fight point with the first open building selling the first
+// alcohol commodity; the building's definition is put back. (7.3, the fight
+// partner among neighbours, is not forced yet: the tour's guests are spawned
+// apart.)
+void ForceFights(guest::Guest& guest) {
+    const content::WorldParams* params = content::WorldParams::Get();
+    const object::Manager* objects = game::GameContext::Get().objects;
+    const std::int32_t family = params != nullptr ? params->FindCommodityFamilyId("ALCOHOL") : -1;
+    std::int32_t alcohol = -1;
+    for (std::int32_t c = 0; params != nullptr && family >= 0 && c < 64 && c < params->commodity_count; ++c) {
+        if (params->GetCommodityFamilyOf(c) == family) {
+            alcohol = c;
+            break;
+        }
+    }
+    building::Building* seller = nullptr;
+    for (object::Base* object : objects != nullptr ? objects->buildings() : std::vector<object::Base*>{}) {
+        building::Building* candidate = building::AsBuilding(object);
+        if (candidate != nullptr && candidate->IsOpen()) {
+            seller = candidate;
+            break;
+        }
+    }
+    if (alcohol >= 0 && seller != nullptr) {
+        auto& definition = const_cast<content::BuildingDefinition&>(*seller->definition);
+        const std::int32_t kept_count = definition.commodity_count;
+        const std::int32_t kept_first = definition.commodity_ids[0];
+        definition.commodity_count = std::max(kept_count, 1);
+        definition.commodity_ids[0] = alcohol;
+        for (int run = 0; run < 40; ++run) {
+            RunWrapper(guest, [](guest::Guest& g) { g.desires[guest::kFight] = 0.5f; }, &CheckFindFightPoint);
+        }
+        definition.commodity_count = kept_count;
+        definition.commodity_ids[0] = kept_first;
+    } else {
+        foundation::LogPrint("autotest: FAILED fight-force needs an ALCOHOL commodity and an open building");
+    }
+}
+
+// Step 9: the thought routines, four live runs each at the visited
+// building, with the no-path ticker last shown long ago and just now; the
+// ticker's time is put back.
+void ForceThoughts(guest::Guest& guest, const building::Building& building) {
+    using Routine = bool (guest::Guest::*)();
+    static constexpr std::array<Routine, 10> kRoutines{
+        &guest::Guest::AddIllPurchaseThought, &guest::Guest::AddCommodBeachClosed,
+        &guest::Guest::AddThoughtIDidnt,      &guest::Guest::AddThoughtIDidIt,
+        &guest::Guest::AddDrowningThought,    &guest::Guest::NoPathToAccomadation,
+        &guest::Guest::AddBuildingFullThought, &guest::Guest::DemolishedAsleep,
+        &guest::Guest::GenerateBlockedMessage, &guest::Guest::AlterDesires};
+    const content::WorldParams* params = content::WorldParams::Get();
+    const std::int32_t type = params != nullptr ? params->GetBuildingId(building.definition->key) : 0;
+    float& ticker = game::GameContext::Get().noPathTickerTime;
+    const float kept_ticker = ticker;
+    const std::int32_t id = building.id;
+    for (const Routine routine : kRoutines) {
+        for (int run = 0; run < 4; ++run) {
+            ticker = run % 2 == 0 ? 1.0e9f : -1000.0f;
+            RunGuestIsolated(
+                guest, kNoOverrides,
+                [id, type](guest::Guest& g) {
+                    g.current = id;
+                    g.destination_object = id;
+                    g.current_type = type;
+                    g.desired_commodity_slot = 0;
+                    g.activity = false;
+                    g.thoughts.fill(0);
+                    Capture().state_change_seen = false;
+                },
+                [routine](guest::Guest& g) { (void)(g.*routine)(); }, IsolatedKind::kLiveRoutine);
+        }
+    }
+    ticker = kept_ticker;
+}
+
+void RunLive(guest::Guest& guest, const Preset& presets, bool (guest::Guest::*routine)()) {
+    RunGuestIsolated(guest, kNoOverrides, presets, [routine](guest::Guest& g) { (void)(g.*routine)(); },
+                     IsolatedKind::kLiveRoutine);
+}
+
+// Steps 12.1 and 13 in part: the bin and path walks, the sick spot, the
+// flirt search and the litter of each dropping animation with littering
+// forbidden (the world's switch is put back).
+void ForceWalksAndLitter(guest::Guest& guest) {
+    for (int run = 0; run < 3; ++run) {
+        RunLive(guest, nullptr, &guest::Guest::HeadForBin);
+    }
+    for (int run = 0; run < 3; ++run) {
+        RunLive(guest, nullptr, &guest::Guest::WalkAlongPath);
+    }
+    RunLive(guest, [](guest::Guest& g) { g.staying_at = -1; }, &guest::Guest::LookForIllPoint);
+    for (int run = 0; run < 2; ++run) {
+        RunLive(guest, [](guest::Guest& g) { g.staying_at = g.id; }, &guest::Guest::LookForIllPoint);
+    }
+    for (const float flirt : {0.0f, 0.5f, 0.5f}) {
+        RunLive(guest, [flirt](guest::Guest& g) { g.desires[guest::kFlirt] = flirt; }, &guest::Guest::LookForTotty);
+    }
+    world::World* world = game::GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    const bool kept_litter = world->litter_allowed;
+    world->litter_allowed = false;
+    for (const char* animation : {"D_STAND_DROPDRINK", "D_WALK_DRINK", "D_STAND_DROPICE", "D_STAND_DROPBURGER",
+                                  "D_WALK_BURGER", "D_STAND_VOMIT"}) {
+        RunLive(guest, [animation](guest::Guest& g) { g.current_animation = animation; }, &guest::Guest::CreateLitter);
+    }
+    world->litter_allowed = kept_litter;
+}
+
 // Step 8, its look round: the vandal's search at the first three bins,
 // benches and street lamps at every fill and state; each object's items and
 // flag are put back. (The vandalising runs are not forced yet: the check
@@ -394,7 +505,10 @@ void ForceGuestScenarios(guest::Guest& guest) {
     ForceSwimming(guest);
     ForceBadGuts(guest);
     ForceFightPoints(guest);
+    ForceFights(guest);
     ForceVandalism(guest);
+    ForceThoughts(guest, *building);
+    ForceWalksAndLitter(guest);
     ForceRepeatAndPoints(guest);
     kept.Restore(guest);
 }

@@ -2,8 +2,10 @@
 // routines, one isolated run after another, for the checking wrappers to
 // record ("opinion-helpers-report" prints them). Built so far: the set-up,
 // the queue, safety and price judgements, the purchase opinions, bed time
-// and leaving, swimming and drowning, food illness, the fight points, the
-// repeated action and the sunbathing and swimming points; the guest is put back at the end.
+// and leaving, swimming and drowning, food illness, the fight points (also
+// beside an alcohol seller), the vandal's look round, the thought routines,
+// the bin and path walks, the sick spot, the flirt search, litter,
+// the repeated action and the sunbathing and swimming points; the guest is put back at the end.
 // Main thread only.
 #pragma once
 
