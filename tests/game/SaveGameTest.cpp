@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "foundation/CounterSnapshot.h"
 #include "foundation/DataPack.h"
 #include "foundation/SchemaSet.h"
+#include "foundation/Sha256.h"
 #include "foundation/fakes/RecordingHangLimit.h"
 #include "game/Game.h"
 #include "game/GameTestSupport.h"
@@ -75,10 +77,20 @@ TEST_F(SaveGameTest, APlayedGameSavesAsOneValidDocumentInObjectOrder) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text[text.size() - 2], '\n');
     EXPECT_EQ(text.find('\r'), std::string::npos);
-    // The whole file as the golden run saved it; a differing save is kept
-    // beside the test's temporary files for a look.
+    // The whole file as the golden run saved it, but for the pack hash: that
+    // is the digest of the installed pack.json, which every change of the
+    // fixture installation moves, so it is checked against that file here.
+    // A differing save is kept beside the test's temporary files for a look.
     const std::filesystem::path golden = std::filesystem::path(TDM_GOLDEN_DIR) / "save" / "played_s1.tdm.save";
-    if (text != tdm::test::ReadFileBytes(golden)) {
+    const std::optional<std::string> pack_digest =
+        foundation::Sha256File(directory_.path() / "packs" / "base" / "pack.json");
+    ASSERT_TRUE(pack_digest.has_value());
+    std::string expected = tdm::test::ReadFileBytes(golden);
+    const std::string hash_key = "\"pack_hash\": \"";
+    const std::size_t hash_at = expected.find(hash_key);
+    ASSERT_NE(hash_at, std::string::npos) << golden;
+    expected.replace(hash_at + hash_key.size(), 64, *pack_digest);
+    if (text != expected) {
         const std::filesystem::path actual = std::filesystem::path(::testing::TempDir()) / "played_s1.tdm.save";
         tdm::test::WriteFileBytes(actual, text);
         ADD_FAILURE() << "the save differs from " << golden << "; this run's save is " << actual;
