@@ -14,6 +14,26 @@ namespace {
 constexpr std::uint32_t kAdlerBase = 65521;
 
 #ifdef TDM_CHECKSUMS_X86
+// Adds a vector run's lane sums to s1 and s2, reduced modulo 65521.
+void AddLaneSums(const std::uint32_t* lanes1, const std::uint32_t* lanes2, int count, std::uint64_t& s1,
+                 std::uint64_t& s2) {
+    for (int k = 0; k < count; ++k) {
+        s1 += lanes1[k];
+        s2 += lanes2[k];
+    }
+    s1 %= kAdlerBase;
+    s2 %= kAdlerBase;
+}
+
+// The bytes after the last whole vector step, one at a time, and the sum.
+std::uint32_t FinishAdler(std::uint64_t s1, std::uint64_t s2, const std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        s1 += p[i];
+        s2 += s1;
+    }
+    return static_cast<std::uint32_t>((s2 % kAdlerBase) << 16 | (s1 % kAdlerBase));
+}
+
 // 32 bytes a step: s1 gains the byte sum and s2 gains 32 times the s1 before
 // the step plus the bytes weighted 32 down to 1. 173 steps (5536 bytes) keep
 // every lane within 32 bits before the sums are reduced modulo 65521, as
@@ -46,18 +66,9 @@ __attribute__((target("avx2"))) std::uint32_t Adler32Avx2(std::uint32_t adler, c
         alignas(32) std::uint32_t lanes2[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(lanes1), sum1);
         _mm256_store_si256(reinterpret_cast<__m256i*>(lanes2), sum2);
-        for (int k = 0; k < 8; ++k) {
-            s1 += lanes1[k];
-            s2 += lanes2[k];
-        }
-        s1 %= kAdlerBase;
-        s2 %= kAdlerBase;
+        AddLaneSums(lanes1, lanes2, 8, s1, s2);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        s1 += p[i];
-        s2 += s1;
-    }
-    return static_cast<std::uint32_t>((s2 % kAdlerBase) << 16 | (s1 % kAdlerBase));
+    return FinishAdler(s1, s2, p, n);
 }
 
 bool HasAvx2() {
@@ -103,18 +114,9 @@ __attribute__((target("avx512f,avx512bw"))) std::uint32_t Adler32Avx512(std::uin
         alignas(64) std::uint32_t lanes2[16];
         _mm512_store_si512(lanes1, sum1);
         _mm512_store_si512(lanes2, sum2);
-        for (int k = 0; k < 16; ++k) {
-            s1 += lanes1[k];
-            s2 += lanes2[k];
-        }
-        s1 %= kAdlerBase;
-        s2 %= kAdlerBase;
+        AddLaneSums(lanes1, lanes2, 16, s1, s2);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        s1 += p[i];
-        s2 += s1;
-    }
-    return static_cast<std::uint32_t>((s2 % kAdlerBase) << 16 | (s1 % kAdlerBase));
+    return FinishAdler(s1, s2, p, n);
 }
 
 bool HasCarrylessMultiply() {
