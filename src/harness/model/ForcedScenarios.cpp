@@ -159,7 +159,9 @@ void ForceBedTimeAndLeaving(guest::Guest& guest, const building::Building& build
     const float kept_hour = world->clock.day_time;
     const std::int32_t kept_day = world->clock.game_day;
     constexpr std::array<std::array<float, 2>, 3> kSleep{{{7.0f, 23.0f}, {9.0f, 1.0f}, {8.0f, 8.0f}}};
-    for (const auto& [wake, bed] : kSleep) {
+    for (const std::array<float, 2>& sleep : kSleep) {
+        const float wake = sleep[0];
+        const float bed = sleep[1];
         for (const float hour : {0.5f, 3.0f, 7.5f, 12.0f, 22.0f, 23.5f}) {
             for (const std::int32_t day : {0, 1}) {
                 for (const std::int32_t nights : {0, 1, 2}) {
