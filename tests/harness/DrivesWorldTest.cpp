@@ -64,6 +64,9 @@ protected:
     }
     void TearDown() override {
         ClearArmedBuildings();
+        // The world goes while the performers' sprite bank that made its
+        // sprites is still the current one.
+        headless_.Destroy();
         building::SetBuildingConstruction(previous_builders_);
     }
     // Runs a command through the handler that owns it; the lines it logged

@@ -91,6 +91,9 @@ protected:
         (void)log_.Take();
     }
     void TearDown() override {
+        // The world goes while the performers' sprite bank that made its
+        // sprites is still the current one.
+        headless_.Destroy();
         building::SetBuildingEventsTickHook(nullptr);
         building::SetBuildingEventsHook(nullptr);
         building::SetBuildingConstruction(previous_builders_);

@@ -162,6 +162,9 @@ protected:
 
     void TearDown() override {
         gui_.reset();
+        // The world's buildings give their sprites back to the bank that made
+        // them, so the world goes before the bank does.
+        headless_.Destroy();
         render::SpriteBank::Register(nullptr);
         view_.Destroy();
         cursor_.reset();
