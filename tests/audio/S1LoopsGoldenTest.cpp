@@ -17,6 +17,7 @@
 #include <string>
 
 #include "audio/LoopSounds.h"
+#include "building/fakes/InstantBuilders.h"
 #include "audio/SampleBank.h"
 #include "audio/ScriptedSound.h"
 #include "audio/SoundSystem.h"
@@ -38,29 +39,6 @@ namespace {
 
 using world::testing::Real;
 
-// The construction manager as the buildings see it: every site is finished
-// at once (the start-up buildings are all the world has here).
-class InstantBuilders final : public building::BuildingConstruction {
-public:
-    std::int32_t CountAvailableBuilders() const override { return 1; }
-    void StartConstruction(std::int32_t building) override {
-        object::Message message;
-        message.sender = -1;
-        message.receiver = building;
-        message.type = object::kChangeState;
-        message.data = static_cast<std::int32_t>(building::states::kWorking);
-        game::GameContext::Get().messages->Post(message);
-    }
-    void StartDemolition(std::int32_t) override {}
-    void SetUpConstructionWork(std::int32_t) override {}
-    void SetUpDemolitionWork(std::int32_t) override {}
-    void PlaceNextHoarding(std::int32_t) override {}
-    bool IsUnderConstruction(std::int32_t) const override { return false; }
-    bool IsUnderDemolition(std::int32_t) const override { return false; }
-    bool IsJobStarted(std::int32_t) const override { return false; }
-    void SetJobStarted(std::int32_t, bool) override {}
-    float Progress(std::int32_t) const override { return 1.0f; }
-};
 
 std::string OwnerName(std::int32_t owner) {
     const object::Manager* objects = game::GameContext::Get().objects;
@@ -90,7 +68,7 @@ TEST(S1LoopsGoldenTest, TheStartUpBuildingsStartTheScriptsLoops) {
     building::InstallBuildingClass();
     const world::WorldPartFactories saved_parts = world::GetWorldPartFactories();
     ASSERT_TRUE(InstallScriptedSoundPart());
-    InstantBuilders builders;
+    building::fakes::InstantBuilders builders(1);
     building::BuildingConstruction* saved_builders = building::SetBuildingConstruction(&builders);
     InitSampleBackend(world::testing::WorldGameDir());
     ScriptedSound::SetUp(world::testing::WorldGameDir());

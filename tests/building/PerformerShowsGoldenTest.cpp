@@ -31,6 +31,7 @@
 #include "building/Performer.h"
 #include "building/PerformerClasses.h"
 #include "building/fakes/FakeBuildingUpper.h"
+#include "building/fakes/InstantBuilders.h"
 #include "building/fakes/FakePerformerSprites.h"
 #include "content/WorldParams.h"
 #include "foundation/AsciiCase.h"
@@ -121,28 +122,6 @@ bool RecordDelayedPost(object::MessageHandler&, const object::Message& message, 
     return false;
 }
 
-// Sites are built at once.
-class InstantBuilders : public BuildingConstruction {
-public:
-    std::int32_t CountAvailableBuilders() const override { return 2; }
-    void StartConstruction(std::int32_t building) override {
-        object::Message message;
-        message.sender = kPlacer;
-        message.receiver = building;
-        message.type = object::kChangeState;
-        message.data = states::kWorking;
-        game::GameContext::Get().messages->Post(message);
-    }
-    void StartDemolition(std::int32_t) override {}
-    void SetUpConstructionWork(std::int32_t) override {}
-    void SetUpDemolitionWork(std::int32_t) override {}
-    void PlaceNextHoarding(std::int32_t) override {}
-    bool IsUnderConstruction(std::int32_t) const override { return false; }
-    bool IsUnderDemolition(std::int32_t) const override { return false; }
-    bool IsJobStarted(std::int32_t) const override { return false; }
-    void SetJobStarted(std::int32_t, bool) override {}
-    float Progress(std::int32_t) const override { return 1.0f; }
-};
 
 // Every slot gets its audience before its show starts.
 void SeatAudience(std::int32_t phase, BuildingEvents& events, std::int32_t after) {
@@ -200,7 +179,7 @@ TEST(PerformerShowsGoldenTest, TwoDaysOfShowsAtTwoStagesOfTheFirstScenario) {
     InstallPerformerClasses();
     fakes::FakePerformerSprites sprites;
     fakes::UpperServicesScope upper;
-    InstantBuilders builders;
+    fakes::InstantBuilders builders(2, true, kPlacer);
     BuildingConstruction* previous_builders = SetBuildingConstruction(&builders);
     BuildingEventsTickHook previous_hook = SetBuildingEventsTickHook(&SeatAudience);
     object::MessageHandler::SetHooks(&RecordPost, &RecordDelayedPost);

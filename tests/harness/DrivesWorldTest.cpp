@@ -16,6 +16,7 @@
 #include "building/BuildingServices.h"
 #include "building/PerformerClasses.h"
 #include "building/fakes/FakeBuildingUpper.h"
+#include "building/fakes/InstantBuilders.h"
 #include "building/fakes/FakePerformerSprites.h"
 #include "content/WorldParams.h"
 #include "harness/drives/BuildingCommands.h"
@@ -37,20 +38,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using Args = std::vector<std::string>;
 
-class InstantBuilders : public building::BuildingConstruction {
-public:
-    std::int32_t CountAvailableBuilders() const override { return 2; }
-    void StartConstruction(std::int32_t) override {}
-    void StartDemolition(std::int32_t) override {}
-    void SetUpConstructionWork(std::int32_t) override {}
-    void SetUpDemolitionWork(std::int32_t) override {}
-    void PlaceNextHoarding(std::int32_t) override {}
-    bool IsUnderConstruction(std::int32_t) const override { return false; }
-    bool IsUnderDemolition(std::int32_t) const override { return false; }
-    bool IsJobStarted(std::int32_t) const override { return false; }
-    void SetJobStarted(std::int32_t, bool) override {}
-    float Progress(std::int32_t) const override { return 1.0f; }
-};
 
 class DrivesWorld : public ::testing::Test {
 protected:
@@ -107,7 +94,7 @@ protected:
     world::testing::HeadlessWorld headless_;
     building::fakes::FakePerformerSprites sprites_;
     building::fakes::UpperServicesScope upper_;
-    InstantBuilders builders_;
+    building::fakes::InstantBuilders builders_{2, false};
     building::BuildingConstruction* previous_builders_ = nullptr;
     world::World* world_ = nullptr;
     CapturedLog log_;

@@ -15,6 +15,7 @@
 #include "building/BuildingServices.h"
 #include "building/PerformerClasses.h"
 #include "building/fakes/FakeBuildingUpper.h"
+#include "building/fakes/InstantBuilders.h"
 #include "building/fakes/FakePerformerSprites.h"
 #include "object/MessageHandler.h"
 #include "harness/drives/EventState.h"
@@ -30,27 +31,6 @@ namespace {
 using building::BuildingEvents;
 using Lines = std::vector<std::string>;
 
-class InstantBuilders : public building::BuildingConstruction {
-public:
-    std::int32_t CountAvailableBuilders() const override { return 2; }
-    void StartConstruction(std::int32_t id) override {
-        object::Message message;
-        message.sender = -1;
-        message.receiver = id;
-        message.type = object::kChangeState;
-        message.data = building::states::kWorking;
-        game::GameContext::Get().messages->Post(message);
-    }
-    void StartDemolition(std::int32_t) override {}
-    void SetUpConstructionWork(std::int32_t) override {}
-    void SetUpDemolitionWork(std::int32_t) override {}
-    void PlaceNextHoarding(std::int32_t) override {}
-    bool IsUnderConstruction(std::int32_t) const override { return false; }
-    bool IsUnderDemolition(std::int32_t) const override { return false; }
-    bool IsJobStarted(std::int32_t) const override { return false; }
-    void SetJobStarted(std::int32_t, bool) override {}
-    float Progress(std::int32_t) const override { return 1.0f; }
-};
 
 BuildingEvents::SavedState SavedFrom(const BuildingEvents& events) {
     BuildingEvents::SavedState saved;
@@ -117,7 +97,7 @@ protected:
     world::testing::HeadlessWorld headless_;
     building::fakes::FakePerformerSprites sprites_;
     building::fakes::UpperServicesScope upper_;
-    InstantBuilders builders_;
+    building::fakes::InstantBuilders builders_;
     building::BuildingConstruction* previous_builders_ = nullptr;
     world::World* world_ = nullptr;
     building::Building* stage_ = nullptr;
