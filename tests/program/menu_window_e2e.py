@@ -20,7 +20,8 @@ import subprocess
 import sys
 import time
 
-FAILURES = []
+from window_checks import FAILURES, capture, check, differing_pixels, game_window, log_messages, poll
+
 DEADLINE_SECONDS = 60
 # The main menu's buttons on the 800 x 600 picture (gui_scripts.GAME_SCREENS:
 # MainMenu centred at (200, 150), Exit at (40, 230) inside it; the exit
@@ -31,51 +32,6 @@ OK_BUTTON = (620 + 25 + 60, 420 + 110 + 14)
 CONFIRM_BOX = (620, 420, 790, 580)
 
 
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAILED: " + what)
-    return condition
-
-
-def log_messages(game):
-    path = os.path.join(game, "tidemoor.log")
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8", errors="replace") as log:
-        return [line.rstrip("\n").split("] ", 1)[-1] for line in log]
-
-
-def game_window():
-    found = subprocess.run(["xdotool", "search", "--name", "^Lidoria$"], capture_output=True, text=True)
-    windows = found.stdout.split()
-    return windows[0] if len(windows) == 1 else None
-
-
-def capture(window, path):
-    return subprocess.run(["import", "-window", window, path], capture_output=True).returncode == 0
-
-
-def differing_pixels(first, second, region=None):
-    """compare's AE count at 3% fuzz (over the region's crop of both when
-    given), or None when it cannot compare."""
-    if region is not None:
-        left, top, right, bottom = region
-        crop = "%dx%d+%d+%d" % (right - left, bottom - top, left, top)
-        cropped = []
-        for path in (first, second):
-            out = path + ".crop.png"
-            subprocess.run(["convert", path, "-crop", crop, "+repage", out], capture_output=True)
-            cropped.append(out)
-        first, second = cropped
-    result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "3%", first, second, "null:"],
-                            capture_output=True, text=True)
-    try:
-        return int(float(result.stderr.split()[0]))
-    except (IndexError, ValueError):
-        return None
-
-
 def click(window, point):
     # No window manager gives the window the focus, which the game's input wants.
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
@@ -84,15 +40,6 @@ def click(window, point):
     subprocess.run(["xdotool", "mousedown", "1"], check=True)
     time.sleep(0.2)
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
-
-
-def poll(condition, deadline):
-    while time.time() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.25)
-    return None
 
 
 def main():

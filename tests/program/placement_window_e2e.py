@@ -37,7 +37,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 import gui_scripts  # noqa: E402  (the panels' rectangles)
 
-FAILURES = []
+from window_checks import FAILURES, capture, check, differing_pixels, game_window, log_messages, poll
+
 DEADLINE_SECONDS = 120
 # The main menu's "New game" button (gui_scripts.GAME_SCREENS["main_menu"]:
 # MainMenu centred at (200, 150), the button at (40, 70) inside it, 120 x 28).
@@ -55,51 +56,6 @@ MAP_POINTS = sorted(((x, y) for x in range(300, 581, 40) for y in range(240, 421
                     key=lambda p: (p[0] - 440) ** 2 + (p[1] - 330) ** 2)
 # The fixture's scenery items (installation.SCENERY_ITEMS) the probe looks for.
 PROBED_SCENERY = ("palmtree", "bench", "flowerbed")
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAILED: " + what)
-    return condition
-
-
-def log_messages(game):
-    path = os.path.join(game, "tidemoor.log")
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8", errors="replace") as log:
-        return [line.rstrip("\n").split("] ", 1)[-1] for line in log]
-
-
-def game_window():
-    found = subprocess.run(["xdotool", "search", "--name", "^Lidoria$"], capture_output=True, text=True)
-    windows = found.stdout.split()
-    return windows[0] if len(windows) == 1 else None
-
-
-def capture(window, path):
-    return subprocess.run(["import", "-window", window, path], capture_output=True).returncode == 0
-
-
-def differing_pixels(first, second, region=None):
-    """compare's AE count at 3% fuzz (over the region's crop of both when
-    given), or None when it cannot compare."""
-    if region is not None:
-        left, top, right, bottom = region
-        crop = "%dx%d+%d+%d" % (right - left, bottom - top, left, top)
-        cropped = []
-        for path in (first, second):
-            out = path + ".crop.png"
-            subprocess.run(["convert", path, "-crop", crop, "+repage", out], capture_output=True)
-            cropped.append(out)
-        first, second = cropped
-    result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "3%", first, second, "null:"],
-                            capture_output=True, text=True)
-    try:
-        return int(float(result.stderr.split()[0]))
-    except (IndexError, ValueError):
-        return None
 
 
 def focus(window):
@@ -127,15 +83,6 @@ def key(window, name, hold=0.2):
     time.sleep(hold)
     subprocess.run(["xdotool", "keyup", name], check=True)
     time.sleep(0.2)
-
-
-def poll(condition, deadline):
-    while time.time() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.25)
-    return None
 
 
 def around(point, half=60):
