@@ -48,6 +48,7 @@
 #include "world/World.h"
 #include "world/WorldCreation.h"
 #include "world/script/WorldScript.h"
+#include "world/support/GameObjectClasses.h"
 #include "world/support/HeadlessWorld.h"
 
 namespace tdm::savegame {
@@ -59,36 +60,7 @@ constexpr std::uint32_t kSavedAt = 1790841600u;
 // The save resort s6 is the campaign's sixth scenario.
 constexpr std::int32_t kScenarioIndex = 5;
 
-// The game's object classes in place of the headless world's stand-ins.
-void InstallObjectClasses() {
-    building::InstallSceneryClass();
-    building::InstallBuildingClass();
-    guest::InstallGuestClass();
-    building::InstallVehicleClass();
-    building::InstallTableClass();
-    staff::InstallStaffClasses();
-    building::InstallSharkClass();
-    building::InstallPerformerClasses();
-    (void)staff::ConstructionManager::Install();
-    (void)building::Providers::Install();
-}
-
-// The pack's sprites, read headless (no frames), as the objects' sprite bank.
-class ScopedPackSprites {
-public:
-    ScopedPackSprites() {
-        render::SpriteAnim::InitDirectory(world::testing::WorldGameDir());
-        render::SpriteBank::InitDirectory(world::testing::WorldGameDir());
-        bank_.LoadFromDirectory(true);
-        render::SpriteBank::Register(&bank_);
-    }
-    ~ScopedPackSprites() { render::SpriteBank::Register(nullptr); }
-    ScopedPackSprites(const ScopedPackSprites&) = delete;
-    ScopedPackSprites& operator=(const ScopedPackSprites&) = delete;
-
-private:
-    render::SpriteBank bank_;
-};
+using world::testing::ScopedPackSprites;
 
 world::testing::HeadlessWorld::Options RealParts() {
     world::testing::HeadlessWorld::Options options;
@@ -102,7 +74,7 @@ world::testing::HeadlessWorld::Options RealParts() {
 class ResortGame {
 public:
     ResortGame() : headless_(RealParts()) {
-        InstallObjectClasses();
+        world::testing::InstallGameObjectClasses();
         core_.scenario_index = kScenarioIndex;
     }
 

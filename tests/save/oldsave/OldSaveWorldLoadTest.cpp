@@ -39,6 +39,7 @@
 #include "staff/StaffClasses.h"
 #include "support/TestSupport.h"
 #include "world/World.h"
+#include "world/support/GameObjectClasses.h"
 #include "world/support/HeadlessWorld.h"
 
 namespace tdm::convert {
@@ -54,37 +55,7 @@ json ReadExpect(const std::string& name) {
     return json::parse(in, nullptr, false);
 }
 
-// The game's object classes in place of the headless world's stand-ins.
-void InstallObjectClasses() {
-    building::InstallSceneryClass();
-    building::InstallBuildingClass();
-    guest::InstallGuestClass();
-    building::InstallVehicleClass();
-    building::InstallTableClass();
-    staff::InstallStaffClasses();
-    building::InstallSharkClass();
-    building::InstallPerformerClasses();
-    // The world's parts the sections load into beside the map view.
-    (void)staff::ConstructionManager::Install();
-    (void)building::Providers::Install();
-}
-
-// The pack's sprites, read headless (no frames), as the objects' sprite bank.
-class ScopedPackSprites {
-public:
-    ScopedPackSprites() {
-        render::SpriteAnim::InitDirectory(world::testing::WorldGameDir());
-        render::SpriteBank::InitDirectory(world::testing::WorldGameDir());
-        bank_.LoadFromDirectory(true);
-        render::SpriteBank::Register(&bank_);
-    }
-    ~ScopedPackSprites() { render::SpriteBank::Register(nullptr); }
-    ScopedPackSprites(const ScopedPackSprites&) = delete;
-    ScopedPackSprites& operator=(const ScopedPackSprites&) = delete;
-
-private:
-    render::SpriteBank bank_;
-};
+using world::testing::ScopedPackSprites;
 
 const char* KindOf(std::uint8_t class_id) {
     switch (class_id) {
@@ -161,7 +132,7 @@ std::vector<const object::Base*> ObjectsById(const object::Manager& objects) {
 class LoadedResort {
 public:
     explicit LoadedResort(const std::string& name) : scratch_("oldsave_world"), headless_(Options()) {
-        InstallObjectClasses();
+        world::testing::InstallGameObjectClasses();
         ConvertAndQueue(name, scratch_.path());
         if (!::testing::Test::HasFatalFailure()) {
             world_ = &ApplyQueuedLoad(headless_);
