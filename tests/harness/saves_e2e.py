@@ -42,9 +42,11 @@ import re
 import shutil
 import subprocess
 import sys
-import warnings
 
 from dumps_e2e import resort_game
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "convert"))
+from oldsave_e2e import schema_errors  # noqa: E402  (python3-jsonschema on a tdm.save document)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 import harness_scripts  # noqa: E402
@@ -96,21 +98,6 @@ def run(args, game, name, mode="--hidden"):
     with open(os.path.join(game, "tidemoor.log"), encoding="utf-8", errors="replace") as log:
         messages = [line.rstrip("\n").split("] ", 1)[-1] for line in log]
     return result.returncode, [m for m in messages if m.startswith("autotest: ")]
-
-
-def schema_errors(document, schemas):
-    """python3-jsonschema's messages on the document by the embedded
-    "tdm.save" schema (Draft 2020-12) with "tdm.common" in its store."""
-    import jsonschema
-    warnings.simplefilter("ignore", DeprecationWarning)  # RefResolver, in newer releases
-    store = {}
-    for name in ("tdm.common.schema.json", "tdm.save.schema.json"):
-        with open(os.path.join(schemas, name), encoding="utf-8") as handle:
-            schema = json.load(handle)
-        store[schema["$id"]] = schema
-    resolver = jsonschema.RefResolver.from_schema(store["tdm.save"], store=store)
-    validator = jsonschema.Draft202012Validator(store["tdm.save"], resolver=resolver)
-    return [e.message[:200] for e in validator.iter_errors(document)][:5]
 
 
 def between(lines, start, end):
