@@ -1,5 +1,5 @@
 // One forced guest (every step of the forced scenarios, the checks on) on
-// the s1 resort with 200 real guests, a bar and three bins, beside one world
+// the s1 resort with 200 real guests, a bar, three bins and its sea and beach, beside one world
 // tick of that resort in the same run.
 #include <benchmark/benchmark.h>
 
@@ -15,46 +15,32 @@
 #include "harness/model/GuestChecks.h"
 #include "harness/model/ModelChecks.h"
 #include "object/Manager.h"
+#include "object/SpriteBankServices.h"
+#include "object/fakes/FakeSprites.h"
 #include "world/World.h"
-#include "world/WorldCreation.h"
 #include "world/support/HeadlessWorld.h"
 
 namespace {
 
 namespace model = tdm::test::model;
 
-void Place(tdm::world::World& world, std::int32_t kind, const void* payload) {
-    tdm::object::Message message;
-    message.sender = -1;
-    message.receiver = tdm::object::kWorldId;
-    message.data = kind;
-    world.PostPlaceCommand(message, payload);
-}
-
 void BM_ForcedGuestAgainstTick(benchmark::State& state) {
+    // The guests' sprites and icons and the bins' sprites, outliving the world.
+    tdm::object::fakes::FakeSpriteBank sprites;
+    tdm::object::SetSpriteBankServices(&sprites);
     tdm::world::testing::HeadlessWorld headless;
     tdm::building::InstallBuildingClass();
     tdm::building::InstallSceneryClass();
     tdm::building::fakes::InstantBuilders builders;
     tdm::building::BuildingConstruction* previous = tdm::building::SetBuildingConstruction(&builders);
     tdm::world::World& world = ResortWithGuests(headless, 200);
-    tdm::world::BuildingCreation bar;
-    tdm::world::CopyCreationText(bar.key, sizeof bar.key, "bar");
-    bar.column = 50;
-    bar.row = 56;
-    Place(world, tdm::object::kBuildingClass, &bar);
-    for (std::int32_t i = 0; i < 3; ++i) {
-        tdm::world::SceneryCreation bin;
-        tdm::world::CopyCreationText(bin.type_key, sizeof bin.type_key, "bin");
-        tdm::world::CopyCreationText(bin.name, sizeof bin.name, "Bin");
-        bin.column = 30 + 2 * i;
-        bin.row = 30;
-        Place(world, tdm::object::kSceneryClass, &bin);
-    }
+    PlaceForcedScenarioFixtures(world);
     tdm::guest::Guest* guest = tdm::guest::AsGuest(world.objects()->guests().front());
     if (model::FindBuildingByQueueFlag(true) == nullptr || guest == nullptr) {
         state.SkipWithError("the resort has no building with a queue or no guest");
+        headless.Destroy();
         tdm::building::SetBuildingConstruction(previous);
+        tdm::object::SetSpriteBankServices(nullptr);
         return;
     }
     (void)model::InstallAutotestHooks();
@@ -73,6 +59,7 @@ void BM_ForcedGuestAgainstTick(benchmark::State& state) {
     model::SetModelChecksEnabled(false);
     headless.Destroy();
     tdm::building::SetBuildingConstruction(previous);
+    tdm::object::SetSpriteBankServices(nullptr);
 }
 BENCHMARK(BM_ForcedGuestAgainstTick)->Unit(benchmark::kMillisecond);
 

@@ -68,28 +68,14 @@ protected:
         building::InstallSceneryClass();
         previous_builders_ = building::SetBuildingConstruction(&builders_);
         world_ = &ResortWithGuests(headless_, 3);
-        world::BuildingCreation bar;
-        world::CopyCreationText(bar.key, sizeof bar.key, "bar");
-        bar.column = 50;
-        bar.row = 56;
-        Place(object::kBuildingClass, &bar);
-        for (std::int32_t i = 0; i < 3; ++i) {
-            world::SceneryCreation bin;
-            world::CopyCreationText(bin.type_key, sizeof bin.type_key, "bin");
-            world::CopyCreationText(bin.name, sizeof bin.name, "Bin");
-            bin.column = 30 + 2 * i;
-            bin.row = 30;
-            Place(object::kSceneryClass, &bin);
-        }
-        // The swimmers' sea and the sunbathers' beach, as a resort's script lays them.
-        // (s1's own areas have no cells.)
-        AddArea(object::tile_flags::kShallowWater, world_->grid()->sea_areas());
-        AddArea(object::tile_flags::kSand, world_->grid()->beach_areas());
+        PlaceForcedScenarioFixtures(*world_);
         ASSERT_NE(FindBuildingByQueueFlag(true), nullptr) << "no building with a queue";
         ASSERT_EQ(world_->objects()->GetObjectsNamed("Bin").size(), 3u);
-        // The wrappers go into the routine slots once in a process.
-        static const bool installed = InstallAutotestHooks();
-        ASSERT_TRUE(installed);
+        // Installed twice: the wrappers stay in front of the game's routines
+        // (a second installation must not wrap a wrapper, which would call
+        // itself for ever).
+        ASSERT_TRUE(InstallAutotestHooks());
+        ASSERT_TRUE(InstallAutotestHooks());
         (void)log_.Take();
     }
     void TearDown() override {
@@ -97,34 +83,6 @@ protected:
         headless_.Destroy();
         building::SetBuildingConstruction(previous_builders_);
         object::SetSpriteBankServices(nullptr);
-    }
-    // An area of the first 64 cells with the terrain bit and no building, in
-    // place of the areas of its kind.
-    void AddArea(std::uint32_t terrain, std::vector<object::GridArea>& areas) {
-        object::Grid& grid = *world_->grid();
-        object::GridArea area;
-        area.x0 = area.y0 = 1 << 30;
-        for (std::uint32_t row = 0; row < grid.height() && area.tiles.size() < 64; ++row) {
-            for (std::uint32_t column = 0; column < grid.width() && area.tiles.size() < 64; ++column) {
-                const std::uint32_t flags = grid.GetTileFlags(column, row);
-                if ((flags & (terrain | object::tile_flags::kBuilding)) == terrain) {
-                    area.tiles.push_back({column, row});
-                    area.x0 = std::min(area.x0, static_cast<std::int32_t>(column));
-                    area.y0 = std::min(area.y0, static_cast<std::int32_t>(row));
-                    area.x1 = std::max(area.x1, static_cast<std::int32_t>(column));
-                    area.y1 = std::max(area.y1, static_cast<std::int32_t>(row));
-                }
-            }
-        }
-        ASSERT_FALSE(area.tiles.empty()) << "no cell of terrain " << terrain;
-        areas.assign(1, std::move(area));
-    }
-    void Place(std::int32_t kind, const void* payload) {
-        object::Message message;
-        message.sender = -1;
-        message.receiver = object::kWorldId;
-        message.data = kind;
-        world_->PostPlaceCommand(message, payload);
     }
     WorldState State() const {
         WorldState state;

@@ -370,10 +370,9 @@ void ForceFightPartners() {
     }
 }
 
-// Step 7.2: the fight point with the first open building selling the first
-// alcohol commodity; the building's definition is put back. (7.3, the fight
-// partner among neighbours, is not forced yet: the tour's guests are spawned
-// apart.)
+// Steps 7.2 and 7.3: the fight point with the first open building selling
+// the first alcohol commodity (the building's definition is put back), then
+// the fight partners among a guest's neighbours.
 void ForceFights(guest::Guest& guest) {
     const content::WorldParams* params = content::WorldParams::Get();
     const object::Manager* objects = game::GameContext::Get().objects;
