@@ -881,34 +881,35 @@ void ForceVandalism(guest::Guest& guest) {
 }
 
 // Step 14: the repeated action over every desire at three maxima, and the
-// sunbathing and swimming points at four places; the type's maxima are put back.
+// sunbathing and swimming points at four places, one call after another on
+// the guest (copied aside for the whole step and back at its end) with the
+// capture swallowing what they post; the type's maxima are put back.
 void ForceRepeatAndPoints(guest::Guest& guest) {
+    const guest::GuestSnapshot kept(guest);
+    GuestMessageCapture& capture = Capture();
+    capture.swallow = true;
     auto& type = const_cast<content::GuestDefinition&>(guest.Type());
     const auto kept_maxima = type.maxima;
     for (const std::int32_t fill : {1, 4, 100}) {
         type.maxima.fill(fill);
         for (std::int32_t desire = 0; desire < static_cast<std::int32_t>(guest::kDesireCount); ++desire) {
             for (const float factor : {0.0f, 0.3f, 0.99f, 1.0f}) {
-                RunGuestIsolated(
-                    guest, kNoOverrides, [](guest::Guest& g) { g.repeat_action = 7; },
-                    [desire, factor](guest::Guest& g) { (void)CheckSetRepeatAction(g, desire, factor); },
-                    IsolatedKind::kWrapper);
+                guest.repeat_action = 7;
+                (void)CheckSetRepeatAction(guest, desire, factor);
             }
         }
     }
     type.maxima = kept_maxima;
     for (const float x : {0.0f, 500.0f, 2000.0f, 4000.0f}) {
         const float y = 1.5f * x;
+        guest.SetPositionXYZ(x, y, 0.0f);
         for (int run = 0; run < 5; ++run) {
-            RunGuestIsolated(
-                guest, kNoOverrides, [x, y](guest::Guest& g) { g.SetPositionXYZ(x, y, 0.0f); },
-                [x, y](guest::Guest& g) {
-                    (void)CheckFindSunbathePoint(g);
-                    (void)CheckFindSwimPoint(g, x, y);
-                },
-                IsolatedKind::kWrapper);
+            (void)CheckFindSunbathePoint(guest);
+            (void)CheckFindSwimPoint(guest, x, y);
         }
     }
+    capture.swallow = false;
+    kept.Restore(guest);
 }
 
 // Step 6: food illness breaking out, healthy once and ill four times, 20 runs each.
