@@ -28,8 +28,9 @@ using render::test::ScopedCurrentDirectory;
 // The GUI pack's game directory current, its sprite bank loaded and
 // registered, its English texts current and the fake host registered; with
 // a size, the renderer constructed offscreen at that size (the host's screen
-// size follows it). With a game directory, that one's pack in place of the
-// GUI pack's (the world's fixture pack holds the GUI's files too).
+// size follows it). With another game directory, that one's pack in place
+// of the GUI pack's (the world's fixture pack holds the GUI's files too),
+// its sprites read deferred as a headless game reads them.
 class ScreenWorld {
 public:
     ScreenWorld();
