@@ -12,6 +12,10 @@
 // plus BuildTreeBot::Act over the live queries, against one HeadlessTick of
 // the same game. The bot acts every 25 ticks; target: one call at most 5
 // ticks.
+//
+// And on the same game, a chaos bot call (TakeWorldSnapshot plus
+// ChaosBot::Act) against one HeadlessTick. The chaos bot acts every 10
+// ticks; target: one call at most 1 tick.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -28,6 +32,7 @@
 #include "headless/bot/BuildTreeBot.h"
 #include "headless/bot/LiveQueries.h"
 #include "headless/bot/WorldSnapshot.h"
+#include "headless/chaos/ChaosBot.h"
 #include "headless/run/ComputeWorldHash.h"
 #include "headless/run/HeadlessRunner.h"
 #include "tidemoor/GameCore.h"
@@ -105,19 +110,26 @@ void BM_HeadlessTickDay(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessTickDay)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Scenario 6 a day in.
+// Scenario 6 a day in, booted once for the bot benchmarks; null when it
+// did not boot.
+tdm::game::Game* ScenarioSixDayIn() {
+    static tdm::game::Game* game = [] {
+        tdm::game::Game* booted = BootedScenario(6);
+        if (booted != nullptr) {
+            tdm::foundation::SetLogRawHook({});
+            for (int i = 0; i < kDayTicks; ++i) tdm::headless::HeadlessTick(*booted);
+        }
+        return booted;
+    }();
+    return game;
+}
+
 void BM_BotActAgainstTick(benchmark::State& state) {
-    static tdm::game::Game* game = BootedScenario(6);
+    tdm::game::Game* game = ScenarioSixDayIn();
     if (game == nullptr) {
         state.SkipWithError("scenario 6 did not boot");
         return;
     }
-    tdm::foundation::SetLogRawHook({});
-    static const bool day_in = [] {
-        for (int i = 0; i < kDayTicks; ++i) tdm::headless::HeadlessTick(*game);
-        return true;
-    }();
-    static_cast<void>(day_in);
     constexpr int kRounds = 200;
     double act_seconds = 0.0;
     double tick_seconds = 0.0;
@@ -151,5 +163,43 @@ void BM_BotActAgainstTick(benchmark::State& state) {
     state.SetLabel("target: act_in_ticks at most 5");
 }
 BENCHMARK(BM_BotActAgainstTick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ChaosActAgainstTick(benchmark::State& state) {
+    tdm::game::Game* game = ScenarioSixDayIn();
+    if (game == nullptr) {
+        state.SkipWithError("scenario 6 did not boot");
+        return;
+    }
+    constexpr int kRounds = 500;
+    double act_seconds = 0.0;
+    double tick_seconds = 0.0;
+    std::uint32_t tick = 0;
+    std::vector<tdm::game::GameCommand> commands;
+    std::size_t issued = 0;
+    // One bot for the whole run, as in a chaos run; its commands are not
+    // pushed, so the world only ticks.
+    tdm::chaos::ChaosBot bot(7);
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            commands.clear();
+            auto start = std::chrono::steady_clock::now();
+            const tdm::bot::WorldSnapshot snapshot = tdm::bot::TakeWorldSnapshot(tick);
+            bot.Act(snapshot, tdm::bot::GetLiveQueries(), commands);
+            benchmark::DoNotOptimize(commands.data());
+            issued += commands.size();
+            act_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            tick += tdm::chaos::ChaosBot::kChaosPeriod;
+            start = std::chrono::steady_clock::now();
+            tdm::headless::HeadlessTick(*game);
+            tick_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    state.counters["act_us"] = act_seconds * 1e6 / (kRounds * static_cast<double>(state.iterations()));
+    state.counters["tick_us"] = tick_seconds * 1e6 / (kRounds * static_cast<double>(state.iterations()));
+    state.counters["commands"] = static_cast<double>(issued);
+    state.counters["act_in_ticks"] = tick_seconds > 0.0 ? act_seconds / tick_seconds : 0.0;
+    state.SetLabel("target: act_in_ticks at most 1");
+}
+BENCHMARK(BM_ChaosActAgainstTick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -172,12 +172,17 @@ TEST(ChaosBotTest, APausedWorldIsResumedSixTimesInTenAndThePauseActionToggles) {
     int resumed = 0;
     constexpr int kCalls = 2000;
     for (int i = 0; i < kCalls; ++i) {
+        // The first draw decides the resume: a copy of the bot tells.
+        ChaosBot probe = bot;
+        const bool resume = probe.RandomChance(60);
         std::vector<game::GameCommand> commands;
         bot.Act(snapshot, queries, commands);
         ASSERT_FALSE(commands.empty());
-        const bool resume = std::holds_alternative<game::commands::ResumeGame>(commands.front()) ||
-                            game::FormatCommand(commands.front()) == "set-paused paused=0";
-        // A resume leads the list, and one to three random commands follow.
+        if (resume) {
+            const std::string first = game::FormatCommand(commands.front());
+            EXPECT_TRUE(first == "resume-game" || first == "set-paused paused=0") << first;
+        }
+        // One to three random commands follow.
         const std::size_t random = commands.size() - (resume ? 1 : 0);
         EXPECT_TRUE(random >= 1 && random <= 3) << commands.size();
         resumed += resume ? 1 : 0;

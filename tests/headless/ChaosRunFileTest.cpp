@@ -59,7 +59,7 @@ TEST(ChaosRunFileTest, RefusedFilesGiveOneMessage) {
         {kHead + "max-ticks 5\n", "start and max-ticks are required"},
         {kHead + kBody + "save-at 100\n", "save-at must be below max-ticks"},
         // Ten lines and a final line feed: the conflict is reported on line 11.
-        {kHead + "# 2\n# 3\n# 4\n# 5\n# 6\n# 7\n" + kBody + "mode tricky\ncommands a.replay\n",
+        {kHead + "# 2\n# 3\n# 4\n# 5\n# 6\n" + kBody + "mode tricky\ncommands a.replay\n",
          "line 11: tricky mode cannot use commands"},
         {kHead + kBody + "mode tricky construction\ncommands a.replay",
          "line 5: tricky mode cannot use commands"},

@@ -108,7 +108,7 @@ TEST_F(WatchTest, TwoRejectedInATickAreBlamedOnTheOneThatChanged) {
     const std::string printed = Frame({Dozer(3, true), game::GameCommand(cmd::HireStaff{"Cleaner"})});
     EXPECT_EQ(watch_.checked, 2u);
     EXPECT_EQ(watch_.changed, 1u);
-    EXPECT_NE(printed.find("rejected command changed the world: dozer x=3 y=4294967295 (sections=world)"),
+    EXPECT_NE(printed.find("rejected command changed the world: dozer x=3 y=-1 (sections=world)"),
               std::string::npos)
         << printed;
     EXPECT_EQ(printed.find("hire-staff"), std::string::npos) << printed;
