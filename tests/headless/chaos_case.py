@@ -172,6 +172,7 @@ def main():
     args = parser.parse_args()
     args.program = [os.path.abspath(p) for p in args.program if os.path.exists(p)]
     args.pack = os.path.abspath(args.pack)
+    args.work = os.path.abspath(args.work)
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(os.path.join(args.work, "tmp"))
     r = Runner(args)
