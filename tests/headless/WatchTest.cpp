@@ -53,6 +53,11 @@ std::optional<headless::WorldHashResult> ScriptedHash() {
 class WatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Out of any world (what other tests left pending is dropped), then
+        // into this test's, so that every frame below applies its commands.
+        game::CommandQueue& queue = game::CommandQueue::Get();
+        queue.ApplyFrame({false, nullptr, false, false}, &Apply);
+        queue.ApplyFrame({true, &token_, false, false}, &Apply);
         g_world = {};
         watch_.hashSource = &ScriptedHash;
         watch_.recorder = &recording_;
