@@ -57,7 +57,8 @@ SCRIPTS = {
         "event-cancel 1", "event-delay 0.5", "event-await 0 1 7 7", "speed 0", "event-await 0 1 7 7 300", "speed 1",
         "serial-save", "serial-load", "await gameplay 60000", "log loaded-stage", "serial-cleanup",
         "remove-building 12", "managers-state", "managers-fixture fence", "serial-save", "serial-load",
-        "await gameplay 60000", "log loaded", "managers-state", "serial-cleanup", "managers-fixture bogus", "managers-fixture no-build",
+        "await gameplay 60000", "log loaded", "managers-state", "serial-cleanup", "managers-fixture bogus",
+        "managers-fixture no-build",
         "log done", "quit"]) + "\n",
     "full": BOOT + "event-build 80 45\nevent-synthetic 0 Fireworks\nspawn-guests 3\nevent-guests 5\n"
                    "event-delay 0.5\nlog done\nquit\n",
