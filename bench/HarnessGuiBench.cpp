@@ -16,6 +16,7 @@
 #include "content/text/TextTable.h"
 #include "harness/gui/GuiDump.h"
 #include "harness/gui/GuiReaders.h"
+#include "platform/ReadableMemoryMap.h"
 #include "render/Renderer.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
@@ -81,6 +82,9 @@ void BM_GuiHashBesideATwentiethOfATick(benchmark::State& state) {
             return world.clock.game_time;
         },
         0.05, "gui-hash under 1/20 of a world tick");
+    platform::ReadableMemoryMap map;
+    map.Load();
+    state.counters["readable_mappings"] = static_cast<double>(map.Size());
 }
 BENCHMARK(BM_GuiHashBesideATwentiethOfATick)->Unit(benchmark::kMicrosecond);
 

@@ -1,11 +1,14 @@
 #include "platform/ReadableMemoryMap.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tdm::platform {
 
@@ -26,17 +29,35 @@ bool ParseMemoryMapping(std::string_view line, MemoryMapping& mapping) {
 
 bool ReadableMemoryMap::Load() {
     readable_.clear();
-    std::ifstream maps("/proc/self/maps");
-    if (!maps) {
+    // Read whole with plain reads: the kernel writes the text on demand,
+    // which is most of the cost; no stream or line copies on top of it.
+    const int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
+    std::string text;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(fd);
     std::vector<MemoryMapping> found;
-    std::string line;
-    while (std::getline(maps, line)) {
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
         MemoryMapping mapping;
         if (ParseMemoryMapping(line, mapping) && mapping.readable && mapping.end > mapping.start) {
             found.push_back(mapping);
         }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     Assign(std::move(found));
     return true;
