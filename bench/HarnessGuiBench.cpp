@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "CompareWithReference.h"
 #include "ResortGuests.h"
@@ -59,53 +60,46 @@ struct InGameScreen {
     std::unique_ptr<ui::GUIManager> gui;
 };
 
-void Ticks(world::World& world, int count) {
-    for (int i = 0; i < count; ++i) {
-        world.Update();
-    }
-}
-
-void BM_GuiHashBesideATwentiethOfATick(benchmark::State& state) {
+// Times `ours` on the in-game screen beside `ticks` ticks of the resort,
+// `ratio` the target of ours over the ticks; also shows how many readable
+// mappings each read of the memory map walks.
+template <typename Ours>
+void BesideTicks(benchmark::State& state, int ticks, double ratio, std::string_view target, Ours ours) {
     InGameScreen screen;
     world::testing::HeadlessWorld headless;
     world::World& world = ResortWithGuests(headless, 200);
     CompareWithReference(
-        state,
-        [&screen] {
-            const test::GuiReaders readers;
-            test::OpenDialogSummary summary;
-            benchmark::DoNotOptimize(readers.SummarizeOpenDialogs(*screen.gui, summary));
-            return summary.hash;
-        },
-        [&world] {
-            Ticks(world, 1);
+        state, [&] { return ours(*screen.gui); },
+        [&] {
+            for (int i = 0; i < ticks; ++i) {
+                world.Update();
+            }
             return world.clock.game_time;
         },
-        0.05, "gui-hash under 1/20 of a world tick");
+        ratio, target);
     platform::ReadableMemoryMap map;
     map.Load();
     state.counters["readable_mappings"] = static_cast<double>(map.Size());
 }
+
+void BM_GuiHashBesideATwentiethOfATick(benchmark::State& state) {
+    BesideTicks(state, 1, 0.05, "gui-hash under 1/20 of a world tick", [](const ui::GUIManager& gui) {
+        const test::GuiReaders readers;
+        test::OpenDialogSummary summary;
+        benchmark::DoNotOptimize(readers.SummarizeOpenDialogs(gui, summary));
+        return summary.hash;
+    });
+}
 BENCHMARK(BM_GuiHashBesideATwentiethOfATick)->Unit(benchmark::kMicrosecond);
 
 void BM_GuiDumpBesideFiveTicks(benchmark::State& state) {
-    InGameScreen screen;
-    world::testing::HeadlessWorld headless;
-    world::World& world = ResortWithGuests(headless, 200);
-    CompareWithReference(
-        state,
-        [&screen] {
-            const test::GuiReaders readers;
-            test::GuiDumpState dump(readers);
-            std::string text;
-            benchmark::DoNotOptimize(test::WriteGuiDump(dump, *screen.gui, text));
-            return text;
-        },
-        [&world] {
-            Ticks(world, 5);
-            return world.clock.game_time;
-        },
-        1.0, "gui-dump under 5 world ticks");
+    BesideTicks(state, 5, 1.0, "gui-dump under 5 world ticks", [](const ui::GUIManager& gui) {
+        const test::GuiReaders readers;
+        test::GuiDumpState dump(readers);
+        std::string text;
+        benchmark::DoNotOptimize(test::WriteGuiDump(dump, gui, text));
+        return text;
+    });
 }
 BENCHMARK(BM_GuiDumpBesideFiveTicks)->Unit(benchmark::kMicrosecond);
 

@@ -252,7 +252,7 @@ TEST(GuiDumpTree, DepthSixtyFourIsWrittenAndSixtyFiveFails) {
             EXPECT_EQ(state.widgetCount, 65u);
             EXPECT_TRUE(log.Take().empty());
         } else {
-            EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: FAILED gui-dump \"tree deeper than 64 levels\""});
+            EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: FAILED gui-dump tree deeper than 64 levels"});
         }
     }
 }
@@ -289,7 +289,7 @@ TEST(GuiDumpTree, ListsAndTreesStopPastTheLimit) {
     const GuiReaders later;
     GuiDumpState second(later);
     EXPECT_FALSE(WriteWidgetTree(second, both, 0));
-    EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: FAILED gui-dump \"too many widgets\""});
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: FAILED gui-dump too many widgets"});
 }
 
 // ---- Without a GUI.

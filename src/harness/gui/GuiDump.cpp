@@ -24,7 +24,7 @@ std::filesystem::path& DumpPath() {
     return path;
 }
 
-void Fail(const char* what) { foundation::LogPrint("autotest: FAILED gui-dump \"%s\"", what); }
+void Fail(const char* what) { foundation::LogPrint("autotest: FAILED gui-dump %s", what); }
 
 void Address(std::string& out, const void* p) {
     out += std::to_string(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
