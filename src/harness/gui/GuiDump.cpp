@@ -26,100 +26,79 @@ std::filesystem::path& DumpPath() {
 
 void Fail(const char* what) { foundation::LogPrint("autotest: FAILED gui-dump %s", what); }
 
-void Address(std::string& out, const void* p) {
-    out += std::to_string(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
-}
-
-void Int(std::string& out, std::int64_t value) { out += std::to_string(value); }
-
-void Key(std::string& out, const char* key) {
-    out += '"';
-    out += key;
-    out += "\":";
-}
-
-void Four(std::string& out, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
-    out += '[';
-    Int(out, a);
-    out += ',';
-    Int(out, b);
-    out += ',';
-    Int(out, c);
-    out += ',';
-    Int(out, d);
-    out += ']';
+std::string AddressText(const void* p) {
+    return std::to_string(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
 }
 
 template <typename List>
-void AddressList(std::string& out, const List& list) {
-    out += '[';
+std::string AddressList(const List& list) {
+    std::string text = "[";
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        Address(out, list[i]);
+        text += i > 0 ? "," : "";
+        text += AddressText(list[i]);
     }
-    out += ']';
+    return text + "]";
 }
+
+std::string Four(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+    return "[" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d) +
+           "]";
+}
+
+// The members of one JSON object, separated by commas, in the order written.
+class Members {
+public:
+    explicit Members(std::string& out) : out_(out) { out_ += '{'; }
+    ~Members() { out_ += '}'; }
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
+
+    // The key; the value is appended next.
+    std::string& Key(const char* key) {
+        out_ += first_ ? "\"" : ",\"";
+        first_ = false;
+        out_ += key;
+        out_ += "\":";
+        return out_;
+    }
+    void Int(const char* key, std::int64_t value) { Key(key) += std::to_string(value); }
+    void Flag(const char* key, bool on) { Key(key) += on ? '1' : '0'; }
+    void Address(const char* key, const void* p) { Key(key) += AddressText(p); }
+    void Raw(const char* key, const std::string& text) { Key(key) += text; }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
 
 void WidgetObject(const GuiReaders& readers, const ui::GuiWidget& w, const std::vector<ui::GuiWidget*>& children,
                   const ui::GuiWidget* header, std::string& out) {
-    out += '{';
-    Key(out, "addr");
-    Address(out, &w);
-    out += ',';
-    Key(out, "class");
-    WriteJsonString(readers, w.ClassName(), out);
-    out += ',';
-    Key(out, "type");
-    Int(out, w.kind);
-    out += ',';
-    Key(out, "id");
-    Int(out, w.dialogNumber);
-    out += ',';
-    Key(out, "rect");
-    Four(out, w.rect.left, w.rect.top, w.rect.right, w.rect.bottom);
-    out += ',';
-    Key(out, "base");
-    Four(out, w.relativeRect.left, w.relativeRect.top, w.relativeRect.right, w.relativeRect.bottom);
-    const std::pair<const char*, bool> flags[] = {
-        {"visible", w.visible}, {"hovered", w.hovered}, {"held", w.held}, {"clicked", w.pressed}, {"dirty", w.dirty}};
-    for (const auto& [name, on] : flags) {
-        out += ',';
-        Key(out, name);
-        Int(out, on ? 1 : 0);
-    }
-    out += ',';
-    Key(out, "tooltip");
-    WriteJsonString(readers, w.tooltipKey ? w.tooltipKey->c_str() : nullptr, out);
+    Members m(out);
+    m.Address("addr", &w);
+    WriteJsonString(readers, w.ClassName(), m.Key("class"));
+    m.Int("type", w.kind);
+    m.Int("id", w.dialogNumber);
+    m.Raw("rect", Four(w.rect.left, w.rect.top, w.rect.right, w.rect.bottom));
+    m.Raw("base", Four(w.relativeRect.left, w.relativeRect.top, w.relativeRect.right, w.relativeRect.bottom));
+    m.Flag("visible", w.visible);
+    m.Flag("hovered", w.hovered);
+    m.Flag("held", w.held);
+    m.Flag("clicked", w.pressed);
+    m.Flag("dirty", w.dirty);
+    WriteJsonString(readers, w.tooltipKey ? w.tooltipKey->c_str() : nullptr, m.Key("tooltip"));
     if (const auto* dialog = dynamic_cast<const ui::GuiDialog*>(&w);
         w.kind == ui::kKindDialog && dialog != nullptr && readers.Map().IsReadableObject(dialog)) {
-        out += ',';
-        Key(out, "name");
-        WriteJsonString(readers, dialog->name.c_str(), out);
-        out += ',';
-        Key(out, "dialogId");
-        Int(out, dialog->dialogId);
-        const std::pair<const char*, bool> bytes[] = {
-            {"modal", dialog->modal}, {"draggable", dialog->movable}, {"animating", dialog->sliding}};
-        for (const auto& [name, on] : bytes) {
-            out += ',';
-            Key(out, name);
-            Int(out, on ? 1 : 0);
-        }
-        out += ',';
-        Key(out, "titleBar");
-        Address(out, dialog->dragBar.get());
+        WriteJsonString(readers, dialog->name.c_str(), m.Key("name"));
+        m.Int("dialogId", dialog->dialogId);
+        m.Flag("modal", dialog->modal);
+        m.Flag("draggable", dialog->movable);
+        m.Flag("animating", dialog->sliding);
+        m.Address("titleBar", dialog->dragBar.get());
     }
     if (header != nullptr) {
-        out += ',';
-        Key(out, "header");
-        Address(out, header);
+        m.Address("header", header);
     }
-    out += ',';
-    Key(out, "children");
-    AddressList(out, children);
-    out += '}';
+    m.Raw("children", AddressList(children));
 }
 
 }  // namespace
@@ -219,62 +198,35 @@ bool WriteGuiDump(GuiDumpState& state, const ui::GUIManager& manager, std::strin
     }
     const render::Renderer* renderer = game::GetRenderer();
     out.clear();
-    out += '{';
-    Key(out, "render");
-    out += '[';
-    Int(out, renderer != nullptr ? renderer->width : 0);
-    out += ',';
-    Int(out, renderer != nullptr ? renderer->height : 0);
-    out += "],";
-    Key(out, "manager");
-    out += '{';
-    Key(out, "selection");
-    Int(out, GuiSelection(manager));
-    out += ',';
-    Key(out, "mode");
-    Int(out, manager.CurrentMode());
-    out += ',';
-    Key(out, "requestedMode");
-    Int(out, manager.RequestedMode());
-    out += ',';
-    Key(out, "provider");
-    Address(out, const_cast<ui::GUIManager&>(manager).CurrentOwner());
-    out += ',';
-    Key(out, "main");
-    Address(out, main);
-    out += ',';
-    Key(out, "modeObject");
-    Address(out, manager.Mode());
-    out += "},";
-    Key(out, "flat");
-    AddressList(out, flat);
-    out += ',';
-    Key(out, "dialogs");
-    AddressList(out, dialogs);
-    out += ',';
-    Key(out, "open");
-    out += '[';
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const ui::DialogEntry& entry = *entries[i];
-        out += i > 0 ? ",{" : "{";
-        Key(out, "dialog");
-        Address(out, entry.dialog);
-        out += ',';
-        Key(out, "state");
-        Int(out, entry.state);
-        out += ',';
-        Key(out, "provider");
-        Address(out, entry.owner);
-        out += ',';
-        Key(out, "surface");
-        Int(out, entry.surface != 0 ? 1 : 0);
-        out += '}';
+    {
+        Members document(out);
+        document.Raw("render", "[" + std::to_string(renderer != nullptr ? renderer->width : 0) + "," +
+                                   std::to_string(renderer != nullptr ? renderer->height : 0) + "]");
+        {
+            Members m(document.Key("manager"));
+            m.Int("selection", GuiSelection(manager));
+            m.Int("mode", manager.CurrentMode());
+            m.Int("requestedMode", manager.RequestedMode());
+            m.Address("provider", const_cast<ui::GUIManager&>(manager).CurrentOwner());
+            m.Address("main", main);
+            m.Address("modeObject", manager.Mode());
+        }
+        document.Raw("flat", AddressList(flat));
+        document.Raw("dialogs", AddressList(dialogs));
+        std::string& open = document.Key("open");
+        open += '[';
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            open += i > 0 ? "," : "";
+            Members m(open);
+            m.Address("dialog", entries[i]->dialog);
+            m.Int("state", entries[i]->state);
+            m.Address("provider", entries[i]->owner);
+            m.Flag("surface", entries[i]->surface != 0);
+        }
+        open += ']';
+        document.Raw("widgets", "[" + state.widgets + "]");
     }
-    out += "],";
-    Key(out, "widgets");
-    out += '[';
-    out += state.widgets;
-    out += "]}\n";
+    out += '\n';
     return true;
 }
 
