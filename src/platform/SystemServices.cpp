@@ -13,32 +13,11 @@
 
 #include "foundation/TextConversion.h"
 #include "platform/ProgramPath.h"
+#include "platform/ReadableMemoryMap.h"
 
 namespace tdm::platform {
 
 namespace {
-
-// One line of /proc/self/maps: "start-end perms offset dev inode path".
-struct Mapping {
-    std::uintptr_t start = 0;
-    std::uintptr_t end = 0;
-    bool readable = false;
-};
-
-bool ParseMapping(std::string_view line, Mapping& mapping) {
-    const char* first = line.data();
-    const char* last = line.data() + line.size();
-    auto result = std::from_chars(first, last, mapping.start, 16);
-    if (result.ec != std::errc() || result.ptr == last || *result.ptr != '-') {
-        return false;
-    }
-    result = std::from_chars(result.ptr + 1, last, mapping.end, 16);
-    if (result.ec != std::errc() || last - result.ptr < 2 || result.ptr[0] != ' ') {
-        return false;
-    }
-    mapping.readable = result.ptr[1] == 'r';
-    return true;
-}
 
 std::string_view BaseName(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
@@ -79,8 +58,8 @@ bool IsReadableMemory(const void* address, std::size_t length) {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line)) {
-        Mapping mapping;
-        if (!ParseMapping(line, mapping) || first < mapping.start || first >= mapping.end) {
+        MemoryMapping mapping;
+        if (!ParseMemoryMapping(line, mapping) || first < mapping.start || first >= mapping.end) {
             continue;
         }
         return mapping.readable && mapping.end - first >= length;

@@ -5,6 +5,7 @@
 
 #include "harness/drives/BuildingCommands.h"
 #include "harness/drives/FailureDrives.h"
+#include "harness/gui/GuiDialogCommand.h"
 #include "harness/media/MusicCommand.h"
 #include "harness/platform/PlatformProbes.h"
 #include "harness/probes/LogWatch.h"
@@ -109,7 +110,7 @@ bool LastLoggedFamily(std::string_view name, double& value) { return LastLoggedV
 // then the logged numbers.
 std::array<ProbeFamily, 8>& Families() {
     static std::array<ProbeFamily, 8> families{
-        &ReadFailureProbe, &ReadBuildingStateProbe, &ReadStaffProbe, &ReadPlatformProbe, &ReadMusicProbe, nullptr, nullptr, &LastLoggedFamily};
+        &ReadFailureProbe, &ReadBuildingStateProbe, &ReadStaffProbe, &ReadPlatformProbe, &ReadMusicProbe, nullptr, &ReadGuiProbe, &LastLoggedFamily};
     return families;
 }
 

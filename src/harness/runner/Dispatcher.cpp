@@ -18,6 +18,9 @@
 #include "harness/drives/FailureDrives.h"
 #include "harness/drives/ManagersCommand.h"
 #include "harness/drives/SerialDrives.h"
+#include "harness/gui/GuiCanvasCheck.h"
+#include "harness/gui/GuiDialogCommand.h"
+#include "harness/gui/GuiDump.h"
 #include "harness/media/MediaChecks.h"
 #include "harness/media/MediaGameDirectory.h"
 #include "harness/media/MusicCommand.h"
@@ -121,9 +124,9 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"WorldHashCommand", &WorldHashRow},
         {"RecordCommand", &RecordRow},
         {"WorldParamsDumpCommand", &WorldParamsDumpCommand},
-        {"GuiDumpCommand", nullptr},
-        {"GuiDialogCommand", nullptr},
-        {"GuiCanvasCheckCommand", nullptr},
+        {"GuiDumpCommand", &GuiDumpCommand},
+        {"GuiDialogCommand", &GuiDialogCommand},
+        {"GuiCanvasCheckCommand", &GuiCanvasCheckCommand},
         {"ScriptsDumpCommand", &ScriptsDumpCommand},
         {"SerialCommand", &SerialCommand},
         {"ManagersCommand", &ManagersCommand},
@@ -366,6 +369,8 @@ StepRunner SetStepRunner(StepRunner runner) {
 }
 
 StepRunner GetStepRunner() { return step_runner; }
+
+ScriptInput* GetScriptInput() { return script_input; }
 
 ScriptInput* SetScriptInput(ScriptInput* input) {
     ScriptInput* previous = script_input;

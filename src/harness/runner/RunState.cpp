@@ -17,6 +17,8 @@
 #include "harness/drives/FailureDrives.h"
 #include "harness/drives/SaveCommands.h"
 #include "harness/drives/SerialDrives.h"
+#include "harness/gui/GuiDump.h"
+#include "harness/gui/GuiImageBarFrame.h"
 #include "harness/platform/CursorCallCounters.h"
 #include "harness/platform/DisplayCommand.h"
 #include "harness/platform/ProgramScriptInput.h"
@@ -140,6 +142,11 @@ bool WorldParamsDumpPathRow(const StartDirectories& d) {
     WorldParamsDumpPath(d.game);
     return true;
 }
+bool GuiDumpPathRow(const StartDirectories& d) {
+    GuiDumpPath(d.game);
+    return true;
+}
+bool GuiImageBarFrameRow(const StartDirectories&) { return InstallGuiImageBarFrameDriver(); }
 bool ScriptsDumpPathRow(const StartDirectories& d) {
     ScriptsDumpPath(d.game);
     return true;
@@ -179,7 +186,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"InitRecordReplay", &InitRecordReplayRow},
     {"SetReplayBaseDirectory", &ReplayBaseRow},
     {"WorldParamsDumpPath", &WorldParamsDumpPathRow},
-    {"GuiDumpPath", nullptr},
+    {"GuiDumpPath", &GuiDumpPathRow},
     {"ScriptsDumpPath", &ScriptsDumpPathRow},
     {"InstallAutotestLogWatch", &LogWatchRow},
     {"InstallCrashWatchdog", &WatchdogRow},
@@ -188,7 +195,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
     {"InstallEventTestHooks", &EventHooksRow},
     {"InstallAutotestHooks", &AutotestHooksRow},
     {"InstallProviderChecks", &ProviderChecksRow},
-    {"GuiImageBarFrameDriver", nullptr},
+    {"GuiImageBarFrameDriver", &GuiImageBarFrameRow},
     {"InstallDisplayDestroyedCheck", &DisplayDestroyedRow},
     {"InstallCursorCallCounters", &CursorCountersRow},
 }};

@@ -23,5 +23,7 @@ public:
 
 // Not owned; null removes it. Returns the one replaced.
 ScriptInput* SetScriptInput(ScriptInput* input);
+// The installed input, or null.
+ScriptInput* GetScriptInput();
 
 }  // namespace tdm::test

@@ -59,10 +59,26 @@ public:
                             std::uint16_t colour) = 0;
 };
 
+// The settings of one text renderer: its box, the colour and the outline
+// flag (the two text values), and the alignment.
+struct TextRendererState {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint32_t colour = 0;
+    std::int32_t outlined = 0;
+    std::int32_t alignment = 0;
+
+    friend bool operator==(const TextRendererState&, const TextRendererState&) = default;
+};
+
 // One of the game core's text layouts, as the GUI draws it.
 class TextLayout {
 public:
     virtual ~TextLayout() = default;
+    // The layout's current settings, the outline flag as 0 or 1.
+    virtual TextRendererState Settings() const = 0;
     virtual void SetBox(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) = 0;
     // The two settings that follow the box.
     virtual void SetValue1(std::int32_t value) = 0;

@@ -23,19 +23,6 @@
 
 namespace tdm::gui_canvas {
 
-// The settings of one text renderer.
-struct TextRendererState {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint32_t colour = 0;
-    std::int32_t outlined = 0;
-    std::int32_t alignment = 0;
-
-    friend bool operator==(const TextRendererState&, const TextRendererState&) = default;
-};
-
 // A sprite instance the canvas handed out.
 struct SpriteInstanceRecord {
     std::string name;

@@ -172,6 +172,10 @@ void TextLayout::SetAlign(std::int32_t alignment) { alignment_ = alignment; }
 void TextLayout::SetColour(std::uint32_t rgb) { colour_ = rgb; }
 void TextLayout::SetTwoTone(bool on) { two_tone_ = on; }
 
+gui_canvas::TextRendererState TextLayout::Settings() const {
+    return {box_left_, box_top_, box_width_, box_height_, colour_, two_tone_ ? 1 : 0, alignment_};
+}
+
 std::u16string TextLayout::Convert(std::u16string_view text) const {
     const std::size_t end = text.find(u'\0');
     const std::u16string plain(text.substr(0, end));
@@ -338,12 +342,14 @@ void TextLayout::Ellipsize(std::u16string& text, std::int32_t max_width) const {
 }
 
 void TextLayout::DrawLine(std::int32_t x, std::int32_t y, std::u16string_view text) {
-    foundation::NotifyTextDraw(this, x, y, text);
+    // The observer is handed the canvas's view of the layout, so that it can
+    // find its slot and read its settings.
+    foundation::NotifyTextDraw(static_cast<const gui_canvas::TextLayout*>(this), x, y, text);
     DrawConverted(x, y, Convert(text));
 }
 
 void TextLayout::DrawWrapped(std::int32_t x, std::int32_t y, std::u16string_view text) {
-    foundation::NotifyTextDrawOuter(this, x, y, text);
+    foundation::NotifyTextDrawOuter(static_cast<const gui_canvas::TextLayout*>(this), x, y, text);
     // The lines are drawn inside the nested draw, so the observer is not told
     // of them again; they are converted already.
     const foundation::NestedTextDrawScope nested;

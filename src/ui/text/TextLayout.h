@@ -54,6 +54,7 @@ public:
     // 0 left, 1 right, 2 centred.
     void SetAlign(std::int32_t alignment) override;
     void SetColour(std::uint32_t rgb);
+    gui_canvas::TextRendererState Settings() const override;
     void SetTwoTone(bool on);
 
     // Tells the text-draw observer (line entry), then draws the text as one

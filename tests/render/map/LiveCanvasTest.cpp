@@ -58,6 +58,7 @@ public:
     void SetAlign(std::int32_t alignment) override {
         out_.push_back(Line("SetTextAlign", {slot_, alignment}));
     }
+    gui_canvas::TextRendererState Settings() const override { return {}; }
     void DrawWrapped(std::int32_t x, std::int32_t y, std::u16string_view text) override {
         out_.push_back(Line("DrawTextWrapped", {slot_, x, y}) + " " +
                        Narrow(text));
@@ -347,6 +348,9 @@ private:
         void SetValue1(std::int32_t value) override { colour_ = static_cast<std::uint32_t>(value); }
         void SetValue2(std::int32_t value) override { outlined_ = value; }
         void SetAlign(std::int32_t alignment) override { align_ = alignment; }
+        gui_canvas::TextRendererState Settings() const override {
+            return {box_[0], box_[1], box_[2], box_[3], colour_, outlined_, align_};
+        }
         void DrawWrapped(std::int32_t x, std::int32_t y, std::u16string_view text) override { Draw(true, x, y, text); }
         void DrawLine(std::int32_t x, std::int32_t y, std::u16string_view text) override { Draw(false, x, y, text); }
 
