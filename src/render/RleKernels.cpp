@@ -1058,6 +1058,47 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
     }
 }
 
+#if defined(TDM_WIDE_KERNELS)
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// The full-size height draw of `n` visible pixels of one run, sixteen a
+// step: each pixel's depth word from `depth_of` by its height byte, its
+// colour from the palette by its pixel byte. The palette is read no further
+// than the largest byte drawn (entry 1 at least; every palette holds 64 or
+// 256): four bytes ending at the entry, starting at it for entry 0.
+TDM_WIDE_TARGET void HeightSpanWide(std::uint32_t* out, const std::uint8_t* bytes, const std::uint8_t* heights,
+                                    std::int32_t n, const std::uint32_t* depth_of, const std::uint16_t* palette,
+                                    std::uint32_t h, bool translucent) {
+    const __m512i depth_half = _mm512_set1_epi32(static_cast<int>(kDepthHalf));
+    const __m512i half_mask = _mm512_set1_epi32(static_cast<int>(h));
+    const __m512i one = _mm512_set1_epi32(1);
+    for (; n > 0; n -= 16, out += 16, bytes += 16, heights += 16) {
+        const auto live = static_cast<__mmask16>(n >= 16 ? 0xFFFFu : _bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
+        const __m512i levels = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, heights));
+        const __m512i depth = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, levels, depth_of, 4);
+        const __m512i entry = _mm512_maskz_loadu_epi32(live, out);
+        const __mmask16 drawn = _mm512_mask_cmple_epu32_mask(live, _mm512_and_si512(entry, depth_half), depth);
+        if (drawn == 0) {
+            continue;
+        }
+        const __m512i index = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, bytes));
+        const __mmask16 above_zero = _mm512_test_epi32_mask(index, index);
+        const __m512i from = _mm512_mask_sub_epi32(index, above_zero, index, one);
+        const __m512i pair = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, from, palette, 2);
+        __m512i colour = _mm512_and_si512(_mm512_mask_srli_epi32(pair, above_zero, pair, 16), _mm512_set1_epi32(0xFFFF));
+        if (translucent) {
+            colour = _mm512_add_epi32(_mm512_srli_epi32(_mm512_and_si512(colour, half_mask), 1),
+                                      _mm512_srli_epi32(_mm512_and_si512(entry, half_mask), 1));
+            colour = _mm512_and_si512(colour, _mm512_set1_epi32(0xFFFF));
+        }
+        _mm512_mask_storeu_epi32(out, drawn, _mm512_or_si512(depth, colour));
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
 void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std::uint8_t* heights,
                      const std::uint16_t* palette, SpanRect rect, std::int32_t depth_base, float height_scale,
                      std::uint32_t masks, bool translucent, bool half) {
@@ -1068,10 +1109,19 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
     const std::uint32_t h = masks & 0xFFFFu;
     const double bias = w.unclipped ? 0.0 : 1.0;
     const double scale = height_scale;
+    // A pixel's depth depends on its height byte alone: each of the 256
+    // products is taken once for the draw.
+    std::uint32_t depth_of[256];
+    for (std::int32_t v = 0; v < 256; ++v) {
+        depth_of[v] = DepthWord(depth_base + DoubleToInt64OrZero((v + bias) * scale));
+    }
     const std::int64_t half_row = !translucent && (rect.clip_y0 & 1) != 0 ? (static_cast<std::int64_t>(rect.dst_y) - 1) / 2
                                                                            : rect.dst_y / 2;
     const std::int64_t half_x = rect.dst_x / 2;
     const std::int64_t skipped_odds = w.skip / 2;
+#if defined(TDM_WIDE_KERNELS)
+    const bool wide = !half && g_kernelWidth == KernelWidth::kWide;
+#endif
     const std::uint8_t* p = frame;
     for (std::int32_t row = 0; row < w.end_row; ++row) {
         const std::int32_t rel = row - w.first_row;
@@ -1087,6 +1137,14 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
             }
             const std::uint8_t* run_heights = heights + (bytes - frame);
             const Span span = Visible(w, sx, count);
+#if defined(TDM_WIDE_KERNELS)
+            if (wide && span.end > span.begin) {
+                HeightSpanWide(world + row_base + (static_cast<std::int64_t>(rect.dst_x) + span.begin - w.skip),
+                               bytes + (span.begin - sx), run_heights + (span.begin - sx), span.end - span.begin,
+                               depth_of, palette, h, translucent);
+                return;
+            }
+#endif
             for (std::int32_t x = span.begin; x < span.end; ++x) {
                 std::int64_t column;
                 if (half) {
@@ -1097,8 +1155,7 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
                 } else {
                     column = static_cast<std::int64_t>(rect.dst_x) + x - w.skip;
                 }
-                const std::uint32_t depth =
-                    DepthWord(depth_base + DoubleToInt64OrZero((run_heights[x - sx] + bias) * scale));
+                const std::uint32_t depth = depth_of[run_heights[x - sx]];
                 std::uint32_t& entry = world[row_base + column];
                 if ((entry & kDepthHalf) > depth) {
                     continue;
