@@ -112,6 +112,8 @@ public:
         }
     }
     [[nodiscard]] std::uint8_t* end() const { return at_; }
+    // Whether the current block is full (the next raw byte starts a block).
+    [[nodiscard]] bool BlockFull() const { return left_ == 0; }
 
 private:
     void StartBlock() {
@@ -292,13 +294,29 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
     std::uint32_t adler = 1;
     std::uint32_t crc = 0xFFFFFFFFu;
     const std::uint8_t* crcDone = type;
+    // The Adler-32 is taken over the raw bytes written since `adlerFrom`,
+    // which lie in one block: before a block head comes between, and with
+    // the CRC's batches.
+    const std::uint8_t* adlerFrom = nullptr;
+    const auto takeAdler = [&] {
+        if (adlerFrom != nullptr) {
+            adler = UpdateAdler32(adler, std::span(adlerFrom, static_cast<std::size_t>(stream.end() - adlerFrom)));
+            adlerFrom = nullptr;
+        }
+    };
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
         const std::uint16_t* source = pixels + y * static_cast<std::size_t>(stride);
         if (std::uint8_t* row = stream.Within(rowBytes)) {
             WidenRow(path, source, w, row);
-            adler = UpdateAdler32(adler, std::span(row, rowBytes));
+            if (adlerFrom == nullptr) {
+                adlerFrom = row;
+            }
             stream.Advance(rowBytes);
+            if (stream.BlockFull()) {
+                takeAdler();
+            }
         } else {
+            takeAdler();
             if (crossing.empty()) {
                 crossing.resize(rowBytes + 1);
             }
@@ -308,10 +326,12 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
         }
         // Every byte before the stream's end is final.
         if (static_cast<std::size_t>(stream.end() - crcDone) >= kCrcBatch) {
+            takeAdler();
             crc = UpdateCrc32(crc, crcDone, static_cast<std::size_t>(stream.end() - crcDone));
             crcDone = stream.end();
         }
     }
+    takeAdler();
     stream.EndEmpty();
     at = stream.end();
     PutBigEndian32(at, adler);
