@@ -88,9 +88,10 @@ Span Visible(const Window& w, std::int32_t sx, std::int32_t count) {
     return Span{std::max(sx, w.skip), std::min(sx + count, w.limit)};
 }
 
-// Full-size colour frames: write(entry, pixel byte) for every visible pixel.
-template <typename Entry, typename Write>
-void DrawColourRuns(Entry* destination, const std::uint8_t* frame, const SpanRect& r, Write write) {
+// Full-size colour frames: span(entries, pixel bytes, n) for the visible
+// pixels of every colour run.
+template <typename Entry, typename OnSpan>
+void DrawColourSpans(Entry* destination, const std::uint8_t* frame, const SpanRect& r, OnSpan on_span) {
     Window w;
     if (!OpenWindow(r, w)) {
         return;
@@ -109,11 +110,21 @@ void DrawColourRuns(Entry* destination, const std::uint8_t* frame, const SpanRec
                 return;
             }
             const Span span = Visible(w, sx, count);
-            for (std::int32_t x = span.begin; x < span.end; ++x) {
-                write(destination[base + x], bytes[x - sx]);
+            if (span.end > span.begin) {
+                on_span(destination + (base + span.begin), bytes + (span.begin - sx), span.end - span.begin);
             }
         });
     }
+}
+
+// Full-size colour frames: write(entry, pixel byte) for every visible pixel.
+template <typename Entry, typename Write>
+void DrawColourRuns(Entry* destination, const std::uint8_t* frame, const SpanRect& r, Write write) {
+    DrawColourSpans(destination, frame, r, [&](Entry* out, const std::uint8_t* bytes, std::int32_t n) {
+        for (std::int32_t i = 0; i < n; ++i) {
+            write(out[i], bytes[i]);
+        }
+    });
 }
 
 std::uint32_t DepthWord(std::int64_t depth) {
@@ -177,6 +188,11 @@ void BlitRle16Translucent(std::uint16_t* target, const std::uint8_t* frame, cons
     BlitRle16(target, frame, palette, rect, true, masks);
 }
 
+namespace {
+void DrawTop32Plain(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                    const SpanRect& rect);
+}  // namespace
+
 void BlitRleTop32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
                   bool translucent, std::uint32_t masks) {
     if (translucent) {
@@ -184,7 +200,7 @@ void BlitRleTop32(std::uint32_t* world, const std::uint8_t* frame, const std::ui
             entry = kDepthHalf | detail::Blend(b, static_cast<std::uint16_t>(entry), palette, masks);
         });
     } else {
-        DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) { entry = kDepthHalf | palette[b]; });
+        DrawTop32Plain(world, frame, palette, rect);
     }
 }
 
@@ -1058,22 +1074,44 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
     }
 }
 
+namespace {
 #if defined(TDM_WIDE_KERNELS)
 #pragma GCC diagnostic push
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+// Palette entries of the 16 pixel bytes of `index` (32-bit lanes) in the
+// low words of the `drawn` lanes. The palette is read no further than the
+// largest byte drawn (entry 1 at least; every palette holds 64 or 256):
+// four bytes ending at the entry, starting at it for entry 0.
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m512i GatherColours(__m512i index, __mmask16 drawn,
+                                                                    const std::uint16_t* palette) {
+    const __mmask16 above_zero = _mm512_test_epi32_mask(index, index);
+    const __m512i from = _mm512_mask_sub_epi32(index, above_zero, index, _mm512_set1_epi32(1));
+    const __m512i pair = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, from, palette, 2);
+    return _mm512_and_si512(_mm512_mask_srli_epi32(pair, above_zero, pair, 16), _mm512_set1_epi32(0xFFFF));
+}
+
+// The top draw of `n` pixels of one run, sixteen a step: depth 0xFFFF and
+// the palette colour.
+TDM_WIDE_TARGET void Top32SpanWide(std::uint32_t* out, const std::uint8_t* bytes, std::int32_t n,
+                                   const std::uint16_t* palette) {
+    const __m512i depth_half = _mm512_set1_epi32(static_cast<int>(kDepthHalf));
+    for (; n > 0; n -= 16, out += 16, bytes += 16) {
+        const auto live = static_cast<__mmask16>(n >= 16 ? 0xFFFFu : _bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
+        const __m512i index = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, bytes));
+        _mm512_mask_storeu_epi32(out, live, _mm512_or_si512(GatherColours(index, live, palette), depth_half));
+    }
+}
+
 // The full-size height draw of `n` visible pixels of one run, sixteen a
 // step: each pixel's depth word from `depth_of` by its height byte, its
-// colour from the palette by its pixel byte. The palette is read no further
-// than the largest byte drawn (entry 1 at least; every palette holds 64 or
-// 256): four bytes ending at the entry, starting at it for entry 0.
+// colour from the palette by its pixel byte (GatherColours).
 TDM_WIDE_TARGET void HeightSpanWide(std::uint32_t* out, const std::uint8_t* bytes, const std::uint8_t* heights,
                                     std::int32_t n, const std::uint32_t* depth_of, const std::uint16_t* palette,
                                     std::uint32_t h, bool translucent) {
     const __m512i depth_half = _mm512_set1_epi32(static_cast<int>(kDepthHalf));
     const __m512i half_mask = _mm512_set1_epi32(static_cast<int>(h));
-    const __m512i one = _mm512_set1_epi32(1);
     for (; n > 0; n -= 16, out += 16, bytes += 16, heights += 16) {
         const auto live = static_cast<__mmask16>(n >= 16 ? 0xFFFFu : _bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
         const __m512i levels = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, heights));
@@ -1084,10 +1122,7 @@ TDM_WIDE_TARGET void HeightSpanWide(std::uint32_t* out, const std::uint8_t* byte
             continue;
         }
         const __m512i index = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, bytes));
-        const __mmask16 above_zero = _mm512_test_epi32_mask(index, index);
-        const __m512i from = _mm512_mask_sub_epi32(index, above_zero, index, one);
-        const __m512i pair = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, from, palette, 2);
-        __m512i colour = _mm512_and_si512(_mm512_mask_srli_epi32(pair, above_zero, pair, 16), _mm512_set1_epi32(0xFFFF));
+        __m512i colour = GatherColours(index, drawn, palette);
         if (translucent) {
             colour = _mm512_add_epi32(_mm512_srli_epi32(_mm512_and_si512(colour, half_mask), 1),
                                       _mm512_srli_epi32(_mm512_and_si512(entry, half_mask), 1));
@@ -1098,6 +1133,20 @@ TDM_WIDE_TARGET void HeightSpanWide(std::uint32_t* out, const std::uint8_t* byte
 }
 #pragma GCC diagnostic pop
 #endif
+
+void DrawTop32Plain(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                    const SpanRect& rect) {
+#if defined(TDM_WIDE_KERNELS)
+    if (g_kernelWidth == KernelWidth::kWide) {
+        DrawColourSpans(world, frame, rect, [&](std::uint32_t* out, const std::uint8_t* bytes, std::int32_t n) {
+            Top32SpanWide(out, bytes, n, palette);
+        });
+        return;
+    }
+#endif
+    DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) { entry = kDepthHalf | palette[b]; });
+}
+}  // namespace
 
 void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std::uint8_t* heights,
                      const std::uint16_t* palette, SpanRect rect, std::int32_t depth_base, float height_scale,
