@@ -1079,6 +1079,7 @@ namespace {
 #pragma GCC diagnostic push
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 // Palette entries of the 16 pixel bytes of `index` (32-bit lanes) in the
 // low words of the `drawn` lanes. The palette is read no further than the
@@ -1104,18 +1105,48 @@ TDM_WIDE_TARGET void Top32SpanWide(std::uint32_t* out, const std::uint8_t* bytes
     }
 }
 
+// The depths of the 256 height bytes (their high words) in eight registers
+// of 32 words, looked up by two-register word permutes.
+struct WideDepths {
+    __m512i words[8];
+};
+
+TDM_WIDE_TARGET void FillWideDepths(WideDepths& t, const std::uint32_t* depth_of) {
+    alignas(64) std::uint16_t high[256];
+    for (std::size_t v = 0; v < 256; ++v) {
+        high[v] = static_cast<std::uint16_t>(depth_of[v] >> 16);
+    }
+    for (std::size_t k = 0; k < 8; ++k) {
+        t.words[k] = _mm512_load_si512(high + 32 * k);
+    }
+}
+
+// The depth words of 16 height bytes.
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m512i LookUpDepths(const WideDepths& t, __m128i levels) {
+    const __m512i index = _mm512_zextsi256_si512(_mm256_cvtepu8_epi16(levels));
+    const __m512i low = _mm512_permutex2var_epi16(t.words[0], index, t.words[1]);
+    const __m512i second = _mm512_permutex2var_epi16(t.words[2], index, t.words[3]);
+    const __m512i third = _mm512_permutex2var_epi16(t.words[4], index, t.words[5]);
+    const __m512i high = _mm512_permutex2var_epi16(t.words[6], index, t.words[7]);
+    const __mmask32 bit6 = _mm512_test_epi16_mask(index, _mm512_set1_epi16(0x40));
+    const __mmask32 bit7 = _mm512_test_epi16_mask(index, _mm512_set1_epi16(0x80));
+    const __m512i below = _mm512_mask_mov_epi16(low, bit6, second);
+    const __m512i above = _mm512_mask_mov_epi16(third, bit6, high);
+    const __m512i words = _mm512_mask_mov_epi16(below, bit7, above);
+    return _mm512_slli_epi32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(words)), 16);
+}
+
 // The full-size height draw of `n` visible pixels of one run, sixteen a
-// step: each pixel's depth word from `depth_of` by its height byte, its
-// colour from the palette by its pixel byte (GatherColours).
+// step: each pixel's depth word by its height byte, its colour from the
+// palette by its pixel byte (GatherColours).
 TDM_WIDE_TARGET void HeightSpanWide(std::uint32_t* out, const std::uint8_t* bytes, const std::uint8_t* heights,
-                                    std::int32_t n, const std::uint32_t* depth_of, const std::uint16_t* palette,
+                                    std::int32_t n, const WideDepths& depths, const std::uint16_t* palette,
                                     std::uint32_t h, bool translucent) {
     const __m512i depth_half = _mm512_set1_epi32(static_cast<int>(kDepthHalf));
     const __m512i half_mask = _mm512_set1_epi32(static_cast<int>(h));
     for (; n > 0; n -= 16, out += 16, bytes += 16, heights += 16) {
         const auto live = static_cast<__mmask16>(n >= 16 ? 0xFFFFu : _bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
-        const __m512i levels = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, heights));
-        const __m512i depth = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, levels, depth_of, 4);
+        const __m512i depth = LookUpDepths(depths, _mm_maskz_loadu_epi8(live, heights));
         const __m512i entry = _mm512_maskz_loadu_epi32(live, out);
         const __mmask16 drawn = _mm512_mask_cmple_epu32_mask(live, _mm512_and_si512(entry, depth_half), depth);
         if (drawn == 0) {
@@ -1131,7 +1162,6 @@ TDM_WIDE_TARGET void HeightSpanWide(std::uint32_t* out, const std::uint8_t* byte
         _mm512_mask_storeu_epi32(out, drawn, _mm512_or_si512(depth, colour));
     }
 }
-#pragma GCC diagnostic pop
 #endif
 
 void DrawTop32Plain(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
@@ -1146,6 +1176,9 @@ void DrawTop32Plain(std::uint32_t* world, const std::uint8_t* frame, const std::
 #endif
     DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) { entry = kDepthHalf | palette[b]; });
 }
+#if defined(TDM_WIDE_KERNELS)
+#pragma GCC diagnostic pop
+#endif
 }  // namespace
 
 void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std::uint8_t* heights,
@@ -1170,6 +1203,10 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
     const std::int64_t skipped_odds = w.skip / 2;
 #if defined(TDM_WIDE_KERNELS)
     const bool wide = !half && g_kernelWidth == KernelWidth::kWide;
+    WideDepths depths;
+    if (wide) {
+        FillWideDepths(depths, depth_of);
+    }
 #endif
     const std::uint8_t* p = frame;
     for (std::int32_t row = 0; row < w.end_row; ++row) {
@@ -1190,7 +1227,7 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
             if (wide && span.end > span.begin) {
                 HeightSpanWide(world + row_base + (static_cast<std::int64_t>(rect.dst_x) + span.begin - w.skip),
                                bytes + (span.begin - sx), run_heights + (span.begin - sx), span.end - span.begin,
-                               depth_of, palette, h, translucent);
+                               depths, palette, h, translucent);
                 return;
             }
 #endif
