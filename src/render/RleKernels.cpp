@@ -88,9 +88,10 @@ Span Visible(const Window& w, std::int32_t sx, std::int32_t count) {
     return Span{std::max(sx, w.skip), std::min(sx + count, w.limit)};
 }
 
-// Full-size colour frames: write(entry, pixel byte) for every visible pixel.
-template <typename Entry, typename Write>
-void DrawColourRuns(Entry* destination, const std::uint8_t* frame, const SpanRect& r, Write write) {
+// Full-size colour frames: span(entries, pixel bytes, n) for the visible
+// pixels of every colour run.
+template <typename Entry, typename OnSpan>
+void DrawColourSpans(Entry* destination, const std::uint8_t* frame, const SpanRect& r, OnSpan on_span) {
     Window w;
     if (!OpenWindow(r, w)) {
         return;
@@ -109,11 +110,21 @@ void DrawColourRuns(Entry* destination, const std::uint8_t* frame, const SpanRec
                 return;
             }
             const Span span = Visible(w, sx, count);
-            for (std::int32_t x = span.begin; x < span.end; ++x) {
-                write(destination[base + x], bytes[x - sx]);
+            if (span.end > span.begin) {
+                on_span(destination + (base + span.begin), bytes + (span.begin - sx), span.end - span.begin);
             }
         });
     }
+}
+
+// Full-size colour frames: write(entry, pixel byte) for every visible pixel.
+template <typename Entry, typename Write>
+void DrawColourRuns(Entry* destination, const std::uint8_t* frame, const SpanRect& r, Write write) {
+    DrawColourSpans(destination, frame, r, [&](Entry* out, const std::uint8_t* bytes, std::int32_t n) {
+        for (std::int32_t i = 0; i < n; ++i) {
+            write(out[i], bytes[i]);
+        }
+    });
 }
 
 std::uint32_t DepthWord(std::int64_t depth) {
@@ -177,6 +188,11 @@ void BlitRle16Translucent(std::uint16_t* target, const std::uint8_t* frame, cons
     BlitRle16(target, frame, palette, rect, true, masks);
 }
 
+namespace {
+void DrawTop32Plain(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                    const SpanRect& rect);
+}  // namespace
+
 void BlitRleTop32(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette, SpanRect rect,
                   bool translucent, std::uint32_t masks) {
     if (translucent) {
@@ -184,7 +200,7 @@ void BlitRleTop32(std::uint32_t* world, const std::uint8_t* frame, const std::ui
             entry = kDepthHalf | detail::Blend(b, static_cast<std::uint16_t>(entry), palette, masks);
         });
     } else {
-        DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) { entry = kDepthHalf | palette[b]; });
+        DrawTop32Plain(world, frame, palette, rect);
     }
 }
 
@@ -1058,6 +1074,113 @@ void BlitRleDepth32(std::uint32_t* world, const std::uint8_t* frame, const std::
     }
 }
 
+namespace {
+#if defined(TDM_WIDE_KERNELS)
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+// Palette entries of the 16 pixel bytes of `index` (32-bit lanes) in the
+// low words of the `drawn` lanes. The palette is read no further than the
+// largest byte drawn (entry 1 at least; every palette holds 64 or 256):
+// four bytes ending at the entry, starting at it for entry 0.
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m512i GatherColours(__m512i index, __mmask16 drawn,
+                                                                    const std::uint16_t* palette) {
+    const __mmask16 above_zero = _mm512_test_epi32_mask(index, index);
+    const __m512i from = _mm512_mask_sub_epi32(index, above_zero, index, _mm512_set1_epi32(1));
+    const __m512i pair = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, from, palette, 2);
+    return _mm512_and_si512(_mm512_mask_srli_epi32(pair, above_zero, pair, 16), _mm512_set1_epi32(0xFFFF));
+}
+
+// The top draw of `n` pixels of one run, sixteen a step: depth 0xFFFF and
+// the palette colour.
+TDM_WIDE_TARGET void Top32SpanWide(std::uint32_t* out, const std::uint8_t* bytes, std::int32_t n,
+                                   const std::uint16_t* palette) {
+    const __m512i depth_half = _mm512_set1_epi32(static_cast<int>(kDepthHalf));
+    for (; n > 0; n -= 16, out += 16, bytes += 16) {
+        const auto live = static_cast<__mmask16>(n >= 16 ? 0xFFFFu : _bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
+        const __m512i index = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, bytes));
+        _mm512_mask_storeu_epi32(out, live, _mm512_or_si512(GatherColours(index, live, palette), depth_half));
+    }
+}
+
+// The depths of the 256 height bytes (their high words) in eight registers
+// of 32 words, looked up by two-register word permutes.
+struct WideDepths {
+    __m512i words[8];
+};
+
+TDM_WIDE_TARGET void FillWideDepths(WideDepths& t, const std::uint32_t* depth_of) {
+    alignas(64) std::uint16_t high[256];
+    for (std::size_t v = 0; v < 256; ++v) {
+        high[v] = static_cast<std::uint16_t>(depth_of[v] >> 16);
+    }
+    for (std::size_t k = 0; k < 8; ++k) {
+        t.words[k] = _mm512_load_si512(high + 32 * k);
+    }
+}
+
+// The depth words of 16 height bytes.
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m512i LookUpDepths(const WideDepths& t, __m128i levels) {
+    const __m512i index = _mm512_zextsi256_si512(_mm256_cvtepu8_epi16(levels));
+    const __m512i low = _mm512_permutex2var_epi16(t.words[0], index, t.words[1]);
+    const __m512i second = _mm512_permutex2var_epi16(t.words[2], index, t.words[3]);
+    const __m512i third = _mm512_permutex2var_epi16(t.words[4], index, t.words[5]);
+    const __m512i high = _mm512_permutex2var_epi16(t.words[6], index, t.words[7]);
+    const __mmask32 bit6 = _mm512_test_epi16_mask(index, _mm512_set1_epi16(0x40));
+    const __mmask32 bit7 = _mm512_test_epi16_mask(index, _mm512_set1_epi16(0x80));
+    const __m512i below = _mm512_mask_mov_epi16(low, bit6, second);
+    const __m512i above = _mm512_mask_mov_epi16(third, bit6, high);
+    const __m512i words = _mm512_mask_mov_epi16(below, bit7, above);
+    return _mm512_slli_epi32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(words)), 16);
+}
+
+// The full-size height draw of `n` visible pixels of one run, sixteen a
+// step: each pixel's depth word by its height byte, its colour from the
+// palette by its pixel byte (GatherColours).
+TDM_WIDE_TARGET void HeightSpanWide(std::uint32_t* out, const std::uint8_t* bytes, const std::uint8_t* heights,
+                                    std::int32_t n, const WideDepths& depths, const std::uint16_t* palette,
+                                    std::uint32_t h, bool translucent) {
+    const __m512i depth_half = _mm512_set1_epi32(static_cast<int>(kDepthHalf));
+    const __m512i half_mask = _mm512_set1_epi32(static_cast<int>(h));
+    for (; n > 0; n -= 16, out += 16, bytes += 16, heights += 16) {
+        const auto live = static_cast<__mmask16>(n >= 16 ? 0xFFFFu : _bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
+        const __m512i depth = LookUpDepths(depths, _mm_maskz_loadu_epi8(live, heights));
+        const __m512i entry = _mm512_maskz_loadu_epi32(live, out);
+        const __mmask16 drawn = _mm512_mask_cmple_epu32_mask(live, _mm512_and_si512(entry, depth_half), depth);
+        if (drawn == 0) {
+            continue;
+        }
+        const __m512i index = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, bytes));
+        __m512i colour = GatherColours(index, drawn, palette);
+        if (translucent) {
+            colour = _mm512_add_epi32(_mm512_srli_epi32(_mm512_and_si512(colour, half_mask), 1),
+                                      _mm512_srli_epi32(_mm512_and_si512(entry, half_mask), 1));
+            colour = _mm512_and_si512(colour, _mm512_set1_epi32(0xFFFF));
+        }
+        _mm512_mask_storeu_epi32(out, drawn, _mm512_or_si512(depth, colour));
+    }
+}
+#endif
+
+void DrawTop32Plain(std::uint32_t* world, const std::uint8_t* frame, const std::uint16_t* palette,
+                    const SpanRect& rect) {
+#if defined(TDM_WIDE_KERNELS)
+    if (g_kernelWidth == KernelWidth::kWide) {
+        DrawColourSpans(world, frame, rect, [&](std::uint32_t* out, const std::uint8_t* bytes, std::int32_t n) {
+            Top32SpanWide(out, bytes, n, palette);
+        });
+        return;
+    }
+#endif
+    DrawColourRuns(world, frame, rect, [&](std::uint32_t& entry, std::uint8_t b) { entry = kDepthHalf | palette[b]; });
+}
+#if defined(TDM_WIDE_KERNELS)
+#pragma GCC diagnostic pop
+#endif
+}  // namespace
+
 void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std::uint8_t* heights,
                      const std::uint16_t* palette, SpanRect rect, std::int32_t depth_base, float height_scale,
                      std::uint32_t masks, bool translucent, bool half) {
@@ -1068,10 +1191,23 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
     const std::uint32_t h = masks & 0xFFFFu;
     const double bias = w.unclipped ? 0.0 : 1.0;
     const double scale = height_scale;
+    // A pixel's depth depends on its height byte alone: each of the 256
+    // products is taken once for the draw.
+    std::uint32_t depth_of[256];
+    for (std::int32_t v = 0; v < 256; ++v) {
+        depth_of[v] = DepthWord(depth_base + DoubleToInt64OrZero((v + bias) * scale));
+    }
     const std::int64_t half_row = !translucent && (rect.clip_y0 & 1) != 0 ? (static_cast<std::int64_t>(rect.dst_y) - 1) / 2
                                                                            : rect.dst_y / 2;
     const std::int64_t half_x = rect.dst_x / 2;
     const std::int64_t skipped_odds = w.skip / 2;
+#if defined(TDM_WIDE_KERNELS)
+    const bool wide = !half && g_kernelWidth == KernelWidth::kWide;
+    WideDepths depths;
+    if (wide) {
+        FillWideDepths(depths, depth_of);
+    }
+#endif
     const std::uint8_t* p = frame;
     for (std::int32_t row = 0; row < w.end_row; ++row) {
         const std::int32_t rel = row - w.first_row;
@@ -1087,6 +1223,14 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
             }
             const std::uint8_t* run_heights = heights + (bytes - frame);
             const Span span = Visible(w, sx, count);
+#if defined(TDM_WIDE_KERNELS)
+            if (wide && span.end > span.begin) {
+                HeightSpanWide(world + row_base + (static_cast<std::int64_t>(rect.dst_x) + span.begin - w.skip),
+                               bytes + (span.begin - sx), run_heights + (span.begin - sx), span.end - span.begin,
+                               depths, palette, h, translucent);
+                return;
+            }
+#endif
             for (std::int32_t x = span.begin; x < span.end; ++x) {
                 std::int64_t column;
                 if (half) {
@@ -1097,8 +1241,7 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
                 } else {
                     column = static_cast<std::int64_t>(rect.dst_x) + x - w.skip;
                 }
-                const std::uint32_t depth =
-                    DepthWord(depth_base + DoubleToInt64OrZero((run_heights[x - sx] + bias) * scale));
+                const std::uint32_t depth = depth_of[run_heights[x - sx]];
                 std::uint32_t& entry = world[row_base + column];
                 if ((entry & kDepthHalf) > depth) {
                     continue;

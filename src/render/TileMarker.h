@@ -30,7 +30,9 @@ struct TileMarkerShape {
 // (top - left - bottom) to the right edge (top - right - bottom), both edges
 // included; in row r (0 at the top corner) the pixels whose x + r has the
 // top corner's parity are written. The row depth is top_depth + 16 +
-// trunc(16 / scale) x r. A row or pixel outside the frame is skipped.
+// trunc(16 / scale) x r. A row or pixel outside the frame is skipped. The
+// rows are written with the kernel width in use (`CurrentKernelWidth`); both
+// widths write the same cells.
 void FillTileMarker(std::uint32_t* frame, std::int32_t width, std::int32_t height, const TileMarkerShape& shape,
                     std::int32_t top_depth, float scale, std::uint16_t colour);
 

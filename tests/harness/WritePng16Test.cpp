@@ -179,14 +179,26 @@ TEST(WritePng16, RefusedSizesWriteNothing) {
     }
 }
 
-TEST(WritePng16, WritesTheEncodedFileAndAFailedWriteKeepsTheOlderOne) {
+TEST(WritePng16, WritesOverAnOlderFileAndAFailedOpenKeepsIt) {
     test::ScratchDirectory scratch("png16");
     const std::vector<std::uint16_t> pixels = {0x0421, 0x7C1F, 0x03E0, 0x2108};
     const std::filesystem::path path = scratch.path() / "frame.png";
+    // A larger frame first: the smaller one written over it leaves no tail.
+    const std::vector<std::uint16_t> large(40 * 30, 0x1234);
+    ASSERT_TRUE(WritePng16(path, large.data(), 40, 30, 40));
     ASSERT_TRUE(WritePng16(path, pixels.data(), 2, 2, 2));
     const Bytes expected = Encode(pixels, 2, 2, 2);
     const std::string written = test::ReadFileBytes(path);
     EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
+    // Through a symbolic link the link stays and its target gets the bytes.
+    const std::filesystem::path link = scratch.path() / "link.png";
+    std::filesystem::create_symlink(path, link);
+    ASSERT_TRUE(WritePng16(link, large.data(), 40, 30, 40));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const Bytes large_file = Encode(large, 40, 30, 40);
+    const std::string through = test::ReadFileBytes(path);
+    EXPECT_EQ(Bytes(through.begin(), through.end()), large_file);
+    ASSERT_TRUE(WritePng16(path, pixels.data(), 2, 2, 2));
 
     // A path below a regular file cannot be written.
     EXPECT_FALSE(WritePng16(path / "below.png", pixels.data(), 2, 2, 2));
@@ -293,10 +305,10 @@ TEST(PngChunks, EveryAdlerPathIsZlibs) {
 }
 
 // Each widening path gives c * 8 + c / 4 per channel with bit 15 ignored:
-// all 65,536 values in one row, and short rows of every length up to 40 (the
-// tails after the 16-pixel steps) at odd starts.
+// all 65,536 values in one row, and short rows of every length up to 72 (the
+// tails after the 16- and 32-pixel steps) at odd starts.
 TEST(WritePng16, EveryWidenPathGivesEachChannelsEightBits) {
-    std::vector<std::uint16_t> values(65536 + 40);
+    std::vector<std::uint16_t> values(65536 + 72);
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = static_cast<std::uint16_t>(i * 40503u);
     }
@@ -310,7 +322,8 @@ TEST(WritePng16, EveryWidenPathGivesEachChannelsEightBits) {
         }
         return out;
     };
-    for (const detail::WidenPath path : {detail::WidenPath::kTable, detail::WidenPath::kAvx2}) {
+    for (const detail::WidenPath path :
+         {detail::WidenPath::kTable, detail::WidenPath::kAvx2, detail::WidenPath::kAvx512}) {
         if (!detail::HasWidenPath(path)) {
             continue;
         }
@@ -318,7 +331,7 @@ TEST(WritePng16, EveryWidenPathGivesEachChannelsEightBits) {
         detail::WidenPixels(path, values.data(), 65536, all.data());
         all.pop_back();
         EXPECT_EQ(all, expected(0, 65536)) << static_cast<int>(path);
-        for (std::size_t w = 0; w <= 40; ++w) {
+        for (std::size_t w = 0; w <= 72; ++w) {
             for (const std::size_t from : {1, 7, 65536 - 16}) {
                 Bytes row(3 * w + 1, 0xEE);
                 detail::WidenPixels(path, values.data() + from, w, row.data());

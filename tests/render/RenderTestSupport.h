@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/RleKernels.h"
 #include "support/TestSupport.h"
 
 namespace tdm::render::test {
@@ -40,6 +41,27 @@ public:
 // The shared death-test helpers.
 using tdm::test::LiteralPattern;
 using tdm::test::LogToStandardError;
+
+// Pins the kernels' vector width for one scope.
+class WidthPin {
+public:
+    explicit WidthPin(KernelWidth width) : before_(UseKernelWidth(width)) {}
+    ~WidthPin() { UseKernelWidth(before_); }
+    WidthPin(const WidthPin&) = delete;
+    WidthPin& operator=(const WidthPin&) = delete;
+
+private:
+    KernelWidth before_;
+};
+
+// Every vector width this processor can run, the baseline first.
+inline std::vector<KernelWidth> Widths() {
+    std::vector<KernelWidth> out{KernelWidth::kBaseline};
+    if (WidestKernelWidth() == KernelWidth::kWide) {
+        out.push_back(KernelWidth::kWide);
+    }
+    return out;
+}
 
 // Runs "call-drive <label> <count>" and returns the messages logged meanwhile.
 std::vector<std::string> CallDrive(const char* label, int count);

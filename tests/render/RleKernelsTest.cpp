@@ -15,16 +15,19 @@
 #include <gtest/gtest.h>
 
 #include "KernelCases.h"
+#include "RenderTestSupport.h"
 #include "render/SpanKernels.h"
 
 namespace tdm::render {
 namespace {
 
-using test::Change;
-using test::KernelCase;
-using test::Narrow;
-using test::Widen;
-using namespace test::kernel_ids;
+using tdm::test::Change;
+using tdm::test::KernelCase;
+using tdm::test::Narrow;
+using tdm::test::Widen;
+using test::WidthPin;
+using test::Widths;
+using namespace tdm::test::kernel_ids;
 
 constexpr const char* kKernelNames[] = {"BlendTranslucent16", "BlitRle16",     "BlitRleTop32",   "BlitRleType2",
                                         "BlitRleDepth32",     "BlitRleHeight32", "BlitShadow32", "BlitMaskClear8",
@@ -48,7 +51,7 @@ CopyRect CopyOf(const KernelCase& c) {
 // Runs one case; returns the changed entries of the destination and the
 // second destination.
 // With `with_runs` the depth kernel gets the frame's run index.
-std::pair<std::vector<Change>, std::vector<Change>> RunCase(const test::KernelCaseFile& file,
+std::pair<std::vector<Change>, std::vector<Change>> RunCase(const tdm::test::KernelCaseFile& file,
                                                             const KernelCase& c, bool with_runs) {
     const std::vector<std::uint32_t> before = c.destination.Fill();
     const std::vector<std::uint32_t> source = c.source.Fill();
@@ -142,7 +145,7 @@ std::pair<std::vector<Change>, std::vector<Change>> RunCase(const test::KernelCa
             ADD_FAILURE() << "unknown kernel " << int(c.kernel);
             after = before;
     }
-    return {test::ChangesBetween(before, after), test::ChangesBetween(second_before, second_after)};
+    return {tdm::test::ChangesBetween(before, after), tdm::test::ChangesBetween(second_before, second_after)};
 }
 
 std::string Describe(const KernelCase& c, std::size_t n) {
@@ -167,27 +170,6 @@ std::string FirstDifference(const std::vector<Change>& got, const std::vector<Ch
     return "";
 }
 
-// Pins the kernels' vector width for one scope.
-class WidthPin {
-public:
-    explicit WidthPin(KernelWidth width) : before_(UseKernelWidth(width)) {}
-    ~WidthPin() { UseKernelWidth(before_); }
-    WidthPin(const WidthPin&) = delete;
-    WidthPin& operator=(const WidthPin&) = delete;
-
-private:
-    KernelWidth before_;
-};
-
-// Every vector width this processor can run, the baseline first.
-std::vector<KernelWidth> Widths() {
-    std::vector<KernelWidth> out{KernelWidth::kBaseline};
-    if (WidestKernelWidth() == KernelWidth::kWide) {
-        out.push_back(KernelWidth::kWide);
-    }
-    return out;
-}
-
 // An ordinary or flat full-size depth draw of `frame` over a copy of `world`:
 // by its count bytes (`runs` null) or through its run index, at `width`.
 std::vector<std::uint32_t> DepthDraw(std::vector<std::uint32_t> world, const std::vector<std::uint8_t>& frame,
@@ -200,9 +182,9 @@ std::vector<std::uint32_t> DepthDraw(std::vector<std::uint32_t> world, const std
 }
 
 TEST(RleKernelsTest, AgreesWithTheTranscription) {
-    test::KernelCaseFile file;
+    tdm::test::KernelCaseFile file;
     std::string error;
-    ASSERT_TRUE(test::ReadKernelCases(TDM_RLE_KERNEL_CASES, file, error)) << error;
+    ASSERT_TRUE(tdm::test::ReadKernelCases(TDM_RLE_KERNEL_CASES, file, error)) << error;
     for (const KernelWidth width : Widths()) {
         for (const bool with_runs : {false, true}) {
             SCOPED_TRACE(width == KernelWidth::kWide ? "wide kernels" : "baseline kernels");

@@ -4,8 +4,10 @@
 // size 10), compared as the wrapped draw's lines, the measures and the
 // shortening; then the pixels a line leaves in the world buffer and in a GUI
 // surface, the clip and the text-draw observer.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 
 #include "content/fonts/BitmapFont.h"
 #include "foundation/TextDrawObserver.h"
+#include "render/Renderer.h"
+#include "render/RleKernels.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "ui/text/TextLayout.h"
@@ -140,6 +144,48 @@ TEST_F(TextDrawTest, GlyphPixelsTakeTheColourOrBlackAndWhiteAndKeepTheDepthHalf)
     }
     EXPECT_GT(coloured, 0u);
     EXPECT_EQ(world_.renderer->worldBuffer[50 * 800 + 100] >> 16, 0xABCDu);
+}
+
+// The wide draw of narrow glyphs (a row in one masked store) leaves every
+// pixel as the draw of their listed cells does: random lines in both fonts,
+// plain and two-tone, into the world buffer and into a GUI surface.
+TEST_F(TextDrawTest, EveryKernelWidthLeavesTheSamePixels) {
+    render::Renderer& r = *world_.renderer;
+    const std::unique_ptr<content::BitmapFont> polish = content::BitmapFont::Construct("guipol");
+    const std::int32_t surface = r.CreateSurface(320, 200);
+    r.SetSurfaceOrigin(surface, 40, 30);
+    const auto draw_all = [&](render::KernelWidth width) {
+        const render::KernelWidth before = render::UseKernelWidth(width);
+        std::mt19937 random(77);
+        std::fill(r.worldBuffer.begin(), r.worldBuffer.end(), 0x12345678u);
+        std::vector<std::uint16_t>& pixels = r.Surface(surface)->pixels;
+        std::fill(pixels.begin(), pixels.end(), 0x0842);
+        for (int n = 0; n < 200; ++n) {
+            TextLayout layout(n % 2 == 0 ? font_.get() : polish.get(), nullptr);
+            std::u16string text;
+            for (std::uint32_t k = random() % 24; k > 0; --k) {
+                text += static_cast<char16_t>(32 + random() % 224);
+            }
+            layout.SetBox(static_cast<std::int32_t>(random() % 700) - 20, static_cast<std::int32_t>(random() % 560) - 10,
+                          300, 40);
+            layout.SetColour(random() & 0xFFFFFF);
+            layout.SetTwoTone(random() % 3 == 0);
+            r.surfaceMode = n % 4 == 0 ? 1 : 0;
+            r.SetTarget(r.surfaceMode != 0 ? surface : 0);
+            layout.DrawLine(0, 0, text);
+        }
+        r.surfaceMode = 0;
+        r.SetTarget(0);
+        render::UseKernelWidth(before);
+        std::vector<std::uint32_t> both(r.worldBuffer.begin(), r.worldBuffer.end());
+        both.insert(both.end(), pixels.begin(), pixels.end());
+        return both;
+    };
+    const std::vector<std::uint32_t> baseline = draw_all(render::KernelWidth::kBaseline);
+    EXPECT_NE(std::count(baseline.begin(), baseline.end(), 0x12345678u), 800 * 600);
+    if (render::WidestKernelWidth() == render::KernelWidth::kWide) {
+        EXPECT_EQ(draw_all(render::KernelWidth::kWide), baseline);
+    }
 }
 
 TEST_F(TextDrawTest, AlignmentMovesTheLineAndTheClipCutsGlyphs) {

@@ -1,15 +1,16 @@
 #include "render/image/WritePng16.h"
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <span>
-#include <string>
-#include <string_view>
 
-#include "foundation/FileReplace.h"
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "render/image/PngChunks.h"
 #include "render/image/WritePng16_internal.h"
 
@@ -111,6 +112,8 @@ public:
         }
     }
     [[nodiscard]] std::uint8_t* end() const { return at_; }
+    // Whether the current block is full (the next raw byte starts a block).
+    [[nodiscard]] bool BlockFull() const { return left_ == 0; }
 
 private:
     void StartBlock() {
@@ -178,6 +181,67 @@ __attribute__((target("avx2"))) void WidenAvx2(const std::uint16_t* source, std:
     }
     WidenPixels(WidenPath::kTable, source + x, w - x, out + 3 * x);
 }
+
+bool CanWidenWithAvx512() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512f") != 0 &&
+                            __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+    return has;
+}
+
+// The byte of the red/green pair register or (bit 6 set) of the blue
+// register that byte j of the 96 output bytes of 32 pixels takes: pixel j /
+// 3, channel j % 3; red and green sit at bytes 2 p and 2 p + 1 of the
+// pairs, blue at byte 2 p of its register. Bytes 0-63 are the first store,
+// 64-95 the second (its upper half unused).
+struct PermuteIndexes {
+    alignas(64) std::uint8_t bytes[2][64];
+};
+constexpr PermuteIndexes MakePermuteIndexes() {
+    PermuteIndexes t{};
+    for (int at = 0; at < 96; ++at) {
+        const int pixel = at / 3;
+        const int channel = at % 3;
+        t.bytes[at / 64][at % 64] = static_cast<std::uint8_t>(channel < 2 ? 2 * pixel + channel : 64 + 2 * pixel);
+    }
+    return t;
+}
+constexpr PermuteIndexes kPermuteIndexes = MakePermuteIndexes();
+
+// g++ 12's AVX-512 headers start some results from a self-initialised
+// "undefined" register, which -Wmaybe-uninitialized reports once inlined.
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// Each 5-bit channel c of a 16-bit lane becomes c * 8 + c / 4.
+__attribute__((target("avx2,avx512f,avx512bw"))) inline __m512i WidenChannel512(__m512i c) {
+    return _mm512_or_si512(_mm512_slli_epi16(c, 3), _mm512_srli_epi16(c, 2));
+}
+
+// 32 pixels a step: the channels widened in 16-bit lanes, red and green
+// paired, then the 96 bytes put in order by two two-register byte permutes
+// and written by a 64-byte and a 32-byte store. The rest goes to the
+// 16-pixel step.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void WidenAvx512(const std::uint16_t* source,
+                                                                             std::size_t w, std::uint8_t* out) {
+    const __m512i five = _mm512_set1_epi16(31);
+    const __m512i first = _mm512_load_si512(kPermuteIndexes.bytes[0]);
+    const __m512i second = _mm512_load_si512(kPermuteIndexes.bytes[1]);
+    std::size_t x = 0;
+    for (; x + 32 <= w; x += 32) {
+        const __m512i p = _mm512_loadu_si512(source + x);
+        const __m512i red = WidenChannel512(_mm512_and_si512(_mm512_srli_epi16(p, 10), five));
+        const __m512i green = WidenChannel512(_mm512_and_si512(_mm512_srli_epi16(p, 5), five));
+        const __m512i blue = WidenChannel512(_mm512_and_si512(p, five));
+        const __m512i pairs = _mm512_or_si512(red, _mm512_slli_epi16(green, 8));
+        std::uint8_t* at = out + 3 * x;
+        _mm512_storeu_si512(at, _mm512_permutex2var_epi8(pairs, first, blue));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 64),
+                            _mm512_castsi512_si256(_mm512_permutex2var_epi8(pairs, second, blue)));
+    }
+    WidenAvx2(source + x, w - x, out + 3 * x);
+}
+#pragma GCC diagnostic pop
 #endif
 
 // Writes row y's filter byte and pixels at `row`, and up to one byte past
@@ -189,6 +253,9 @@ void WidenRow(WidenPath path, const std::uint16_t* source, std::size_t w, std::u
 
 WidenPath FastestWidenPath() {
 #ifdef TDM_WIDEN_X86
+    if (CanWidenWithAvx512()) {
+        return WidenPath::kAvx512;
+    }
     if (CanWidenWithAvx2()) {
         return WidenPath::kAvx2;
     }
@@ -227,13 +294,29 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
     std::uint32_t adler = 1;
     std::uint32_t crc = 0xFFFFFFFFu;
     const std::uint8_t* crcDone = type;
+    // The Adler-32 is taken over the raw bytes written since `adlerFrom`,
+    // which lie in one block: before a block head comes between, and with
+    // the CRC's batches.
+    const std::uint8_t* adlerFrom = nullptr;
+    const auto takeAdler = [&] {
+        if (adlerFrom != nullptr) {
+            adler = UpdateAdler32(adler, std::span(adlerFrom, static_cast<std::size_t>(stream.end() - adlerFrom)));
+            adlerFrom = nullptr;
+        }
+    };
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
         const std::uint16_t* source = pixels + y * static_cast<std::size_t>(stride);
         if (std::uint8_t* row = stream.Within(rowBytes)) {
             WidenRow(path, source, w, row);
-            adler = UpdateAdler32(adler, std::span(row, rowBytes));
+            if (adlerFrom == nullptr) {
+                adlerFrom = row;
+            }
             stream.Advance(rowBytes);
+            if (stream.BlockFull()) {
+                takeAdler();
+            }
         } else {
+            takeAdler();
             if (crossing.empty()) {
                 crossing.resize(rowBytes + 1);
             }
@@ -243,10 +326,12 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
         }
         // Every byte before the stream's end is final.
         if (static_cast<std::size_t>(stream.end() - crcDone) >= kCrcBatch) {
+            takeAdler();
             crc = UpdateCrc32(crc, crcDone, static_cast<std::size_t>(stream.end() - crcDone));
             crcDone = stream.end();
         }
     }
+    takeAdler();
     stream.EndEmpty();
     at = stream.end();
     PutBigEndian32(at, adler);
@@ -259,6 +344,29 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
     PutBigEndian32(at + 8, UpdateCrc32(0xFFFFFFFFu, at + 4, 4) ^ 0xFFFFFFFFu);
 }
 
+// Writes the file's bytes over what the path holds, in one call, and cuts
+// it to their length: the pages of an older file of the same size are
+// written again rather than freed and taken anew (shots and goldens are
+// written over and over at the same paths).
+bool WriteInPlace(const std::filesystem::path& path, const std::uint8_t* bytes, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        const ssize_t written = ::write(fd, bytes + done, size - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written == 0 || errno != EINTR) {
+            ok = false;
+        }
+    }
+    ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 }  // namespace
 
 namespace detail {
@@ -268,6 +376,7 @@ bool HasWidenPath(WidenPath path) {
         case WidenPath::kTable: return true;
 #ifdef TDM_WIDEN_X86
         case WidenPath::kAvx2: return CanWidenWithAvx2();
+        case WidenPath::kAvx512: return CanWidenWithAvx512();
 #endif
         default: return false;
     }
@@ -277,6 +386,10 @@ void WidenPixels(WidenPath path, const std::uint16_t* source, std::size_t w, std
 #ifdef TDM_WIDEN_X86
     if (path == WidenPath::kAvx2) {
         WidenAvx2(source, w, out);
+        return;
+    }
+    if (path == WidenPath::kAvx512) {
+        WidenAvx512(source, w, out);
         return;
     }
 #endif
@@ -320,10 +433,7 @@ bool WritePng16(const std::filesystem::path& path, const std::uint16_t* pixels, 
     } catch (const std::bad_alloc&) {
         return false;
     }
-    std::string error;
-    return foundation::ReplaceFileContents(
-        path, std::string_view(reinterpret_cast<const char*>(file.get()), layout.file), error,
-        foundation::Durability::kUnsynced);
+    return WriteInPlace(path, file.get(), layout.file);
 }
 
 }  // namespace tdm::image

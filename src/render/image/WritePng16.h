@@ -22,9 +22,11 @@ namespace tdm::image {
 [[nodiscard]] bool EncodePng16(const std::uint16_t* pixels, std::int32_t width, std::int32_t height,
                                std::int32_t stride, std::vector<std::uint8_t>& out);
 
-// Encodes and writes the file as the new content of `path` in one step: true
-// when every byte was written. A failed write leaves an older file whole; the
-// file is not synced to disk (frame shots are test output).
+// Encodes the file, opens `path` for writing (created when missing), writes
+// the bytes in one call and cuts the file to their length: true when every
+// byte was written. An older file at the path is written over in place (its
+// pages are used again); a write that fails part-way may leave a part of the
+// new bytes. The file is not synced to disk (frame shots are test output).
 [[nodiscard]] bool WritePng16(const std::filesystem::path& path, const std::uint16_t* pixels, std::int32_t width,
                               std::int32_t height, std::int32_t stride);
 

@@ -10,6 +10,7 @@ namespace tdm::image::detail {
 enum class WidenPath {
     kTable,  // one table load and one four-byte store a pixel
     kAvx2,   // 16 pixels a step in 256-bit registers, the rest by the table
+    kAvx512, // 32 pixels a step with byte permutes (AVX-512 VBMI), the rest as kAvx2
 };
 
 // Whether this processor can take the path.

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <functional>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "content/fonts/BitmapFont.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "foundation/Pixel16.h"
 #include "foundation/TextDrawObserver.h"
 #include "render/Renderer.h"
+#include "render/RleKernels.h"
 #include "ui/UiCounters.h"
 
 namespace tdm::ui {
@@ -77,6 +82,39 @@ TDM_VECTORISE_LOOPS void WriteGlyphRow(Pixel* target, const std::uint8_t* cells,
     }
 }
 
+#if defined(__x86_64__)
+#define TDM_WIDE_GLYPHS 1
+#define TDM_WIDE_GLYPHS_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,bmi2")))
+// g++ 12's AVX-512 headers start some results from a self-initialised
+// "undefined" register, which -Wmaybe-uninitialized reports once inlined.
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// The cells of each row's mask (bit dx) take `value`, a row in one masked
+// store: in world-buffer entries the colour half only, the low word.
+TDM_WIDE_GLYPHS_TARGET void WriteMaskedRows(std::uint32_t* origin, std::int32_t pitch, const std::uint16_t* masks,
+                                            std::int32_t rows, std::uint16_t value) {
+    const __m512i words = _mm512_set1_epi16(static_cast<std::int16_t>(value));
+    for (std::int32_t dy = 0; dy < rows; ++dy) {
+        if (masks[dy] != 0) {
+            _mm512_mask_storeu_epi16(origin + static_cast<std::ptrdiff_t>(dy) * pitch, _pdep_u32(masks[dy], 0x55555555u),
+                                     words);
+        }
+    }
+}
+TDM_WIDE_GLYPHS_TARGET void WriteMaskedRows(std::uint16_t* origin, std::int32_t pitch, const std::uint16_t* masks,
+                                            std::int32_t rows, std::uint16_t value) {
+    const __m256i words = _mm256_set1_epi16(static_cast<std::int16_t>(value));
+    for (std::int32_t dy = 0; dy < rows; ++dy) {
+        if (masks[dy] != 0) {
+            _mm256_mask_storeu_epi16(origin + static_cast<std::ptrdiff_t>(dy) * pitch, masks[dy], words);
+        }
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace
 
 // The callbacks of one wrap walk: a line that ends (its start and length; false
@@ -137,11 +175,41 @@ void TextLayout::IndexGlyphCells() {
         }
         cells.end = static_cast<std::uint32_t>(cells_.size());
         cells.indexed = small;
+        if (small && width <= 16) {
+            cells.narrow = true;
+            cells.masks = static_cast<std::uint32_t>(row_masks_.size());
+            cells.rows = height;
+            for (const auto wanted : {+[](std::uint8_t c) { return (c & 1) != 0; },
+                                      +[](std::uint8_t c) { return (c & 2) != 0; },
+                                      +[](std::uint8_t c) { return (c & 3) == 1; }}) {
+                for (std::int32_t dy = 0; dy < height; ++dy) {
+                    std::uint16_t mask = 0;
+                    for (std::int32_t dx = 0; dx < width; ++dx) {
+                        if (wanted(atlas[static_cast<std::size_t>(g.top + dy) * font_->atlas.width + g.left + dx])) {
+                            mask = static_cast<std::uint16_t>(mask | (1u << dx));
+                        }
+                    }
+                    row_masks_.push_back(mask);
+                }
+            }
+        }
     }
 }
 
 template <typename Pixel>
 void TextLayout::WriteGlyph(Pixel* origin, std::int32_t pitch, const GlyphCells& cells, std::uint16_t colour) const {
+#if defined(TDM_WIDE_GLYPHS)
+    if (cells.narrow && render::CurrentKernelWidth() == render::KernelWidth::kWide) {
+        const std::uint16_t* masks = row_masks_.data() + cells.masks;
+        if (two_tone_) {
+            WriteMaskedRows(origin, pitch, masks + cells.rows, cells.rows, 0);
+            WriteMaskedRows(origin, pitch, masks + 2 * cells.rows, cells.rows, 0xFFFF);
+        } else {
+            WriteMaskedRows(origin, pitch, masks, cells.rows, colour);
+        }
+        return;
+    }
+#endif
     const auto write = [&](std::uint32_t from, std::uint32_t to, std::uint16_t value) {
         for (std::uint32_t i = from; i < to; ++i) {
             const std::uint16_t at = cells_[i];

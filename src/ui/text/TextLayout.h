@@ -102,6 +102,12 @@ private:
     struct GlyphCells {
         std::uint32_t lit = 0, black = 0, white = 0, end = 0;
         bool indexed = false;  // false: too large for the offsets, drawn row by row
+        // Glyphs up to 16 cells wide also have one mask of their lit, black
+        // and white cells a row (bit dx), the rows of each in turn in
+        // row_masks_ from `masks`: the wide draw writes a row at once.
+        bool narrow = false;
+        std::uint32_t masks = 0;
+        std::int32_t rows = 0;
     };
     void IndexGlyphCells();
     template <typename Pixel>
@@ -126,6 +132,7 @@ private:
     const content::TextTable* texts_ = nullptr;
     std::vector<std::uint16_t> cells_;
     std::vector<GlyphCells> glyph_cells_;
+    std::vector<std::uint16_t> row_masks_;
 };
 
 }  // namespace tdm::ui
