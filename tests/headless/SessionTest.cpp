@@ -264,6 +264,16 @@ TEST_F(SessionTest, ReplayFeedsTheCommandsAtTheirTicksAndPasses) {
     EXPECT_EQ(game::CommandQueue::Get().GetReport().tick, 250u) << "no frame past the end";
 }
 
+TEST_F(SessionTest, RecordFilesFollowTheGameDirectoryAndReplayFilesTheScript) {
+    Record250();
+    session.SetBaseDirectory(scratch.path() / "scripts" / "s.txt");
+    EXPECT_EQ(session.ReplayFrame({"r.replay"}).action, ReplayCommandResult::kFinished);
+    EXPECT_EQ(log.back(), "autotest: FAILED replay (cannot read " + File("scripts/r.replay") + ")");
+    session.SetBaseDirectory(scratch.path() / "s.txt");
+    EXPECT_EQ(session.ReplayFrame({"r.replay"}).action, ReplayCommandResult::kWait);
+    EXPECT_EQ(session.state(), Session::State::kArmed);
+}
+
 TEST_F(SessionTest, ASubmittedCommandIsDiscardedAndFailsTheReplay) {
     Record250();
     log.clear();

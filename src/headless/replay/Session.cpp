@@ -75,6 +75,8 @@ constexpr const char* kRecordNeeds =
 Session::~Session() { Uninstall(); }
 
 Session& Session::Instance() {
+    // The queue first, so that it outlives the session it may still hold.
+    (void)game::CommandQueue::Get();
     static Session session;
     return session;
 }
