@@ -392,6 +392,7 @@ TEST_F(SessionTest, ReplayRefusalsFinishAtOnce) {
         std::string text;  // empty: no file
         std::vector<std::string> args;
         std::string line;
+        std::uintmax_t size = 0;  // the file grown (sparse) to this size
     };
     const std::vector<Case> cases = {
         {"usage", "a.replay", head + "end 1\n", {"a.replay", "strict"},
@@ -412,6 +413,8 @@ TEST_F(SessionTest, ReplayRefusalsFinishAtOnce) {
          {"a.replay"},
          "autotest: FAILED replay a.replay (needs a scenario or save start, hash-schema 3, fixed-dt > 0 and at "
          "least one tick)"},
+        {"huge", "a.replay", "#", {"a.replay"}, "autotest: FAILED replay a.replay: larger than 64 MiB",
+         (std::uintmax_t{64} << 20) + 1},
         {"unsafe save", "a.replay", "TDM-replay 1\nstart save ../x\nseed 1\nfixed-dt 0.05\nhash-schema 3\nend 3\n",
          {"a.replay"}, "autotest: FAILED replay (needs a relative path without ..)"},
     };
@@ -421,6 +424,9 @@ TEST_F(SessionTest, ReplayRefusalsFinishAtOnce) {
         std::filesystem::remove(scratch.path() / c.name);
         if (!c.text.empty()) {
             WriteFileBytes(scratch.path() / c.name, c.text);
+        }
+        if (c.size > 0) {
+            std::filesystem::resize_file(scratch.path() / c.name, c.size);
         }
         EXPECT_EQ(session.ReplayFrame(c.args).action, ReplayCommandResult::kFinished);
         EXPECT_EQ(log, std::vector<std::string>{c.line});

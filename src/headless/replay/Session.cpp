@@ -13,6 +13,7 @@
 #include "foundation/SafeRelativePath.h"
 #include "headless/HarnessLink.h"
 #include "headless/dump/WorldHash.h"
+#include "headless/run/ReplayRun.h"
 
 namespace tdm::test {
 
@@ -279,8 +280,14 @@ bool Session::StartReplay(const std::vector<std::string>& args) {
     const std::string name = Utf8(file.filename());
     std::string text;
     {
-        std::ifstream in(file, std::ios::binary);
         std::error_code error;
+        // A replay file is read whole: one larger than any recording is refused unread.
+        if (std::filesystem::is_regular_file(file, error) &&
+            std::filesystem::file_size(file, error) > headless::kReplayFileMax && !error) {
+            foundation::LogPrint("autotest: FAILED replay %s: larger than 64 MiB", name.c_str());
+            return false;
+        }
+        std::ifstream in(file, std::ios::binary);
         if (!in || std::filesystem::is_directory(file, error)) {
             foundation::LogPrint("autotest: FAILED replay (cannot read %s)", Utf8(file).c_str());
             return false;
