@@ -1,7 +1,8 @@
 // The harness's side of the headless runs: the link record the headless
 // runner calls (script state, determinism, boot, a start from a save,
 // installers) and the record of the headless services the harness calls
-// (world-hash command, tick and statistics, record and replay). The program installs both before the harness starts.
+// (world-hash command, tick and statistics, record and replay). The
+// program installs both before the harness starts.
 //
 // Main thread, during start-up.
 #pragma once
