@@ -80,7 +80,7 @@ std::vector<headless::SectionDiff> DiffReloadSections(const headless::SectionHas
     return diffs;
 }
 
-int ReloadAndCompare(ReloadWorld& world, const ReloadSave& save, const headless::Replay& recording,
+int ReloadAndCompare(ReloadWorld& world, const ChaosSavePoint& save, const headless::Replay& recording,
                      const KeptDumps& dumps, const std::filesystem::path& replay_path) {
     if (!world.loadSave(save.path)) {
         return -1;

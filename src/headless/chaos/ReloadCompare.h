@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "context/commands/GameCommand.h"
+#include "headless/chaos/ChaosRun.h"
 #include "headless/dump/WorldHash.h"
 #include "headless/replay/Replay.h"
 #include "headless/run/ComputeWorldHash.h"
@@ -67,13 +68,6 @@ struct ReloadWorld {
     std::function<bool(std::uint32_t n)> tick;
 };
 
-// Where the run saved: its tick, the save's path and the generator's state then.
-struct ReloadSave {
-    std::uint32_t tick = 0;
-    std::string path;
-    std::uint32_t randomState = 0;
-};
-
 // The commands and checkpoints of `recording` from `from` on, their ticks
 // less `from`, in order; end tick = recording end - from.
 [[nodiscard]] headless::Replay RebaseReplay(const headless::Replay& recording, std::uint32_t from);
@@ -87,7 +81,7 @@ struct ReloadSave {
 // without a hash, a frame that left gameplay); else the number of
 // checkpoints whose sections differed (0: the reload matched). Lines go out
 // through SimPrint.
-[[nodiscard]] int ReloadAndCompare(ReloadWorld& world, const ReloadSave& save, const headless::Replay& recording,
+[[nodiscard]] int ReloadAndCompare(ReloadWorld& world, const ChaosSavePoint& save, const headless::Replay& recording,
                                    const KeptDumps& dumps, const std::filesystem::path& replay_path);
 
 }  // namespace tdm::chaos
