@@ -31,19 +31,6 @@ std::filesystem::path PathOf(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// Digits only, the whole text, within 32 bits, above 0.
-std::optional<std::uint32_t> ParseEvery(std::string_view text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value == 0) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // Loads a save as the harness's own commands do: a document through the
 // save bridge, anything else through the old-save converter. The loader
 // logs why it failed.
@@ -153,7 +140,7 @@ void Session::StartRecording(const std::vector<std::string>& args) {
             save = args[2];
         }
         if (args[n - 2] == "every") {
-            const std::optional<std::uint32_t> parsed = ParseEvery(args[n - 1]);
+            const std::optional<std::uint32_t> parsed = headless::ParseCheckpointInterval(args[n - 1]);
             every_ok = parsed.has_value();
             every = parsed.value_or(0);
         }
