@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tdm::game {
 class Game;
@@ -52,6 +54,21 @@ struct HarnessLink {
     void (*setFixedDt)(double seconds) = nullptr;
     // Game random draws since the last seed ("rand-calls" of the dump).
     std::uint64_t (*randomDraws)() = nullptr;
+    // The fixed simulation step in seconds (0: off).
+    double (*getFixedDt)() = nullptr;
+    // The seed of the last harness "seed" command; `set` false before one.
+    struct HarnessSeed {
+        std::uint32_t seed = 0;
+        bool set = false;
+    };
+    HarnessSeed (*getHarnessSeed)() = nullptr;
+    // The number given to the last "boot-gameplay scenario"; 0 after a
+    // sandbox boot or when none was given.
+    std::int32_t (*bootedScenarioNumber)() = nullptr;
+    // The harness commands "boot-gameplay" and "seed"/"fixed-dt", run as a
+    // script runs them (their lines logged); false for other words.
+    bool (*bootCommand)(std::string_view name, const std::vector<std::string>& args) = nullptr;
+    bool (*determinismCommand)(std::string_view name, const std::vector<std::string>& args) = nullptr;
 
     // ---- Starting the game.
     // Campaign or sandbox scenario `number` requested through the load state.

@@ -15,7 +15,8 @@ checkpoint a match.
 With the first: a second smoke run writes the same replay; cmds.chaos's
 replay holds cmds.replay's commands at their ticks (those below max-ticks);
 each hostile chaos file prints one FAILED line and exits 5; a file in place
-of testlogs/chaos ends FAILED (6).
+of testlogs/chaos ends FAILED (6); each tricky probe on s6 prints its skip
+finding and passes.
 Exits 0 when every check passed.
 """
 import argparse
@@ -143,6 +144,21 @@ def commands(r):
     check(recorded == wanted, "cmds: the recorded commands %s" % recorded)
 
 
+def tricky(r):
+    """Each tricky probe plays instead of the chaos bot: on s6 it finds
+    nothing to probe, prints its one skip finding at tick 0 and the run
+    passes."""
+    for kind, finding in headless_game.TRICKY_SKIPS.items():
+        game = r.copy("tricky_" + kind)
+        code, lines, _ = r.run(game, "tricky-%s.chaos" % kind)
+        probe = [l for l in lines if l.startswith("FINDING @") and " tricky-" in l]
+        check(code == 0 and lines[-1:] == ["PASS"] and probe == ["FINDING @0 " + finding] and
+              lines[:1] == ["chaos start s6 seed=7 fixed-dt=0.05 max-ticks=100 save-at=none commands=" + kind],
+              "tricky %s: %d %s" % (kind, code, lines))
+        text = read(os.path.join(game, "testlogs", "chaos", "tricky-%s-findings.tsv" % kind))
+        check("0\t%s\n" % finding in text, "tricky %s: the findings file %r" % (kind, text))
+
+
 def hostile(r):
     for name, expected in headless_game.HOSTILE_CHAOS_LINES.items():
         file = "hostile/%s.chaos" % name
@@ -176,7 +192,8 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(os.path.join(args.work, "tmp"))
     r = Runner(args)
-    for name, case in (("hostile", hostile), ("commands", commands), ("smoke", smoke)):
+    for name, case in (("hostile", hostile), ("commands", commands), ("smoke", smoke),
+                       ("tricky", tricky)):
         if not args.only or args.only == name:
             case(r)
     print("%d failure(s)" % len(FAILURES))

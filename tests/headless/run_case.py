@@ -16,6 +16,10 @@ flipped hash digit is a MISMATCH with "sections=none", and with a section
 changed too that section is named (6); an end-0 replay hashes one tick; each
 hostile replay prints one FAILED line and exits 5. A headless run that finds
 the instance lock held prints its FAILED line and exits 5.
+Record and replay sessions: record.txt records 250 ticks with 4 checkpoints,
+replay.txt passes, and the recorded file matches at every checkpoint as a
+headless replay run; the same from a save start (record-save.txt); each
+refusal script of the game writer logs its line.
 Exits 0 when every check passed.
 """
 import argparse
@@ -287,10 +291,7 @@ def replay_from_save(r):
     saved = [m for m in log_lines(game) if m.startswith("autotest: save-tdm start.tdm.save objects=")]
     check(code == 0 and len(saved) == 1 and os.path.isfile(os.path.join(game, "start.tdm.save")),
           "save start: the script's save: %d %s" % (code, saved))
-    # The imported pack has no loading screens; a load draws one: the title stands in.
-    screens = os.path.join(game, "packs", "base", "images", "screens")
-    for picture in ("loading_1.png", "loading_2.png"):
-        shutil.copyfile(os.path.join(screens, "title.png"), os.path.join(screens, picture))
+    copy_loading_screens(game)
     head = HEAD.replace("scenario s6", "save start.tdm.save")
     code, lines, _ = r.run("save_start", file_writer("s.replay", head + "end 5\n"), reuse=game)
     loaded = [m for m in log_lines(game) if m.startswith("autotest: load-tdm-save ")]
@@ -313,6 +314,72 @@ def replay_from_save(r):
         check(any(m.startswith(logged) for m in log_lines(game)), "save start %s: no line %r" % (name, logged))
 
 
+def copy_loading_screens(game):
+    """The imported pack has no loading screens; a load draws one: the title stands in."""
+    screens = os.path.join(game, "packs", "base", "images", "screens")
+    for picture in ("loading_1.png", "loading_2.png"):
+        shutil.copyfile(os.path.join(screens, "title.png"), os.path.join(screens, picture))
+
+
+def run_script(r, game, name):
+    """Runs the script `name` of the game directory; its exit code, result
+    lines and the "autotest: " lines it logged (the log is appended to)."""
+    before = len(log_lines(game)) if os.path.isfile(os.path.join(game, "tidemoor.log")) else 0
+    code, lines, _ = r.run("record", lambda g: os.path.join(g, name), reuse=game)
+    return code, lines, log_lines(game)[before:]
+
+
+def record_replay(r):
+    """Scripts record a played game and replay it; the recorded file also
+    runs headless with every checkpoint a match."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(r.args.game_writer)))
+    import headless_game  # noqa: E402
+    game = r.game("record")
+    copy_loading_screens(game)
+    for script, replay, every, checkpoints in (("record.txt", "r.replay", 100, 4),
+                                               ("record-save.txt", "rs.replay", 50, 6)):
+        if script == "record-save.txt":
+            code, lines, log = run_script(r, game, "save-start.txt")
+            check(code == 0 and os.path.isfile(os.path.join(game, "start.tdm.save")), "save start: %d %s" % (code, lines))
+        code, lines, log = run_script(r, game, script)
+        path = os.path.join(game, replay)
+        armed = [m for m in log if m.startswith("autotest: record armed ")]
+        start = "start.tdm.save" if "save" in script else "6"
+        check(armed == ["autotest: record armed start=%s seed=7 every=%d file=%s" % (start, every, path)],
+              "%s: armed %s" % (script, armed))
+        done = [m for m in log if re.match(r"autotest: record ticks=", m)]
+        m = re.match(r"autotest: record ticks=250 commands=3 checkpoints=%d applied=(\d+) rejected=(\d+) file=(.*)$"
+                     % checkpoints, done[0] if done else "")
+        check(code == 0 and m is not None and int(m.group(1)) + int(m.group(2)) == 3 and int(m.group(2)) >= 1 and
+              m.group(3) == path, "%s: %d %s %s" % (script, code, done, lines[-1:]))
+        if not os.path.isfile(path):
+            continue
+        with open(path) as f:
+            text = f.read()
+        ticks = [int(t) for t in re.findall(r"^@(\d+) hash ", text, re.M)]
+        check(ticks == sorted(set(range(0, 250, every)) | {250}) and text.endswith("end 250\n"),
+              "%s: checkpoints %s" % (replay, ticks))
+        code, lines, log = run_script(r, game, script.replace("record", "replay"))
+        check(code == 0 and "autotest: PASS replay %s" % replay in log and
+              not [m for m in log if "replay mismatch" in m or "FAILED" in m],
+              "%s: replayed %d %s" % (replay, code, [m for m in log if " replay " in m]))
+        code, lines, _ = r.run("record", lambda g, replay=replay: os.path.join(g, replay), reuse=game)
+        check(code == 0 and sum(1 for l in lines if l.endswith(" match")) == checkpoints and lines[-1:] == ["PASS"],
+              "%s: headless %d %s" % (replay, code, lines))
+
+    for name, (_, expected) in sorted(headless_game.REFUSALS.items()):
+        code, lines, log = run_script(r, game, os.path.join("refuse", name + ".txt"))
+        failed = [m for m in log if m.startswith("autotest: FAILED record")]
+        if "%d" in expected:
+            pattern = re.escape(expected).replace("%d", r"\d+")
+            got = len(failed) >= 1 and re.fullmatch(pattern, failed[0]) is not None
+            # The recording failed, so `record end` finds none.
+            got = got and failed[1:] == ["autotest: FAILED record end (no recording is running: it failed earlier)"]
+        else:
+            got = failed == [expected]
+        check(got and code == 6, "refusal %s: %d %s" % (name, code, failed))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -325,7 +392,7 @@ def main():
     os.makedirs(os.path.join(args.work, "tmp"))
     r = Runner(args)
     for name, case in (("scripts", scripts), ("world_hash", world_hash_scripts), ("replays", replays),
-                       ("lock", instance_lock), ("save_start", replay_from_save)):
+                       ("lock", instance_lock), ("save_start", replay_from_save), ("record", record_replay)):
         if not args.only or args.only == name:
             case(r)
     print("%d failure(s)" % len(FAILURES))

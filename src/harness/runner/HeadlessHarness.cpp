@@ -9,6 +9,7 @@
 #include "harness/runner/Heartbeat.h"
 #include "harness/runner/RunState.h"
 #include "harness/runner/Watchdog.h"
+#include "headless/replay/Session.h"
 #include "headless/run/WorldHashCheckpoints.h"
 
 namespace tdm::test {
@@ -35,6 +36,14 @@ const headless::HarnessLink kLink = [] {
     link.seedGameRandom = &SeedGameRandom;
     link.setFixedDt = &SetFixedDt;
     link.randomDraws = [] { return ScriptRandState().draws; };
+    link.getFixedDt = &GetFixedDt;
+    link.getHarnessSeed = [] {
+        const std::optional<std::uint32_t> seed = GetHarnessSeed();
+        return headless::HarnessLink::HarnessSeed{seed.value_or(0), seed.has_value()};
+    };
+    link.bootedScenarioNumber = &BootedScenarioNumber;
+    link.bootCommand = &BootCommand;
+    link.determinismCommand = &DeterminismCommand;
     link.bootGameplay = &BootGameplay;
     link.loadTdmSave = [](const std::string& path) { return LoadTdmSave(path); };
     link.looksLikeJsonFile = &LooksLikeJsonFile;
@@ -57,6 +66,13 @@ void InstallHeadlessHarness() {
     links.worldHashCommand = &headless::WorldHashCommand;
     links.worldHashCheckpointTick = &headless::WorldHashCheckpointTick;
     links.worldHashCheckpointStats = &CheckpointStatsRow;
+    links.initRecordReplay = &InitReplayDirectories;
+    links.setReplayBaseDirectory = &SetReplayBaseDirectory;
+    links.recordCommand = &RecordCommand;
+    links.replayScriptStep = [](const std::vector<std::string>& args) {
+        const ReplayCommandResult result = ReplayCommand(args);
+        return ReplayStep{result.action, result.steps};
+    };
     SetHeadlessLinks(links);
 }
 

@@ -129,6 +129,15 @@ void CopyStaff(const object::Manager& objects, WorldSnapshot& snapshot) {
 
 }  // namespace
 
+const BuildingInfo* WorldSnapshot::FindBuilding(std::int32_t id) const {
+    for (const BuildingInfo& building : buildings) {
+        if (building.id == id) {
+            return &building;
+        }
+    }
+    return nullptr;
+}
+
 const BuildingTypeInfo* WorldSnapshot::FindBuildingType(std::string_view key) const {
     for (const BuildingTypeInfo& type : buildingTypes) {
         if (type.key == key) {

@@ -111,6 +111,8 @@ struct WorldSnapshot {
 
     // The first type whose key equals `key` exactly, or null.
     [[nodiscard]] const BuildingTypeInfo* FindBuildingType(std::string_view key) const;
+    // The first building whose id is `id`, or null.
+    [[nodiscard]] const BuildingInfo* FindBuilding(std::int32_t id) const;
 };
 
 // The snapshot of the live world (the game context's) at `tick`.

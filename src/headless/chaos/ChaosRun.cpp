@@ -2,7 +2,11 @@
 #include "headless/chaos/ChaosRun.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <system_error>
 
 #include "context/GameContext.h"
@@ -20,7 +24,9 @@
 #include "headless/chaos/CashLedger.h"
 #include "headless/chaos/ChaosBot.h"
 #include "headless/chaos/ChaosRunFile.h"
+#include "headless/chaos/ReloadCompare.h"
 #include "headless/chaos/TimedWorldHash.h"
+#include "headless/chaos/TrickyProbe.h"
 #include "headless/chaos/Watch.h"
 #include "headless/chaos/WorldInvariants.h"
 #include "headless/dump/WorldHash.h"
@@ -38,8 +44,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSettleFrameLimit = 10000;
 const std::filesystem::path kChaosDirectory = "testlogs/chaos";
-
-ChaosRunParts g_parts;
 
 std::string Utf8(const std::filesystem::path& path) {
     return foundation::WideToUtf8(path.u16string());
@@ -121,14 +125,6 @@ std::optional<LoadedRun> LoadRun(const std::filesystem::path& path) {
         foundation::SimPrint("FAILED chaos run %s: %s", name.c_str(), why.c_str());
         return std::nullopt;
     }
-    if (!spec->tricky.empty() && (g_parts.makeTrickyBot == nullptr || g_parts.takeTrickyFindings == nullptr)) {
-        foundation::SimPrint("FAILED %s is not built yet", "mode tricky");
-        return std::nullopt;
-    }
-    if (spec->save_at && g_parts.reloadAndCompare == nullptr) {
-        foundation::SimPrint("FAILED %s is not built yet", "save-at");
-        return std::nullopt;
-    }
     LoadedRun run{*spec, *headless::ParseScenarioStart(spec->start), std::nullopt};
     if (!spec->commands.empty()) {
         // The commands file comes from the run file: it stays below its folder.
@@ -151,10 +147,6 @@ std::optional<LoadedRun> LoadRun(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-void SetChaosRunParts(const ChaosRunParts& parts) {
-    g_parts = parts;
-}
 
 bool IsChaosRunFile(std::u16string_view path) {
     return headless::HeadlessRunKindOf(false, path) == headless::HeadlessRunKind::kChaos;
@@ -258,14 +250,13 @@ int RunChaos(game::Game& game) {
     queue.SetSource(&watch);
     const game::CommandQueueReport at_start = queue.GetReport();
     ChaosBot chaos_bot(spec.seed);
-    const std::unique_ptr<bot::Bot> tricky_bot =
-        spec.tricky.empty() ? nullptr : g_parts.makeTrickyBot(spec.tricky);
+    const std::unique_ptr<TrickyProbe> tricky_bot = spec.tricky.empty() ? nullptr : MakeTrickyBot(spec.tricky);
     std::optional<headless::ReplayCursor> cursor;
     if (loaded->commands) {
         cursor.emplace(*loaded->commands);
     }
     CashLedger ledger;
-    std::map<std::uint32_t, std::string> dumps;
+    KeptDumps dumps;
     const std::string stem = Utf8(launch.stem());
     Findings findings(OutputPath(stem + "-findings.tsv"));
     // A findings or replay file that cannot be written fails the run: no
@@ -297,7 +288,7 @@ int RunChaos(game::Game& game) {
                 (void)recording.AddCheckpoint(i, ParseHashValue(hash->hash), &sections);
                 run_hash = hash->hash;
                 if (spec.save_at && i >= *spec.save_at) {
-                    dumps[i] = hash->dump;
+                    (void)dumps.Keep(i, hash->dump);
                 }
             }
             ++samples;
@@ -321,7 +312,8 @@ int RunChaos(game::Game& game) {
             const bot::WorldSnapshot snapshot = bot::TakeWorldSnapshot(i);
             if (tricky_bot) {
                 tricky_bot->Act(snapshot, bot::GetLiveQueries(), commands);
-                findings.AddAll(i, g_parts.takeTrickyFindings(*tricky_bot));
+                findings.AddAll(i, tricky_bot->Findings());
+                tricky_bot->Findings().clear();
             } else {
                 chaos_bot.Act(snapshot, bot::GetLiveQueries(), commands);
             }
@@ -358,7 +350,16 @@ int RunChaos(game::Game& game) {
             test::Watch reload_watch;
             reload_watch.limit = spec.check_rejected;
             queue.SetSource(&reload_watch);
-            const int compared = g_parts.reloadAndCompare(game, *save_point, recording, dumps, replay_path);
+            ReloadWorld live;
+            live.loadSave = [&link](const std::string& path) {
+                return link.loadTdmSave != nullptr && link.loadTdmSave(path);
+            };
+            live.settle = [&game](int& settle_frames) { return SettleGameplay(game, settle_frames); };
+            live.seed = [&link](std::uint32_t state) { return link.seedGameRandom(state); };
+            live.hash = [] { return TimedWorldHash(); };
+            live.push = [&queue](const game::GameCommand& command) { queue.Push(command); };
+            live.tick = [&game](std::uint32_t n) { return ChaosTick(game, n); };
+            const int compared = ReloadAndCompare(live, *save_point, recording.Finish(), dumps, replay_path);
             queue.SetSource(nullptr);
             checked += reload_watch.checked;
             changed += reload_watch.changed;

@@ -6,32 +6,24 @@
 // and printed as "FINDING @<tick> ..." lines, never failing the run), and
 // rejected commands that changed the world (hard failures, Watch.h). Every
 // run writes the replay of what happened to "testlogs/chaos/<stem>.replay",
-// which replays headless with the same hashes at every sample.
+// which replays headless with the same hashes at every sample. In tricky
+// mode a probe (TrickyProbe.h) plays instead of the chaos bot and its
+// findings join the run's; with save-at the game is saved once and, after
+// the loop, reloaded and replayed section by section (ReloadCompare.h).
 //
 // Exit codes: 0 PASS; 6 the run completed FAILED (a rejected command changed
 // the world, gameplay was left, a findings or replay file could not be
-// written); 5 when it cannot start (an unreadable or invalid chaos or
-// commands file, a refused seed, a world that does not settle, a mode that
-// is not built). Draws only while gameplay settles. Main thread.
+// written, the reload differed, failed or had no save); 5 when it cannot
+// start (an unreadable or invalid chaos or commands file, a refused seed, a
+// world that does not settle). Draws only while gameplay settles. Main thread.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tdm::game {
 class Game;
-}
-namespace tdm::bot {
-class Bot;
-}
-namespace tdm::headless {
-class ReplayBuilder;
 }
 
 namespace tdm::chaos {
@@ -42,22 +34,6 @@ struct ChaosSavePoint {
     std::string path;
     std::uint32_t randomState = 0;
 };
-
-// The parts of a chaos run that the tricky probes and the save-and-reload
-// comparison provide; a run that needs a part left null ends with "FAILED
-// <what> is not built yet" (5) before it boots.
-struct ChaosRunParts {
-    // The probe bot of a tricky kind, and the findings it gathered since the
-    // last call (emptied by the call).
-    std::unique_ptr<bot::Bot> (*makeTrickyBot)(std::string_view kind) = nullptr;
-    std::vector<std::string> (*takeTrickyFindings)(bot::Bot& bot) = nullptr;
-    // Loads the save, replays the recording's commands from its tick and
-    // compares the dumps by tick: below 0 failed, 0 match, above 0 mismatch.
-    int (*reloadAndCompare)(game::Game& game, const ChaosSavePoint& save, const headless::ReplayBuilder& recording,
-                            const std::map<std::uint32_t, std::string>& dumps,
-                            const std::filesystem::path& replay) = nullptr;
-};
-void SetChaosRunParts(const ChaosRunParts& parts);
 
 // The path's last six characters are ".chaos", ASCII letters folded.
 [[nodiscard]] bool IsChaosRunFile(std::u16string_view path);

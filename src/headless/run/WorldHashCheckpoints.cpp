@@ -59,8 +59,11 @@ bool IsLowerHex16(std::string_view text) {
     return true;
 }
 
-// Decimal digits only, within 32 bits, above 0.
-std::optional<std::uint32_t> ParseInterval(std::string_view text) {
+
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseCheckpointInterval(std::string_view text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
     }
@@ -71,9 +74,6 @@ std::optional<std::uint32_t> ParseInterval(std::string_view text) {
     }
     return value;
 }
-
-
-}  // namespace
 
 bool WriteDumpFile(const std::filesystem::path& path, const std::string& dump) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -126,7 +126,7 @@ bool WorldHashCommand(std::string_view name, const std::vector<std::string>& arg
         } else {
             CheckpointNow("=" + args[1]);
         }
-    } else if (const auto interval = args.size() == 2 && args[0] == "every" ? ParseInterval(args[1]) : std::nullopt) {
+    } else if (const auto interval = args.size() == 2 && args[0] == "every" ? ParseCheckpointInterval(args[1]) : std::nullopt) {
         state.interval = *interval;
         state.steps = 0;
         state.pending = false;

@@ -16,6 +16,10 @@
 
 namespace tdm::headless {
 
+// A checkpoint interval: decimal digits only (the whole text), within 32
+// bits, above 0; nothing otherwise.
+[[nodiscard]] std::optional<std::uint32_t> ParseCheckpointInterval(std::string_view text);
+
 // Writes a dump text to a file in binary mode (an existing one replaced);
 // false when it cannot be opened or written.
 bool WriteDumpFile(const std::filesystem::path& path, const std::string& dump);
