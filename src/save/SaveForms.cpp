@@ -438,6 +438,89 @@ void DefaultBuildingOwners(nlohmann::json& object) {
     }
 }
 
+// --- both directions ------------------------------------------------------
+
+constexpr std::string_view kObjectsPrefix = "objects[].";
+
+// The object record a path of the "objects" list names ("guest" for
+// "objects[].guest"), or empty for a path elsewhere in the document.
+std::string_view ObjectRecordOf(std::string_view path) {
+    if (!path.starts_with(kObjectsPrefix)) {
+        return {};
+    }
+    const std::string_view rest = path.substr(kObjectsPrefix.size());
+    return rest.find_first_of(".[") == std::string_view::npos ? rest : std::string_view();
+}
+
+// The records of the objects' state that some group or field converts, each
+// once, in the order the tables first name them.
+const std::vector<std::string_view>& ConvertedObjectRecords() {
+    static const std::vector<std::string_view> records = [] {
+        std::vector<std::string_view> names;
+        const auto add = [&names](std::string_view path) {
+            const std::string_view record = ObjectRecordOf(path);
+            if (!record.empty() && std::find(names.begin(), names.end(), record) == names.end()) {
+                names.push_back(record);
+            }
+        };
+        for (const NamedValueGroup& group : NamedValueGroups()) {
+            add(group.path);
+        }
+        for (const FixedArrayField& field : FixedArrayFields()) {
+            add(field.path);
+        }
+        return names;
+    }();
+    return records;
+}
+
+// Runs `group_step` for every named value group and then `field_step` for
+// every fixed array, each at every node its path reaches. The groups and
+// fields of an object's records are converted object by object (one visit
+// of the list, one lookup per record); the record subtrees are disjoint, so
+// the result is the one of converting table row by table row.
+template <class Json, class GroupStep, class FieldStep>
+void ConvertForms(Json& document, const GroupStep& group_step, const FieldStep& field_step) {
+    for (const NamedValueGroup& group : NamedValueGroups()) {
+        if (ObjectRecordOf(group.path).empty()) {
+            ForEachNodeAtPath(document, group.path, [&](Json& node) { group_step(node, group); });
+        }
+    }
+    for (const FixedArrayField& field : FixedArrayFields()) {
+        if (ObjectRecordOf(field.path).empty()) {
+            ForEachNodeAtPath(document, field.path, [&](Json& node) { field_step(node, field); });
+        }
+    }
+    if (!document.is_object()) {
+        return;
+    }
+    const auto objects = document.find("objects");
+    if (objects == document.end() || !objects->is_array()) {
+        return;
+    }
+    for (Json& object : *objects) {
+        if (!object.is_object()) {
+            continue;
+        }
+        for (const std::string_view record_name : ConvertedObjectRecords()) {
+            const auto record = object.find(record_name);
+            if (record == object.end() || !record->is_object()) {
+                continue;
+            }
+            for (const NamedValueGroup& group : NamedValueGroups()) {
+                if (ObjectRecordOf(group.path) == record_name) {
+                    group_step(*record, group);
+                }
+            }
+            for (const FixedArrayField& field : FixedArrayFields()) {
+                if (ObjectRecordOf(field.path) == record_name) {
+                    field_step(*record, field);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& registry) {
@@ -475,23 +558,12 @@ void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& 
 }
 
 void UnpackMapCellState(nlohmann::json& document) {
-    for (const NamedValueGroup& group : NamedValueGroups()) {
-        ForEachNodeAtPath(document, group.path, [&](nlohmann::json& node) { NamedGroupToArray(node, group); });
-    }
-    for (const FixedArrayField& field : FixedArrayFields()) {
-        ForEachNodeAtPath(document, field.path, [&](nlohmann::json& node) { ExpandFixedArray(node, field); });
-    }
+    ConvertForms(document, NamedGroupToArray, ExpandFixedArray);
     UnpackCellState(document);
 }
 
 void PackMapCellState(nlohmann::ordered_json& document) {
-    for (const NamedValueGroup& group : NamedValueGroups()) {
-        ForEachNodeAtPath(document, group.path,
-                          [&](nlohmann::ordered_json& node) { ArrayToNamedGroup(node, group); });
-    }
-    for (const FixedArrayField& field : FixedArrayFields()) {
-        ForEachNodeAtPath(document, field.path, [&](nlohmann::ordered_json& node) { PackFixedArray(node, field); });
-    }
+    ConvertForms(document, ArrayToNamedGroup, PackFixedArray);
     PackCellState(document);
 }
 
