@@ -90,62 +90,7 @@ Word RepeatPair(Word h, std::uint8_t first, std::uint8_t second, std::uint64_t c
     return h;
 }
 
-// The memo of recurring hashed parts: its slots, how often a part is seen
-// before its step is made (making one costs about as much as hashing the
-// part 256 times over, but the steps are kept from dump to dump) and how many
-// steps are kept at most (3 KiB each).
-constexpr std::size_t kLineMemoSlots = 4096;
-constexpr std::uint16_t kLineSeenBeforeStep = 16;
-constexpr std::size_t kMaxLineSteps = 128;
-
 }  // namespace
-
-const WorldFieldCollector::LineStep* WorldFieldCollector::RecurringLine(FieldKind kind, const std::uint8_t* bytes,
-                                                                        std::uint32_t size,
-                                                                        std::string_view text) const {
-    if (size > 8) {
-        return nullptr;
-    }
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes, size);
-    const auto kind_size = static_cast<std::uint16_t>(static_cast<unsigned>(kind) << 8 | size);
-    if (line_memo_.empty()) {
-        line_memo_.resize(kLineMemoSlots);
-    }
-    const std::uint64_t mixed = (value ^ (std::uint64_t{kind_size} << 48)) * 0x9E3779B97F4A7C15ull;
-    LineMemo& slot = line_memo_[mixed >> 52];  // 12 bits: kLineMemoSlots
-    if (slot.value != value || slot.kind_size != kind_size) {
-        if (slot.step >= 0) {
-            return nullptr;  // the slot keeps the step it made
-        }
-        slot = LineMemo{value, kind_size, 0, -1};
-    }
-    if (slot.step >= 0) {
-        return &line_steps_[static_cast<std::size_t>(slot.step)];
-    }
-    if (++slot.seen < kLineSeenBeforeStep || line_steps_.size() >= kMaxLineSteps) {
-        return nullptr;
-    }
-    LineStep& step = line_steps_.emplace_back();
-    for (const char c : text) {
-        (void)c;
-        step.power64 *= kFnv1a64Prime;
-        step.power32 *= kFnv1a32Prime;
-    }
-    for (std::uint32_t low = 0; low < 256; ++low) {
-        std::uint64_t h64 = low;
-        std::uint32_t h32 = low;
-        for (const char c : text) {
-            const auto b = static_cast<std::uint8_t>(c);
-            h64 = (h64 ^ b) * kFnv1a64Prime;
-            h32 = (h32 ^ b) * kFnv1a32Prime;
-        }
-        step.add64[low] = h64 - low * step.power64;
-        step.add32[low] = h32 - low * step.power32;
-    }
-    slot.step = static_cast<std::int32_t>(line_steps_.size() - 1);
-    return &step;
-}
 
 WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size_t expected_bytes) {
     records_.reserve(expected_records);
@@ -585,16 +530,8 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
             last_section = r.section;
         }
         // Two independent chains over the same bytes, the line feed included;
-        // a recurring part goes in one step, a long run of one value byte a
-        // cycle at a time.
+        // a long run of one value byte goes a cycle at a time.
         std::uint32_t part = target->hash;
-        if (const LineStep* recurring =
-                RecurringLine(r.kind, bytes, r.size, std::string_view(hashed, static_cast<std::size_t>(out - hashed)))) {
-            whole = whole * recurring->power64 + recurring->add64[whole & 0xFF];
-            target->hash = part * recurring->power32 + recurring->add32[part & 0xFF];
-            ++target->fields;
-            continue;
-        }
         const auto step = [&part, &whole](char c) {
             const auto b = static_cast<std::uint8_t>(c);
             part = (part ^ b) * kFnv1a32Prime;

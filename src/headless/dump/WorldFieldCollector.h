@@ -162,30 +162,6 @@ private:
     // then carries it): equal names are the same interned string.
     const std::string* InternedAddress(std::string_view text) const;
 
-    // The hashes' step over one hashed line part that recurs (a kind code and
-    // a value of at most 8 bytes, as the map's tiles give in thousands): FNV-1a
-    // over a fixed text s of k bytes takes h to h * prime^k + g[h & 0xFF],
-    // since each step's XOR touches only the low byte and the low byte's path
-    // depends on nothing else. One pair of tables per recurring part.
-    struct LineStep {
-        std::uint64_t power64 = 1;
-        std::uint32_t power32 = 1;
-        std::array<std::uint64_t, 256> add64{};
-        std::array<std::uint32_t, 256> add32{};
-    };
-    // A direct-mapped memo slot: the part it counts and, once it has
-    // recurred often enough, its step.
-    struct LineMemo {
-        std::uint64_t value = 0;
-        std::uint16_t kind_size = 0xFFFF;  // kind << 8 | size; no part has kind 255
-        std::uint16_t seen = 0;
-        std::int32_t step = -1;  // into line_steps_
-    };
-    // The step for this hashed part once it recurs, else null; `text` is the
-    // part's bytes, line feed included.
-    const LineStep* RecurringLine(FieldKind kind, const std::uint8_t* bytes, std::uint32_t size,
-                                  std::string_view text) const;
-
     // Where each section's records begin; a section begun again right after
     // itself continues its run.
     struct SectionRun {
@@ -211,9 +187,6 @@ private:
     std::unique_ptr<std::uint8_t[]> arena_;
     std::size_t arena_size_ = 0;
     std::size_t arena_capacity_ = 0;
-    // Kept from one dump to the next, like the interned names.
-    mutable std::vector<LineMemo> line_memo_;
-    mutable std::vector<LineStep> line_steps_;
 };
 
 }  // namespace tdm::headless
