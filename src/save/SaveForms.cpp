@@ -452,24 +452,38 @@ std::string_view ObjectRecordOf(std::string_view path) {
     return rest.find_first_of(".[") == std::string_view::npos ? rest : std::string_view();
 }
 
-// The records of the objects' state that some group or field converts, each
-// once, in the order the tables first name them.
-const std::vector<std::string_view>& ConvertedObjectRecords() {
-    static const std::vector<std::string_view> records = [] {
-        std::vector<std::string_view> names;
-        const auto add = [&names](std::string_view path) {
+// A record of the objects' state that some group or field converts, with
+// those groups and fields in table order; the records in the order the
+// tables first name them.
+struct ObjectRecordForms {
+    std::string_view record;
+    std::vector<const NamedValueGroup*> groups;
+    std::vector<const FixedArrayField*> fields;
+};
+
+const std::vector<ObjectRecordForms>& ConvertedObjectRecords() {
+    static const std::vector<ObjectRecordForms> records = [] {
+        std::vector<ObjectRecordForms> list;
+        const auto entry = [&list](std::string_view path) -> ObjectRecordForms* {
             const std::string_view record = ObjectRecordOf(path);
-            if (!record.empty() && std::find(names.begin(), names.end(), record) == names.end()) {
-                names.push_back(record);
+            if (record.empty()) {
+                return nullptr;
             }
+            const auto found = std::find_if(list.begin(), list.end(),
+                                            [record](const ObjectRecordForms& forms) { return forms.record == record; });
+            return found != list.end() ? &*found : &list.emplace_back(ObjectRecordForms{record, {}, {}});
         };
         for (const NamedValueGroup& group : NamedValueGroups()) {
-            add(group.path);
+            if (ObjectRecordForms* forms = entry(group.path)) {
+                forms->groups.push_back(&group);
+            }
         }
         for (const FixedArrayField& field : FixedArrayFields()) {
-            add(field.path);
+            if (ObjectRecordForms* forms = entry(field.path)) {
+                forms->fields.push_back(&field);
+            }
         }
-        return names;
+        return list;
     }();
     return records;
 }
@@ -502,20 +516,16 @@ void ConvertForms(Json& document, const GroupStep& group_step, const FieldStep& 
         if (!object.is_object()) {
             continue;
         }
-        for (const std::string_view record_name : ConvertedObjectRecords()) {
-            const auto record = object.find(record_name);
+        for (const ObjectRecordForms& forms : ConvertedObjectRecords()) {
+            const auto record = object.find(forms.record);
             if (record == object.end() || !record->is_object()) {
                 continue;
             }
-            for (const NamedValueGroup& group : NamedValueGroups()) {
-                if (ObjectRecordOf(group.path) == record_name) {
-                    group_step(*record, group);
-                }
+            for (const NamedValueGroup* group : forms.groups) {
+                group_step(*record, *group);
             }
-            for (const FixedArrayField& field : FixedArrayFields()) {
-                if (ObjectRecordOf(field.path) == record_name) {
-                    field_step(*record, field);
-                }
+            for (const FixedArrayField* field : forms.fields) {
+                field_step(*record, *field);
             }
         }
     }
