@@ -1,6 +1,5 @@
 #include "save/SaveFile.h"
 
-#include <atomic>
 #include <string_view>
 #include <system_error>
 
@@ -20,21 +19,8 @@ std::string_view SystemReason(std::string_view message) {
 }  // namespace
 
 std::string SaveFileText(const nlohmann::ordered_json& document) {
-    // The text of the last save with some room: a growing text copies
-    // itself each time it doubles (a big save's twenty megabytes several
-    // times over).
-    static std::atomic<std::size_t> last_size{0};
-    std::string text;
-    const std::size_t expected = last_size.load(std::memory_order_relaxed);
-    text.reserve(expected + expected / 8 + 1);
-    {
-        nlohmann::detail::serializer<nlohmann::ordered_json> serializer(
-            nlohmann::detail::output_adapter<char, std::string>(text), ' ',
-            nlohmann::ordered_json::error_handler_t::strict);
-        serializer.dump(document, true, false, 1);
-    }
+    std::string text = document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
     text += '\n';
-    last_size.store(text.size(), std::memory_order_relaxed);
     return text;
 }
 
