@@ -8,8 +8,9 @@ run:
 	@bash scripts/run.sh
 
 # Installs what is needed, builds, and passes every test: the release build's
-# tests, then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# last the determinism case over the release, debug and asan programs.
+# tests, then the unit tests and the e2e cases labelled "asan" under
+# AddressSanitizer and UndefinedBehaviorSanitizer, last the determinism case
+# over the release, debug and asan programs.
 test:
 	@bash scripts/build.sh release test
 	@bash scripts/build.sh clang

@@ -1,11 +1,15 @@
 // The resort with real guests.
 #include "ResortGuests.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "guest/Guest.h"
+#include "object/Grid.h"
 #include "object/Manager.h"
+#include "object/TileFlags.h"
 #include "object/script/WorldScriptHost.h"
 #include "world/WorldCreation.h"
 
@@ -41,4 +45,59 @@ tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless
         world.Update();
     }
     return world;
+}
+
+namespace {
+
+void Place(tdm::world::World& world, std::int32_t kind, const void* payload) {
+    tdm::object::Message message;
+    message.sender = -1;
+    message.receiver = tdm::object::kWorldId;
+    message.data = kind;
+    world.PostPlaceCommand(message, payload);
+}
+
+// An area of the first 64 cells with the terrain bit and no building, in
+// place of the areas of its kind; aborts without such a cell.
+void ReplaceAreas(const tdm::object::Grid& grid, std::uint32_t terrain, std::vector<tdm::object::GridArea>& areas) {
+    tdm::object::GridArea area;
+    area.x0 = area.y0 = 1 << 30;
+    for (std::uint32_t row = 0; row < grid.height() && area.tiles.size() < 64; ++row) {
+        for (std::uint32_t column = 0; column < grid.width() && area.tiles.size() < 64; ++column) {
+            const std::uint32_t flags = grid.GetTileFlags(column, row);
+            if ((flags & (terrain | tdm::object::tile_flags::kBuilding)) == terrain) {
+                area.tiles.push_back({column, row});
+                area.x0 = std::min(area.x0, static_cast<std::int32_t>(column));
+                area.y0 = std::min(area.y0, static_cast<std::int32_t>(row));
+                area.x1 = std::max(area.x1, static_cast<std::int32_t>(column));
+                area.y1 = std::max(area.y1, static_cast<std::int32_t>(row));
+            }
+        }
+    }
+    if (area.tiles.empty()) {
+        std::fprintf(stderr, "the resort has no cell of terrain %u\n", terrain);
+        std::abort();
+    }
+    areas.assign(1, std::move(area));
+}
+
+}  // namespace
+
+void PlaceForcedScenarioFixtures(tdm::world::World& world) {
+    tdm::world::BuildingCreation bar;
+    tdm::world::CopyCreationText(bar.key, sizeof bar.key, "bar");
+    bar.column = 50;
+    bar.row = 56;
+    Place(world, tdm::object::kBuildingClass, &bar);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        tdm::world::SceneryCreation bin;
+        tdm::world::CopyCreationText(bin.type_key, sizeof bin.type_key, "bin");
+        tdm::world::CopyCreationText(bin.name, sizeof bin.name, "Bin");
+        bin.column = 30 + 2 * i;
+        bin.row = 30;
+        Place(world, tdm::object::kSceneryClass, &bin);
+    }
+    tdm::object::Grid& grid = *world.grid();
+    ReplaceAreas(grid, tdm::object::tile_flags::kShallowWater, grid.sea_areas());
+    ReplaceAreas(grid, tdm::object::tile_flags::kSand, grid.beach_areas());
 }

@@ -12,3 +12,11 @@
 // over a block of the beach, after three game seconds at top speed so that
 // every guest has had its first message. Aborts when a guest is missing.
 tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless, int count);
+
+// What the forced guest scenarios need beside the guests: a bar (a building
+// with a queue) at cell 50, 56, three bins named "Bin" at cells 30-34, 30,
+// and a sea and a beach area of the first 64 cells of shallow water and of
+// sand without a building each, in place of s1's areas (which have no cells).
+// The bar is built at once only with a construction manager that finishes
+// its sites.
+void PlaceForcedScenarioFixtures(tdm::world::World& world);

@@ -37,6 +37,8 @@ constexpr float kStep = 16.0f;
 constexpr float kMoveUpDelay = 3.0f;
 constexpr float kBoardingInterval = 0.5f;
 
+QueueMoveUpDelayHook move_up_delay_hook = nullptr;
+
 // What the ground under a point offers, from the cell's flag word.
 struct Ground {
     bool walkway;    // path or around_building
@@ -222,6 +224,7 @@ bool BuildingQueue::Dequeue(std::int32_t& guest, std::int32_t& commodity) {
     commodity = commodities_.front();
     guests_.pop_front();
     commodities_.pop_front();
+    const float delay = move_up_delay_hook != nullptr ? move_up_delay_hook(kMoveUpDelay) : kMoveUpDelay;
     for (std::size_t i = 0; i < guests_.size(); ++i) {
         if (laid_out()) {
             tail_ = Relay(static_cast<std::uint32_t>(i));
@@ -230,8 +233,13 @@ bool BuildingQueue::Dequeue(std::int32_t& guest, std::int32_t& commodity) {
             tail_ = {static_cast<float>(static_cast<double>(serve_point_.x) + at * static_cast<double>(direction_.x)),
                      static_cast<float>(static_cast<double>(serve_point_.y) + at * static_cast<double>(direction_.y))};
         }
-        PostAfter(kMoveUpDelay, guests_[i], queue_messages::kStandAt, static_cast<std::int32_t>(tail_.x),
-                  static_cast<std::int32_t>(tail_.y));
+        const auto x = static_cast<std::int32_t>(tail_.x);
+        const auto y = static_cast<std::int32_t>(tail_.y);
+        if (delay > 0.0f) {
+            PostAfter(delay, guests_[i], queue_messages::kStandAt, x, y);
+        } else {
+            Post(guests_[i], queue_messages::kStandAt, x, y);
+        }
     }
     return true;
 }
@@ -441,6 +449,12 @@ void BuildingQueue::PostAfter(float delay, std::int32_t receiver, std::int32_t t
         object::Message message = MessageFrom(owner_, receiver, type, flags, data);
         handler->PostDelayed(message, delay);
     }
+}
+
+QueueMoveUpDelayHook SetQueueMoveUpDelayHook(QueueMoveUpDelayHook hook) {
+    const QueueMoveUpDelayHook previous = move_up_delay_hook;
+    move_up_delay_hook = hook;
+    return previous;
 }
 
 }  // namespace tdm::building

@@ -53,6 +53,12 @@ inline constexpr std::uint32_t kMaxLaidOutQueue = 10;
 
 class BuildingQueue;
 
+// The test harness's hook on the move-up delay: given the delay a dequeue
+// gives the guests left (3 game seconds), the delay to use; 0 or less sends
+// the move-ups at once. Null: none. Returns the hook it replaced.
+using QueueMoveUpDelayHook = float (*)(float delay);
+QueueMoveUpDelayHook SetQueueMoveUpDelayHook(QueueMoveUpDelayHook hook);
+
 // The number of standing points a saved queue carries: max_length + 1 for a
 // laid-out queue (1 <= max_length <= 10) that holds that many points, else 0.
 std::uint32_t QueuePointCount(const BuildingQueue& queue);

@@ -43,4 +43,20 @@ void SetGameRandGenerator(GameRandGenerator generator) {
     g_generator.store(generator != nullptr ? generator : &DefaultGameRand, std::memory_order_release);
 }
 
+std::uint32_t AdvanceGameRandom(std::uint32_t state, std::uint64_t draws) {
+    // Stepping twice by (m, c) is one step by (m * m, c * (m + 1)); the set
+    // bits of `draws` pick which of these powers to apply.
+    std::uint32_t multiplier = 214013u;
+    std::uint32_t increment = 2531011u;
+    while (draws != 0) {
+        if ((draws & 1u) != 0) {
+            state = state * multiplier + increment;
+        }
+        increment = increment * (multiplier + 1u);
+        multiplier = multiplier * multiplier;
+        draws >>= 1u;
+    }
+    return state;
+}
+
 }  // namespace tdm::foundation

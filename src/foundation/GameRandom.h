@@ -33,6 +33,11 @@ inline int NextLcgRand(std::uint32_t& state) {
     return static_cast<int>((state >> 16) & 0x7FFFu);
 }
 
+// The state after `draws` LCG steps from `state` (modulo 2^32), found in
+// about 64 squarings rather than `draws` steps: a chaos run knows the
+// generator's state at a later tick from the seed and the draw count.
+[[nodiscard]] std::uint32_t AdvanceGameRandom(std::uint32_t state, std::uint64_t draws);
+
 // The calling thread's state and call count while DefaultGameRand is the
 // installed generator, for a hot loop that draws many numbers on one thread:
 // it may step a copy of the state with NextLcgRand and store the copy and the

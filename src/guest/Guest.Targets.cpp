@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "building/Building.h"
@@ -68,6 +69,20 @@ std::uint32_t FlagsOf(const object::Grid& grid, object::TileCoord tile) {
 }
 
 }  // namespace
+
+std::optional<object::TileCoord> StartPathWalk(const object::Grid& grid, object::TileCoord cell, std::int32_t reach) {
+    std::array<object::TileCoord, 4> rays;
+    rays.fill(cell);
+    for (std::int32_t step = 0; step < reach; ++step) {
+        for (std::size_t ray = 0; ray < rays.size(); ++ray) {
+            rays[ray] = Step(grid, rays[ray], kFirstDirections[ray]);
+            if (cells::ReachableGround(FlagsOf(grid, rays[ray]))) {
+                return rays[ray];
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 bool Guest::GetSeaEntry() {
     get_sea_entry_counter.Bump();
@@ -270,19 +285,13 @@ bool Guest::GotoDancePoint() {
 bool Guest::GetonPath() {
     geton_path_counter.Bump();
     object::Grid& grid = GridOf(counters::kGetonPath);
-    std::array<object::TileCoord, 4> rays;
-    rays.fill(GetTile());
-    for (std::int32_t step = 0; step < kRayLimit; ++step) {
-        for (std::size_t ray = 0; ray < rays.size(); ++ray) {
-            rays[ray] = Step(grid, rays[ray], kFirstDirections[ray]);
-            if (cells::ReachableGround(FlagsOf(grid, rays[ray]))) {
-                walk_points_of_guest[0] = grid.TileCentrePoint(rays[ray].column, rays[ray].row);
-                PostMove(moves::kToPoint, Truncated(walk_points_of_guest[0].x), Truncated(walk_points_of_guest[0].y));
-                return true;
-            }
-        }
+    const std::optional<object::TileCoord> met = StartPathWalk(grid, GetTile(), kRayLimit);
+    if (!met.has_value()) {
+        foundation::FatalInvariant(counters::kGetonPath, "no ray meets a walkable tile");
     }
-    foundation::FatalInvariant(counters::kGetonPath, "no ray meets a walkable tile");
+    walk_points_of_guest[0] = grid.TileCentrePoint(met->column, met->row);
+    PostMove(moves::kToPoint, Truncated(walk_points_of_guest[0].x), Truncated(walk_points_of_guest[0].y));
+    return true;
 }
 
 bool Guest::SurfToBeach() {

@@ -349,6 +349,16 @@ struct Guest : object::Person {
     static void DrawStatBarDriver(std::int32_t count);
     static void DrawSelectionMarkerDriver(std::int32_t count);
     static void SelectionSelfTest();
+    // The harness's accessor drives on the first guest of the object manager
+    // (nothing without one), each putting back what it set: the illness and
+    // mood queries (MoodQueriesSelfTest), the sprite's facing (every
+    // direction, the turns towards eight points round the guest, the
+    // clamped directions past both ends), the selection self-test and the
+    // dialog variables (VariableTextFixture).
+    static void DriveIllnessAccessors();
+    static void DriveFacingAccessors();
+    static void DriveSelection();
+    static void DriveVariableTexts();
     // --- end of drawing, palettes and selection ---
 
     // --- thoughts ------------------------------------------------------

@@ -1,6 +1,6 @@
 // The guests' test drivers, installed on their counters at start-up: the
 // attached-sprite lifecycle fixture, the self-test of the mood queries and
-// the random-sound contract.
+// the random-sound contract; and the harness's four accessor drives.
 #include <string>
 
 #include "context/GameContext.h"
@@ -69,6 +69,34 @@ void MoodQueriesSelfTest(std::int32_t) {
     guest->state = state;
     guest->food_ill = food_ill;
 }
+
+void Guest::DriveIllnessAccessors() { MoodQueriesSelfTest(0); }
+
+void Guest::DriveFacingAccessors() {
+    const object::Manager* objects = game::GetObjectManager();
+    Guest* guest = objects != nullptr && !objects->guests().empty() ? AsGuest(objects->guests().front()) : nullptr;
+    if (guest == nullptr || guest->sprite == nullptr) {
+        return;
+    }
+    object::SpriteInstance& sprite = *guest->sprite;
+    const object::SpriteAnimationState kept = sprite.AnimationState();
+    for (std::int32_t direction = -1; direction <= 8; ++direction) {
+        sprite.SetDirectionClamped(direction);
+        (void)sprite.FacingDirection();
+    }
+    constexpr float kRound[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    for (const auto& [dx, dy] : kRound) {
+        (void)sprite.SetFacingFromVector(dx, dy);
+        const object::WorldPoint at{guest->pos.x + 32.0f * dx, guest->pos.y + 32.0f * dy, guest->pos.z};
+        sprite.FaceTowards(at, guest->pos);
+        (void)sprite.FacingDirection();
+    }
+    sprite.SetAnimationState(kept);
+}
+
+void Guest::DriveSelection() { SelectionSelfTest(); }
+
+void Guest::DriveVariableTexts() { VariableTextFixture(); }
 
 bool InstallGuestDrivers() {
     return foundation::SetCounterDriver(counters::kLifecycleAttachedFixture, &LifecycleAttachedFixture) &&

@@ -79,6 +79,12 @@ bool OpenSea(std::uint32_t flags);
 bool FreeBeach(std::uint32_t flags);
 }  // namespace cells
 
+// The path-walk start: four rays from `cell` in the directions 0, 2, 4 and 6,
+// stepped in turn up to `reach` steps each, stop at the first tile of
+// walkable or blocked ground (ReachableGround); that tile, or none when no
+// ray meets one.
+std::optional<object::TileCoord> StartPathWalk(const object::Grid& grid, object::TileCoord cell, std::int32_t reach);
+
 // Whether the cell under the world point is walkable (Walkable); false
 // without a grid.
 bool IsWalkablePoint(float x, float y);

@@ -100,3 +100,44 @@ TEST_F(GameRandomTest, ReplacedGeneratorIsUsedAndNullRestoresTheDefaultWithState
 
 }  // namespace
 }  // namespace tdm::foundation
+
+namespace tdm::foundation {
+namespace {
+
+// Plain stepping, as the generator would.
+std::uint32_t Stepped(std::uint32_t state, std::uint64_t draws) {
+    for (std::uint64_t i = 0; i < draws; ++i) {
+        (void)NextLcgRand(state);
+    }
+    return state;
+}
+
+TEST(AdvanceGameRandomTest, JumpsEqualSteppingAndCompose) {
+    EXPECT_EQ(AdvanceGameRandom(12345u, 0), 12345u);
+    EXPECT_EQ(AdvanceGameRandom(12345u, 1), 12345u * 214013u + 2531011u);
+    EXPECT_EQ(AdvanceGameRandom(0xFFFFFFFFu, 1), 0xFFFFFFFFu * 214013u + 2531011u);
+    // 1,000 (state, draws) pairs, draws spread over the magnitudes up to 10^6.
+    std::uint32_t pick = 2024;
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint32_t state = pick = pick * 1664525u + 1013904223u;
+        pick = pick * 1664525u + 1013904223u;
+        const int magnitude = static_cast<int>(pick >> 29);  // 0..7
+        std::uint64_t draws = pick % 1000001u;
+        for (int m = magnitude; m < 6; ++m) draws /= 10;
+        ASSERT_EQ(AdvanceGameRandom(state, draws), Stepped(state, draws)) << state << " " << draws;
+    }
+    // Advancing by a, then by b, equals advancing by a + b, up to 2^40.
+    for (int i = 0; i < 200; ++i) {
+        pick = pick * 1664525u + 1013904223u;
+        const std::uint64_t a = (static_cast<std::uint64_t>(pick) << 8) ^ pick;
+        pick = pick * 1664525u + 1013904223u;
+        const std::uint64_t b = static_cast<std::uint64_t>(pick) << (pick % 9);
+        ASSERT_LE(a + b, std::uint64_t{1} << 41);
+        EXPECT_EQ(AdvanceGameRandom(AdvanceGameRandom(pick, a), b), AdvanceGameRandom(pick, a + b)) << a << " " << b;
+    }
+    EXPECT_EQ(AdvanceGameRandom(AdvanceGameRandom(7u, std::uint64_t{1} << 40), 1),
+              AdvanceGameRandom(7u, (std::uint64_t{1} << 40) + 1));
+}
+
+}  // namespace
+}  // namespace tdm::foundation

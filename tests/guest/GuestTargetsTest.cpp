@@ -5,6 +5,7 @@
 // never end on their own.
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,14 @@
 
 #include "content/GuestDefinition.h"
 #include "content/text/TextTable.h"
+#include "context/GameContext.h"
 #include "foundation/FatalInvariant.h"
 #include "guest/Guest.h"
 #include "guest/GuestAnimationRecorder.h"
 #include "guest/GuestBounds.h"
 #include "guest/GuestPlaces.h"
 #include "guest/fakes/GuestPlacesWorld.h"
+#include "object/Grid.h"
 #include "object/FatalExpectations.h"
 #include "platform/InvariantHook.h"
 #include "object/script/ObjectScript.h"
@@ -182,8 +185,16 @@ TEST_F(GuestTargetsTest, GetonPathSendsTheRaysInTheirOrderAndTakesTheFirstReacha
         for (const auto& [direction, steps] : c.paths) {
             world.map.Set(world.map.Step(kHome, direction, steps), c.kind);
         }
+        const object::TileCoord expected = world.map.Step(kHome, c.direction, c.steps);
+        // The path-walk start finds the same tile, and none within a reach
+        // short of it (the near cases: far rays wrap round the map).
+        const object::Grid& grid = *game::GameContext::Get().grid;
+        EXPECT_EQ(StartPathWalk(grid, kHome, 512), std::optional(expected));
+        if (c.steps < 10) {
+            EXPECT_EQ(StartPathWalk(grid, kHome, c.steps - 1), std::nullopt);
+        }
         EXPECT_TRUE(guest.GetonPath());
-        const object::WorldPoint centre = world.map.Centre(world.map.Step(kHome, c.direction, c.steps));
+        const object::WorldPoint centre = world.map.Centre(expected);
         EXPECT_EQ(guest.walk_points_of_guest[0], centre);
         EXPECT_THAT(world.Take(), ElementsAre(ToSelf(guest, moves::kToPoint, X(centre), Y(centre))));
     }

@@ -14,6 +14,7 @@
 
 #include "building/Building.h"
 #include "building/BuildingQueue.h"
+#include "building/Scenery.h"
 #include "content/GuestDefinition.h"
 #include "context/GameContext.h"
 #include "guest/Guest.h"
@@ -312,16 +313,18 @@ TEST_F(GuestModelChecksTest, BedTimeAndLeavingBranches) {
 }
 
 TEST_F(GuestModelChecksTest, SpotKindsAgainstTheModel) {
-    // Kinds whose stored scores the model and the game share; the female
-    // guest ignores kind 5 and a swimmer the kinds below 8.
+    // Every kind stores the score it is compared by (the vomit and the
+    // drowning too); the female guest ignores kind 5 and a swimmer the kinds
+    // below 8.
     struct Case {
         const char* key;
         std::int32_t kind;
         std::uint32_t state;
         std::size_t event;  // SpotOpinionEvents index
     };
-    const Case cases[] = {{"m025", 0, 0, 0}, {"m025", 2, 0, 2},  {"m025", 3, 0, 3},   {"m025", 4, 0, 4},
-                          {"m025", 6, 0, 6}, {"f026", 5, 0, 11}, {"m025", 3, 22, 11}, {"m025", 12, 0, 11}};
+    const Case cases[] = {{"m025", 0, 0, 0},  {"m025", 1, 0, 1},  {"m025", 2, 0, 2},   {"m025", 3, 0, 3},
+                          {"m025", 4, 0, 4},  {"m025", 6, 0, 6},  {"m025", 8, 0, 8},   {"m025", 10, 54, 10},
+                          {"f026", 5, 0, 11}, {"m025", 3, 22, 11}, {"m025", 12, 0, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Guest& guest = Make(c.key);
@@ -536,6 +539,68 @@ TEST(GuestModelVandalLook, TheExpectedTargetIsTheNearestWithinTheRoutinesReach) 
         EXPECT_EQ(stats.calls, 1u);
         EXPECT_EQ(stats.branches[c.branch], 1u);
         EXPECT_EQ(stats.bad, 0u) << stats.first_failure;
+    }
+}
+
+// The vandal's damage in and outside the vandal states: the claim's note to
+// the bin when it was not vandalised yet, the animation of a vandal state,
+// nothing more outside them; a routine that also sends the all-zero
+// message (to object 0) fails.
+bool VandaliseThenZeroMessage(Guest& guest) {
+    const bool result = fakes::GameRoutines().vandalise_bin(guest);
+    object::Message zero{};
+    game::GameContext::Get().messages->Post(zero);
+    return result;
+}
+
+TEST(GuestModelVandalise, OutsideTheVandalStatesNothingButTheClaimIsSent) {
+    struct Case {
+        std::int32_t action_state;
+        bool vandalised;
+        std::size_t branch;  // no-object, animation, unrecognized-state
+        guest::GuestOperation routine;
+        const char* failing;  // null: passes
+    };
+    const guest::GuestOperation game = fakes::GameRoutines().vandalise_bin;
+    const Case cases[] = {
+        {3, false, 1, game, nullptr},
+        {3, true, 1, game, nullptr},
+        {0, false, 2, game, nullptr},
+        {1, true, 2, game, nullptr},
+        {7, false, 2, game, nullptr},
+        {7, false, 2, &VandaliseThenZeroMessage, "message count"},
+        {7, true, 2, &VandaliseThenZeroMessage, "message count"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.action_state) + (c.vandalised ? " vandalised" : "") +
+                     (c.failing != nullptr ? " with the zero message" : ""));
+        guest::fakes::GuestPlacesWorld world('p');
+        object::MessageHandler::SetHooks(&CaptureGuestPost, &CaptureGuestPostDelayed);
+        const guest::GuestHooks saved = LiveRoutines();
+        LiveRoutines() = fakes::GameRoutines();
+        LiveRoutines().vandalise_bin = c.routine;
+        SetModelChecksEnabled(true);
+        Capture().swallow = true;
+        Stats().vandalise_bin = HelperStats{};
+        Guest& guest = world.Make("m025", {40, 40});
+        building::Scenery& bin = world.AddScenery("BIN", {41, 40});
+        bin.vandalised = c.vandalised;
+        guest.activity_person = bin.id;
+        guest.action_state = c.action_state;
+        CheckVandaliseBin(guest);
+        const HelperStats stats = Stats().vandalise_bin;
+        Capture() = GuestMessageCapture{};
+        SetModelChecksEnabled(false);
+        LiveRoutines() = saved;
+        EXPECT_EQ(stats.calls, 1u);
+        EXPECT_EQ(stats.branches[c.branch], 1u);
+        if (c.failing == nullptr) {
+            EXPECT_EQ(stats.bad, 0u) << stats.first_failure;
+        } else {
+            EXPECT_EQ(stats.bad, 2u) << stats.first_failure;
+            EXPECT_EQ(stats.first_failure, std::string("first bad (") + c.failing + "): guest=" +
+                                               std::to_string(guest.id) + " building=-1");
+        }
     }
 }
 

@@ -219,7 +219,6 @@ bool TranscribedSpot(Guest& guest) {
 TEST_F(GuestModelTranscriptionTest, SpotOpinions) {
     content::GuestDefinition& type = type_;
     type = Fresh().Type();
-    int game_disagrees = 0;
     for (const nlohmann::json& c : Cases()["spots"]) {
         for (const bool game : {false, true}) {
             Guest& guest = Fresh();
@@ -249,20 +248,13 @@ TEST_F(GuestModelTranscriptionTest, SpotOpinions) {
             const int kind = c["kind"].get<int>();
             const bool counted = c["ignored"].get<bool>() || kind < 0 || kind > 10;
             ASSERT_EQ(SpotEvents()[counted ? 11 : static_cast<std::size_t>(kind)], 1u) << c.dump();
-            if (!game) {
-                // The wrapper's expectation is the transcription's.
-                ASSERT_EQ(Stats().spot_opinion.bad, 0u) << Stats().spot_opinion.first_failure << c.dump();
-            } else if (kind != 1 && kind < 8) {
-                // The game's routine meets the model wherever the two store the same score.
-                ASSERT_EQ(Stats().spot_opinion.bad, 0u) << Stats().spot_opinion.first_failure << c.dump();
-            } else {
-                game_disagrees += Stats().spot_opinion.bad != 0 ? 1 : 0;
-            }
+            // The wrapper's expectation is the transcription's, and the game's
+            // routine meets it in every kind (the vomit and the drownings
+            // store the score they were compared by).
+            ASSERT_EQ(Stats().spot_opinion.bad, 0u) << (game ? "game: " : "transcription: ")
+                                                    << Stats().spot_opinion.first_failure << c.dump();
         }
     }
-    // Kind 1 keeps +cleanliness high and kinds 8-10 -2 x crowding high in
-    // the model, where the game stores the score it applied.
-    EXPECT_GT(game_disagrees, 0);
     LiveRoutines() = fakes::GameRoutines();
 }
 

@@ -2,12 +2,14 @@
 // the python3 transcription of tests/fixtures/world_command_models.py; the
 // building placer, the remembered ids, the staff probe family and the
 // commands themselves on the headless fixture world (harness_pack.py), with
-// the real staff classes where a command reads their fields.
+// the real staff and scenery classes where a command reads their fields.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,9 +27,12 @@
 #include "content/WorldParams.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
+#include "render/Renderer.h"
+#include "render/map/MapView.h"
 #include "staff/StaffKinds.h"
 #include "staff/support/StaffWorld.h"
 #include "support/TestScale.h"
+#include "ui/modes/PreviewGeometry.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
 #include "world/support/HeadlessWorld.h"
@@ -325,6 +330,85 @@ TEST(LoungerScenario, CheckFindsTheLoungerAgainAndReportsItGone) {
     EXPECT_EQ(lines[1], "autotest: lounger-stale-seat setup " + ids + seated);
     EXPECT_EQ(lines[2], "autotest: lounger-stale-seat check " + ids + seated);
     EXPECT_EQ(lines[3], "autotest: FAILED lounger-stale-seat check: lounger " + std::to_string(lounger_id) + " gone");
+}
+
+// The dozer's target on real scenery: the first item the player may remove
+// that stands on its tile, and a window point that the modes' pointer rule
+// turns into that tile; gone items no longer count.
+TEST(SceneryTargetCommand, LogsTheFirstRemovableItemAndAWindowPointOnItsTile) {
+    world::testing::HeadlessWorld headless;
+    building::InstallSceneryClass();
+    world::World& world = headless.Build("sandbox1");
+    CapturedLog log;
+    EXPECT_TRUE(wc::SceneryTarget({}));
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: FAILED scenery-target needs a world and a map view"});
+
+    render::Renderer renderer;
+    renderer.Construct(nullptr, 800, 600, 1);
+    render::MapView view;
+    view.Construct(&renderer, "");
+    const render::IntPair centre = view.TileToScreen(30, 30);
+    view.camera.camera_x = centre.x - 400;
+    view.camera.camera_y = centre.y - 250;
+    const struct {
+        std::uint32_t column;
+        std::uint32_t row;
+        bool removable;
+    } placed[] = {{28, 31, false}, {31, 29, true}, {29, 30, true}};
+    std::vector<object::Base*> items;
+    for (const auto& p : placed) {
+        world::SceneryCreation payload;
+        world::CopyCreationText(payload.type_key, sizeof payload.type_key, "lounger");
+        payload.column = static_cast<std::int32_t>(p.column);
+        payload.row = static_cast<std::int32_t>(p.row);
+        object::Base* item = world.CreateObjectOfType(1, &payload);
+        ASSERT_NE(item, nullptr);
+        items.push_back(item);
+    }
+    // One entry for all three, which the player may remove; the first item
+    // keeps a copy that does not allow it.
+    content::SceneryDefinition* entry = nullptr;
+    for (content::SceneryDefinition& kind : world.params()->scenery) {
+        if (&kind == static_cast<building::Scenery*>(items[0])->definition) {
+            entry = &kind;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    entry->user_remove = 1;
+    auto& first = static_cast<building::Scenery&>(*items[0]);
+    content::SceneryDefinition fixed = *entry;
+    fixed.user_remove = 0;
+    first.definition = &fixed;
+    const object::TileCoord target = world.grid()->PointToTile(items[1]->pos.x, items[1]->pos.y);
+
+    (void)log.Take();
+    EXPECT_TRUE(wc::SceneryTarget({}));
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string prefix = "autotest: scenery-target target-count=2 target-column=" +
+                               std::to_string(target.column) + " target-row=" + std::to_string(target.row) +
+                               " target-x=";
+    ASSERT_TRUE(lines[0].starts_with(prefix)) << lines[0];
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str() + prefix.size(), "%d target-y=%d", &x, &y), 2) << lines[0];
+    const std::optional<object::TileCoord> clicked = ui::WindowPointToTile(x, y);
+    ASSERT_TRUE(clicked.has_value());
+    EXPECT_EQ(clicked->column, target.column);
+    EXPECT_EQ(clicked->row, target.row);
+
+    EXPECT_TRUE(wc::SceneryTarget({"centre"}));
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: scenery-target centred target-count=2 target-column=" +
+                                                   std::to_string(target.column) + " target-row=" +
+                                                   std::to_string(target.row)});
+    EXPECT_FALSE(wc::SceneryTarget({"middle"})) << "an unknown form";
+    items[1]->state = 4;  // on its way out
+    items[2]->waiting_for_death = true;
+    EXPECT_TRUE(wc::SceneryTarget({}));
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: scenery-target target-count=0"});
+    first.definition = entry;
+    headless.Destroy();
+    view.Destroy();
 }
 
 // ---- With the real staff classes.

@@ -89,17 +89,23 @@ def main():
     for name in ("provider-score", "provider"):
         calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
         check(len(calls) == 3 and min(calls[:2]) > 0 and calls[2] == 0, "provider-checks: %s calls %r" % (name, calls))
-    # The queue probe and the forced provider cases on fresh guests.
-    lines = script_run(args, fixture, "forced-guests", 0)
+    # The queue probe and the forced provider cases on fresh guests standing
+    # together beside the cafe.
+    together = os.path.join(args.work, "fixture-side-by-side")
+    subprocess.run([sys.executable, os.path.join(args.fixtures, "harness_pack.py"), together, "--guest-tour",
+                    "--side-by-side"], check=True, stdout=subprocess.DEVNULL)
+    lines = script_run(args, together, "forced-guests", 0)
     failed = [l for l in lines if "FAILED" in l or "helper mismatch" in l]
     check(failed == [], "forced-guests: FAILED lines: %r" % failed)
     check("autotest: PASS guest-queue-probe" in lines, "forced-guests: the queue probe did not pass")
     dumps = [l for l in lines if l.startswith("autotest: desires id=")]
     check(len(dumps) == 4 and dumps[:2] == dumps[2:], "forced-guests: the forced guests changed: %r" % dumps)
-    # Three guests forced: every run of bed time, leaving and food illness checked.
+    # Three guests forced: every run of every step checked (the fights on the
+    # guest with neighbours, six runs for each forced guest).
     for name, runs in (("bed-time", 216), ("leave-resort", 24), ("bad-guts", 100), ("drowning", 8),
                        ("swim-action", 120), ("fight-point", 140), ("repeat-action", 312), ("sunbathe-point", 20),
-                       ("swim-point", 20), ("purchase-opinion", 14), ("safety-opinion", 4), ("vandal-look", 38)):
+                       ("swim-point", 20), ("purchase-opinion", 14), ("safety-opinion", 4), ("vandal-look", 290),
+                       ("spot-opinion", 208), ("vandalise-bin", 145), ("fight-person", 6), ("fight-msgs", 6)):
         calls = [int(re.search(r" calls=(\d+) ", l).group(1)) for l in lines if l.startswith("autotest: %s calls=" % name)]
         check(calls == [3 * runs] and "autotest: PASS " + name in lines, "forced-guests: %s calls %r" % (name, calls))
     check(len([l for l in lines if l.startswith("autotest: guest-queue-sample ")]) == 2,

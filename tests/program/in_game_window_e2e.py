@@ -10,6 +10,14 @@ the in-game options box and the camera's controls) and runs
 SDL_AUDIO_DRIVER=dummy). The script boots scenario 1 and then, through the
 game's own input:
   - clicks the radar's minimap: the camera moves there;
+  - centres the view on the first scenery item the world script placed
+    (the variant lets the player remove every item), opens the scenery
+    panel (S), presses its dozer button and clicks the item where the
+    harness's "scenery-target" says the dozer finds its tile: the log holds
+    "command: @N applied dozer x=C y=R" for that tile, the item is gone (one
+    removable item fewer), the demolition income rose by three quarters of
+    its price and the cash (the world paused meanwhile) only by the fifth
+    that a removed item pays back; Escape leaves the dozer;
   - presses Escape in the default mode: the options box opens (a capture
     of its rectangle equals the offscreen golden picture
     in_game_options_box.png, compare -fuzz 3%), and its
@@ -23,15 +31,28 @@ The log must hold each step's line, and the program must end with 0.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+import gui_scripts  # noqa: E402  (the scenery panel's rectangle)
+
 FAILURES = []
 
 # The radar at (8, 8): its minimap (120 x 90) from (13, 27).
 MINIMAP_POINT = (110, 100)
+# The scenery panel (gui_scripts.SCENERY_PANEL) and its dozer button at (60, 165) inside it, 40 x 30.
+DOZER_BUTTON = (gui_scripts.SCENERY_PANEL[0] + 80, gui_scripts.SCENERY_PANEL[1] + 180)
+S_KEY = "0x53"
+# The fixture's scenery items cost 20 each (installation.py): the dozer
+# books three quarters as demolition income without paying it, and the item
+# that leaves pays a fifth back into the cash.
+SCENERY_DEMOLITION_INCOME = 15
+SCENERY_REMOVAL_CASH = 4
 # The options box at (200, 150): its list at (20, 60)-(220, 76), rows of the
 # 12-point font 24 pixels high below it (800 x 600, then 1024 x 768); the camera button at (20, 200).
 LIST_POINT = (300, 218)
@@ -55,6 +76,20 @@ SCRIPT = "\n".join([
     "click %d %d" % MINIMAP_POINT,
     "wait 0 60",
     "log e2e radar after x=$camera-x y=$camera-y",
+    "scenery-target centre", "wait 0 10",
+    "scenery-target",
+    "posted-key %s 1" % S_KEY, "wait 0 2", "posted-key %s 0" % S_KEY, "wait 0 100",
+    "click %d %d" % DOZER_BUTTON, "wait 0 10",
+    # The world stands still while the dozer works, so that only it changes the cash.
+    "force-pause 1",
+    "log e2e dozer before count=$target-count column=$target-column row=$target-row income=$demolish-income-today"
+    " cash=$cash",
+    "click $target-x $target-y", "wait 0 10",
+    "log e2e dozer after income=$demolish-income-today cash=$cash",
+    "force-pause 0",
+    "scenery-target centre",
+    "log e2e dozer left count=$target-count",
+    "posted-key %s 1" % ESCAPE, "wait 0 2", "posted-key %s 0" % ESCAPE, "wait 0 30",
     "posted-key %s 1" % ESCAPE, "wait 0 2", "posted-key %s 0" % ESCAPE, "wait 0 5",
     "log e2e options shown",
     "wait 4000 10",
@@ -90,6 +125,24 @@ def fields(lines, prefix):
         if line.startswith(prefix):
             return dict(part.split("=", 1) for part in line[len(prefix):].split() if "=" in part)
     return None
+
+
+def check_dozer(lines):
+    """The dozer's click removed the target item and paid its refund."""
+    before = fields(lines, "autotest: e2e dozer before") or fields(lines, "e2e dozer before")
+    after = fields(lines, "autotest: e2e dozer after") or fields(lines, "e2e dozer after")
+    left = fields(lines, "autotest: e2e dozer left") or fields(lines, "e2e dozer left")
+    if not check(None not in (before, after, left), "the dozer lines are logged: %r" % [l for l in lines if "dozer" in l]):
+        return
+    check(int(before["count"]) > 0, "the scenario placed scenery the dozer may remove: %s" % before)
+    applied = re.compile(r"command: @\d+ applied dozer x=%s y=%s$" % (before["column"], before["row"]))
+    check(any(applied.match(line) for line in lines), "the click is applied as a dozer command on tile %s,%s: %r"
+          % (before["column"], before["row"], [l for l in lines if "dozer x=" in l]))
+    check(int(left["count"]) == int(before["count"]) - 1, "the item is gone: %s -> %s" % (before, left))
+    check(float(after["income"]) - float(before["income"]) == SCENERY_DEMOLITION_INCOME,
+          "the demolition income rises by three quarters of the price: %s -> %s" % (before, after))
+    check(float(after["cash"]) - float(before["cash"]) == SCENERY_REMOVAL_CASH,
+          "the cash gains only the removed item's fifth (the world stood still): %s -> %s" % (before, after))
 
 
 def main(argv):
@@ -144,6 +197,7 @@ def main(argv):
     if check(before is not None and after is not None, "the radar lines are logged"):
         check((before["x"], before["y"]) != (after["x"], after["y"]),
               "the radar click moves the view: %s -> %s" % (before, after))
+    check_dozer(lines)
     photos = os.path.join(game, "photos")
     shots = [name for name in os.listdir(photos)] if os.path.isdir(photos) else []
     check(len(shots) == 1 and shots[0].lower().endswith(".jpg"), "the camera mode saved one photo: %s" % shots)

@@ -1,10 +1,15 @@
 // The tables over a headless s1 world with the real guest, building and staff
 // classes: the gathers and their timing, the browser filters and sorts, the
 // scroll bar and the selection, the rows whose objects leave, and the staff
-// list's pages and shift buttons as commands.
+// list's pages and shift buttons as commands; then the browsers of a layout
+// drawn by the GUI manager with the pack's fonts and sprites against their
+// golden pictures, and their rows in the order of the chosen column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,18 +17,27 @@
 #include "building/Building.h"
 #include "content/BuildingDefinition.h"
 #include "content/GuestDefinition.h"
+#include "content/gui/GuiContent.h"
+#include "content/gui/GuiLayouts.h"
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
 #include "guest/Guest.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
+#include "render/sprite/SpriteAnim.h"
+#include "render/sprite/SpriteBank.h"
 #include "staff/Staff.h"
 #include "staff/StaffClasses.h"
 #include "ui/UiCounters.h"
+#include "ui/UiTestSupport.h"
+#include "ui/containers/GuiDialog.h"
 #include "ui/controls/GuiButton.h"
 #include "ui/controls/GuiScrollBar.h"
 #include "ui/fakes/FakeGuiGameCore.h"
 #include "ui/fakes/FakeGuiHost.h"
+#include "ui/fakes/FakeGuiSound.h"
+#include "ui/manager/GUIManager.h"
+#include "ui/manager/GuiMode.h"
 #include "ui/widgets/GuiTable.h"
 #include "ui/widgets/GuiTableColumn.h"
 #include "ui/widgets/GuiTableDrivers.h"
@@ -268,6 +282,240 @@ TEST_F(TablesWorldTest, ShiftDriversNeedAStaffId) {
     up->driver(guests_[0]->id);
     const std::string shifted = "set-staff-shift staff=" + std::to_string(staff_[2]->id) + " start=0 end=8";
     EXPECT_EQ(core_.commands, (std::vector<std::string>{shifted})) << "a guest id pushes nothing";
+}
+
+// The browsers of the layout "test_browsers" (a guest browser, a building
+// browser and the staff list, with picture, text, filter, GOTO and shift
+// columns) over the same world, drawn by the GUI manager with the world
+// pack's fonts, sprites and object-browser buttons.
+class BrowserScreenTest : public TablesWorldTest {
+protected:
+    void SetUp() override {
+        // The pack's sprites are registered before the world's objects take theirs.
+        screen_ = std::make_unique<test::ScreenWorld>(800, 600, world::testing::WorldGameDir());
+        TablesWorldTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(content::GuiLayouts::Process().Load(world::testing::WorldGameDir()));
+        ASSERT_TRUE(content::GuiContent::Process().Load(world::testing::WorldGameDir()));
+        // The world pack's bank is read deferred (some of its sprites are
+        // documents only): the GUI draws from the GUI pack's whole bank.
+        render::SpriteAnim::InitDirectory(test::GuiGame());
+        render::SpriteBank::InitDirectory(test::GuiGame());
+        gui_bank_.LoadFromDirectory(false);
+        render::SpriteBank::Register(&gui_bank_);
+        gui_ = std::make_unique<GUIManager>(&core_, &sound_);
+        gui_->SwitchScreen("test_browsers.gui");
+        gui_->RequestMode(kModeDefault);  // the dialogs are composed in a mode
+        // Distinct values of every sort key, in no order of creation.
+        for (std::size_t i = 0; i < guests_.size(); ++i) {
+            guests_[i]->cash = static_cast<float>((i * 37) % 29) * 3.0f;
+        }
+        for (std::size_t i = 0; i < buildings_.size(); ++i) {
+            building::Building& b = *buildings_[i];
+            const auto v = static_cast<std::int32_t>(i);
+            b.cost_today = static_cast<float>((v * 3) % 8) + 0.5f;
+            b.profit_today = static_cast<float>((v * 7) % 8) - 3.0f;
+            b.average_profit = static_cast<float>((v * 5 + 2) % 8) * 1.5f;
+            b.age = (v * 3 + 1) % 8;
+            b.visits_today = (v * 5 + 3) % 8;
+            b.faults = (v * 7 + 1) % 8;
+            b.repair_state = (v * 3) % 4;
+        }
+    }
+
+    void TearDown() override {
+        gui_.reset();
+        // The world gives its sprites back to the bank that made them.
+        render::SpriteAnim::InitDirectory(world::testing::WorldGameDir());
+        render::SpriteBank::InitDirectory(world::testing::WorldGameDir());
+        render::SpriteBank::Register(&screen_->bank);
+        headless_.Destroy();
+        screen_.reset();
+    }
+
+    // One GUI frame of `dt` seconds.
+    void Frame(float dt) {
+        core_.frame_time = dt;
+        gui_->Update(dt);
+    }
+
+    // Opens the dialog alone and gives its table a gather.
+    GuiTable& Open(const char* dialog) {
+        for (const char* other : {"GuestBrowser", "BuildingBrowser", "StaffBrowser"}) {
+            gui_->CloseDialog(other);
+        }
+        Frame(0.02f);
+        EXPECT_TRUE(gui_->OpenDialog(dialog, nullptr, false)) << dialog;
+        Frame(0.02f);
+        EXPECT_EQ(gui_->CountOpenDialogs(), 1);
+        GuiTable* table = nullptr;
+        for (const DialogEntry& entry : gui_->OpenDialogs()) {
+            for (GuiWidget* child : entry.dialog->children) {
+                if (auto* found = dynamic_cast<GuiTable*>(child); found != nullptr && entry.dialog->name == dialog) {
+                    table = found;
+                }
+            }
+        }
+        EXPECT_NE(table, nullptr) << dialog;
+        return *table;
+    }
+
+    // The texts a column's filter cell shows, row by row.
+    std::vector<std::u16string> FilterTexts(const GuiTable& table) {
+        std::vector<std::u16string> texts;
+        for (const GuiTableColumn* column : table.columns) {
+            if (column->filter == nullptr) {
+                continue;
+            }
+            EXPECT_EQ(column->filter->cellKind, FilterCell::kText) << column->filter->variable;
+            for (std::int32_t r = 0; r < table.rowCount; ++r) {
+                char16_t text[object::kVariableTextCapacity] = {};
+                table.RowObject(r)->GetVariableText(column->filter->variable.c_str(), text);
+                texts.emplace_back(text);
+            }
+        }
+        return texts;
+    }
+
+    std::unique_ptr<test::ScreenWorld> screen_;
+    render::SpriteBank gui_bank_;
+    fakes::FakeGuiSound sound_;
+    std::unique_ptr<GUIManager> gui_;
+};
+
+// The number in a cell text ("$-3", "12"): its sign, digits and point.
+double CellNumber(const std::u16string& text) {
+    std::string digits;
+    for (const char16_t c : text) {
+        if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.') {
+            digits += static_cast<char>(c);
+        }
+    }
+    return digits.empty() ? std::nan("") : std::stod(digits);
+}
+
+// Each browser drawn alone into the frame: the guest browser by happiness
+// (filter 1: smileys, names, happiness bars, GOTO buttons), the building
+// browser by income today (filter 19: names, income texts, the selected
+// row's GOTO over its highlight) and the staff list's page of all staff
+// (job titles, hours between the shift buttons, the selected row's GOTO).
+TEST_F(BrowserScreenTest, EachBrowserDrawnOverTheWorldEqualsItsGoldenPicture) {
+    const struct {
+        const char* dialog;
+        const char* golden;
+        std::int32_t value;
+        std::int32_t filter;
+        std::int32_t cells;  // GOTO or shift buttons made for the shown rows
+    } cases[] = {
+        {"GuestBrowser", "guest_browser", 1, 1, 1},
+        {"BuildingBrowser", "building_browser", 2, 19, 1},
+        {"StaffBrowser", "staff_list", 10, 6, 3},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.golden);
+        gui_->SetScriptValue(k.value, k.filter);
+        GuiTable& table = Open(k.dialog);
+        ASSERT_GT(table.rowCount, 0);
+        EXPECT_EQ(table.visibleRows, std::min(table.rowCount, table.maxRows));
+        std::int32_t buttons = 0;
+        for (const GuiTableColumn* column : table.columns) {
+            EXPECT_EQ(column->rowHeight, table.rowHeight);
+            if (column->cellKind == kCellButton) {
+                EXPECT_EQ(static_cast<std::int32_t>(column->buttons.size()), table.visibleRows) << column->name;
+                for (std::size_t r = 0; r < column->buttons.size(); ++r) {
+                    EXPECT_EQ(column->buttons[r]->rect.top, table.rect.top + static_cast<std::int32_t>(r) * 15)
+                        << column->name;
+                }
+                ++buttons;
+            }
+        }
+        EXPECT_EQ(buttons, k.cells);
+        screen_->renderer->ClearSurface(0);
+        gui_->InvalidateOpenDialogs(true);
+        gui_->Draw();
+        gui_->Compose();
+        const std::filesystem::path drawn = std::filesystem::path(TDM_GUI_PICTURES) / (std::string(k.golden) + ".png");
+        std::filesystem::create_directories(drawn.parent_path());
+        ASSERT_TRUE(test::WriteBackBufferPicture(*screen_->renderer, drawn));
+        test::ExpectGoldenPicture(drawn, k.golden);
+    }
+}
+
+// The rows follow the value the filter column shows: the guests' cash and
+// every numeric building column, largest first, and the column turns from
+// the happiness bar into the chosen text at the next pass; the opening-hours
+// filters show the hours but order the rows by name.
+TEST_F(BrowserScreenTest, TheRowsFollowTheChosenColumnLargestFirst) {
+    gui_->SetScriptValue(1, 1);
+    GuiTable& guests = Open("GuestBrowser");
+    for (const GuiTableColumn* column : guests.columns) {
+        if (column->filter != nullptr) {
+            EXPECT_EQ(column->filter->cellKind, FilterCell::kBar);
+            EXPECT_NE(column->filter->bar, nullptr);
+        }
+    }
+    gui_->SetScriptValue(1, 2);
+    Frame(4.0f);
+    std::vector<double> cash;
+    for (const std::u16string& text : FilterTexts(guests)) {
+        cash.push_back(CellNumber(text));
+    }
+    ASSERT_EQ(static_cast<std::int32_t>(cash.size()), guests.rowCount);
+    EXPECT_TRUE(std::is_sorted(cash.rbegin(), cash.rend())) << "guests by cash";
+    EXPECT_GT(cash.front(), cash.back());
+
+    const struct {
+        std::int32_t filter;
+        std::function<double(const building::Building&)> value;
+    } columns[] = {
+        {18, [](const building::Building& b) { return b.repair_state; }},
+        {19, [](const building::Building& b) { return b.income_today; }},
+        {20, [](const building::Building& b) { return b.cost_today; }},
+        {21, [](const building::Building& b) { return b.profit_today; }},
+        {22, [](const building::Building& b) { return b.average_profit; }},
+        {26, [](const building::Building& b) { return b.age; }},
+        {27, [](const building::Building& b) { return b.visits_today; }},
+        {28, [](const building::Building& b) { return b.faults; }},
+    };
+    gui_->SetScriptValue(2, 19);
+    GuiTable& buildings = Open("BuildingBrowser");
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.filter);
+        gui_->SetScriptValue(2, c.filter);
+        Frame(4.0f);
+        ASSERT_GT(buildings.rowCount, 1);
+        std::vector<double> values;
+        for (std::int32_t r = 0; r < buildings.rowCount; ++r) {
+            values.push_back(c.value(*building::AsBuilding(buildings.RowObject(r))));
+        }
+        EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rend()));
+        EXPECT_GT(values.front(), values.back());
+        const std::vector<std::u16string> texts = FilterTexts(buildings);
+        ASSERT_EQ(static_cast<std::int32_t>(texts.size()), buildings.rowCount);
+        if (c.filter != 18 && c.filter != 26) {  // the repair state and the age show as words
+            for (std::size_t r = 0; r < texts.size(); ++r) {
+                EXPECT_EQ(CellNumber(texts[r]), values[r]) << "row " << r << " shows its own value";
+            }
+        }
+    }
+    for (const std::int32_t filter : {24, 25}) {
+        gui_->SetScriptValue(2, filter);
+        Frame(4.0f);
+        std::vector<std::u16string> names;
+        for (std::int32_t r = 0; r < buildings.rowCount; ++r) {
+            char16_t text[object::kVariableTextCapacity] = {};
+            buildings.RowObject(r)->GetVariableText("BUILDING_NAME", text);
+            names.emplace_back(text);
+        }
+        EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "filter " << filter << " orders by name";
+        for (const GuiTableColumn* column : buildings.columns) {
+            if (column->filter != nullptr) {
+                EXPECT_EQ(column->filter->variable, "BUILDING_OPENHOURS");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ std::filesystem::path GuiGame() { return std::filesystem::path(TDM_GUI_PACK) / "
 
 ScreenWorld::ScreenWorld() : ScreenWorld(0, 0) {}
 
-ScreenWorld::ScreenWorld(std::int32_t width, std::int32_t height) {
+ScreenWorld::ScreenWorld(std::int32_t width, std::int32_t height) : ScreenWorld(width, height, GuiGame()) {}
+
+ScreenWorld::ScreenWorld(std::int32_t width, std::int32_t height, const std::filesystem::path& game) : cwd(game) {
     // The renderer first: the bank builds its palettes in the renderer's pixel format.
     if (width > 0) {
         renderer = std::make_unique<render::Renderer>();
@@ -34,11 +36,13 @@ ScreenWorld::ScreenWorld(std::int32_t width, std::int32_t height) {
         host.screen_width = renderer->width;
         host.screen_height = renderer->height;
     }
-    render::SpriteAnim::InitDirectory(GuiGame());
-    render::SpriteBank::InitDirectory(GuiGame());
-    bank.LoadFromDirectory(false);
+    render::SpriteAnim::InitDirectory(game);
+    render::SpriteBank::InitDirectory(game);
+    // The GUI pack's sprites are read whole; another pack's (the world's
+    // fixture pack holds sprites that only load deferred) as the game does.
+    bank.LoadFromDirectory(game != GuiGame());
     render::SpriteBank::Register(&bank);
-    texts = content::TextTable::Construct("en", GuiGame() / "packs" / "base");
+    texts = content::TextTable::Construct("en", game / "packs" / "base");
 }
 
 ScreenWorld::~ScreenWorld() {

@@ -28,11 +28,14 @@ using render::test::ScopedCurrentDirectory;
 // The GUI pack's game directory current, its sprite bank loaded and
 // registered, its English texts current and the fake host registered; with
 // a size, the renderer constructed offscreen at that size (the host's screen
-// size follows it).
+// size follows it). With another game directory, that one's pack in place
+// of the GUI pack's (the world's fixture pack holds the GUI's files too),
+// its sprites read deferred as a headless game reads them.
 class ScreenWorld {
 public:
     ScreenWorld();
     ScreenWorld(std::int32_t width, std::int32_t height);
+    ScreenWorld(std::int32_t width, std::int32_t height, const std::filesystem::path& game);
     ~ScreenWorld();
     ScreenWorld(const ScreenWorld&) = delete;
     ScreenWorld& operator=(const ScreenWorld&) = delete;
@@ -44,7 +47,7 @@ public:
     // RGB PNG file; false when it cannot be written.
     bool WritePicture(const std::filesystem::path& path) const;
 
-    ScopedCurrentDirectory cwd{GuiGame()};
+    ScopedCurrentDirectory cwd;
     fakes::FakeGuiHost host;
     std::unique_ptr<render::Renderer> renderer;
     render::SpriteBank bank;

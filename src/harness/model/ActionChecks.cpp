@@ -349,7 +349,12 @@ bool CheckVandaliseBin(guest::Guest& guest) {
     const std::int32_t object_id = object != nullptr ? object->id : -1;
     const std::int32_t s = guest.action_state;
     const building::Scenery* scenery = building::AsScenery(object);
-    const std::uint32_t expected = scenery != nullptr && scenery->vandalised ? 1 : 2;
+    // The claim's note to the object when it was not vandalised yet, then
+    // the animation of a vandal state; outside them nothing more is sent
+    // (no stray message to object 0).
+    const bool animated = s >= 2 && s <= 6;
+    const bool was_vandalised = scenery != nullptr && scenery->vandalised;
+    const std::uint32_t expected = (was_vandalised ? 0 : 1) + (animated ? 1 : 0);
     const std::uint32_t old_offence = guest.offence_state;
     const float old_time = guest.time_of_offence;
     const bool result = RunObservedOp(live, guest);
@@ -363,12 +368,11 @@ bool CheckVandaliseBin(guest::Guest& guest) {
                           &guest);
         return result;
     }
-    const bool animated = s >= 2 && s <= 6;
     ++stats.branches[animated ? 1 : 2];
     const building::Scenery* after = building::AsScenery(objects->FindById(object_id));
     RecordHelperCheck(stats, "object claimed", after != nullptr && after->vandalised, &guest);
     RecordHelperCheck(stats, "message count", capture.record_count == expected, &guest);
-    if (expected == 2) {
+    if (!was_vandalised) {
         RecordHelperCheck(stats, "claim wakes the object (MT_LOOK_AROUND)",
                           CapturedMessageSeen(object_id, object_id, kLookAround, 0, 0), &guest);
     }
@@ -387,8 +391,12 @@ bool CheckVandaliseBin(guest::Guest& guest) {
                               m.flags == 0 && named,
                           &guest);
     } else {
-        RecordHelperCheck(stats, "unrecognized ActionState posts a zero message",
-                          m.sender == 0 && m.receiver == 0 && m.type == 0 && m.flags == 0 && m.data == 0,
+        bool quiet = true;
+        for (std::uint32_t i = 0; i < std::min<std::uint32_t>(capture.record_count, 64); ++i) {
+            const CapturedWords& r = capture.records[i];
+            quiet = quiet && r.type != kPlayAnimation && !(r.sender == 0 && r.receiver == 0 && r.type == 0);
+        }
+        RecordHelperCheck(stats, "unrecognized ActionState posts no animation and no message to object 0", quiet,
                           &guest);
     }
     RecordHelperCheck(stats, "offence recorded",

@@ -338,6 +338,9 @@ bool CheckDoSpotOpinion(guest::Guest& guest) {
     OpinionRecords want = before;
     const auto& fx = type.opinion_effects;
     const float w = before.worst_score;
+    // Every worst spot stores the score it was compared by: the vomit's
+    // fall of cleanliness as a fall, the drownings' and sharks' as twice the
+    // safety fall (not a rise of cleanliness or the crowding fall).
     const auto worst = [&want, w](std::int32_t k, float compare, float stored) {
         if (w > compare) {
             want.worst_flag = true;
@@ -355,7 +358,7 @@ bool CheckDoSpotOpinion(guest::Guest& guest) {
             break;
         case 1:
             want.opinion[guest::kCleanliness] -= clean;
-            worst(1, -clean, clean);
+            worst(1, -clean, -clean);
             break;
         case 2: {
             want.opinion[guest::kCleanliness] -= clean;
@@ -389,7 +392,7 @@ bool CheckDoSpotOpinion(guest::Guest& guest) {
         case 9:
         case 10:
             want.opinion[guest::kSafety] -= 2.0f * safety;
-            worst(kind, -2.0f * safety, -2.0f * crowding);
+            worst(kind, -2.0f * safety, -2.0f * safety);
             break;
         default:
             break;

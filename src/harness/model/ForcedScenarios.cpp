@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,8 +23,12 @@
 #include "harness/model/GuestIsolation.h"
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
+#include "guest/GuestPlaces.h"
 #include "object/Grid.h"
+#include "object/GridGeometry.h"
 #include "object/Manager.h"
+#include "object/SpriteBankServices.h"
+#include "object/SpriteInstance.h"
 #include "object/TileFlags.h"
 #include "world/World.h"
 
@@ -46,6 +51,11 @@ Preset Bounds(guest::Opinion opinion, float low, float high) {
         g.tolerance[static_cast<std::size_t>(2 * opinion)] = low;
         g.tolerance[static_cast<std::size_t>(2 * opinion + 1)] = high;
     };
+}
+
+void RunLive(guest::Guest& guest, const Preset& presets, bool (guest::Guest::*routine)()) {
+    RunGuestIsolated(guest, kNoOverrides, presets, [routine](guest::Guest& g) { (void)(g.*routine)(); },
+                     IsolatedKind::kLiveRoutine);
 }
 
 // Step 2: the queue, safety and price judgements at their tolerance bounds.
@@ -93,6 +103,43 @@ void ForceVisitJudgements(guest::Guest& guest, const building::Building& buildin
     (void)building;
 }
 
+// Step 3.3: the spot opinion of every kind for a male and a female copy of
+// the guest's type, from three opinion levels, and the states that ignore
+// most kinds; the guest's type stays its own.
+void ForceSpotOpinions(guest::Guest& guest, const Preset& visit, std::int32_t building) {
+    content::GuestDefinition copy = guest.Type();
+    object::Message event;
+    const auto spot = [&](std::int32_t kind, std::uint32_t state, std::optional<float> start) {
+        RunWrapper(
+            guest,
+            [&](guest::Guest& g) {
+                visit(g);
+                g.link0 = &copy;
+                event.data = kind;
+                g.current_message = &event;
+                g.SetState(state);
+                g.activity_person = building;
+                if (start.has_value()) {
+                    g.opinion.fill(*start);
+                }
+            },
+            &CheckDoSpotOpinion);
+    };
+    for (const std::int32_t gender : {0, 1}) {
+        copy.gender = gender;
+        for (std::int32_t kind = 0; kind <= 11; ++kind) {
+            for (const float start : {0.5f, 0.05f, 0.99f}) {
+                spot(kind, 0, start);
+            }
+        }
+        for (const std::uint32_t state : {22u, 23u, 54u, 55u}) {
+            for (const std::int32_t kind : {0, 4, 5, 8}) {
+                spot(kind, state, std::nullopt);
+            }
+        }
+    }
+}
+
 // Steps 3.1 and 3.2: the purchase opinion over its component cases, for
 // both orders of the best and worst scores; needs the guest's mood icon.
 void ForcePurchaseOpinions(guest::Guest& guest, const building::Building& building) {
@@ -113,6 +160,7 @@ void ForcePurchaseOpinions(guest::Guest& guest, const building::Building& buildi
                                                  {false, 0, 0, -0.1f, -0.2f, -0.3f},
                                                  {false, 0, 0.1f, 0.9f, 0, 0.9f}}};
     const std::int32_t id = building.id;
+    const std::int32_t kept_mood = guest.mood_icon_frame;
     for (const auto& [best, worst] : {std::pair{-1.0e9f, 1.0e9f}, {1.0e9f, -1.0e9f}}) {
         const Preset visit = [id, type, best = best, worst = worst](guest::Guest& g) {
             g.current = id;
@@ -146,7 +194,9 @@ void ForcePurchaseOpinions(guest::Guest& guest, const building::Building& buildi
                 g.current_score = 0.4f;
             },
             &CheckUpdatePurchaseOpinion);
+        ForceSpotOpinions(guest, visit, id);
     }
+    guest.mood_icon_frame = kept_mood;
 }
 
 // Step 4: bed time and leaving over the hours, days and stays; the world's
@@ -253,10 +303,76 @@ void ForceFightPoints(guest::Guest& guest) {
     }
 }
 
-// Step 7.2: the fight point with the first open building selling the first
-// alcohol commodity; the building's definition is put back. (7.3, the fight
-// partner among neighbours, is not forced yet: the tour's guests are spawned
-// apart.)
+// The other guests among the people of the square of `radius` round the
+// guest's cell.
+std::vector<guest::Guest*> GuestsAround(const object::Manager& objects, const guest::Guest& guest,
+                                        std::int32_t radius) {
+    const object::TileCoord cell = guest.GetTile();
+    std::vector<guest::Guest*> around;
+    for (object::Base* person : objects.GetPeopleNearTile(static_cast<std::int32_t>(cell.column),
+                                                         static_cast<std::int32_t>(cell.row), radius)) {
+        guest::Guest* other = guest::AsGuest(person);
+        if (other != nullptr && other != &guest) {
+            around.push_back(other);
+        }
+    }
+    return around;
+}
+
+// Step 7.3: the fight partner search and the fight messages on the first
+// guest with two other guests within two cells and one within one, with its
+// neighbours in six sets of states; every neighbour's state is put back.
+void ForceFightPartners() {
+    const object::Manager* objects = game::GameContext::Get().objects;
+    guest::Guest* fighter = nullptr;
+    for (object::Base* object : objects != nullptr ? objects->guests() : std::vector<object::Base*>{}) {
+        guest::Guest* candidate = guest::AsGuest(object);
+        if (candidate != nullptr && GuestsAround(*objects, *candidate, 2).size() >= 2 &&
+            !GuestsAround(*objects, *candidate, 1).empty()) {
+            fighter = candidate;
+            break;
+        }
+    }
+    if (fighter == nullptr) {
+        foundation::LogPrint("autotest: FAILED fight-force found no guest with neighbours");
+        return;
+    }
+    std::vector<object::Base*> people;
+    const object::TileCoord cell = fighter->GetTile();
+    for (object::Base* person : objects->GetPeopleNearTile(static_cast<std::int32_t>(cell.column),
+                                                          static_cast<std::int32_t>(cell.row), 2)) {
+        if (person != fighter) {
+            people.push_back(person);
+        }
+    }
+    std::vector<std::uint32_t> kept;
+    kept.reserve(people.size());
+    for (const object::Base* person : people) {
+        kept.push_back(person->state);
+    }
+    using Setting = std::uint32_t (*)(std::size_t position);
+    static constexpr std::array<Setting, 6> kSettings{
+        [](std::size_t) { return 0u; },
+        [](std::size_t) { return 13u; },
+        [](std::size_t) { return 31u; },
+        [](std::size_t position) { return position == 0 ? 0u : 31u; },
+        [](std::size_t position) { return position % 2 == 0 ? 31u : 13u; },
+        [](std::size_t) { return 22u; }};
+    for (const Setting setting : kSettings) {
+        for (std::size_t i = 0; i < people.size(); ++i) {
+            people[i]->state = setting(i);
+        }
+        RunWrapper(*fighter, nullptr, &CheckFindFightPerson);
+        RunWrapper(*fighter, nullptr, &CheckSendOutFightingMsgs);
+    }
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        people[i]->state = kept[i];
+    }
+}
+
+// Steps 7.2 and 7.3: the fight point with the first open building selling
+// the first alcohol commodity (the building's definition is put back), then
+// the fight partners among a guest's neighbours.
 void ForceFights(guest::Guest& guest) {
     const content::WorldParams* params = content::WorldParams::Get();
     const object::Manager* objects = game::GameContext::Get().objects;
@@ -290,6 +406,7 @@ void ForceFights(guest::Guest& guest) {
     } else {
         foundation::LogPrint("autotest: FAILED fight-force needs an ALCOHOL commodity and an open building");
     }
+    ForceFightPartners();
 }
 
 // Step 9: the thought routines, four live runs each at the visited
@@ -328,27 +445,342 @@ void ForceThoughts(guest::Guest& guest, const building::Building& building) {
     ticker = kept_ticker;
 }
 
-void RunLive(guest::Guest& guest, const Preset& presets, bool (guest::Guest::*routine)()) {
-    RunGuestIsolated(guest, kNoOverrides, presets, [routine](guest::Guest& g) { (void)(g.*routine)(); },
-                     IsolatedKind::kLiveRoutine);
+
+// The guest's building B: its sprite's facing, -1 without a sprite.
+std::int32_t FacingOf(const object::Base& object) {
+    return object.sprite != nullptr ? object.sprite->FacingDirection() : -1;
 }
 
-// Steps 12.1 and 13 in part: the bin and path walks, the sick spot, the
-// flirt search and the litter of each dropping animation with littering
-// forbidden (the world's switch is put back).
-void ForceWalksAndLitter(guest::Guest& guest) {
+// Whether the sea search of the guests finds a start: the sea areas up to
+// the first with a free cell (the cell and its diagonals free) all have
+// cells. Without one the search ends the program.
+bool SeaSearchStarts(const object::Grid& grid) {
+    for (const object::GridArea& area : grid.sea_areas()) {
+        if (area.tiles.empty()) {
+            return false;
+        }
+        for (const object::TileCoord& tile : area.tiles) {
+            if (grid.IsTileAndDiagonalsFree(tile.column, tile.row)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Step 10: the walks to the sea and the beach from the first sea point, with
+// B as the activity's object. The sea entry needs a sea area the search can
+// start in, the windsurf walk B facing 0-3 and the beach wander a beach area
+// (without them the routines end the program), so each runs only where the
+// world offers that.
+void ForceWalkTargets(guest::Guest& guest, const building::Building& building) {
+    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
+    const object::Grid* grid = game::GameContext::Get().grid;
+    if (!sea.has_value() || grid == nullptr) {
+        foundation::LogPrint("autotest: FAILED walk-targets-force found no sea tile");
+        return;
+    }
+    const object::WorldPoint at = *sea;
+    const std::int32_t id = building.id;
+    const std::int32_t facing = FacingOf(building);
+    const bool windsurf = building.definition != nullptr && facing >= 0 && facing <= 3;
+    const bool beach = !grid->beach_areas().empty() && !grid->beach_areas().front().tiles.empty();
+    using Routine = bool (guest::Guest::*)();
+    const std::array<std::pair<Routine, bool>, 5> routines{{{&guest::Guest::HeadForEntryPoint, true},
+                                                             {&guest::Guest::GetSeaEntry, SeaSearchStarts(*grid)},
+                                                             {&guest::Guest::GotoWorldUnloadPoint, true},
+                                                             {&guest::Guest::WalkToWindSurf, windsurf},
+                                                             {&guest::Guest::WanderBeach, beach}}};
+    for (const auto& [routine, possible] : routines) {
+        for (int run = 0; run < 3 && possible; ++run) {
+            RunLive(
+                guest,
+                [at, id](guest::Guest& g) {
+                    g.SetPositionXYZ(at.x, at.y, at.z);
+                    g.activity_person = id;
+                },
+                routine);
+        }
+    }
+}
+
+// Step 11: the pool's points and the fun slide at B. The routines need B
+// facing 0-3 and the guest's sprite with an animation (without them they
+// end the program): without them the step logs its failure line. The slide
+// runs live and changes the guest's sprite; the guest gets a new instance of
+// its own sprite with the kept animation state.
+void ForcePool(guest::Guest& guest, const building::Building& building) {
+    const std::int32_t facing = FacingOf(building);
+    if (facing < 0 || facing > 3 || guest.sprite == nullptr || guest.sprite->SpriteName().empty() ||
+        guest.sprite->CurrentAnimation() < 0 || building.definition == nullptr) {
+        foundation::LogPrint("autotest: FAILED pool-force needs a building facing 0-3 and a guest with a sprite");
+        return;
+    }
+    const std::int32_t id = building.id;
+    const auto at_pool = [id](std::int32_t state) {
+        return [id, state](guest::Guest& g) {
+            g.destination_object = id;
+            g.action_state = state;
+        };
+    };
+    for (const std::int32_t state : {0, 40, 41, 42, 100, 1}) {
+        RunLive(guest, at_pool(state), &guest::Guest::GetNextPoolPoint);
+    }
+    for (const std::int32_t state : {5, 6}) {
+        RunLive(guest, at_pool(state), &guest::Guest::SetupFunPoolSwim);
+    }
+    object::SpriteBankServices* bank = object::GetSpriteBankServices();
+    if (bank == nullptr) {
+        return;
+    }
+    const guest::GuestSnapshot kept(guest);
+    const object::SpriteAnimationState kept_data = guest.sprite->AnimationState();
+    const std::string kept_name(guest.sprite->SpriteName());
+    const object::WorldPoint kept_pos = guest.pos;
+    guest.destination_object = id;
+    GuestMessageCapture& capture = Capture();
+    capture.swallow = true;
+    ResetCapture(&guest);
+    (void)guest.ChooseFunSlideAction();
+    (void)guest.SetupFunPoolSwim();
+    capture.current_guest = nullptr;
+    capture.swallow = false;
+    guest.Teleport(kept_pos.x, kept_pos.y, kept_pos.z);
+    object::SpriteInstance* fresh = bank->NewInstance(kept_name);
+    if (fresh != nullptr) {
+        fresh->SetAnimationState(kept_data);
+        if (guest.sprite != nullptr) {
+            bank->ReleaseInstance(guest.sprite);
+        }
+        guest.sprite = fresh;
+    }
+    kept.Restore(guest);
+}
+
+// The cells of B's footprint as the dance floor's walk lays them out: from
+// B's cell `across` steps up-left, each with `along` steps up-right.
+struct Footprint {
+    CellRectangle rectangle;
+    std::vector<object::TileCoord> cells;
+};
+
+Footprint FootprintOf(const object::Grid& grid, const building::Building& building) {
+    const bool even = FacingOf(building) % 2 == 0;
+    const std::int32_t across = even ? building.definition->height : building.definition->width;
+    const std::int32_t along = even ? building.definition->width : building.definition->height;
+    const object::TileCoord origin = building.GetTile();
+    Footprint footprint;
+    footprint.rectangle = {static_cast<std::int32_t>(origin.column), static_cast<std::int32_t>(origin.row), across,
+                           along};
+    object::TileCoord outer = origin;
+    for (std::int32_t i = 0; i < across; ++i) {
+        object::TileCoord inner = outer;
+        for (std::int32_t j = 0; j < along; ++j) {
+            footprint.cells.push_back(inner);
+            inner = object::StepUpRight(grid.width(), grid.height(), inner);
+        }
+        outer = object::StepUpLeft(grid.width(), grid.height(), outer);
+    }
+    return footprint;
+}
+
+// Step 12.6: B's footprint marked as a dance floor; a marked cell picked
+// near the guest at three places beside it, and the dance walk from the
+// first place that finds one. The cells' flag words are put back.
+void ForceDanceFloor(guest::Guest& guest, const building::Building& building, object::Grid& grid) {
+    if (building.definition == nullptr || building.sprite == nullptr) {
+        foundation::LogPrint("autotest: FAILED walk-routes-force no dance tile in reach of the building");
+        return;
+    }
+    const Footprint footprint = FootprintOf(grid, building);
+    std::vector<std::pair<object::TileCoord, std::uint32_t>> kept;
+    for (const object::TileCoord& cell : footprint.cells) {
+        std::uint32_t& flags = grid.CellAt(cell).flags;
+        kept.emplace_back(cell, flags);
+        flags |= object::tile_flags::kBuilt;
+    }
+    const object::TileCoord origin = building.GetTile();
+    const std::int32_t id = building.id;
+    bool found = false;
+    for (std::uint32_t attempt = 0; attempt < 3 && !found; ++attempt) {
+        const float x = guest.pos.x;
+        const float y = guest.pos.y;
+        const object::WorldPoint place = grid.TileCentrePoint(origin.column + attempt, origin.row);
+        guest.SetPositionXYZ(place.x, place.y, guest.pos.z);
+        const object::TileCoord cell = guest.GetTile();
+        std::uint32_t random = 12345 + attempt;
+        const CellPick pick = PickMarkedCellNear(grid, static_cast<std::int32_t>(cell.column),
+                                                 static_cast<std::int32_t>(cell.row), footprint.rectangle, random, 3000);
+        if (pick.found) {
+            found = true;
+            for (int run = 0; run < 3; ++run) {
+                RunLive(guest, [id](guest::Guest& g) { g.destination_object = id; }, &guest::Guest::GotoDancePoint);
+            }
+        }
+        guest.SetPositionXYZ(x, y, guest.pos.z);
+    }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        grid.CellAt(it->first).flags = it->second;
+    }
+    if (!found) {
+        foundation::LogPrint("autotest: FAILED walk-routes-force no dance tile in reach of the building");
+    }
+}
+
+// Step 12: the bin and path walks, the lost walk, the way back onto a path,
+// surfing to the beach, windsurfing on from the sea point and the dance
+// floor.
+void ForceWalkRoutes(guest::Guest& guest, const building::Building& building) {
+    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
+    object::Grid* grid = game::GameContext::Get().grid;
+    if (!sea.has_value() || grid == nullptr) {
+        foundation::LogPrint("autotest: FAILED walk-routes-force found no sea tile");
+        return;
+    }
+    const object::WorldPoint at = *sea;
+    const auto to_sea = [at](guest::Guest& g) { g.SetPositionXYZ(at.x, at.y, at.z); };
     for (int run = 0; run < 3; ++run) {
         RunLive(guest, nullptr, &guest::Guest::HeadForBin);
     }
     for (int run = 0; run < 3; ++run) {
         RunLive(guest, nullptr, &guest::Guest::WalkAlongPath);
     }
+    const content::WorldParams* params = content::WorldParams::Get();
+    const std::int32_t type = params != nullptr ? params->GetBuildingId(building.definition->key) : 0;
+    const std::int32_t id = building.id;
+    for (const bool activity : {false, true}) {
+        RunLive(
+            guest,
+            [activity, id, type](guest::Guest& g) {
+                g.activity = activity;
+                g.SetState(58);
+                g.walk_animation = "D_WALK_DESPERATE";
+                g.desired_commodity_slot = 2;
+                g.current = id;
+                g.current_type = type;
+            },
+            &guest::Guest::WalkAlongPath);
+    }
+    if (guest::StartPathWalk(*grid, guest.GetTile(), 512).has_value()) {
+        for (int run = 0; run < 3; ++run) {
+            RunLive(guest, nullptr, &guest::Guest::GetonPath);
+        }
+    } else {
+        foundation::LogPrint("autotest: FAILED walk-routes-force no ray of StartPathWalk meets a tile from the guest");
+    }
+    // Without a beach in reach the surfer heads for the nearest sea point.
+    for (int run = 0; run < 3 && SeaSearchStarts(*grid); ++run) {
+        RunLive(guest, to_sea, &guest::Guest::SurfToBeach);
+    }
+    if (guest.sprite != nullptr) {
+        // The first direction whose neighbour of the sea point's cell is open
+        // water. A sprite whose animation has fewer directions keeps facing
+        // another way, and the routine turns the board: a guest without one
+        // gets a board of its own sprite for the runs (without one the turn
+        // would end the program).
+        const object::TileCoord cell = grid->PointToTile(at.x, at.y);
+        std::int32_t ahead = -1;
+        for (std::int32_t direction = 0; direction < 8 && ahead < 0; ++direction) {
+            const object::TileCoord next = object::UnpackTile(grid->StepInDirection(cell.column, cell.row, direction));
+            ahead = guest::cells::OpenSea(grid->GetTileFlags(next.column, next.row)) ? direction : -1;
+        }
+        object::SpriteBankServices* bank = object::GetSpriteBankServices();
+        if (ahead < 0) {
+            foundation::LogPrint("autotest: FAILED walk-routes-force no free water ahead of the sea point");
+        } else if (guest.attached != nullptr || bank != nullptr) {
+            const object::SpriteAnimationState facing = guest.sprite->AnimationState();
+            object::SpriteInstance* board =
+                guest.attached == nullptr ? bank->NewInstance(guest.sprite->SpriteName()) : nullptr;
+            if (board != nullptr) {
+                guest.attached = board;
+            }
+            guest.sprite->SetDirectionClamped(ahead);
+            for (int run = 0; run < 3 && guest.attached != nullptr; ++run) {
+                RunLive(guest, to_sea, &guest::Guest::WindSurfStraight);
+            }
+            if (board != nullptr) {
+                guest.attached = nullptr;
+                bank->ReleaseInstance(board);
+            }
+            guest.sprite->SetAnimationState(facing);
+        }
+    }
+    ForceDanceFloor(guest, building, *grid);
+}
+
+// Step 13: the sick spot, the bench, the flirt search, the partner led by
+// the hand, the huddles at the complaints hut and the wharf, and the litter
+// of each dropping animation with littering forbidden (the world's switch
+// is put back).
+void ForcePlacesAndLitter(guest::Guest& guest) {
     RunLive(guest, [](guest::Guest& g) { g.staying_at = -1; }, &guest::Guest::LookForIllPoint);
     for (int run = 0; run < 2; ++run) {
         RunLive(guest, [](guest::Guest& g) { g.staying_at = g.id; }, &guest::Guest::LookForIllPoint);
     }
+    object::Manager* objects = game::GameContext::Get().objects;
+    if (objects != nullptr) {
+        const std::vector<object::Base*> benches = objects->GetObjectsNamed("BENCH");
+        if (!benches.empty()) {
+            const object::WorldPoint at = benches.front()->pos;
+            for (int run = 0; run < 3; ++run) {
+                RunLive(
+                    guest,
+                    [at](guest::Guest& g) {
+                        g.SetPositionXYZ(at.x, at.y, g.pos.z);
+                        g.has_sat_down = false;
+                    },
+                    &guest::Guest::LookForBench);
+            }
+            for (const std::uint32_t state : {45u, 0u, 0u, 45u}) {
+                RunLive(
+                    guest,
+                    [at, state](guest::Guest& g) {
+                        g.SetPositionXYZ(at.x, at.y, g.pos.z);
+                        g.SetState(state);
+                    },
+                    &guest::Guest::GetConsumePoint);
+            }
+        }
+    }
     for (const float flirt : {0.0f, 0.5f, 0.5f}) {
         RunLive(guest, [flirt](guest::Guest& g) { g.desires[guest::kFlirt] = flirt; }, &guest::Guest::LookForTotty);
+    }
+    if (objects != nullptr && guest.sprite != nullptr) {
+        guest::Guest* partner = nullptr;
+        for (object::Base* object : objects->guests()) {
+            guest::Guest* other = guest::AsGuest(object);
+            if (other != nullptr && other != &guest && other->sprite != nullptr) {
+                partner = other;
+                break;
+            }
+        }
+        if (partner != nullptr) {
+            const object::SpriteAnimationState kept_data = partner->sprite->AnimationState();
+            const object::WorldPoint kept_pos = partner->pos;
+            const std::int32_t id = partner->id;
+            for (const std::uint32_t state : {13u, 39u}) {
+                RunLive(
+                    guest,
+                    [id, state](guest::Guest& g) {
+                        g.activity_person = id;
+                        g.SetState(state);
+                    },
+                    &guest::Guest::MoveActionPerson);
+            }
+            partner->sprite->SetAnimationState(kept_data);
+            partner->SetPosition(kept_pos.x, kept_pos.y, kept_pos.z);
+        }
+    }
+    if (objects != nullptr && !objects->GetBuildingsOfKind(building::behaviours::kComplaintsHut).empty()) {
+        for (int run = 0; run < 3; ++run) {
+            RunLive(guest, nullptr, &guest::Guest::HuddleComplaintsOffice);
+        }
+    }
+    if (objects != nullptr && (!objects->GetBuildingsOfKind(building::behaviours::kShipStop).empty() ||
+                               !objects->GetBuildingsOfKind(building::behaviours::kBusStop).empty())) {
+        for (int run = 0; run < 3; ++run) {
+            RunLive(guest, nullptr, &guest::Guest::HuddleWharf);
+        }
     }
     world::World* world = game::GetWorld();
     if (world == nullptr) {
@@ -363,10 +795,9 @@ void ForceWalksAndLitter(guest::Guest& guest) {
     world->litter_allowed = kept_litter;
 }
 
-// Step 8, its look round: the vandal's search at the first three bins,
-// benches and street lamps at every fill and state; each object's items and
-// flag are put back. (The vandalising runs are not forced yet: the check
-// and the routine disagree on action states 0, 1 and 7.)
+// Step 8: the vandal's search at the first three bins, benches and street
+// lamps in every facing at every fill and state, and the damage in every
+// action state; each object's facing, items and flag are put back.
 void ForceVandalism(guest::Guest& guest) {
     const object::Manager* objects = game::GameContext::Get().objects;
     std::vector<building::Scenery*> targets;
@@ -395,26 +826,47 @@ void ForceVandalism(guest::Guest& guest) {
     for (building::Scenery* target : targets) {
         const std::int32_t kept_items = target->items;
         const bool kept_vandalised = target->vandalised;
+        object::SpriteInstance* sprite = target->sprite;
+        const std::optional<object::SpriteAnimationState> kept_facing =
+            sprite != nullptr ? std::optional(sprite->AnimationState()) : std::nullopt;
         const object::WorldPoint at = target->pos;
-        const auto put_back = [&] {
-            target->items = kept_items;
-            target->vandalised = kept_vandalised;
-        };
-        // The object keeps its facing: the sprite instance offers no setter of it.
-        for (const std::int32_t items : {target->Definition().capacity, 0}) {
+        for (std::int32_t direction = 0; direction < 8; ++direction) {
+            if (sprite != nullptr) {
+                sprite->SetDirectionClamped(direction);
+            }
+            for (const std::int32_t items : {target->Definition().capacity, 0}) {
+                for (const bool vandalised : {false, true}) {
+                    target->items = items;
+                    target->vandalised = vandalised;
+                    RunWrapper(
+                        guest,
+                        [at, &urges](guest::Guest& g) {
+                            g.SetPositionXYZ(at.x, at.y, at.z);
+                            urges(0.4f, 0.7f)(g);
+                        },
+                        &CheckLookForVandalItem);
+                }
+            }
+        }
+        target->items = kept_items;
+        target->vandalised = kept_vandalised;
+        if (kept_facing.has_value()) {
+            sprite->SetAnimationState(*kept_facing);
+        }
+        const std::int32_t id = target->id;
+        for (std::int32_t state = 0; state < 8; ++state) {
             for (const bool vandalised : {false, true}) {
-                target->items = items;
                 target->vandalised = vandalised;
                 RunWrapper(
                     guest,
-                    [at, &urges](guest::Guest& g) {
-                        g.SetPositionXYZ(at.x, at.y, at.z);
-                        urges(0.4f, 0.7f)(g);
+                    [id, state](guest::Guest& g) {
+                        g.activity_person = id;
+                        g.action_state = state;
                     },
-                    &CheckLookForVandalItem);
-                put_back();
+                    &CheckVandaliseBin);
             }
         }
+        target->vandalised = kept_vandalised;
     }
     for (const auto& [vandalise, fight] : {std::pair{0.6f, 0.7f}, {0.2f, 0.1f}}) {
         RunWrapper(
@@ -425,37 +877,39 @@ void ForceVandalism(guest::Guest& guest) {
             },
             &CheckLookForVandalItem);
     }
+    RunWrapper(guest, [](guest::Guest& g) { g.activity_person = -1; }, &CheckVandaliseBin);
 }
 
 // Step 14: the repeated action over every desire at three maxima, and the
-// sunbathing and swimming points at four places; the type's maxima are put back.
+// sunbathing and swimming points at four places, one call after another on
+// the guest (copied aside for the whole step and back at its end) with the
+// capture swallowing what they post; the type's maxima are put back.
 void ForceRepeatAndPoints(guest::Guest& guest) {
+    const guest::GuestSnapshot kept(guest);
+    GuestMessageCapture& capture = Capture();
+    capture.swallow = true;
     auto& type = const_cast<content::GuestDefinition&>(guest.Type());
     const auto kept_maxima = type.maxima;
     for (const std::int32_t fill : {1, 4, 100}) {
         type.maxima.fill(fill);
         for (std::int32_t desire = 0; desire < static_cast<std::int32_t>(guest::kDesireCount); ++desire) {
             for (const float factor : {0.0f, 0.3f, 0.99f, 1.0f}) {
-                RunGuestIsolated(
-                    guest, kNoOverrides, [](guest::Guest& g) { g.repeat_action = 7; },
-                    [desire, factor](guest::Guest& g) { (void)CheckSetRepeatAction(g, desire, factor); },
-                    IsolatedKind::kWrapper);
+                guest.repeat_action = 7;
+                (void)CheckSetRepeatAction(guest, desire, factor);
             }
         }
     }
     type.maxima = kept_maxima;
     for (const float x : {0.0f, 500.0f, 2000.0f, 4000.0f}) {
         const float y = 1.5f * x;
+        guest.SetPositionXYZ(x, y, 0.0f);
         for (int run = 0; run < 5; ++run) {
-            RunGuestIsolated(
-                guest, kNoOverrides, [x, y](guest::Guest& g) { g.SetPositionXYZ(x, y, 0.0f); },
-                [x, y](guest::Guest& g) {
-                    (void)CheckFindSunbathePoint(g);
-                    (void)CheckFindSwimPoint(g, x, y);
-                },
-                IsolatedKind::kWrapper);
+            (void)CheckFindSunbathePoint(guest);
+            (void)CheckFindSwimPoint(guest, x, y);
         }
     }
+    capture.swallow = false;
+    kept.Restore(guest);
 }
 
 // Step 6: food illness breaking out, healthy once and ill four times, 20 runs each.
@@ -510,8 +964,15 @@ void ForceGuestScenarios(guest::Guest& guest) {
     ForceFights(guest);
     ForceVandalism(guest);
     ForceThoughts(guest, *building);
-    ForceWalksAndLitter(guest);
+    ForceWalkTargets(guest, *building);
+    ForcePool(guest, *building);
+    ForceWalkRoutes(guest, *building);
+    ForcePlacesAndLitter(guest);
     ForceRepeatAndPoints(guest);
+    guest::Guest::DriveIllnessAccessors();
+    guest::Guest::DriveFacingAccessors();
+    guest::Guest::DriveSelection();
+    guest::Guest::DriveVariableTexts();
     kept.Restore(guest);
 }
 

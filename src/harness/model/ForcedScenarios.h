@@ -1,11 +1,17 @@
 // The forced guest scenarios: one guest put through the rare branches of its
 // routines, one isolated run after another, for the checking wrappers to
-// record ("opinion-helpers-report" prints them). Built so far: the set-up,
-// the queue, safety and price judgements, the purchase opinions, bed time
-// and leaving, swimming and drowning, food illness, the fight points (also
-// beside an alcohol seller), the vandal's look round, the thought routines,
-// the bin and path walks, the sick spot, the flirt search, litter,
-// the repeated action and the sunbathing and swimming points; the guest is put back at the end.
+// record ("opinion-helpers-report" prints them), in sixteen steps: the
+// set-up at the first building with a queue (B); the queue, safety and price
+// judgements; the purchase and spot opinions; bed time and leaving;
+// swimming and drowning; food illness; the fight points and partners; the
+// vandal's look round and damage; the thought routines; the walks to the
+// sea and the beach; the pool and the fun slide; the bin, path, surf and
+// dance walks; the sick spot, bench, flirt, hand in hand, huddles and
+// litter; the repeated action and the sunbathing and swimming points; the
+// guest unit's accessor drives; the guest is put back at the end. A step
+// whose situation the world lacks logs its "autotest: FAILED" line and the
+// others still run; a routine that would end the program without what it
+// needs (a sea area, a beach, a building facing 0-3, a board) is not run.
 // Main thread only.
 #pragma once
 

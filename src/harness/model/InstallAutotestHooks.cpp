@@ -11,10 +11,15 @@ namespace tdm::test::model {
 namespace {
 
 // Keeps the slot's function as the live routine and stores the wrapper; a
-// slot without a routine stays empty (its callers skip it).
+// slot without a routine stays empty (its callers skip it). A slot that
+// already holds the wrapper keeps its live routine (installed again, the
+// wrapper would call itself for ever).
 template <typename Slot>
 void Wrap(Slot guest::GuestHooks::*slot, Slot wrapper) {
     guest::GuestHooks& hooks = guest::Hooks();
+    if (hooks.*slot == wrapper) {
+        return;
+    }
     LiveRoutines().*slot = hooks.*slot;
     if (hooks.*slot != nullptr) {
         hooks.*slot = wrapper;

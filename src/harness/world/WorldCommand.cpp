@@ -46,7 +46,7 @@ struct CommandRow {
     bool (*run)(const wc::Args& args);
 };
 
-constexpr std::array<CommandRow, 25> kCommands{{
+constexpr std::array<CommandRow, 26> kCommands{{
     {"spawn-building", &wc::SpawnBuildingCommand},
     {"remove-building", &wc::RemoveBuilding},
     {"set-cash", &wc::SetCash},
@@ -72,6 +72,7 @@ constexpr std::array<CommandRow, 25> kCommands{{
     {"object-select", &wc::ObjectSelect},
     {"force-pause", &wc::ForcePause},
     {"lounger-stale-seat", &wc::LoungerStaleSeat},
+    {"scenery-target", &wc::SceneryTarget},
 }};
 
 void LogCapacityFailure() { foundation::LogPrint("autotest: FAILED spawn-building (world, name, coordinates or capacity)"); }

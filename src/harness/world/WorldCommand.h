@@ -1,8 +1,8 @@
-// The world commands of the test harness: one command handler behind 25
+// The world commands of the test harness: one command handler behind 26
 // names that populate and steer the running world (spawning and removal,
-// staff and object orders, clock, cash and view), with the pieces they
-// share: the settled-gameplay test, the staff class table, the member list
-// of a class, the two remembered ids, the one building placer and the
+// staff and object orders, clock, cash and view, the dozer's scenery
+// target), with the pieces they share: the settled-gameplay test, the staff
+// class table, the member list of a class, the two remembered ids, the one building placer and the
 // "staff-<class>-<state>" probe family.
 //
 // Every command demands settled gameplay (a world and a game core, the

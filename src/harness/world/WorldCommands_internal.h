@@ -67,6 +67,9 @@ bool WorldDarken(const Args& args);
 bool Camera(const Args& args);
 bool QueueBlocks(const Args& args);
 bool LoungerStaleSeat(const Args& args);
+// The first scenery item the dozer may remove: the view centred on it, or its
+// tile and a window point over it logged.
+bool SceneryTarget(const Args& args);
 
 // The building command runner the dispatcher installed (may be null).
 [[nodiscard]] bool RunBuildingCommand(const std::string& name, const Args& args);

@@ -16,6 +16,7 @@
 #include "headless/bot/WaitBot.h"
 #include "headless/replay/Replay.h"
 #include "headless/run/HeadlessRunner.h"
+#include "headless/run/RunFileLines.h"
 
 namespace tdm::bot {
 
@@ -27,63 +28,11 @@ constexpr std::array<BotEntry, 2> kBotRegistry{{
      &MakeBuildTreeBot},
 }};
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimLine(std::string_view line) {
-    while (!line.empty() && IsBlank(line.front())) {
-        line.remove_prefix(1);
-    }
-    while (!line.empty() && (IsBlank(line.back()) || line.back() == '\r' || line.back() == '\n')) {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-// Calls `visit(number, trimmed line)` for every "\n" line until it returns
-// false; a final "\n" gives one more, empty line.
-template <typename Visit>
-bool ForEachLine(std::string_view text, Visit&& visit) {
-    std::size_t number = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        ++number;
-        const std::string_view line =
-            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-        if (!visit(number, TrimLine(line))) {
-            return false;
-        }
-        if (end == std::string_view::npos) {
-            return true;
-        }
-        start = end + 1;
-    }
-}
-
-// Key and trimmed value split at the first blank or tab.
-std::pair<std::string_view, std::string_view> SplitKey(std::string_view line) {
-    std::size_t cut = 0;
-    while (cut < line.size() && !IsBlank(line[cut])) {
-        ++cut;
-    }
-    return {line.substr(0, cut), TrimLine(line.substr(cut))};
-}
-
-// A whole decimal integer: an optional "-", then digits only.
-template <typename Integer>
-std::optional<Integer> WholeInteger(std::string_view text, bool allow_sign) {
-    if (text.empty() || (!allow_sign && text.front() == '-') || text.front() == '+') {
-        return std::nullopt;
-    }
-    Integer value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
+using headless::ForEachRunFileLine;
+using headless::IsRunFileBlank;
+using headless::SplitRunFileKey;
+using headless::TrimRunFileLine;
+using headless::WholeRunFileInteger;
 
 // The leading integer of a word: "-" and digits; 0 without digits or out of
 // the signed 32-bit range.
@@ -118,7 +67,7 @@ std::vector<std::string> SplitColons(std::string_view word) {
 class RunFileParser {
 public:
     std::optional<BotRunFile> Parse(std::string_view text, std::string* error) {
-        const bool complete = ForEachLine(text, [&](std::size_t number, std::string_view line) {
+        const bool complete = ForEachRunFileLine(text, [&](std::size_t number, std::string_view line) {
             number_ = number;
             return Line(line);
         });
@@ -144,7 +93,7 @@ private:
     }
 
     bool Header(std::string_view key, std::string_view value) {
-        const auto version = key == "TDM-bot" ? WholeInteger<std::int32_t>(value, true) : std::nullopt;
+        const auto version = key == "TDM-bot" ? WholeRunFileInteger<std::int32_t>(value, true) : std::nullopt;
         if (!version) {
             return Fail("expected 'TDM-bot <version>'");
         }
@@ -168,7 +117,7 @@ private:
         if (line.empty() || line.front() == '#') {
             return true;
         }
-        const auto [key, value] = SplitKey(line);
+        const auto [key, value] = SplitRunFileKey(line);
         if (!header_) {
             return Header(key, value);
         }
@@ -178,14 +127,14 @@ private:
             file_.botName = std::string(value);
         } else if (key == "start") {
             if (!Once(start_, key)) return false;
-            const auto [word, designator] = SplitKey(value);
+            const auto [word, designator] = SplitRunFileKey(value);
             if (word != "scenario" || !headless::ParseScenarioStart(designator)) {
                 return Fail("expected 'start scenario s<n>|sandbox<n>'");
             }
             file_.start = std::string(designator);
         } else if (key == "seed") {
             if (!Once(seed_, key)) return false;
-            const auto seed = WholeInteger<std::uint32_t>(value, false);
+            const auto seed = WholeRunFileInteger<std::uint32_t>(value, false);
             if (!seed) return Fail("bad seed '" + std::string(value) + "'");
             file_.seed = *seed;
         } else if (key == "fixed-dt") {
@@ -197,7 +146,7 @@ private:
             file_.fixedDt = *step;
         } else if (key == "max-ticks") {
             if (!Once(maxTicks_, key)) return false;
-            const auto ticks = WholeInteger<std::uint32_t>(value, false);
+            const auto ticks = WholeRunFileInteger<std::uint32_t>(value, false);
             if (!ticks || *ticks == 0) return Fail("max-ticks needs a positive count");
             file_.maxTicks = *ticks;
         } else if (key == "expect") {
@@ -290,14 +239,14 @@ std::optional<BotRunFile> ParseBotRunFile(std::string_view text, std::string* er
 std::optional<BotPlan> ParseBotPlan(std::string_view text, std::string* error) {
     BotPlan plan;
     std::string message;
-    const bool complete = ForEachLine(text, [&](std::size_t number, std::string_view line) {
-        line = TrimLine(line.substr(0, line.find('#')));
+    const bool complete = ForEachRunFileLine(text, [&](std::size_t number, std::string_view line) {
+        line = TrimRunFileLine(line.substr(0, line.find('#')));
         if (line.empty()) {
             return true;
         }
         const std::size_t colon = line.find(':');
         const std::string_view name =
-            colon == std::string_view::npos ? std::string_view() : TrimLine(line.substr(0, colon));
+            colon == std::string_view::npos ? std::string_view() : TrimRunFileLine(line.substr(0, colon));
         if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) {
             message = "line " + std::to_string(number) + ": expected '<name>: <words>'";
             return false;
@@ -305,12 +254,12 @@ std::optional<BotPlan> ParseBotPlan(std::string_view text, std::string* error) {
         PlanEntry entry{std::string(name), {}};
         std::string_view rest = line.substr(colon + 1);
         while (true) {
-            rest = TrimLine(rest);
+            rest = TrimRunFileLine(rest);
             if (rest.empty()) {
                 break;
             }
             std::size_t cut = 0;
-            while (cut < rest.size() && !IsBlank(rest[cut])) {
+            while (cut < rest.size() && !IsRunFileBlank(rest[cut])) {
                 ++cut;
             }
             entry.words.emplace_back(rest.substr(0, cut));

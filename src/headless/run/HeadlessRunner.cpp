@@ -15,6 +15,7 @@
 #include "game/GameState.h"
 #include "headless/HarnessLink.h"
 #include "headless/bot/BotRun.h"
+#include "headless/chaos/ChaosRun.h"
 #include "headless/run/ReplayRun.h"
 #include "render/blit/HeadlessRunner.h"
 
@@ -22,9 +23,9 @@ namespace tdm::headless {
 
 namespace {
 
-// The bot run lives in this library; chaos runs install theirs.
+// The bot and chaos runs live in this library.
 GameRunner g_bot = &bot::RunBot;
-GameRunner g_chaos = nullptr;
+GameRunner g_chaos = &chaos::RunChaos;
 
 bool EndsWithFolded(std::u16string_view text, std::u16string_view suffix) {
     if (text.size() < suffix.size()) {

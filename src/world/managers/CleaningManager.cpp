@@ -1,5 +1,7 @@
 #include "world/managers/CleaningManager.h"
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -10,6 +12,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/AsciiWord.h"
 #include "foundation/Counter.h"
 #include "object/BuildingServices.h"
 #include "object/GridGeometry.h"
@@ -50,25 +53,39 @@ constexpr std::int32_t kLitterBonus = 50;
 constexpr std::int32_t kBinBonus = 70;
 constexpr std::int32_t kToiletBonus = 100;
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// A name of under eight characters with A-Z folded and its ending zero, as
+// the first bytes of an object's name hold it, and the mask of those bytes.
+struct ShortName {
+    std::uint64_t bytes = 0;
+    std::uint64_t mask = 0;
+};
 
-// The name over at most 32 characters, compared with A-Z folded: equal
-// when every letter of `wanted` matches and the name ends there.
-bool NameIs(const object::Base& object, std::string_view wanted) {
-    constexpr std::size_t kNameSize = sizeof object.name;
-    if (wanted.size() > kNameSize) {
-        return false;
+constexpr ShortName ShortNameOf(std::string_view name) {
+    std::array<unsigned char, 8> bytes{};
+    std::array<unsigned char, 8> mask{};
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        bytes[i] = i < name.size() ? static_cast<unsigned char>(foundation::AsciiLower(name[i])) : 0;
+        mask[i] = 0xFF;
     }
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (FoldAscii(object.name[i]) != FoldAscii(wanted[i]) || object.name[i] == '\0') {
-            return false;
-        }
-    }
-    return wanted.size() == kNameSize || object.name[wanted.size()] == '\0';
+    return {std::bit_cast<std::uint64_t>(bytes), std::bit_cast<std::uint64_t>(mask)};
 }
 
-bool IsLitter(const object::Base& object) { return NameIs(object, "Litter"); }
-bool IsBin(const object::Base& object) { return NameIs(object, "Bin"); }
+constexpr ShortName kLitterName = ShortNameOf("Litter");
+constexpr ShortName kBinName = ShortNameOf("Bin");
+
+// The first eight bytes of the name with A-Z folded.
+std::uint64_t FoldedNameStart(const object::Base& object) {
+    static_assert(sizeof object.name >= 8);
+    std::uint64_t word = 0;
+    std::memcpy(&word, object.name, sizeof word);
+    return foundation::AsciiLowerWord(word);
+}
+
+// The name equals `wanted` with A-Z folded and ends there.
+bool NameIs(std::uint64_t folded_start, ShortName wanted) { return (folded_start & wanted.mask) == wanted.bytes; }
+
+bool IsLitter(const object::Base& object) { return NameIs(FoldedNameStart(object), kLitterName); }
+bool IsBin(const object::Base& object) { return NameIs(FoldedNameStart(object), kBinName); }
 
 bool IsToilet(const object::Base& object) {
     if (object.type != object::kBuildingClass) {
@@ -127,10 +144,11 @@ std::int32_t CleaningJobKindOfObject(const object::Base& object) {
     if (IsToilet(object)) {
         return cleaning_kind::kToilet;
     }
-    if (IsLitter(object)) {
+    const std::uint64_t name = FoldedNameStart(object);
+    if (NameIs(name, kLitterName)) {
         return cleaning_kind::kLitter;
     }
-    if (IsBin(object)) {
+    if (NameIs(name, kBinName)) {
         return cleaning_kind::kBin;
     }
     return cleaning_kind::kNone;

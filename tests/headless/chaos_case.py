@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""The real Tidemoor in headless chaos runs on the game directory of
+tests/fixtures/headless_game.py (scenario 6 of the imported pack), each run
+in its own copy, SDL's dummy audio driver.
+
+Usage: chaos_case.py --program EXE [--program EXE ...] --pack DIR --work DIR
+                     --golden DIR
+
+With every program: smoke.chaos ends "rejected-changed=0 reload=none" and
+PASS (0), with the same end line (times masked) in all of them; its
+findings file is the header and one line per FINDING line, equals
+tests/golden/headless/smoke-findings.tsv (TDM_UPDATE_GOLDEN=1 rewrites it)
+and holds no invariant finding; its replay replays headless with every
+checkpoint a match.
+With the first: a second smoke run writes the same replay; cmds.chaos's
+replay holds cmds.replay's commands at their ticks (those below max-ticks);
+each hostile chaos file prints one FAILED line and exits 5; a file in place
+of testlogs/chaos ends FAILED (6).
+Exits 0 when every check passed.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "fixtures"))
+import headless_game  # noqa: E402
+
+FAILURES = []
+MASK = [(re.compile(r"\b(hash-ms|ms)=[0-9.]+"), r"\1=<t>"), (re.compile(r"ticks-per-s=[0-9]+"), "ticks-per-s=<t>")]
+# The findings of the soft checks that are no world invariant.
+LEDGER = ("cash-ledger ", "cash-ledger-reset ")
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAILED: " + what)
+
+
+class Runner:
+    def __init__(self, args):
+        self.args = args
+        self.game = os.path.join(args.work, "game")
+        subprocess.run([sys.executable, os.path.join(HERE, "..", "fixtures", "headless_game.py"),
+                        "--pack", args.pack, self.game], check=True)
+
+    def copy(self, name, hostile=None):
+        game = os.path.join(self.args.work, name)
+        shutil.rmtree(game, ignore_errors=True)
+        shutil.copytree(self.game, game, symlinks=True, ignore=shutil.ignore_patterns("hostile"))
+        if hostile:
+            os.makedirs(os.path.join(game, "hostile"))
+            shutil.copyfile(os.path.join(self.game, hostile), os.path.join(game, hostile))
+        return game
+
+    def run(self, game, file, program=None):
+        """Runs `file` (relative to the game directory `game`)."""
+        env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
+        env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(self.args.work, "tmp")})
+        path = os.path.join(game, file)
+        result = subprocess.run([program or self.args.program[0], "--game-dir", game, "--headless", path], cwd=game,
+                                env=env, capture_output=True, timeout=1800)
+        lines = []
+        for line in result.stdout.decode("utf-8", "replace").splitlines():
+            if line.startswith("tdm-sim: "):
+                line = line[len("tdm-sim: "):]
+                for pattern, text in MASK:
+                    line = pattern.sub(text, line)
+                lines.append(line)
+        return result.returncode, lines, path
+
+
+def read(path, mode="r"):
+    with open(path, mode) as f:
+        return f.read()
+
+
+def replay_commands(text):
+    return [l for l in text.splitlines() if l.startswith("@") and " hash " not in l]
+
+
+def smoke(r):
+    ends = []
+    for i, program in enumerate(r.args.program):
+        game = r.copy("smoke_%d" % i)
+        code, lines, _ = r.run(game, "smoke.chaos", program)
+        end = [l for l in lines if l.startswith("end ticks=")]
+        check(lines[:1] == ["chaos start s6 seed=7 fixed-dt=0.05 max-ticks=3000 save-at=none commands=random"],
+              "smoke: start line %s" % lines[:1])
+        check(code == 0 and len(end) == 1 and end[0].startswith("end ticks=3000 ") and
+              " rejected-changed=0 reload=none " in end[0] and " replay=testlogs/chaos/smoke.replay " in end[0] and
+              lines[-1:] == ["PASS"], "smoke %s: %d %s" % (program, code, lines[-3:]))
+        commands = int(re.search(r" commands=(\d+)", end[0]).group(1)) if end else 0
+        rejected = int(re.search(r" rejected=(\d+)", end[0]).group(1)) if end else 0
+        checked = int(re.search(r" rejected-checked=(\d+)", end[0]).group(1)) if end else 0
+        check(commands >= 300 and rejected > 0 and checked > 0,
+              "smoke: the bot's commands are issued, some rejected and checked: %s" % end)
+        ends.append(end[0] if end else "")
+        # The findings file: the header and a line per printed finding.
+        findings = [l[len("FINDING @"):].split(" ", 1) for l in lines if l.startswith("FINDING @")]
+        text = read(os.path.join(game, "testlogs", "chaos", "smoke-findings.tsv"), "rb").decode("utf-8")
+        check(text == "tick\tfinding\n" + "".join("%s\t%s\n" % (t, f) for t, f in findings),
+              "smoke: the findings file holds the printed findings")
+        soft = [l for l in lines if l.startswith("soft samples=")]
+        check(soft == ["soft samples=13 findings=%d file=testlogs/chaos/smoke-findings.tsv" % len(findings)],
+              "smoke: soft line %s" % soft)
+        invariants = [f for _, f in findings if not f.startswith(LEDGER)]
+        check(not invariants, "smoke: invariant findings %s" % invariants)
+        golden = os.path.join(r.args.golden, "smoke-findings.tsv")
+        if i == 0 and os.environ.get("TDM_UPDATE_GOLDEN") == "1":
+            with open(golden, "w", newline="\n") as f:
+                f.write(text)
+        check(read(golden) == text, "smoke: the findings differ from %s" % golden)
+        # The replay replays headless, every checkpoint a match.
+        replay = os.path.join("testlogs", "chaos", "smoke.replay")
+        code, lines, _ = r.run(game, replay, program)
+        matches = [l for l in lines if re.match(r"@\d+ hash=.* expected=", l)]
+        check(code == 0 and len(matches) == 13 and all(l.endswith(" match") for l in matches) and
+              lines[-1:] == ["PASS"], "smoke replay %s: %d %s" % (program, code, lines[-3:]))
+        if i == 0:
+            first = read(os.path.join(game, replay), "rb")
+            again = r.copy("smoke_again")
+            code, _, _ = r.run(again, "smoke.chaos", program)
+            check(code == 0 and read(os.path.join(again, replay), "rb") == first,
+                  "smoke: a second run writes the same replay")
+            check(len(replay_commands(first.decode("utf-8"))) == commands, "smoke: the replay holds every command")
+    check(len(ends) == len(r.args.program) and len(set(ends)) == 1,
+          "smoke: the end lines differ between the programs: %s" % ends)
+
+
+def commands(r):
+    game = r.copy("cmds")
+    code, lines, _ = r.run(game, "cmds.chaos")
+    check(code == 0 and lines[-1:] == ["PASS"] and
+          lines[:1] == ["chaos start s6 seed=7 fixed-dt=0.05 max-ticks=%d save-at=none commands=cmds.replay"
+                        % headless_game.CMDS_TICKS], "cmds: %d %s %s" % (code, lines[:1], lines[-3:]))
+    recorded = replay_commands(read(os.path.join(game, "testlogs", "chaos", "cmds.replay")))
+    wanted = ["@%d %s" % c for c in headless_game.CMDS_COMMANDS if c[0] < headless_game.CMDS_TICKS]
+    check(recorded == wanted, "cmds: the recorded commands %s" % recorded)
+
+
+def hostile(r):
+    for name, expected in headless_game.HOSTILE_CHAOS_LINES.items():
+        file = "hostile/%s.chaos" % name
+        game = r.copy("hostile_" + name, file)
+        code, lines, path = r.run(game, file)
+        expected = expected % path if "%s" in expected else expected
+        check(code == 5 and lines == [expected], "hostile %s: %d %s" % (name, code, lines))
+        check(not os.path.exists(os.path.join(game, "testlogs", "chaos")), "hostile %s: nothing written" % name)
+    game = r.copy("blocked")
+    os.makedirs(os.path.join(game, "testlogs"))
+    with open(os.path.join(game, "testlogs", "chaos"), "w") as f:
+        f.write("in the way\n")
+    code, lines, _ = r.run(game, "cmds.chaos")
+    failed = [l for l in lines if l.startswith("FAILED cannot write ")]
+    check(code == 6 and lines[-1:] == ["FAILED"] and
+          failed[:1] == ["FAILED cannot write testlogs/chaos/cmds-findings.tsv"] and
+          "FAILED cannot write testlogs/chaos/cmds.replay" in failed, "blocked: %d %s" % (code, lines[-4:]))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", action="append", required=True)
+    parser.add_argument("--pack", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--golden", required=True)
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+    args.program = [os.path.abspath(p) for p in args.program if os.path.exists(p)]
+    args.pack = os.path.abspath(args.pack)
+    args.work = os.path.abspath(args.work)
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(os.path.join(args.work, "tmp"))
+    r = Runner(args)
+    for name, case in (("hostile", hostile), ("commands", commands), ("smoke", smoke)):
+        if not args.only or args.only == name:
+            case(r)
+    print("%d failure(s)" % len(FAILURES))
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
