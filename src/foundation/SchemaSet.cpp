@@ -126,15 +126,20 @@ bool IsUtf8(const std::string& text) {
 
 // The plain value that a compact serialisation of `value` parses back into,
 // built without the text: a non-finite number becomes null, a non-negative
-// signed integer unsigned. False (and `out` partly filled) at a string that
-// is not UTF-8, which the serialisation would refuse.
+// signed integer unsigned. With kCheck, false (and `out` partly filled) at a
+// string that is not UTF-8, which the serialisation would refuse; without,
+// the texts are copied as they are (a strict dump has proved them).
+template <bool kCheck>
 bool PlainCopy(const nlohmann::ordered_json& value, nlohmann::json& out) {
     switch (value.type()) {
         case nlohmann::ordered_json::value_t::object: {
             out = nlohmann::json::object();
             auto& members = out.get_ref<nlohmann::json::object_t&>();
             for (const auto& [key, member] : value.get_ref<const nlohmann::ordered_json::object_t&>()) {
-                if (!IsUtf8(key) || !PlainCopy(member, members[key])) {
+                if (kCheck && !IsUtf8(key)) {
+                    return false;
+                }
+                if (!PlainCopy<kCheck>(member, members[key])) {
                     return false;
                 }
             }
@@ -146,7 +151,7 @@ bool PlainCopy(const nlohmann::ordered_json& value, nlohmann::json& out) {
             auto& copy = out.get_ref<nlohmann::json::array_t&>();
             copy.resize(elements.size());
             for (std::size_t i = 0; i < elements.size(); ++i) {
-                if (!PlainCopy(elements[i], copy[i])) {
+                if (!PlainCopy<kCheck>(elements[i], copy[i])) {
                     return false;
                 }
             }
@@ -155,7 +160,7 @@ bool PlainCopy(const nlohmann::ordered_json& value, nlohmann::json& out) {
         case nlohmann::ordered_json::value_t::string: {
             const auto& text = value.get_ref<const std::string&>();
             out = text;
-            return IsUtf8(text);
+            return !kCheck || IsUtf8(text);
         }
         case nlohmann::ordered_json::value_t::number_float: {
             const double number = value.get<double>();
@@ -347,13 +352,15 @@ std::optional<std::filesystem::path> FindSchemaDirectory(const std::filesystem::
 }
 
 bool ValidateAgainstSchema(const Registry& registry, std::string_view id,
-                           const nlohmann::ordered_json& document, std::string& error) {
+                           const nlohmann::ordered_json& document, std::string& error, DocumentTexts texts) {
     // The registry reads plain values; the writers build insertion-ordered
     // ones. The copy is what a compact round trip through text would give;
     // at a string that is not UTF-8 the serialisation itself raises its
     // type error.
     // A root member that the schema accepts whatever it holds is copied as
     // a null that stands in for it (present, and read by nothing).
+    const bool check = texts == DocumentTexts::kUnchecked;
+    const auto copy = check ? PlainCopy<true> : PlainCopy<false>;
     nlohmann::json plain;
     bool copied = true;
     const std::vector<std::string> open = OpenRootMembers(registry.Find(id));
@@ -362,13 +369,13 @@ bool ValidateAgainstSchema(const Registry& registry, std::string_view id,
         for (const auto& [key, member] : document.get_ref<const nlohmann::ordered_json::object_t&>()) {
             if (std::find(open.begin(), open.end(), key) != open.end()) {
                 plain[key] = nullptr;
-                copied = copied && AllUtf8(member);
+                copied = copied && (!check || AllUtf8(member));
             } else {
-                copied = copied && IsUtf8(key) && PlainCopy(member, plain[key]);
+                copied = copied && (!check || IsUtf8(key)) && copy(member, plain[key]);
             }
         }
     } else {
-        copied = PlainCopy(document, plain);
+        copied = copy(document, plain);
     }
     if (!copied) {
         plain = nlohmann::json::parse(document.dump());

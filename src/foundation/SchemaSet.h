@@ -75,9 +75,15 @@ std::optional<std::filesystem::path> FindSchemaDirectory(const std::filesystem::
 // False with "<id> schema:" followed, per message, by a line break, two
 // spaces and the message, for at most ten messages, then a line "  (<n>
 // more)" when n further messages were not shown. Throws nlohmann's type_error
-// when a string of the document is not valid UTF-8. Not thread-safe for the
-// same registry (validation fills its caches).
+// when a string of the document is not valid UTF-8 (checked unless `texts`
+// says a strict serialisation of this very document has already proved
+// them). Not thread-safe for the same registry (validation fills its caches).
+enum class DocumentTexts {
+    kUnchecked,    // every text and member name is checked for UTF-8 here
+    kStrictDumped, // the caller's strict dump of the document succeeded
+};
 [[nodiscard]] bool ValidateAgainstSchema(const Registry& registry, std::string_view id,
-                                         const nlohmann::ordered_json& document, std::string& error);
+                                         const nlohmann::ordered_json& document, std::string& error,
+                                         DocumentTexts texts = DocumentTexts::kUnchecked);
 
 }  // namespace tdm::json_schema

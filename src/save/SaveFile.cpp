@@ -26,10 +26,13 @@ std::string SaveFileText(const nlohmann::ordered_json& document) {
 
 bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem::path& path,
                    const json_schema::Registry& registry, std::string& error) {
-    if (!json_schema::ValidateAgainstSchema(registry, "tdm.save", document, error)) {
+    // The strict dump proves every text UTF-8 (or throws before anything is
+    // touched), so the validation does not check them a second time.
+    const std::string text = SaveFileText(document);
+    if (!json_schema::ValidateAgainstSchema(registry, "tdm.save", document, error,
+                                            json_schema::DocumentTexts::kStrictDumped)) {
         return false;
     }
-    const std::string text = SaveFileText(document);
     const std::filesystem::path parent = path.parent_path();
     if (!parent.empty()) {
         std::error_code ec;

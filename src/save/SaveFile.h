@@ -19,15 +19,15 @@ namespace tdm::save {
 // type error when a text of the document is not valid UTF-8.
 [[nodiscard]] std::string SaveFileText(const nlohmann::ordered_json& document);
 
-// Validates `document` against the "tdm.save" schema of `registry`, then
-// replaces the file at `path` by its text (the parent directory is created
-// when missing). False with one message in `error`: the schema's report (no
+// Makes the text of `document` (which proves its texts UTF-8), validates the
+// document against the "tdm.save" schema of `registry`, then replaces the
+// file at `path` by the text (the parent directory is created when missing). False with one message in `error`: the schema's report (no
 // directory made, no file touched), "save: cannot make the folder <folder>:
 // <reason>", or "cannot write <path>: <reason>" when the new content cannot
 // be written, flushed, closed or renamed into place (the old file, if any,
-// unchanged, no temporary file left). Throws
-// the JSON library's type error for a text that is not valid UTF-8. Not
-// thread-safe for the same registry.
+// unchanged, no temporary file left). Throws the JSON library's type error,
+// before any folder or file is touched, for a text that is not valid UTF-8.
+// Not thread-safe for the same registry.
 [[nodiscard]] bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem::path& path,
                                  const json_schema::Registry& registry, std::string& error);
 

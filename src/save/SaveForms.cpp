@@ -438,6 +438,99 @@ void DefaultBuildingOwners(nlohmann::json& object) {
     }
 }
 
+// --- both directions ------------------------------------------------------
+
+constexpr std::string_view kObjectsPrefix = "objects[].";
+
+// The object record a path of the "objects" list names ("guest" for
+// "objects[].guest"), or empty for a path elsewhere in the document.
+std::string_view ObjectRecordOf(std::string_view path) {
+    if (!path.starts_with(kObjectsPrefix)) {
+        return {};
+    }
+    const std::string_view rest = path.substr(kObjectsPrefix.size());
+    return rest.find_first_of(".[") == std::string_view::npos ? rest : std::string_view();
+}
+
+// A record of the objects' state that some group or field converts, with
+// those groups and fields in table order; the records in the order the
+// tables first name them.
+struct ObjectRecordForms {
+    std::string_view record;
+    std::vector<const NamedValueGroup*> groups;
+    std::vector<const FixedArrayField*> fields;
+};
+
+const std::vector<ObjectRecordForms>& ConvertedObjectRecords() {
+    static const std::vector<ObjectRecordForms> records = [] {
+        std::vector<ObjectRecordForms> list;
+        const auto entry = [&list](std::string_view path) -> ObjectRecordForms* {
+            const std::string_view record = ObjectRecordOf(path);
+            if (record.empty()) {
+                return nullptr;
+            }
+            const auto found = std::find_if(list.begin(), list.end(),
+                                            [record](const ObjectRecordForms& forms) { return forms.record == record; });
+            return found != list.end() ? &*found : &list.emplace_back(ObjectRecordForms{record, {}, {}});
+        };
+        for (const NamedValueGroup& group : NamedValueGroups()) {
+            if (ObjectRecordForms* forms = entry(group.path)) {
+                forms->groups.push_back(&group);
+            }
+        }
+        for (const FixedArrayField& field : FixedArrayFields()) {
+            if (ObjectRecordForms* forms = entry(field.path)) {
+                forms->fields.push_back(&field);
+            }
+        }
+        return list;
+    }();
+    return records;
+}
+
+// Runs `group_step` for every named value group and then `field_step` for
+// every fixed array, each at every node its path reaches. The groups and
+// fields of an object's records are converted object by object (one visit
+// of the list, one lookup per record); the record subtrees are disjoint, so
+// the result is the one of converting table row by table row.
+template <class Json, class GroupStep, class FieldStep>
+void ConvertForms(Json& document, const GroupStep& group_step, const FieldStep& field_step) {
+    for (const NamedValueGroup& group : NamedValueGroups()) {
+        if (ObjectRecordOf(group.path).empty()) {
+            ForEachNodeAtPath(document, group.path, [&](Json& node) { group_step(node, group); });
+        }
+    }
+    for (const FixedArrayField& field : FixedArrayFields()) {
+        if (ObjectRecordOf(field.path).empty()) {
+            ForEachNodeAtPath(document, field.path, [&](Json& node) { field_step(node, field); });
+        }
+    }
+    if (!document.is_object()) {
+        return;
+    }
+    const auto objects = document.find("objects");
+    if (objects == document.end() || !objects->is_array()) {
+        return;
+    }
+    for (Json& object : *objects) {
+        if (!object.is_object()) {
+            continue;
+        }
+        for (const ObjectRecordForms& forms : ConvertedObjectRecords()) {
+            const auto record = object.find(forms.record);
+            if (record == object.end() || !record->is_object()) {
+                continue;
+            }
+            for (const NamedValueGroup* group : forms.groups) {
+                group_step(*record, *group);
+            }
+            for (const FixedArrayField* field : forms.fields) {
+                field_step(*record, *field);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& registry) {
@@ -475,23 +568,12 @@ void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& 
 }
 
 void UnpackMapCellState(nlohmann::json& document) {
-    for (const NamedValueGroup& group : NamedValueGroups()) {
-        ForEachNodeAtPath(document, group.path, [&](nlohmann::json& node) { NamedGroupToArray(node, group); });
-    }
-    for (const FixedArrayField& field : FixedArrayFields()) {
-        ForEachNodeAtPath(document, field.path, [&](nlohmann::json& node) { ExpandFixedArray(node, field); });
-    }
+    ConvertForms(document, NamedGroupToArray, ExpandFixedArray);
     UnpackCellState(document);
 }
 
 void PackMapCellState(nlohmann::ordered_json& document) {
-    for (const NamedValueGroup& group : NamedValueGroups()) {
-        ForEachNodeAtPath(document, group.path,
-                          [&](nlohmann::ordered_json& node) { ArrayToNamedGroup(node, group); });
-    }
-    for (const FixedArrayField& field : FixedArrayFields()) {
-        ForEachNodeAtPath(document, field.path, [&](nlohmann::ordered_json& node) { PackFixedArray(node, field); });
-    }
+    ConvertForms(document, ArrayToNamedGroup, PackFixedArray);
     PackCellState(document);
 }
 

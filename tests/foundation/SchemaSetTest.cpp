@@ -163,6 +163,36 @@ TEST_F(SchemaSetTest, ReportRefusesInvalidUtf8ByThrowing) {
     EXPECT_TRUE(ValidateAgainstSchema(registry, "any", fine, error));
 }
 
+// A document whose texts a strict dump has proved gets the verdict and the
+// report it gets with the check, open root members included.
+TEST_F(SchemaSetTest, TextsProvedByAStrictDumpKeepTheirVerdicts) {
+    Registry registry;
+    std::string error;
+    ASSERT_TRUE(registry.Add(nlohmann::json::parse(R"({"$id": "mixed", "type": "object",
+        "properties": {"any": true, "n": {"type": "integer", "minimum": 0},
+                       "names": {"type": "array", "items": {"type": "string", "maxLength": 3}}},
+        "required": ["any", "n"], "additionalProperties": false})"),
+                             error));
+    const nlohmann::ordered_json documents[] = {
+        {{"n", 1}, {"any", {{"deep", {1.5, "caf\xC3\xA9", nullptr}}}}, {"names", {"ab", "\xE2\x82\xAC"}}},
+        {{"n", -1}, {"any", 0}},
+        {{"n", 2}, {"names", {"abcd", 5}}},
+        {{"n", 1.5}, {"any", nullptr}, {"extra", "x"}},
+        {{"n", std::numeric_limits<double>::quiet_NaN()}, {"any", 1}},
+    };
+    for (const nlohmann::ordered_json& document : documents) {
+        SCOPED_TRACE(document.dump());
+        (void)document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
+        std::string checked = "untouched";
+        std::string proved = "untouched";
+        const bool checked_valid = ValidateAgainstSchema(registry, "mixed", document, checked);
+        const bool proved_valid =
+            ValidateAgainstSchema(registry, "mixed", document, proved, DocumentTexts::kStrictDumped);
+        EXPECT_EQ(proved_valid, checked_valid);
+        EXPECT_EQ(proved, checked);
+    }
+}
+
 // A root member that the schema accepts whatever it holds is still there for
 // "required", still refused when its texts are not UTF-8, and still read in
 // full where another root keyword looks into it.

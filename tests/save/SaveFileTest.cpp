@@ -113,6 +113,14 @@ TEST(SaveFileTest, RefusedDocumentsAndUnmakeableFoldersTouchNothing) {
     EXPECT_EQ(error.rfind("tdm.save schema:", 0), 0u) << error;
     EXPECT_FALSE(std::filesystem::exists(work.path() / "new"));
 
+    // A text that is not UTF-8, in a valid document: refused once, by the
+    // strict serialisation, before any folder or file is made.
+    ordered_json badly_encoded = document;
+    badly_encoded["header"]["title_text"] = "caf\xC3";
+    EXPECT_THROW((void)WriteSaveFile(badly_encoded, work.path() / "new" / "save3.tdm.save", Schemas(), error),
+                 nlohmann::json::type_error);
+    EXPECT_FALSE(std::filesystem::exists(work.path() / "new"));
+
     // A file where the folder should be.
     tdm::test::WriteFileBytes(work.path() / "plain", "x");
     EXPECT_FALSE(WriteSaveFile(document, work.path() / "plain" / "save3.tdm.save", Schemas(), error));
