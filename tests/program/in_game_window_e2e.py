@@ -40,8 +40,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 import gui_scripts  # noqa: E402  (the scenery panel's rectangle)
+from window_checks import FAILURES, check, log_messages as messages  # noqa: E402
 
-FAILURES = []
 
 # The radar at (8, 8): its minimap (120 x 90) from (13, 27).
 MINIMAP_POINT = (110, 100)
@@ -102,21 +102,6 @@ SCRIPT = "\n".join([
     "log e2e screen w=$render-width h=$render-height",
     "quit",
 ]) + "\n"
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAILED: " + what)
-    return condition
-
-
-def messages(game):
-    path = os.path.join(game, "tidemoor.log")
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8", errors="replace") as log:
-        return [line.rstrip("\n").split("] ", 1)[-1] for line in log]
 
 
 def fields(lines, prefix):
