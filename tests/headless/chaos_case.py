@@ -23,56 +23,25 @@ import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "fixtures"))
 import headless_game  # noqa: E402
+from headless_runs import FAILURES, GameRuns, check  # noqa: E402
 
-FAILURES = []
 MASK = [(re.compile(r"\b(hash-ms|ms)=[0-9.]+"), r"\1=<t>"), (re.compile(r"ticks-per-s=[0-9]+"), "ticks-per-s=<t>")]
 # The findings of the soft checks that are no world invariant.
 LEDGER = ("cash-ledger ", "cash-ledger-reset ")
 
 
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-        print("FAILED: " + what)
-
-
-class Runner:
+class Runner(GameRuns):
     def __init__(self, args):
-        self.args = args
-        self.game = os.path.join(args.work, "game")
-        subprocess.run([sys.executable, os.path.join(HERE, "..", "fixtures", "headless_game.py"),
-                        "--pack", args.pack, self.game], check=True)
-
-    def copy(self, name, hostile=None):
-        game = os.path.join(self.args.work, name)
-        shutil.rmtree(game, ignore_errors=True)
-        shutil.copytree(self.game, game, symlinks=True, ignore=shutil.ignore_patterns("hostile"))
-        if hostile:
-            os.makedirs(os.path.join(game, "hostile"))
-            shutil.copyfile(os.path.join(self.game, hostile), os.path.join(game, hostile))
-        return game
+        super().__init__(args, MASK)
 
     def run(self, game, file, program=None):
         """Runs `file` (relative to the game directory `game`)."""
-        env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
-        env.update({"SDL_AUDIO_DRIVER": "dummy", "TMPDIR": os.path.join(self.args.work, "tmp")})
-        path = os.path.join(game, file)
-        result = subprocess.run([program or self.args.program[0], "--game-dir", game, "--headless", path], cwd=game,
-                                env=env, capture_output=True, timeout=1800)
-        lines = []
-        for line in result.stdout.decode("utf-8", "replace").splitlines():
-            if line.startswith("tdm-sim: "):
-                line = line[len("tdm-sim: "):]
-                for pattern, text in MASK:
-                    line = pattern.sub(text, line)
-                lines.append(line)
-        return result.returncode, lines, path
+        return self.run_in(game, file, program)
 
 
 def read(path, mode="r"):
