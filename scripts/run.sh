@@ -149,3 +149,11 @@ bot_code=0
 "$game" --game-dir "$work/bots" --headless "$work/bots/build-tree-s1.bot" > "$work/bots/run.txt" 2>&1 || bot_code=$?
 grep -E '^tdm-sim: (bot |boot |end |PASS|FAILED)' "$work/bots/run.txt" | sed 's/^/   /' || true
 echo "(exit code $bot_code)"
+echo
+echo "== A chaos run: smoke.chaos lets the chaos bot throw random, wrong and awkward commands at the same resort for"
+echo "   3,000 ticks (seed 7), checking the cash ledger and the world's invariants and failing on a refused command"
+echo "   that changed the world; its findings and its replay go to testlogs/chaos/"
+chaos_code=0
+"$game" --game-dir "$work/bots" --headless "$work/bots/smoke.chaos" > "$work/bots/chaos.txt" 2>&1 || chaos_code=$?
+grep -E '^tdm-sim: (chaos |end |PASS|FAILED)' "$work/bots/chaos.txt" | sed 's/^/   /' || true
+echo "(exit code $chaos_code)"
