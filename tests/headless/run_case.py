@@ -32,6 +32,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+import headless_game  # noqa: E402
 import world_hash  # noqa: E402
 
 FAILURES = []
@@ -77,8 +79,7 @@ class Runner:
 def file_writer(name, content):
     def write(game):
         path = os.path.join(game, name)
-        with open(path, "wb") as f:
-            f.write(content if isinstance(content, bytes) else content.encode("utf-8"))
+        headless_game.write(path, content)
         return path
     return write
 
@@ -263,7 +264,7 @@ def replays(r):
         ("scenario0", HEAD.replace("s6", "s0") + "end 0\n", "FAILED start scenario s0: only"),
         ("missing_save", HEAD.replace("scenario s6", "save none.json") + "end 0\n",
          "FAILED start save none.json: no such file"),
-        ("huge", b"# " + b"x" * (65 * 1024 * 1024) + b"\n", "FAILED replay %s: larger than 64 MiB"),
+        ("huge", headless_game.HUGE, "FAILED replay %s: larger than 64 MiB"),
         ("bytes", bytes(rng.randrange(256) for _ in range(4096)), "FAILED replay %s: line "),
     ]
     for name, content, expected in hostile:
@@ -291,7 +292,7 @@ def replay_from_save(r):
     saved = [m for m in log_lines(game) if m.startswith("autotest: save-tdm start.tdm.save objects=")]
     check(code == 0 and len(saved) == 1 and os.path.isfile(os.path.join(game, "start.tdm.save")),
           "save start: the script's save: %d %s" % (code, saved))
-    copy_loading_screens(game)
+    headless_game.copy_loading_screens(game)
     head = HEAD.replace("scenario s6", "save start.tdm.save")
     code, lines, _ = r.run("save_start", file_writer("s.replay", head + "end 5\n"), reuse=game)
     loaded = [m for m in log_lines(game) if m.startswith("autotest: load-tdm-save ")]
@@ -314,13 +315,6 @@ def replay_from_save(r):
         check(any(m.startswith(logged) for m in log_lines(game)), "save start %s: no line %r" % (name, logged))
 
 
-def copy_loading_screens(game):
-    """The imported pack has no loading screens; a load draws one: the title stands in."""
-    screens = os.path.join(game, "packs", "base", "images", "screens")
-    for picture in ("loading_1.png", "loading_2.png"):
-        shutil.copyfile(os.path.join(screens, "title.png"), os.path.join(screens, picture))
-
-
 def run_script(r, game, name):
     """Runs the script `name` of the game directory; its exit code, result
     lines and the "autotest: " lines it logged (the log is appended to)."""
@@ -335,7 +329,7 @@ def record_replay(r):
     sys.path.insert(0, os.path.dirname(os.path.abspath(r.args.game_writer)))
     import headless_game  # noqa: E402
     game = r.game("record")
-    copy_loading_screens(game)
+    headless_game.copy_loading_screens(game)
     for script, replay, every, checkpoints in (("record.txt", "r.replay", 100, 4),
                                                ("record-save.txt", "rs.replay", 50, 6)):
         if script == "record-save.txt":
