@@ -188,10 +188,17 @@ bool WriteObject(const Base& object, const world_save::WriteContext& context, nl
     // copies the records written so far instead of moving them.
     entry = nlohmann::ordered_json::object();
     entry.get_ref<nlohmann::ordered_json::object_t&>().reserve(16);
+    ObjectStateWriter writer(prefix, context, entry, error);
     entry["id"] = static_cast<std::uint32_t>(object.id);
     entry["kind"] = KindName(object.type);
-    std::string type = save::MakeKey(NameOf(object.name, sizeof object.name));
+    const std::string_view name = NameOf(object.name, sizeof object.name);
+    std::string type = save::MakeKey(name);
     entry["type"] = type;
+    // A name that is not its own key ("Bench-6" from a world script) is kept
+    // as it stands: name lookups after a load must still find the object.
+    if (name != type) {
+        entry["name"] = writer.ToUtf8(name);
+    }
     if (const std::string_view class_name = ClassName(object.type); !class_name.empty()) {
         entry["class"] = class_name;
     }
@@ -208,7 +215,6 @@ bool WriteObject(const Base& object, const world_save::WriteContext& context, nl
         }
     }
 
-    ObjectStateWriter writer(prefix, context, entry, error);
     row.write(object, writer);
     if (object.type == kBuildingClass) {
         MoveBuildingDirection(entry, prefix, error);

@@ -113,9 +113,18 @@ void ReadBase(Base& object, ObjectStateReader& reader) {
     if (!reader.Failed() && save::MakeKey(type) != type) {
         reader.Fail("type", "\"" + type + "\" is not a content key");
     }
+    // The object's own name, when the game kept one that is not its key: it
+    // must still make that key.
+    std::string name = type;
+    if (const nlohmann::json* given = reader.Find("name"); given != nullptr && !reader.Failed()) {
+        name = reader.ReadText("name", given, kTypeTextSize);
+        if (!reader.Failed() && save::MakeKey(name) != type) {
+            reader.Fail("name", "\"" + name + "\" does not make the key \"" + type + "\"");
+        }
+    }
     if (!reader.Failed()) {
         std::memset(object.name, 0, sizeof object.name);
-        type.copy(object.name, sizeof object.name - 1);
+        name.copy(object.name, sizeof object.name - 1);
     }
     object.id = reader.ReadInteger("id", reader.Find("id"));
     object.owner = reader.ReadByte("base.owner");

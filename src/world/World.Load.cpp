@@ -35,6 +35,8 @@ void World::Load() {
                                    " is not a state of the world script");
         }
         script_->SetState(saved_state);
+        // The world's own record of the state, as a state change keeps it.
+        state = saved_state;
     }
     loads->LoadPendingMap();
     if (path_tiles() != nullptr) {

@@ -17,6 +17,8 @@ replay holds cmds.replay's commands at their ticks (those below max-ticks);
 each hostile chaos file prints one FAILED line and exits 5; a file in place
 of testlogs/chaos ends FAILED (6); each tricky probe on s6 prints its skip
 finding and passes.
+save.chaos (with every program) and its seeds 8 and 9 end "reload=match" and
+PASS.
 Exits 0 when every check passed.
 """
 import argparse
@@ -128,6 +130,27 @@ def tricky(r):
         check("0\t%s\n" % finding in text, "tricky %s: the findings file %r" % (kind, text))
 
 
+def save(r):
+    """save.chaos saves at tick 1000 and, at the end, reloads the save and
+    replays the ticks after it: every checkpoint matches the run's, with each
+    seed, and with every program for the first."""
+    for seed in headless_game.SAVE_SEEDS:
+        for i, program in enumerate(r.args.program if seed == headless_game.SAVE_SEEDS[0] else r.args.program[:1]):
+            file = headless_game.save_chaos_name(seed)
+            game = r.copy("save_%d_%d" % (seed, i))
+            headless_game.copy_loading_screens(game)
+            code, lines, _ = r.run(game, file, program)
+            end = [l for l in lines if l.startswith("end ticks=")]
+            check(lines[:1] == ["chaos start s6 seed=%d fixed-dt=0.05 max-ticks=3000 save-at=1000 commands=random"
+                                % seed] and code == 0 and len(end) == 1 and end[0].startswith("end ticks=3000 ") and
+                  " reload=match " in end[0] and lines[-1:] == ["PASS"] and
+                  not [l for l in lines if l.startswith("FAILED")],
+                  "save %s %s: %d %s" % (file, program, code, lines[-3:]))
+            stem = os.path.splitext(file)[0]
+            check(os.path.getsize(os.path.join(game, "testlogs", "chaos", stem + ".tdm.save")) > 0,
+                  "save %s: the save is kept" % file)
+
+
 def hostile(r):
     for name, expected in headless_game.HOSTILE_CHAOS_LINES.items():
         file = "hostile/%s.chaos" % name
@@ -162,7 +185,7 @@ def main():
     os.makedirs(os.path.join(args.work, "tmp"))
     r = Runner(args)
     for name, case in (("hostile", hostile), ("commands", commands), ("smoke", smoke),
-                       ("tricky", tricky)):
+                       ("tricky", tricky), ("save", save)):
         if not args.only or args.only == name:
             case(r)
     print("%d failure(s)" % len(FAILURES))

@@ -61,11 +61,15 @@ TEST_F(ObjectEntriesTest, IdentityMembersByClass) {
         const char* identity;  // the entry's members before the records, compact
     };
     const Case cases[] = {
-        {1, "Palm", "Palm Tree", R"({"id":5,"kind":"scenery","type":"palm","pos":[1.5,0.0,-0.0],"created_as":"palm_tree"})"},
-        {1, "Palm", "PALM", R"({"id":5,"kind":"scenery","type":"palm","pos":[1.5,0.0,-0.0]})"},
-        {19, "Snooty", "x", R"({"id":5,"kind":"staff","type":"snooty","class":"waiter","pos":[1.5,0.0,-0.0]})"},
-        {13, "Shark", "x", R"({"id":5,"kind":"animal","type":"shark","pos":[1.5,0.0,-0.0]})"},
-        {16, "Lifter", "x", R"({"id":5,"kind":"performer","type":"lifter","class":"weightlifter","pos":[1.5,0.0,-0.0]})"},
+        {1, "palm", "Palm Tree", R"({"id":5,"kind":"scenery","type":"palm","pos":[1.5,0.0,-0.0],"created_as":"palm_tree"})"},
+        {1, "palm", "PALM", R"({"id":5,"kind":"scenery","type":"palm","pos":[1.5,0.0,-0.0]})"},
+        // A name that is not its own key is kept beside it.
+        {1, "Bench-6", "bench",
+         R"({"id":5,"kind":"scenery","type":"bench_6","name":"Bench-6","pos":[1.5,0.0,-0.0],"created_as":"bench"})"},
+        {19, "Snooty", "x",
+         R"({"id":5,"kind":"staff","type":"snooty","name":"Snooty","class":"waiter","pos":[1.5,0.0,-0.0]})"},
+        {13, "shark", "x", R"({"id":5,"kind":"animal","type":"shark","pos":[1.5,0.0,-0.0]})"},
+        {16, "lifter", "x", R"({"id":5,"kind":"performer","type":"lifter","class":"weightlifter","pos":[1.5,0.0,-0.0]})"},
     };
     for (const Case& c : cases) {
         test::SavedThing& thing = Make(c.class_id, 5, c.name);
@@ -169,6 +173,10 @@ TEST_F(ObjectEntriesTest, BaseRecordEdges) {
          false, true},
         {"type of 32 bytes", {{"type", std::string(32, 'a')}}, "object 7.type: text of 32 bytes", false, true},
         {"fps a float", {{"sprite", {{"fps", 1.5}}}}, "object 7.fps: not an integer", true, true},
+        {"name of another key", {{"name", "Bo-b2"}}, "object 7.name: \"Bo-b2\" does not make the key \"bob\"", false,
+         true},
+        {"name a number", {{"name", 5}}, "object 7.name: text outside the pack's code page", false, true},
+        {"name of 32 bytes", {{"name", std::string(31, 'b') + "!"}}, "object 7.name: text of 32 bytes", false, true},
     };
     for (const Case& c : cases) {
         json entry = full;
@@ -189,6 +197,10 @@ TEST_F(ObjectEntriesTest, BaseRecordEdges) {
     test::SavedThing* thing = nullptr;
     ASSERT_EQ(Read(full, 3, &thing), "");
     EXPECT_STREQ(thing->name, "bob");
+    json named = full;
+    named["name"] = "BOB";
+    ASSERT_EQ(Read(named, 3, &thing), "");
+    EXPECT_STREQ(thing->name, "BOB");
     EXPECT_EQ(thing->owner, 3);
     EXPECT_EQ(thing->state, 1u);
     EXPECT_EQ(thing->draw_offset_x, -4);

@@ -321,6 +321,7 @@ TEST_F(SaveResortTest, EveryClassSavesAsTheGoldenFileAndLoadsBackToTheSameGame) 
     EXPECT_EQ(Positions(*loaded.objects()), positions_a);
     ASSERT_NE(loaded.script(), nullptr);
     EXPECT_EQ(loaded.script()->current_state, script_state_a);
+    EXPECT_EQ(loaded.state, script_state_a) << "the world's own record of the state";
     // The circuits are no part of a save: the loaded world has the
     // scenario's own again, for the vehicles that ride them.
     EXPECT_EQ(world::World::CircuitPointCount(loaded, 0), 2u);
