@@ -91,6 +91,14 @@ protected:
         (void)DispatchCommand({std::move(name), std::move(args), 1}, 0);
         return Taken();
     }
+    // The pack has no loading screens, which a load shows: the title stands in.
+    void GiveLoadingScreens() {
+        const std::filesystem::path screens = directory_.path() / "packs" / "base" / "images" / "screens";
+        for (const char* name : {"loading_1.png", "loading_2.png"}) {
+            std::filesystem::copy_file(screens / "title.png", screens / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
     // The harness's own lines since the last look.
     Lines Taken() {
         Lines lines;
@@ -496,11 +504,7 @@ TEST_F(HarnessGame, EveryRowOnIslandOneReadsItsField) {
 // where the game comes back into the saved world; an unlisted slot marks
 // nothing.
 TEST_F(HarnessGame, SavedSlotsLoadBackThroughTheSlotCommands) {
-    const std::filesystem::path screens = directory_.path() / "packs" / "base" / "images" / "screens";
-    for (const char* name : {"loading_1.png", "loading_2.png"}) {
-        std::filesystem::copy_file(screens / "title.png", screens / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    GiveLoadingScreens();
     BootIslandOne();
     const Lines first = Dispatch("save-tdm", {"savegames/save2.tdm.save"});
     ASSERT_EQ(first.size(), 1u);
@@ -610,11 +614,7 @@ protected:
 };
 
 TEST_F(ServiceReports, KeptCountsEqualAWalkThroughCreationsDeathsAndALoad) {
-    const std::filesystem::path screens = directory_.path() / "packs" / "base" / "images" / "screens";
-    for (const char* name : {"loading_1.png", "loading_2.png"}) {
-        std::filesystem::copy_file(screens / "title.png", screens / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    GiveLoadingScreens();
     BootIslandOne();
     EXPECT_EQ(Reported(), Walked()) << "on arrival";
     for (std::int32_t i = 0; i < 4; ++i) {
