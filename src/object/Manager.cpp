@@ -89,12 +89,24 @@ void Manager::DestroyAll() {
     other_ids_.clear();
     id_map_.clear();
     owned_.clear();
+    ForgetTally();
+}
+
+Base* Manager::Own(std::unique_ptr<Base> made, ObjectList list, std::int32_t id) {
+    Base* object = made.get();
+    Owned& entry = owned_[object];
+    entry = Owned{};
+    entry.object = std::move(made);
+    entry.list = list;
+    QueueRecount(entry, id);
+    return object;
 }
 
 void Manager::Release(Base* object) {
     const auto found = owned_.find(object);
     if (found != owned_.end()) {
-        std::unique_ptr<Base> owner = std::move(found->second);
+        Uncount(found->second);
+        std::unique_ptr<Base> owner = std::move(found->second.object);
         owned_.erase(found);
         owner.reset();
     }
@@ -108,16 +120,19 @@ Base* Manager::Create(const char* name, std::uint8_t class_id) {
     }
     std::vector<Base*>* list = &others_;
     std::vector<std::int32_t>* ids = &other_ids_;
+    ObjectList which = ObjectList::kOthers;
     std::size_t limit = kOtherLimit;
     const char* full = "No free slot left for a new object";
     if (class_id == kBuildingClass) {
         list = &buildings_;
         ids = &building_ids_;
+        which = ObjectList::kBuildings;
         limit = kBuildingLimit;
         full = "No free slot left for a new building";
     } else if (class_id == kGuestClass) {
         list = &guests_;
         ids = &guest_ids_;
+        which = ObjectList::kGuests;
         limit = kGuestLimit;
         full = "No free slot left for a new guest";
     }
@@ -128,12 +143,11 @@ Base* Manager::Create(const char* name, std::uint8_t class_id) {
     if (made == nullptr) {
         foundation::FatalError("Cannot create an object of an unrecognized type");
     }
-    Base* object = made.get();
-    owned_.emplace(object, std::move(made));
     if (next_id_ == kWorldIdBits) {
         foundation::FatalError("No free object id left");
     }
     const auto id = static_cast<std::int32_t>(next_id_);
+    Base* object = Own(std::move(made), which, id);
     list->push_back(object);
     ids->push_back(id);
     id_map_[id] = object;
@@ -304,6 +318,7 @@ void Manager::ReadObjects() {
                             saved.ids_by_slot.begin() + ranges[k].base + ranges[k].count);
     }
     id_map_.clear();
+    ForgetTally();
     next_id_ = saved.next_id;
     keyline_ = saved.keyline;
     std::uint32_t entry = 0;
@@ -323,9 +338,7 @@ void Manager::ReadObjects() {
             if (factory == nullptr || (k == 2 && (made_as == kBuildingClass || made_as == kGuestClass))) {
                 foundation::FatalError("Cannot create an object of an unrecognized type");
             }
-            std::unique_ptr<Base> made = factory(name.c_str());
-            Base* object = made.get();
-            owned_.emplace(object, std::move(made));
+            Base* object = Own(factory(name.c_str()), static_cast<ObjectList>(k), id);
             (*lists[k])[i] = object;
             id_map_[id] = object;
             load->LoadPendingObject(*object, class_id, entry);

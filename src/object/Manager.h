@@ -16,9 +16,12 @@
 //
 // The queries of the rest of the system (counts, collections by class, name,
 // rectangle and tile, the objects under the cursor, selections, keylines) are
-// defined in Manager.Queries.cpp.
+// defined in Manager.Queries.cpp; the kept tally (counts by list, class id and
+// a higher layer's marks, read without visiting the objects) in
+// Manager.Tally.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +51,29 @@ inline constexpr std::size_t kSlotCount = 18500;
 // fill the table at start-up. Other ids are ignored.
 void SetObjectFactory(std::uint8_t class_id, ObjectFactory factory);
 ObjectFactory GetObjectFactory(std::uint8_t class_id);
+
+// The three lists of the manager.
+enum class ObjectList : std::uint8_t { kBuildings = 0, kGuests = 1, kOthers = 2 };
+
+// Up to eight marks a tally counts objects by, as a bit set; a classifier of
+// a higher layer gives an object's marks from the object and its list.
+using TallyMarks = std::uint8_t;
+inline constexpr std::size_t kTallyMarkCount = 8;
+using TallyClassifier = TallyMarks (*)(const Base& object, ObjectList list);
+
+// The objects of each list by class id, and the objects carrying each mark.
+struct ObjectTally {
+    std::array<std::array<std::uint32_t, 256>, 3> of_class{};
+    std::array<std::uint32_t, kTallyMarkCount> marked{};
+
+    std::uint32_t OfClass(ObjectList list, std::uint8_t class_id) const {
+        return of_class[static_cast<std::size_t>(list)][class_id];
+    }
+    // The objects carrying mark number `mark` (0-7).
+    std::uint32_t Marked(std::size_t mark) const { return marked[mark]; }
+
+    bool operator==(const ObjectTally&) const = default;
+};
 
 class Manager {
 public:
@@ -100,6 +126,19 @@ public:
     void ClearAllSelections() const;
     std::uint8_t SetKeylines(std::uint8_t flag);
 
+    // The kept tally under `classify` (Manager.Tally.cpp): what a walk of
+    // the three lists counting each object's class id and marks would give.
+    // The first call, and any call with another classifier, makes that walk;
+    // afterwards an object is counted at the first call after its creation
+    // (by when its creator has set its class id and name), and uncounted when
+    // it is destroyed, so a call costs the objects created since the last.
+    // An object's class id, name or definition that changes later must be
+    // announced with Recount. Does not bump the query counter.
+    const ObjectTally& Tally(TallyClassifier classify);
+    // Counts the object with the id again at the next tally (its class id,
+    // name or definition changed); nothing for an id no list holds.
+    void Recount(std::int32_t id);
+
     // The replaceable skip hook of ClearSelectionOfType (null: none).
     using SelectionSkipHook = bool (*)();
     static void SetSelectionSkipHook(SelectionSkipHook hook);
@@ -116,9 +155,25 @@ public:
     ~Manager();
 
 private:
+    // An object the manager owns, and what the tally counted of it.
+    struct Owned {
+        std::unique_ptr<Base> object;
+        ObjectList list = ObjectList::kOthers;
+        bool counted = false;  // its class id and marks are in the tally
+        bool queued = false;   // its id waits in recount_
+        std::uint8_t counted_class = 0;
+        TallyMarks counted_marks = 0;
+    };
+
     Manager() = default;
+    Base* Own(std::unique_ptr<Base> made, ObjectList list, std::int32_t id);
     void Release(Base* object);
     void DestroyAll();
+    // Tally upkeep (Manager.Tally.cpp).
+    void Count(Owned& entry, const Base& object);
+    void Uncount(Owned& entry);
+    void QueueRecount(Owned& entry, std::int32_t id);
+    void ForgetTally();
 
     std::vector<Base*> buildings_;
     std::vector<Base*> guests_;
@@ -128,8 +183,13 @@ private:
     std::vector<std::int32_t> other_ids_;
     std::uint32_t next_id_ = 0;
     bool keyline_ = false;
-    std::unordered_map<Base*, std::unique_ptr<Base>> owned_;
+    std::unordered_map<Base*, Owned> owned_;
     std::unordered_map<std::int32_t, Base*> id_map_;
+    // The tally's classifier (null: no tally kept), its counts and the ids of
+    // the objects to count at the next call.
+    TallyClassifier classifier_ = nullptr;
+    ObjectTally tally_;
+    std::vector<std::int32_t> recount_;
 };
 
 }  // namespace tdm::object

@@ -5,6 +5,7 @@
 // island s1, reads the field it names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include "HarnessLog.h"
 #include "support/TestSupport.h"
 #include "audio/SoundSystem.h"
+#include "building/Scenery.h"
+#include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "foundation/Settings.h"
 #include "game/Game.h"
@@ -35,6 +38,8 @@
 #include "render/map/MapView.h"
 #include "weather/Weather.h"
 #include "world/World.h"
+#include "world/WorldCreation.h"
+#include "world/managers/CleaningManager.h"
 #include "world/script/WorldScript.h"
 
 namespace tdm::test {
@@ -85,6 +90,14 @@ protected:
     Lines Dispatch(std::string name, std::vector<std::string> args) {
         (void)DispatchCommand({std::move(name), std::move(args), 1}, 0);
         return Taken();
+    }
+    // The pack has no loading screens, which a load shows: the title stands in.
+    void GiveLoadingScreens() {
+        const std::filesystem::path screens = directory_.path() / "packs" / "base" / "images" / "screens";
+        for (const char* name : {"loading_1.png", "loading_2.png"}) {
+            std::filesystem::copy_file(screens / "title.png", screens / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
     }
     // The harness's own lines since the last look.
     Lines Taken() {
@@ -491,11 +504,7 @@ TEST_F(HarnessGame, EveryRowOnIslandOneReadsItsField) {
 // where the game comes back into the saved world; an unlisted slot marks
 // nothing.
 TEST_F(HarnessGame, SavedSlotsLoadBackThroughTheSlotCommands) {
-    const std::filesystem::path screens = directory_.path() / "packs" / "base" / "images" / "screens";
-    for (const char* name : {"loading_1.png", "loading_2.png"}) {
-        std::filesystem::copy_file(screens / "title.png", screens / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    GiveLoadingScreens();
     BootIslandOne();
     const Lines first = Dispatch("save-tdm", {"savegames/save2.tdm.save"});
     ASSERT_EQ(first.size(), 1u);
@@ -521,6 +530,116 @@ TEST_F(HarnessGame, SavedSlotsLoadBackThroughTheSlotCommands) {
         EXPECT_GE(SettledFrames(), 3) << command << ": the saved world never came back";
         EXPECT_EQ(game_->loadSlot, -1) << command;
     }
+}
+
+// The object counts of "cleaning-report" and "repair-report" (which the
+// object manager keeps) equal a walk of the objects on island 1: at first,
+// after creations and deaths in the world's own pass, and in the world a
+// save of it loads back into, before and after more creations.
+class ServiceReports : public HarnessGame {
+protected:
+    // The counts of both reports, as a walk of the object lists finds them.
+    static std::string Walked() {
+        const object::Manager& manager = *game::GetObjectManager();
+        std::int32_t kinds[3] = {};
+        std::int32_t cleaners = 0;
+        std::int32_t mechanics = 0;
+        std::int32_t scenery = 0;
+        std::int32_t waterable = 0;
+        const auto count_kind = [&kinds](const object::Base& object) {
+            const std::int32_t kind = world::CleaningJobKindOfObject(object);
+            kinds[kind >= 0 && kind < 3 ? kind : 0] += kind >= 0 && kind < 3 ? 1 : 0;
+        };
+        for (const object::Base* building : manager.buildings()) {
+            count_kind(*building);
+        }
+        for (const object::Base* object : manager.others()) {
+            if (object->type == object::kSceneryClass) {
+                ++scenery;
+                count_kind(*object);
+                const building::Scenery* item = building::AsScenery(object);
+                waterable += item != nullptr && item->definition->water != 0 ? 1 : 0;
+            }
+            cleaners += object->type == 11 ? 1 : 0;
+            mechanics += object->type == 8 ? 1 : 0;
+        }
+        return "cleaners=" + std::to_string(cleaners) + " litter=" + std::to_string(kinds[0]) +
+               " bins=" + std::to_string(kinds[1]) + " toilets=" + std::to_string(kinds[2]) +
+               " | mechanics=" + std::to_string(mechanics) + " cleaners=" + std::to_string(cleaners) +
+               " scenery=" + std::to_string(scenery) + " waterable=" + std::to_string(waterable);
+    }
+
+    // The same counts as the reports log them.
+    std::string Reported() {
+        const auto counts = [this](const char* name, const char* head, const char* tail) {
+            const Lines lines = Dispatch(name, {"t"});
+            if (lines.size() != 1 || lines[0].rfind(head, 0) != 0 ||
+                lines[0].find(tail) == std::string::npos) {
+                return std::string("no report: ") + (lines.empty() ? "" : lines[0]);
+            }
+            const std::size_t start = std::string_view(head).size();
+            return lines[0].substr(start, lines[0].find(tail) - start);
+        };
+        return counts("cleaning-report", "autotest: cleaning-report t ", " pending=") + " | " +
+               counts("repair-report", "autotest: repair-report t ", " pending_building=");
+    }
+
+    // Creates scenery named `name` of the first waterable kind at (column, 12).
+    static void Create(const char* name, std::int32_t column) {
+        world::World& world = *game::GetWorld();
+        const std::vector<content::SceneryDefinition>& kinds = world.params()->scenery;
+        const auto waterable =
+            std::find_if(kinds.begin(), kinds.end(), [](const auto& kind) { return kind.water != 0; });
+        world::SceneryCreation payload;
+        world::CopyCreationText(payload.type_key, sizeof payload.type_key,
+                                (waterable != kinds.end() ? *waterable : kinds.front()).key);
+        world::CopyCreationText(payload.name, sizeof payload.name, name);
+        payload.column = column;
+        payload.row = 12;
+        ASSERT_NE(world.CreateObjectOfType(1, &payload), nullptr) << name;
+    }
+
+    // Marks the first `count` scenery objects named `name` for death; the
+    // world's next pass removes them.
+    static void Kill(const char* name, std::size_t count) {
+        for (object::Base* object : game::GetObjectManager()->others()) {
+            if (count > 0 && object->type == object::kSceneryClass &&
+                std::string_view(object->name) == name) {
+                object->waiting_for_death = true;
+                --count;
+            }
+        }
+        ASSERT_EQ(count, 0u) << name;
+    }
+};
+
+TEST_F(ServiceReports, KeptCountsEqualAWalkThroughCreationsDeathsAndALoad) {
+    GiveLoadingScreens();
+    BootIslandOne();
+    EXPECT_EQ(Reported(), Walked()) << "on arrival";
+    for (std::int32_t i = 0; i < 4; ++i) {
+        Create(i % 2 == 0 ? "Litter" : "Bin", 20 + i);
+    }
+    const std::string created = Walked();
+    EXPECT_EQ(Reported(), created) << "after creations";
+    Kill("Litter", 1);
+    Kill("Bin", 1);
+    Frame();
+    EXPECT_NE(Walked(), created) << "the world's pass removed them";
+    EXPECT_EQ(Reported(), Walked()) << "after deaths";
+    ASSERT_EQ(Dispatch("save-tdm", {"savegames/save2.tdm.save"}).size(), 1u);
+    Create("Litter", 30);
+    ASSERT_EQ(Dispatch("load-slot", {"2"}), Lines{"autotest: load-slot 2"});
+    for (int i = 0; i < 300 && SettledFrames() < 3; ++i) {
+        Frame();
+    }
+    ASSERT_GE(SettledFrames(), 3) << "the saved world never came back";
+    EXPECT_EQ(Reported(), Walked()) << "in the loaded world";
+    Create("Bin", 31);
+    Create("Litter", 32);
+    Kill("Litter", 1);
+    Frame();
+    EXPECT_EQ(Reported(), Walked()) << "after creations and deaths in the loaded world";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "object/Manager.h"
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,145 @@ TEST_F(ReadObjectsTest, RefusesIdsAndNamesItCannotKeep) {
             },
             std::string("tdm.save load: ") + c.message);
     }
+}
+
+// Marks for the tally tests: a name starting with 'L', the buildings' list,
+// class 1 among the others.
+TallyMarks TestMarks(const Base& object, ObjectList list) {
+    return static_cast<TallyMarks>((object.name[0] == 'L' ? 1 : 0) |
+                                   (list == ObjectList::kBuildings ? 2 : 0) |
+                                   (object.type == 1 && list == ObjectList::kOthers ? 4 : 0));
+}
+
+// Another classifier: every object carries mark 7.
+TallyMarks MarkSeven(const Base&, ObjectList) {
+    return 0x80;
+}
+
+// What a walk of the three lists counts under `classify`.
+ObjectTally Walked(const Manager& manager, TallyClassifier classify) {
+    ObjectTally tally;
+    const std::vector<Base*>* lists[] = {&manager.buildings(), &manager.guests(), &manager.others()};
+    for (std::size_t k = 0; k < 3; ++k) {
+        for (const Base* object : *lists[k]) {
+            ++tally.of_class[k][object->type];
+            const TallyMarks marks = classify(*object, static_cast<ObjectList>(k));
+            for (std::size_t mark = 0; mark < kTallyMarkCount; ++mark) {
+                tally.marked[mark] += (marks >> mark) & 1u;
+            }
+        }
+    }
+    return tally;
+}
+
+// The manager's objects as a pending save, read back into a fresh manager.
+void SaveAndLoad(fakes::ObjectWorld& w) {
+    fakes::FakeSaveLoad& save = w.save_load;
+    save.list = SavedObjectList{};
+    save.entries.clear();
+    save.list.ids_by_slot.assign(kSlotCount, 0);
+    const Manager& old = *w.manager;
+    const struct {
+        const std::vector<Base*>* objects;
+        std::uint32_t* count;
+        std::size_t base;
+    } lists[] = {{&old.buildings(), &save.list.buildings, 0},
+                 {&old.guests(), &save.list.guests, kGuestSlotBase},
+                 {&old.others(), &save.list.others, kOtherSlotBase}};
+    for (const auto& list : lists) {
+        *list.count = static_cast<std::uint32_t>(list.objects->size());
+        for (std::size_t i = 0; i < list.objects->size(); ++i) {
+            const Base& object = *(*list.objects)[i];
+            save.list.ids_by_slot[list.base + i] = object.id;
+            save.entries.push_back({object.type, object.name, object.pos});
+        }
+    }
+    save.list.next_id = old.next_id();
+    Manager::Destruct(std::move(w.manager));
+    w.manager = Manager::Construct();
+    w.manager->ReadObjects();
+}
+
+// The kept tally equals a walk of the lists after every step of a
+// sequence of creations, destructions, announced changes and loads. Steps:
+// "c<class> <name>" creates; "d<n>" destroys the n-th object created;
+// "n<n> <name>" renames it and "k<n> <class>" changes its class, each
+// announced; "churn <count>" creates and destroys that many; "s" saves and
+// loads back; "t" and "u" compare the tally under TestMarks and MarkSeven.
+TEST(ManagerTally, KeptCountsEqualAWalkOfTheLists) {
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"creations before the first tally",
+         {"c1 Litter", "c2 Lido", "c3 guest", "c11 cleaner", "c1 palm", "t"}},
+        {"creations and destructions between tallies",
+         {"t", "c1 Litter", "c1 Bin", "c2 bar", "t", "d0", "c2 Loo", "t", "d1", "d2", "d3", "t"}},
+        {"an object destroyed before it is counted", {"t", "c1 Litter", "c8 mechanic", "d0", "t"}},
+        {"announced renames and class changes",
+         {"c1 palm", "c1 bin", "c2 bar", "t", "n0 Litter", "k1 11", "n2 Lounge", "t", "n0 Litter", "t"}},
+        {"a change announced before the first tally", {"c1 palm", "n0 Litter", "k0 5", "t"}},
+        {"a load after tallies",
+         {"c2 Lido", "c1 Litter", "c3 guest", "c1 palm", "t", "d1", "s", "t", "c1 Leaf", "t"}},
+        {"a load before any tally", {"c1 Litter", "c11 cleaner", "c2 bar", "s", "t", "d0", "t"}},
+        {"churn between tallies", {"c1 Litter", "t", "churn 300", "t", "churn 5", "c1 Leaf", "t"}},
+        {"another classifier, then the first again",
+         {"c1 Litter", "c2 bar", "t", "u", "c1 Leaf", "d0", "u", "t"}},
+    };
+    for (const auto& c : cases) {
+        fakes::ObjectWorld w(false);
+        std::vector<std::int32_t> created;
+        for (const std::string& step : c.steps) {
+            std::istringstream words(step.substr(1));
+            std::string text;
+            int number = 0;
+            if (step.starts_with("churn")) {
+                std::istringstream(step.substr(5)) >> number;
+                for (int i = 0; i < number; ++i) {
+                    ASSERT_TRUE(w.manager->DestroyObject(w.Create(i % 2 == 0 ? 1 : 2, "Lost").id));
+                }
+            } else if (step[0] == 'c') {
+                words >> number >> text;
+                created.push_back(w.Create(static_cast<std::uint8_t>(number), text.c_str()).id);
+            } else if (step[0] == 'd') {
+                words >> number;
+                ASSERT_TRUE(w.manager->DestroyObject(created.at(static_cast<std::size_t>(number))))
+                    << c.what << ", " << step;
+            } else if (step[0] == 'n' || step[0] == 'k') {
+                words >> number >> text;
+                const std::int32_t id = created.at(static_cast<std::size_t>(number));
+                Base& object = *w.manager->FindById(id);
+                if (step[0] == 'n') {
+                    std::snprintf(object.name, sizeof object.name, "%s", text.c_str());
+                } else {
+                    object.SetType(static_cast<std::uint8_t>(std::stoi(text)));
+                }
+                w.manager->Recount(id);
+            } else if (step == "s") {
+                SaveAndLoad(w);
+            } else {
+                const TallyClassifier classify = step == "u" ? &MarkSeven : &TestMarks;
+                EXPECT_TRUE(w.manager->Tally(classify) == Walked(*w.manager, classify))
+                    << c.what << ", " << step;
+            }
+        }
+    }
+}
+
+// Recounting an id no list holds (never handed out, the world's, destroyed)
+// changes nothing.
+TEST(ManagerTally, RecountOfAnIdNoListHoldsChangesNothing) {
+    fakes::ObjectWorld w(false);
+    w.Create(1, "Litter");
+    const std::int32_t gone = w.Create(1, "Leaf").id;
+    const ObjectTally before = w.manager->Tally(&TestMarks);
+    ASSERT_TRUE(w.manager->DestroyObject(gone));
+    for (const std::int32_t id : {999, -2, gone}) {
+        w.manager->Recount(id);
+    }
+    EXPECT_EQ(before.Marked(0), 2u);
+    EXPECT_EQ(w.manager->Tally(&TestMarks).Marked(0), 1u);
+    EXPECT_EQ(w.manager->Tally(&TestMarks).OfClass(ObjectList::kOthers, 1), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The manager reports and fixtures, and the start-up power check.
 #include "harness/world/ManagerReports.h"
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -69,76 +68,42 @@ Part* ManagerOf(Part* (world::World::*part)() const) {
     return world != nullptr ? (world->*part)() : nullptr;
 }
 
-// The objects of each cleaning kind (litter, bins, toilets: the buildings,
-// then the scenery) and the cleaners, in one walk (staff live in the list of
-// other objects).
-struct CleaningCounts {
-    std::array<std::int32_t, 3> kinds{};
-    std::int32_t cleaners = 0;
-};
+// The marks the reports read from the object manager's kept tally: the
+// cleaning kind of each building and scenery object (litter, bin, toilet:
+// mark numbers as the kinds), and waterable scenery.
+constexpr std::size_t kWaterableMark = 3;
 
-void CountKind(CleaningCounts& counts, const object::Base& object) {
-    const std::int32_t kind = world::CleaningJobKindOfObject(object);
-    if (kind >= 0 && kind < 3) {
-        ++counts.kinds[static_cast<std::size_t>(kind)];
-    }
+bool IsSceneryOfOthers(const object::Base& object, object::ObjectList list) {
+    return list == object::ObjectList::kOthers && object.type == kSceneryClass;
 }
 
-// How far ahead of the walk an object's name and class are fetched: the
-// reports read a few bytes of thousands of objects, and each would
-// otherwise wait for its own memory read.
-constexpr std::size_t kFetchAhead = 24;
-
-// Calls `visit` with each object of the list that is there, the name and
-// class of the objects a little further on already being fetched.
-template <typename Visit>
-void WalkFetchingAhead(const std::vector<object::Base*>& list, Visit visit) {
-    const std::size_t size = list.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        if (i + kFetchAhead < size && list[i + kFetchAhead] != nullptr) {
-            __builtin_prefetch(list[i + kFetchAhead]->name);
-            __builtin_prefetch(&list[i + kFetchAhead]->type);
-        }
-        if (list[i] != nullptr) {
-            visit(*list[i]);
+object::TallyMarks ServiceMarks(const object::Base& object, object::ObjectList list) {
+    object::TallyMarks marks = 0;
+    if (list == object::ObjectList::kBuildings || IsSceneryOfOthers(object, list)) {
+        const std::int32_t kind = world::CleaningJobKindOfObject(object);
+        if (kind >= 0 && kind < static_cast<std::int32_t>(kWaterableMark)) {
+            marks |= static_cast<object::TallyMarks>(1u << static_cast<unsigned>(kind));
         }
     }
+    if (IsSceneryOfOthers(object, list)) {
+        const building::Scenery* item = building::AsScenery(&object);
+        if (item != nullptr && item->definition != nullptr && item->definition->water != 0) {
+            marks |= static_cast<object::TallyMarks>(1u << kWaterableMark);
+        }
+    }
+    return marks;
 }
 
-CleaningCounts CountCleaning(const object::Manager& manager) {
-    CleaningCounts counts;
-    WalkFetchingAhead(manager.buildings(), [&](const object::Base& building) { CountKind(counts, building); });
-    WalkFetchingAhead(manager.others(), [&](const object::Base& object) {
-        if (object.type == kSceneryClass) {
-            CountKind(counts, object);
-        }
-        counts.cleaners += object.type == kCleanerClass ? 1 : 0;
-    });
-    return counts;
+std::int32_t Counted(std::uint32_t count) {
+    return static_cast<std::int32_t>(count);
 }
 
-// The scenery, the waterable scenery, the mechanics and the cleaners, in
-// one walk of the list of other objects.
-struct RepairCounts {
-    std::int32_t scenery = 0;
-    std::int32_t waterable = 0;
-    std::int32_t mechanics = 0;
-    std::int32_t cleaners = 0;
-};
+std::int32_t OfCleaningKind(const object::ObjectTally& tally, std::int32_t kind) {
+    return Counted(tally.Marked(static_cast<std::size_t>(kind)));
+}
 
-RepairCounts CountRepair(const object::Manager& manager) {
-    RepairCounts counts;
-    WalkFetchingAhead(manager.others(), [&](const object::Base& object) {
-        if (object.type == kSceneryClass) {
-            ++counts.scenery;
-            const building::Scenery* item = building::AsScenery(&object);
-            counts.waterable +=
-                item != nullptr && item->definition != nullptr && item->definition->water != 0 ? 1 : 0;
-        }
-        counts.mechanics += object.type == kMechanicClass ? 1 : 0;
-        counts.cleaners += object.type == kCleanerClass ? 1 : 0;
-    });
-    return counts;
+std::int32_t OthersOfClass(const object::ObjectTally& tally, std::uint8_t class_id) {
+    return Counted(tally.OfClass(object::ObjectList::kOthers, class_id));
 }
 
 // ---- "startup-power".
@@ -190,18 +155,20 @@ void StartupPower(const Args& args) {
 // ---- Cleaning.
 
 void CleaningReport(const Args& args) {
-    const object::Manager* manager = game::GetObjectManager();
+    object::Manager* manager = game::GetObjectManager();
     const world::CleaningManager* cleaning = ManagerOf(&world::World::cleaning);
     if (game::GetWorld() == nullptr || manager == nullptr || cleaning == nullptr) {
         LogNoWorld("cleaning-report");
         return;
     }
-    const CleaningCounts counts = CountCleaning(*manager);
+    const object::ObjectTally& tally = manager->Tally(&ServiceMarks);
     foundation::LogPrint(
         "autotest: cleaning-report %s cleaners=%d litter=%d bins=%d toilets=%d pending=%d active=%d "
         "active_count=%d",
-        Label(args), counts.cleaners, counts.kinds[world::cleaning_kind::kLitter],
-        counts.kinds[world::cleaning_kind::kBin], counts.kinds[world::cleaning_kind::kToilet],
+        Label(args), OthersOfClass(tally, kCleanerClass),
+        OfCleaningKind(tally, world::cleaning_kind::kLitter),
+        OfCleaningKind(tally, world::cleaning_kind::kBin),
+        OfCleaningKind(tally, world::cleaning_kind::kToilet),
         static_cast<std::int32_t>(cleaning->jobs.size()),
         static_cast<std::int32_t>(cleaning->active_jobs.size()), cleaning->active_count);
 }
@@ -287,17 +254,18 @@ void FeedbackFixture(const Args& args) {
 // ---- Repair.
 
 void RepairReport(const Args& args) {
-    const object::Manager* manager = game::GetObjectManager();
+    object::Manager* manager = game::GetObjectManager();
     const world::RepairManager* repair = ManagerOf(&world::World::repair);
     if (game::GetWorld() == nullptr || manager == nullptr || repair == nullptr) {
         LogNoWorld("repair-report");
         return;
     }
-    const RepairCounts counts = CountRepair(*manager);
+    const object::ObjectTally& tally = manager->Tally(&ServiceMarks);
     foundation::LogPrint(
         "autotest: repair-report %s mechanics=%d cleaners=%d scenery=%d waterable=%d pending_building=%d "
         "pending_scenery=%d active=%d",
-        Label(args), counts.mechanics, counts.cleaners, counts.scenery, counts.waterable,
+        Label(args), OthersOfClass(tally, kMechanicClass), OthersOfClass(tally, kCleanerClass),
+        OthersOfClass(tally, kSceneryClass), Counted(tally.Marked(kWaterableMark)),
         static_cast<std::int32_t>(repair->building_jobs.size()),
         static_cast<std::int32_t>(repair->scenery_jobs.size()),
         static_cast<std::int32_t>(repair->active_jobs.size()));
