@@ -91,16 +91,11 @@ bool GuiReaders::ReadCString(const char* text, std::size_t limit, std::string& o
     if (text == nullptr) {
         return false;
     }
-    for (std::size_t i = 0; i < limit; ++i) {
-        if (!map_.IsReadable(text + i, 1)) {
-            return false;
-        }
-        if (text[i] == '\0') {
-            return true;
-        }
-        out.push_back(text[i]);
-    }
-    return false;
+    // The bytes up to the limit or the first unreadable one; then the NUL.
+    const std::string_view readable(text, map_.ReadablePrefix(text, limit));
+    const std::size_t end = readable.find('\0');
+    out.assign(readable.substr(0, end));
+    return end != std::string_view::npos;
 }
 
 bool GuiReaders::ReadableWidget(const ui::GuiWidget* widget) const {

@@ -59,7 +59,7 @@ void HashInt(std::uint32_t& hash, std::int32_t value);
 
 class GuiReaders {
 public:
-    // Reads the process's memory map once.
+    // Starts a loaded memory map: pages are checked as the readers reach them.
     GuiReaders();
     // Uses the given map (tests).
     explicit GuiReaders(platform::ReadableMemoryMap map);
