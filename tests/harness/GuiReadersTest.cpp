@@ -31,7 +31,7 @@ namespace {
 
 // ---- The memory map.
 
-TEST(ReadableMemoryMap, LooksUpRangesInsideOneReadableMapping) {
+TEST(ReadableMemoryMap, LooksUpRangesInsideReadableMappings) {
     platform::ReadableMemoryMap map;
     map.Assign({{0x1000, 0x2000, true}, {0x2000, 0x3000, true}, {0x5000, 0x6000, false}, {0x8000, 0x9000, true}});
     EXPECT_EQ(map.Size(), 3u);
@@ -41,7 +41,8 @@ TEST(ReadableMemoryMap, LooksUpRangesInsideOneReadableMapping) {
         bool readable;
     };
     const Row rows[] = {
-        {0x1000, 0x1000, true},  {0x1fff, 1, true},       {0x1fff, 2, false},  // runs into the next mapping
+        {0x1000, 0x1000, true},  {0x1fff, 1, true},       {0x1fff, 2, true},   // on into the adjoining mapping
+        {0x2fff, 2, false},      {0x1000, 0x2001, false},                       // past its end
         {0x0fff, 1, false},      {0x5800, 1, false},      {0x8000, 0, true},   {0x9000, 1, false},
         {0, 1, false},           {UINTPTR_MAX, 2, false},
     };

@@ -70,6 +70,8 @@ public:
     // the NUL came within `limit` bytes, false for null, an unreadable byte
     // or no NUL within the limit (out then holds what was read).
     bool ReadCString(const char* text, std::size_t limit, std::string& out) const;
+    // The same as a view of the bytes where they lie (valid while they are).
+    bool ReadCString(const char* text, std::size_t limit, std::string_view& out) const;
     // A widget whose object can be read.
     bool ReadableWidget(const ui::GuiWidget* widget) const;
     // The entries of a list of widget pointers: each non-null and readable,
