@@ -65,6 +65,33 @@ pid_t OwnPid() {
     return g_pid.load(std::memory_order_relaxed);
 }
 
+// Where this process's heap, the data segment that brk grows and shrinks,
+// begins (field 47 of /proc/self/stat); 0 when that cannot be read. It
+// never moves.
+std::uintptr_t HeapStart() {
+    static const std::uintptr_t start = [] {
+        std::uintptr_t found = 0;
+        const int fd = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return found;
+        }
+        char text[4096];
+        const ssize_t got = read(fd, text, sizeof text);
+        close(fd);
+        const std::string_view stat(text, got > 0 ? static_cast<std::size_t>(got) : 0);
+        // The fields after the command's closing parenthesis start at the third.
+        std::size_t at = stat.rfind(')');
+        for (int field = 2; at != std::string_view::npos && field < 47; ++field) {
+            at = stat.find(' ', at + 1);
+        }
+        if (at != std::string_view::npos) {
+            std::from_chars(stat.data() + at + 1, stat.data() + stat.size(), found);
+        }
+        return found;
+    }();
+    return start;
+}
+
 // This thread's open /proc/self/maps, opened again in a forked child (the
 // old one describes the parent).
 class MapsFile {
@@ -182,7 +209,17 @@ bool ReadableMemoryMap::Load(MemoryQuery way) {
         return false;
     }
     way_ = way;
-    return way != MemoryQuery::kMappingList || LoadMappingList();
+    if (way == MemoryQuery::kMappingList && !LoadMappingList()) {
+        return false;
+    }
+    heapStart_ = HeapStart();
+    // The heap is answered from the break: never from a mapping kept.
+    std::erase_if(readable_, [this](const MemoryMapping& m) { return InHeap(m); });
+    return true;
+}
+
+bool ReadableMemoryMap::InHeap(const MemoryMapping& mapping) const {
+    return heapStart_ != 0 && mapping.start <= heapStart_ && heapStart_ < mapping.end;
 }
 
 bool ReadableMemoryMap::LoadMappingList() {
@@ -225,6 +262,7 @@ void ReadableMemoryMap::Assign(std::vector<MemoryMapping> mappings) {
     std::sort(mappings.begin(), mappings.end(),
               [](const MemoryMapping& a, const MemoryMapping& b) { return a.start < b.start; });
     way_ = MemoryQuery::kMappingList;
+    heapStart_ = 0;
     readable_ = std::move(mappings);
     pages_.clear();
     kernelCalls_ = 0;
@@ -245,7 +283,21 @@ std::size_t ReadableMemoryMap::ReadablePrefix(const void* address, std::size_t l
         return 0;
     }
     length = std::min<std::uintptr_t>(length, UINTPTR_MAX - first);
-    return way_ == MemoryQuery::kPageCopy ? PagePrefix(first, length) : MappingPrefix(first, length);
+    // The heap up to the break, as the C library keeps it (sbrk(0) makes
+    // no call), then what lies beyond it.
+    std::size_t covered = 0;
+    if (heapStart_ != 0 && first >= heapStart_) {
+        const auto heap_end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+        if (first < heap_end) {
+            covered = std::min<std::uintptr_t>(length, heap_end - first);
+        }
+    }
+    if (covered == length) {
+        return covered;
+    }
+    const std::uintptr_t rest = first + covered;
+    return covered + (way_ == MemoryQuery::kPageCopy ? PagePrefix(rest, length - covered)
+                                                      : MappingPrefix(rest, length - covered));
 }
 
 const MemoryMapping* ReadableMemoryMap::Covering(std::uintptr_t address) const {
@@ -274,11 +326,13 @@ std::size_t ReadableMemoryMap::MappingPrefix(std::uintptr_t first, std::size_t l
             if (!QueryMapping(at, queried) || !queried.readable) {
                 break;
             }
-            readable_.insert(std::upper_bound(readable_.begin(), readable_.end(), queried.start,
+            if (!InHeap(queried)) {
+                readable_.insert(std::upper_bound(readable_.begin(), readable_.end(), queried.start,
                                               [](std::uintptr_t value, const MemoryMapping& m) {
                                                   return value < m.start;
                                               }),
                              queried);
+            }
             mapping = &queried;
         }
         covered += std::min<std::uintptr_t>(length - covered, mapping->end - at);

@@ -12,9 +12,13 @@
 //                 (refused where the page is unmapped, PROT_NONE or cannot
 //                 be brought in); one call answers for the range's pages.
 //   MappingList:  the whole of /proc/self/maps, read at the load.
-// What it finds readable it remembers for its life, one command or probe:
-// memory unmapped after it was found readable is not seen until the next
-// load. Any thread; one map per thread.
+// The heap that brk grows and shrinks is asked of no one: it is readable
+// from its start (read once from /proc/self/stat) up to the break the C
+// library keeps (sbrk(0), no call), which is read at every lookup, so a
+// heap shrunk since is seen at once. Everything else it finds readable it
+// remembers for its life, one command or probe: memory unmapped after it
+// was found readable is not seen until the next load. Any thread; one map
+// per thread.
 #pragma once
 
 #include <cstddef>
@@ -76,8 +80,11 @@ private:
     std::size_t MappingPrefix(std::uintptr_t first, std::size_t length) const;
     std::size_t PagePrefix(std::uintptr_t first, std::size_t length) const;
     bool LoadMappingList();
+    bool InHeap(const MemoryMapping& mapping) const;
 
     MemoryQuery way_ = MemoryQuery::kMappingList;
+    // Where the heap begins (0: no heap range; after Assign).
+    std::uintptr_t heapStart_ = 0;
     // Readable mappings sorted by start: the list, or those queried so far.
     mutable std::vector<MemoryMapping> readable_;
     // Page numbers found readable, sorted (PageCopy).
