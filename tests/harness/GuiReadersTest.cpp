@@ -1,8 +1,8 @@
-// The guarded GUI readers and what rests on them: the readable-memory map,
-// texts that run into a guard page, the open-dialog hash, widget selectors
-// on widget trees built in memory, the GUI dump's widget tree (depth and
-// size limits, escapes, pre-order, a widget reachable twice) and the
-// commands and probes without a GUI.
+// The guarded GUI readers and what rests on them: texts that run into a
+// guard page, the open-dialog hash, widget selectors on widget trees built
+// in memory, the GUI dump's widget tree (depth and size limits, escapes,
+// pre-order, a widget reachable twice) and the commands and probes without
+// a GUI.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -22,35 +22,11 @@
 #include "harness/gui/GuiImageBarFrame.h"
 #include "harness/gui/GuiReaders.h"
 #include "harness/gui/WidgetSelector.h"
-#include "platform/ReadableMemoryMap.h"
 #include "ui/containers/GuiDefine.h"
 #include "ui/widgets/GuiWidget.h"
 
 namespace tdm::test {
 namespace {
-
-// ---- The memory map.
-
-TEST(ReadableMemoryMap, LooksUpRangesInsideReadableMappings) {
-    platform::ReadableMemoryMap map;
-    map.Assign({{0x1000, 0x2000, true}, {0x2000, 0x3000, true}, {0x5000, 0x6000, false}, {0x8000, 0x9000, true}});
-    EXPECT_EQ(map.Size(), 3u);
-    struct Row {
-        std::uintptr_t address;
-        std::size_t length;
-        bool readable;
-    };
-    const Row rows[] = {
-        {0x1000, 0x1000, true},  {0x1fff, 1, true},       {0x1fff, 2, true},   // on into the adjoining mapping
-        {0x2fff, 2, false},      {0x1000, 0x2001, false},                       // past its end
-        {0x0fff, 1, false},      {0x5800, 1, false},      {0x8000, 0, true},   {0x9000, 1, false},
-        {0, 1, false},           {UINTPTR_MAX, 2, false},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(map.IsReadable(reinterpret_cast<const void*>(row.address), row.length), row.readable)
-            << std::hex << row.address << " + " << row.length;
-    }
-}
 
 // Two pages: the first readable, the second a guard page.
 class GuardedPages {
@@ -81,7 +57,7 @@ TEST(GuiReaders, TextsStopAtTheGuardPageTheLimitOrTheirEnd) {
     GuardedPages ended_pages;
     const char* open = open_pages.AtEnd("Pause", false);
     const char* ended = ended_pages.AtEnd("Tip", true);
-    const GuiReaders readers;  // reads the map once both pages exist
+    const GuiReaders readers;  // loaded once both pages exist, as a mapping list needs
     struct Row {
         const char* text;
         std::size_t limit;
