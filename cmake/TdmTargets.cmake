@@ -3,15 +3,9 @@
 # tdm_add_library(<name> SOURCES <files...> [PUBLIC_DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 # One static library per source folder; the project root's src/ is the include root,
 # so headers are included as "foundation/Log.h".
-# With TDM_SHARED_LIBS the libraries are shared instead: the sanitizer
-# build's many test binaries then do not each carry a copy of all the code.
 function(tdm_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-  if(TDM_SHARED_LIBS)
-    add_library(${name} SHARED ${ARG_SOURCES})
-  else()
-    add_library(${name} STATIC ${ARG_SOURCES})
-  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(TDM_UNITY_LIBS)

@@ -8,7 +8,9 @@
 #include "building/SceneryServices.h"
 #include "building/TableServices.h"
 #include "building/VehicleServices.h"
+#include "context/GameContext.h"
 #include "game/ApplyCommand.h"
+#include "game/Game.h"
 #include "object/Manager.h"
 #include "weather/WeatherServices.h"
 #include "world/WorldParts.h"
@@ -29,6 +31,7 @@
 #include "render/map/WorldAnswers.h"
 #include "staff/ConstructionManager.h"
 #include "staff/StaffClasses.h"
+#include "ui/manager/GUIManager.h"
 
 namespace tdm::game {
 
@@ -63,8 +66,13 @@ void InstallGameTables() {
     building::InstallManagerAnswers();
     guest::InstallGuestAnswers();
     (void)render::InstallWorldAnswers();
-    // The command queue's applier.
+    // The command queue's applier, and the GUI manager's answer to whether a
+    // building's dialog offers the sell action ("demolish").
     InstallCommandApplier();
+    (void)SetSellButtonLookup([](std::string_view menu) {
+        const Game* game = GetGame();
+        return game != nullptr && game->gui != nullptr && game->gui->DialogHasSellButton(menu);
+    });
 }
 
 bool GameTablesInstalled() { return g_installed; }

@@ -15,8 +15,10 @@ checkpoint a match.
 With the first: a second smoke run writes the same replay; cmds.chaos's
 replay holds cmds.replay's commands at their ticks (those below max-ticks);
 each hostile chaos file prints one FAILED line and exits 5; a file in place
-of testlogs/chaos ends FAILED (6); each tricky probe on s6 prints its skip
-finding and passes.
+of testlogs/chaos ends FAILED (6).
+With every program, on the tricky resort (tests/fixtures/tricky_resort.py):
+each tricky probe passes with its findings equal to
+tests/golden/headless/tricky-<kind>.tsv.
 save.chaos (with every program) and its seeds 8 and 9 end "reload=match" and
 PASS.
 Exits 0 when every check passed.
@@ -25,11 +27,13 @@ import argparse
 import os
 import re
 import shutil
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "fixtures"))
 import headless_game  # noqa: E402
+import tricky_resort  # noqa: E402
 from headless_runs import FAILURES, GameRuns, check  # noqa: E402
 
 MASK = [(re.compile(r"\b(hash-ms|ms)=[0-9.]+"), r"\1=<t>"), (re.compile(r"ticks-per-s=[0-9]+"), "ticks-per-s=<t>")]
@@ -115,19 +119,71 @@ def commands(r):
     check(recorded == wanted, "cmds: the recorded commands %s" % recorded)
 
 
+# What each probe's findings hold, in this order, on the tricky resort.
+TRICKY_STAGES = {
+    "scenery-sale": ["tricky-scenery-sale stage=burst ", "tricky-scenery-sale stage=delayed ",
+                     "tricky-scenery-sale stage=empty-tile "],
+    "accommodation-asleep": ["tricky-accommodation stage=start ", "tricky-accommodation stage=block-demolished-asleep ",
+                             "tricky-accommodation stage=block-demolished-away ",
+                             "tricky-accommodation stage=hotel-closed-asleep ",
+                             "tricky-accommodation stage=next-morning "],
+    "accommodation-away": ["tricky-accommodation stage=start ", "tricky-accommodation stage=block-demolished-away ",
+                           "tricky-accommodation stage=block-demolished-asleep ",
+                           "tricky-accommodation stage=hotel-closed-away ", "tricky-accommodation stage=next-morning "],
+    "construction": ["tricky-construction stage=rejected ", "tricky-construction stage=placed ",
+                     "tricky-construction stage=demolish-under-construction ", "tricky-construction stage=finished ",
+                     "tricky-construction stage=all-finished ",
+                     "tricky-construction unlock %s tree=%s " % tricky_resort.LOCKED,
+                     "tricky-construction stage=unlocked-placed "],
+}
+
+
+def in_order(findings, prefixes):
+    """Whether each prefix starts a finding after the one of the prefix before."""
+    at = 0
+    for prefix in prefixes:
+        while at < len(findings) and not findings[at].startswith(prefix):
+            at += 1
+        if at == len(findings):
+            return False
+        at += 1
+    return True
+
+
 def tricky(r):
-    """Each tricky probe plays instead of the chaos bot: on s6 it finds
-    nothing to probe, prints its one skip finding at tick 0 and the run
-    passes."""
-    for kind, finding in headless_game.TRICKY_SKIPS.items():
-        game = r.copy("tricky_" + kind)
-        code, lines, _ = r.run(game, "tricky-%s.chaos" % kind)
-        probe = [l for l in lines if l.startswith("FINDING @") and " tricky-" in l]
-        check(code == 0 and lines[-1:] == ["PASS"] and probe == ["FINDING @0 " + finding] and
-              lines[:1] == ["chaos start s6 seed=7 fixed-dt=0.05 max-ticks=100 save-at=none commands=" + kind],
-              "tricky %s: %d %s" % (kind, code, lines))
-        text = read(os.path.join(game, "testlogs", "chaos", "tricky-%s-findings.tsv" % kind))
-        check("0\t%s\n" % finding in text, "tricky %s: the findings file %r" % (kind, text))
+    """Each tricky probe plays instead of the chaos bot on the tricky resort
+    (tricky_resort.py), with every program: the run passes; its findings file
+    is the header and a line per printed finding, holds the probe's steps
+    (TRICKY_STAGES) and no skip, and equals
+    tests/golden/headless/tricky-<kind>.tsv (TDM_UPDATE_GOLDEN=1 rewrites
+    it)."""
+    resort = os.path.join(r.args.work, "tricky_game")
+    subprocess.run([sys.executable, os.path.join(HERE, "..", "fixtures", "tricky_resort.py"), "--pack", r.args.pack,
+                    resort], check=True)
+    for kind in tricky_resort.TRICKY_KINDS:
+        for i, program in enumerate(r.args.program):
+            game = os.path.join(r.args.work, "tricky_%s_%d" % (kind, i))
+            shutil.rmtree(game, ignore_errors=True)
+            shutil.copytree(resort, game, symlinks=True)
+            code, lines, _ = r.run(game, "tricky-%s.chaos" % kind, program)
+            check(code == 0 and lines[-1:] == ["PASS"] and not [l for l in lines if l.startswith("FAILED")] and
+                  lines[:1] == ["chaos start s6 seed=7 fixed-dt=0.05 max-ticks=%d save-at=none commands=%s"
+                                % (tricky_resort.TRICKY_TICKS, kind)],
+                  "tricky %s %s: %d %s" % (kind, program, code, lines[:1] + lines[-3:]))
+            printed = [l[len("FINDING @"):].split(" ", 1) for l in lines if l.startswith("FINDING @")]
+            name = "tricky-%s-findings.tsv" % kind
+            text = read(os.path.join(game, "testlogs", "chaos", name), "rb").decode("utf-8")
+            check(text == "tick\tfinding\n" + "".join("%s\t%s\n" % (t, f) for t, f in printed),
+                  "tricky %s: the findings file holds the printed findings" % kind)
+            probe = [f for _, f in printed if f.startswith("tricky-")]
+            check(in_order(probe, TRICKY_STAGES[kind]) and not [f for f in probe if " skipped=" in f],
+                  "tricky %s: the probe's findings %s" % (kind, probe))
+            golden = os.path.join(r.args.golden, "tricky-%s.tsv" % kind)
+            if i == 0 and os.environ.get("TDM_UPDATE_GOLDEN") == "1":
+                with open(golden, "w", newline="\n") as f:
+                    f.write(text)
+            check(os.path.exists(golden) and read(golden) == text,
+                  "tricky %s %s: the findings differ from %s" % (kind, program, golden))
 
 
 def save(r):

@@ -99,12 +99,13 @@ public:
     bool LatchForAction(std::string_view action, bool on);
     bool SetImageForAction(std::string_view action, std::string_view image);
     bool ShowForAction(std::string_view action, bool on);
+    // Whether the left action is the table row of exactly that name.
+    bool BoundTo(std::string_view action) const;
 
     // The frame the next draw shows.
     std::int32_t FrameToDraw() const;
 
 private:
-    bool BoundTo(std::string_view action) const;
     void RunAction(const std::optional<std::uint8_t>& action);
     void TakeSprite();
     void ReleaseSprite();

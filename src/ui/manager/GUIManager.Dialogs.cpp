@@ -12,6 +12,9 @@
 #include "ui/GuiSound.h"
 #include "ui/UiCounters.h"
 #include "ui/containers/GuiDialog.h"
+#include "ui/containers/GuiMainItem.h"
+#include "ui/containers/GuiTab.h"
+#include "ui/controls/GuiButton.h"
 #include "ui/manager/GUIManager.h"
 
 #include "ui/widgets/GuiListBox.h"
@@ -31,7 +34,43 @@ void TellOwner(object::Base* owner) {
     }
 }
 
+// The first button under `widgets` (depth first, in list order) bound to `action`.
+bool HoldsButtonFor(const std::vector<GuiWidget*>& widgets, std::string_view action) {
+    for (const GuiWidget* widget : widgets) {
+        if (widget == nullptr) {
+            continue;
+        }
+        if (const auto* button = dynamic_cast<const GuiButton*>(widget); button != nullptr && button->BoundTo(action)) {
+            return true;
+        }
+        const std::vector<GuiWidget*>* children = nullptr;
+        if (const auto* group = dynamic_cast<const GuiContainer*>(widget)) {
+            children = &group->children;
+        } else if (const auto* dialog = dynamic_cast<const GuiDialogData*>(widget)) {
+            children = &dialog->children;
+        } else if (const auto* item = dynamic_cast<const GuiMainItemData*>(widget)) {
+            children = &item->children;
+        } else if (const auto* tab = dynamic_cast<const GuiTabData*>(widget)) {
+            children = &tab->children;
+        } else if (const auto* window = dynamic_cast<const GuiTabWindowData*>(widget)) {
+            const std::vector<GuiWidget*> tabs(window->tabs.begin(), window->tabs.end());
+            if (HoldsButtonFor(tabs, action)) {
+                return true;
+            }
+        }
+        if (children != nullptr && HoldsButtonFor(*children, action)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool GUIManager::DialogHasSellButton(std::string_view name) const {
+    const GuiDialog* dialog = FindTemplate(name);
+    return dialog != nullptr && HoldsButtonFor(dialog->children, "SellButton");
+}
 
 GuiDialog* GUIManager::FindTemplate(std::string_view name) const {
     for (GuiDialog* dialog : templates_) {

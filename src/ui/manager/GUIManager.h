@@ -201,6 +201,10 @@ public:
     void OpenPauseBox();
     void ClosePauseBox();
     bool IsDialogOpen(std::string_view name) const;
+    // Whether the loaded dialog named exactly `name` holds a button bound to
+    // "SellButton", searched depth first through its nested groups, tabs and
+    // pages; false when no dialog has that name.
+    bool DialogHasSellButton(std::string_view name) const;
     bool IsModalDialogOpen() const;
     std::int32_t CountOpenDialogs() const { return static_cast<std::int32_t>(open_.size()); }
     std::int32_t GetDialogSlideState(std::string_view name) const;
