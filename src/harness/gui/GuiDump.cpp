@@ -74,21 +74,26 @@ public:
     Members& operator=(const Members&) = delete;
 
     // The key; the value is appended next.
-    std::string& Key(const char* key) {
-        out_ += first_ ? "\"" : ",\"";
+    std::string& Key(std::string_view key) {
+        if (!first_) {
+            out_ += ',';
+        }
         first_ = false;
+        out_ += '"';
         out_ += key;
-        out_ += "\":";
+        out_.append("\":", 2);
         return out_;
     }
-    void Int(const char* key, std::int64_t value) { AppendNumber(Key(key), value); }
-    void Flag(const char* key, bool on) { Key(key) += on ? '1' : '0'; }
-    void Address(const char* key, const void* p) { AppendAddress(Key(key), p); }
+    void Int(std::string_view key, std::int64_t value) { AppendNumber(Key(key), value); }
+    void Flag(std::string_view key, bool on) { Key(key) += on ? '1' : '0'; }
+    void Address(std::string_view key, const void* p) { AppendAddress(Key(key), p); }
     template <typename List>
-    void Addresses(const char* key, const List& list) {
+    void Addresses(std::string_view key, const List& list) {
         AppendAddressList(Key(key), list);
     }
-    void Four(const char* key, const foundation::Rect& r) { AppendFour(Key(key), r.left, r.top, r.right, r.bottom); }
+    void Four(std::string_view key, const foundation::Rect& r) {
+        AppendFour(Key(key), r.left, r.top, r.right, r.bottom);
+    }
 
 private:
     std::string& out_;
