@@ -101,6 +101,8 @@ TEST(ReadableMemoryMap, EachWayRefusesGuardAndUnmappedPages) {
         {first + 2 * page - 1, 0, false, 0},
         {nullptr, 1, false, 0},
         {first, SIZE_MAX, false, page},  // wraps the address space
+        {reinterpret_cast<const char*>(0x0000900000000000), 1, false, 0},  // above user space
+        {reinterpret_cast<const char*>(0xffff888000000000), 8, false, 0},  // the kernel's half
     };
     for (const MemoryQuery way : kWays) {
         ReadableMemoryMap map;
@@ -109,8 +111,8 @@ TEST(ReadableMemoryMap, EachWayRefusesGuardAndUnmappedPages) {
         }
         EXPECT_EQ(map.Way(), way);
         for (const Row& row : rows) {
-            SCOPED_TRACE(WayName(way) + " at page offset " +
-                         std::to_string(row.address != nullptr ? row.address - first : -1) + " + " +
+            SCOPED_TRACE(WayName(way) + " at " + std::to_string(reinterpret_cast<std::uintptr_t>(row.address)) +
+                         " (first page " + std::to_string(reinterpret_cast<std::uintptr_t>(first)) + ") + " +
                          std::to_string(row.length));
             EXPECT_EQ(map.IsReadable(row.address, row.length), row.readable);
             EXPECT_EQ(map.ReadablePrefix(row.address, row.length), row.prefix);
