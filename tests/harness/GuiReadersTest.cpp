@@ -46,6 +46,7 @@ public:
         std::memcpy(start, text, length);
         return start;
     }
+    char* Guard() const { return base_ + page_; }
 
 private:
     std::size_t page_;
@@ -129,6 +130,46 @@ private:
     std::vector<std::unique_ptr<ui::GuiWidget>> leaves_;
     std::vector<std::unique_ptr<ui::GuiDefine>> defines_;
 };
+
+TEST(GuiReaders, WidgetsOnGuardedOrUnmappedPagesAreRefused) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    GuardedPages pages;
+    void* gone = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(gone, MAP_FAILED);
+    EXPECT_TRUE(GuiReaders().ReadableWidget(static_cast<ui::GuiWidget*>(gone)));
+    ASSERT_EQ(munmap(gone, page), 0);  // after an earlier command found it readable
+
+    Tree tree;
+    ui::GuiWidget* good = tree.Leaf(ui::kKindButton);
+    auto* guarded = reinterpret_cast<ui::GuiWidget*>(pages.Guard());
+    auto* straddling = reinterpret_cast<ui::GuiWidget*>(pages.Guard() - 8);  // runs into the guard page
+    const GuiReaders readers;
+    struct Row {
+        const ui::GuiWidget* widget;
+        bool readable;
+    };
+    const Row rows[] = {
+        {good, true}, {guarded, false}, {straddling, false}, {static_cast<ui::GuiWidget*>(gone), false}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(readers.ReadableWidget(row.widget), row.readable) << row.widget;
+    }
+    std::vector<ui::GuiWidget*> out;
+    EXPECT_TRUE(readers.ReadWidgetList({good}, out));
+    EXPECT_FALSE(readers.ReadWidgetList({good, guarded}, out));
+
+    ui::GuiDefine* define = tree.Define({good, straddling});
+    std::vector<ui::GuiWidget*> children{good};
+    const ui::GuiWidget* header = good;
+    EXPECT_FALSE(readers.ReadWidgetChildren(define, children, header));
+    EXPECT_TRUE(children.empty());
+    EXPECT_EQ(header, nullptr);
+    CapturedLog log;
+    GuiDumpState state(readers);
+    EXPECT_FALSE(WriteWidgetTree(state, define, 0));
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(" type 3 unreadable")) << lines[0];
+}
 
 TEST(WidgetSelector, PicksByClassAndNumberOrByTooltip) {
     Tree tree;
