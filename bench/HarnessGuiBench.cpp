@@ -1,11 +1,12 @@
 // The GUI probes and the GUI dump on the game's in-game screen (the GUI
 // pack's in_game layout under the GUI manager, the pause box and the info
 // dialog open) beside one tick of the s1 resort with 200 real guests: the
-// open-dialog summary behind "gui-hash" (one read of the memory map, the
-// walk and the hash) against a twentieth of a tick, the whole gui-dump
-// document against five ticks.
+// open-dialog summary behind "gui-hash" (the guarded walk and the hash)
+// against a twentieth of a tick, the whole gui-dump document against five
+// ticks.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,7 +18,6 @@
 #include "content/text/TextTable.h"
 #include "harness/gui/GuiDump.h"
 #include "harness/gui/GuiReaders.h"
-#include "platform/ReadableMemoryMap.h"
 #include "render/Renderer.h"
 #include "render/sprite/SpriteAnim.h"
 #include "render/sprite/SpriteBank.h"
@@ -61,15 +61,16 @@ struct InGameScreen {
 };
 
 // Times `ours` on the in-game screen beside `ticks` ticks of the resort,
-// `ratio` the target of ours over the ticks; also shows how many readable
-// mappings each read of the memory map walks.
+// `ratio` the target of ours over the ticks; also shows how many kernel
+// calls the readers' memory checks make each time.
 template <typename Ours>
 void BesideTicks(benchmark::State& state, int ticks, double ratio, std::string_view target, Ours ours) {
     InGameScreen screen;
     world::testing::HeadlessWorld headless;
     world::World& world = ResortWithGuests(headless, 200);
+    std::size_t kernel_calls = 0;
     CompareWithReference(
-        state, [&] { return ours(*screen.gui); },
+        state, [&] { return ours(*screen.gui, kernel_calls); },
         [&] {
             for (int i = 0; i < ticks; ++i) {
                 world.Update();
@@ -77,27 +78,27 @@ void BesideTicks(benchmark::State& state, int ticks, double ratio, std::string_v
             return world.clock.game_time;
         },
         ratio, target);
-    platform::ReadableMemoryMap map;
-    map.Load();
-    state.counters["readable_mappings"] = static_cast<double>(map.Size());
+    state.counters["kernel_calls"] = static_cast<double>(kernel_calls);
 }
 
 void BM_GuiHashBesideATwentiethOfATick(benchmark::State& state) {
-    BesideTicks(state, 1, 0.05, "gui-hash under 1/20 of a world tick", [](const ui::GUIManager& gui) {
+    BesideTicks(state, 1, 0.05, "gui-hash under 1/20 of a world tick", [](const ui::GUIManager& gui, std::size_t& kernel_calls) {
         const test::GuiReaders readers;
         test::OpenDialogSummary summary;
         benchmark::DoNotOptimize(readers.SummarizeOpenDialogs(gui, summary));
+        kernel_calls = readers.Map().KernelCalls();
         return summary.hash;
     });
 }
 BENCHMARK(BM_GuiHashBesideATwentiethOfATick)->Unit(benchmark::kMicrosecond);
 
 void BM_GuiDumpBesideFiveTicks(benchmark::State& state) {
-    BesideTicks(state, 5, 1.0, "gui-dump under 5 world ticks", [](const ui::GUIManager& gui) {
+    BesideTicks(state, 5, 1.0, "gui-dump under 5 world ticks", [](const ui::GUIManager& gui, std::size_t& kernel_calls) {
         const test::GuiReaders readers;
         test::GuiDumpState dump(readers);
         std::string text;
         benchmark::DoNotOptimize(test::WriteGuiDump(dump, gui, text));
+        kernel_calls = readers.Map().KernelCalls();
         return text;
     });
 }

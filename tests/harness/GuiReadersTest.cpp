@@ -1,8 +1,8 @@
-// The guarded GUI readers and what rests on them: the readable-memory map,
-// texts that run into a guard page, the open-dialog hash, widget selectors
-// on widget trees built in memory, the GUI dump's widget tree (depth and
-// size limits, escapes, pre-order, a widget reachable twice) and the
-// commands and probes without a GUI.
+// The guarded GUI readers and what rests on them: texts that run into a
+// guard page, the open-dialog hash, widget selectors on widget trees built
+// in memory, the GUI dump's widget tree (depth and size limits, escapes,
+// pre-order, a widget reachable twice) and the commands and probes without
+// a GUI.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -22,34 +22,11 @@
 #include "harness/gui/GuiImageBarFrame.h"
 #include "harness/gui/GuiReaders.h"
 #include "harness/gui/WidgetSelector.h"
-#include "platform/ReadableMemoryMap.h"
 #include "ui/containers/GuiDefine.h"
 #include "ui/widgets/GuiWidget.h"
 
 namespace tdm::test {
 namespace {
-
-// ---- The memory map.
-
-TEST(ReadableMemoryMap, LooksUpRangesInsideOneReadableMapping) {
-    platform::ReadableMemoryMap map;
-    map.Assign({{0x1000, 0x2000, true}, {0x2000, 0x3000, true}, {0x5000, 0x6000, false}, {0x8000, 0x9000, true}});
-    EXPECT_EQ(map.Size(), 3u);
-    struct Row {
-        std::uintptr_t address;
-        std::size_t length;
-        bool readable;
-    };
-    const Row rows[] = {
-        {0x1000, 0x1000, true},  {0x1fff, 1, true},       {0x1fff, 2, false},  // runs into the next mapping
-        {0x0fff, 1, false},      {0x5800, 1, false},      {0x8000, 0, true},   {0x9000, 1, false},
-        {0, 1, false},           {UINTPTR_MAX, 2, false},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(map.IsReadable(reinterpret_cast<const void*>(row.address), row.length), row.readable)
-            << std::hex << row.address << " + " << row.length;
-    }
-}
 
 // Two pages: the first readable, the second a guard page.
 class GuardedPages {
@@ -69,6 +46,7 @@ public:
         std::memcpy(start, text, length);
         return start;
     }
+    char* Guard() const { return base_ + page_; }
 
 private:
     std::size_t page_;
@@ -80,7 +58,7 @@ TEST(GuiReaders, TextsStopAtTheGuardPageTheLimitOrTheirEnd) {
     GuardedPages ended_pages;
     const char* open = open_pages.AtEnd("Pause", false);
     const char* ended = ended_pages.AtEnd("Tip", true);
-    const GuiReaders readers;  // reads the map once both pages exist
+    const GuiReaders readers;  // loaded once both pages exist, as a mapping list needs
     struct Row {
         const char* text;
         std::size_t limit;
@@ -152,6 +130,46 @@ private:
     std::vector<std::unique_ptr<ui::GuiWidget>> leaves_;
     std::vector<std::unique_ptr<ui::GuiDefine>> defines_;
 };
+
+TEST(GuiReaders, WidgetsOnGuardedOrUnmappedPagesAreRefused) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    GuardedPages pages;
+    void* gone = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(gone, MAP_FAILED);
+    EXPECT_TRUE(GuiReaders().ReadableWidget(static_cast<ui::GuiWidget*>(gone)));
+    ASSERT_EQ(munmap(gone, page), 0);  // after an earlier command found it readable
+
+    Tree tree;
+    ui::GuiWidget* good = tree.Leaf(ui::kKindButton);
+    auto* guarded = reinterpret_cast<ui::GuiWidget*>(pages.Guard());
+    auto* straddling = reinterpret_cast<ui::GuiWidget*>(pages.Guard() - 8);  // runs into the guard page
+    const GuiReaders readers;
+    struct Row {
+        const ui::GuiWidget* widget;
+        bool readable;
+    };
+    const Row rows[] = {
+        {good, true}, {guarded, false}, {straddling, false}, {static_cast<ui::GuiWidget*>(gone), false}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(readers.ReadableWidget(row.widget), row.readable) << row.widget;
+    }
+    std::vector<ui::GuiWidget*> out;
+    EXPECT_TRUE(readers.ReadWidgetList({good}, out));
+    EXPECT_FALSE(readers.ReadWidgetList({good, guarded}, out));
+
+    ui::GuiDefine* define = tree.Define({good, straddling});
+    std::vector<ui::GuiWidget*> children{good};
+    const ui::GuiWidget* header = good;
+    EXPECT_FALSE(readers.ReadWidgetChildren(define, children, header));
+    EXPECT_TRUE(children.empty());
+    EXPECT_EQ(header, nullptr);
+    CapturedLog log;
+    GuiDumpState state(readers);
+    EXPECT_FALSE(WriteWidgetTree(state, define, 0));
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(" type 3 unreadable")) << lines[0];
+}
 
 TEST(WidgetSelector, PicksByClassAndNumberOrByTooltip) {
     Tree tree;

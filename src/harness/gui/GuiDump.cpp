@@ -1,7 +1,8 @@
 #include "harness/gui/GuiDump.h"
 
+#include <charconv>
 #include <cinttypes>
-#include <cstdio>
+#include <string_view>
 
 #include "context/GameContext.h"
 #include "foundation/FileReplace.h"
@@ -26,23 +27,42 @@ std::filesystem::path& DumpPath() {
 
 void Fail(const char* what) { foundation::LogPrint("autotest: FAILED gui-dump %s", what); }
 
-std::string AddressText(const void* p) {
-    return std::to_string(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
+// Decimal integers appended in place (no text made per number).
+void AppendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+void AppendAddress(std::string& out, const void* p) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits,
+                                      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
+    out.append(digits, result.ptr);
 }
 
 template <typename List>
-std::string AddressList(const List& list) {
-    std::string text = "[";
+void AppendAddressList(std::string& out, const List& list) {
+    out += '[';
     for (std::size_t i = 0; i < list.size(); ++i) {
-        text += i > 0 ? "," : "";
-        text += AddressText(list[i]);
+        if (i > 0) {
+            out += ',';
+        }
+        AppendAddress(out, list[i]);
     }
-    return text + "]";
+    out += ']';
 }
 
-std::string Four(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
-    return "[" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d) +
-           "]";
+void AppendFour(std::string& out, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+    out += '[';
+    AppendNumber(out, a);
+    out += ',';
+    AppendNumber(out, b);
+    out += ',';
+    AppendNumber(out, c);
+    out += ',';
+    AppendNumber(out, d);
+    out += ']';
 }
 
 // The members of one JSON object, separated by commas, in the order written.
@@ -54,17 +74,26 @@ public:
     Members& operator=(const Members&) = delete;
 
     // The key; the value is appended next.
-    std::string& Key(const char* key) {
-        out_ += first_ ? "\"" : ",\"";
+    std::string& Key(std::string_view key) {
+        if (!first_) {
+            out_ += ',';
+        }
         first_ = false;
+        out_ += '"';
         out_ += key;
-        out_ += "\":";
+        out_.append("\":", 2);
         return out_;
     }
-    void Int(const char* key, std::int64_t value) { Key(key) += std::to_string(value); }
-    void Flag(const char* key, bool on) { Key(key) += on ? '1' : '0'; }
-    void Address(const char* key, const void* p) { Key(key) += AddressText(p); }
-    void Raw(const char* key, const std::string& text) { Key(key) += text; }
+    void Int(std::string_view key, std::int64_t value) { AppendNumber(Key(key), value); }
+    void Flag(std::string_view key, bool on) { Key(key) += on ? '1' : '0'; }
+    void Address(std::string_view key, const void* p) { AppendAddress(Key(key), p); }
+    template <typename List>
+    void Addresses(std::string_view key, const List& list) {
+        AppendAddressList(Key(key), list);
+    }
+    void Four(std::string_view key, const foundation::Rect& r) {
+        AppendFour(Key(key), r.left, r.top, r.right, r.bottom);
+    }
 
 private:
     std::string& out_;
@@ -78,8 +107,8 @@ void WidgetObject(const GuiReaders& readers, const ui::GuiWidget& w, const std::
     WriteJsonString(readers, w.ClassName(), m.Key("class"));
     m.Int("type", w.kind);
     m.Int("id", w.dialogNumber);
-    m.Raw("rect", Four(w.rect.left, w.rect.top, w.rect.right, w.rect.bottom));
-    m.Raw("base", Four(w.relativeRect.left, w.relativeRect.top, w.relativeRect.right, w.relativeRect.bottom));
+    m.Four("rect", w.rect);
+    m.Four("base", w.relativeRect);
     m.Flag("visible", w.visible);
     m.Flag("hovered", w.hovered);
     m.Flag("held", w.held);
@@ -98,7 +127,7 @@ void WidgetObject(const GuiReaders& readers, const ui::GuiWidget& w, const std::
     if (header != nullptr) {
         m.Address("header", header);
     }
-    m.Raw("children", AddressList(children));
+    m.Addresses("children", children);
 }
 
 }  // namespace
@@ -108,11 +137,12 @@ void GuiDumpPath(const std::filesystem::path& directory) { DumpPath() = director
 const std::filesystem::path& GuiDumpFile() { return DumpPath(); }
 
 void WriteJsonString(const GuiReaders& readers, const char* text, std::string& out) {
-    std::string bytes;
+    std::string_view bytes;
     if (!readers.ReadCString(text, kJsonTextLimit, bytes)) {
         out += "null";
         return;
     }
+    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
@@ -122,9 +152,8 @@ void WriteJsonString(const GuiReaders& readers, const char* text, std::string& o
         } else if (byte >= 0x20 && byte <= 0x7F) {
             out += c;
         } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
-            out += escaped;
+            const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+            out.append(escaped, sizeof escaped);
         }
     }
     out += '"';
@@ -171,6 +200,9 @@ bool WriteGuiDump(GuiDumpState& state, const ui::GUIManager& manager, std::strin
         return false;
     }
     state.flatCount = flat.size();
+    // Room for a few hundred bytes a widget, the flat list being most of them.
+    state.written.reserve(2 * flat.size() + 64);
+    state.widgets.reserve(256 * (flat.size() + 16));
     std::vector<ui::GuiWidget*> dialogs;
     if (!readers.ManagerDialogs(manager, dialogs)) {
         Fail("dialogs");
@@ -198,10 +230,15 @@ bool WriteGuiDump(GuiDumpState& state, const ui::GUIManager& manager, std::strin
     }
     const render::Renderer* renderer = game::GetRenderer();
     out.clear();
+    out.reserve(state.widgets.size() + 4096);
     {
         Members document(out);
-        document.Raw("render", "[" + std::to_string(renderer != nullptr ? renderer->width : 0) + "," +
-                                   std::to_string(renderer != nullptr ? renderer->height : 0) + "]");
+        std::string& render = document.Key("render");
+        render += '[';
+        AppendNumber(render, renderer != nullptr ? renderer->width : 0);
+        render += ',';
+        AppendNumber(render, renderer != nullptr ? renderer->height : 0);
+        render += ']';
         {
             Members m(document.Key("manager"));
             m.Int("selection", GuiSelection(manager));
@@ -211,8 +248,8 @@ bool WriteGuiDump(GuiDumpState& state, const ui::GUIManager& manager, std::strin
             m.Address("main", main);
             m.Address("modeObject", manager.Mode());
         }
-        document.Raw("flat", AddressList(flat));
-        document.Raw("dialogs", AddressList(dialogs));
+        document.Addresses("flat", flat);
+        document.Addresses("dialogs", dialogs);
         std::string& open = document.Key("open");
         open += '[';
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -224,7 +261,10 @@ bool WriteGuiDump(GuiDumpState& state, const ui::GUIManager& manager, std::strin
             m.Flag("surface", entries[i]->surface != 0);
         }
         open += ']';
-        document.Raw("widgets", "[" + state.widgets + "]");
+        std::string& widgets = document.Key("widgets");
+        widgets += '[';
+        widgets += state.widgets;
+        widgets += ']';
     }
     out += '\n';
     return true;

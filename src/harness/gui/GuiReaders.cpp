@@ -38,20 +38,23 @@ bool EqualsFolded(std::string_view a, std::string_view b) {
 
 constexpr std::size_t kDialogNameLimit = 128;
 
-// The elements of a pointer vector inside a readable object, when its
-// buffer can be read and it holds at most the list limit.
+// The elements of a pointer vector inside a readable object appended to
+// `out`, when its buffer can be read, it holds at most the list limit and
+// each element is a readable widget.
 template <typename Pointer>
-bool ReadPointers(const platform::ReadableMemoryMap& map, const std::vector<Pointer>& list,
-                  std::vector<const void*>& out) {
-    out.clear();
+bool AppendChildren(const GuiReaders& readers, const std::vector<Pointer>& list, std::vector<ui::GuiWidget*>& out) {
     if (list.size() > kGuiListLimit) {
         return false;
     }
-    if (!list.empty() && !map.IsReadable(list.data(), list.size() * sizeof(Pointer))) {
+    if (!list.empty() && !readers.Map().IsReadable(list.data(), list.size() * sizeof(Pointer))) {
         return false;
     }
     for (const Pointer& p : list) {
-        out.push_back(&*p);
+        ui::GuiWidget* child = &*p;
+        if (!readers.ReadableWidget(child)) {
+            return false;
+        }
+        out.push_back(child);
     }
     return true;
 }
@@ -86,21 +89,19 @@ GuiReaders::GuiReaders() { map_.Load(); }
 
 GuiReaders::GuiReaders(platform::ReadableMemoryMap map) : map_(std::move(map)) {}
 
+bool GuiReaders::ReadCString(const char* text, std::size_t limit, std::string_view& out) const {
+    // The bytes up to the limit or the first unreadable one; then the NUL.
+    const std::string_view readable(text, map_.ReadablePrefix(text, limit));
+    const std::size_t end = readable.find('\0');
+    out = readable.substr(0, end);
+    return end != std::string_view::npos;
+}
+
 bool GuiReaders::ReadCString(const char* text, std::size_t limit, std::string& out) const {
-    out.clear();
-    if (text == nullptr) {
-        return false;
-    }
-    for (std::size_t i = 0; i < limit; ++i) {
-        if (!map_.IsReadable(text + i, 1)) {
-            return false;
-        }
-        if (text[i] == '\0') {
-            return true;
-        }
-        out.push_back(text[i]);
-    }
-    return false;
+    std::string_view view;
+    const bool ended = ReadCString(text, limit, view);
+    out.assign(view);
+    return ended;
 }
 
 bool GuiReaders::ReadableWidget(const ui::GuiWidget* widget) const {
@@ -128,36 +129,35 @@ bool GuiReaders::ReadWidgetChildren(const ui::GuiWidget* widget, std::vector<ui:
     if (!ReadableWidget(widget)) {
         return false;
     }
-    std::vector<const void*> raw;
     bool ok = true;
     // Each kind's child list, when the widget is an object of that kind
     // (a kind number on another class has no children).
     switch (widget->kind) {
         case ui::kKindDefine:
             if (const auto* w = dynamic_cast<const ui::GuiDefine*>(widget); w != nullptr && map_.IsReadableObject(w)) {
-                ok = ReadPointers(map_, w->children, raw);
+                ok = AppendChildren(*this, w->children, children);
             }
             break;
         case ui::kKindMainItem:
             if (const auto* w = dynamic_cast<const ui::GuiMainItem*>(widget);
                 w != nullptr && map_.IsReadableObject(w)) {
-                ok = ReadPointers(map_, w->children, raw);
+                ok = AppendChildren(*this, w->children, children);
             }
             break;
         case ui::kKindRadioGroup:
             if (const auto* w = dynamic_cast<const ui::GuiRadioGroup*>(widget);
                 w != nullptr && map_.IsReadableObject(w)) {
-                ok = ReadPointers(map_, w->buttons, raw);
+                ok = AppendChildren(*this, w->buttons, children);
             }
             break;
         case ui::kKindDialog:
             if (const auto* w = dynamic_cast<const ui::GuiDialog*>(widget); w != nullptr && map_.IsReadableObject(w)) {
-                ok = ReadPointers(map_, w->children, raw);
+                ok = AppendChildren(*this, w->children, children);
             }
             break;
         case ui::kKindTable:
             if (const auto* w = dynamic_cast<const ui::GuiTable*>(widget); w != nullptr && map_.IsReadableObject(w)) {
-                ok = ReadPointers(map_, w->columns, raw);
+                ok = AppendChildren(*this, w->columns, children);
                 const ui::GuiWidget* bar = w->scrollBar.get();
                 if (ReadableWidget(bar)) {
                     header = bar;
@@ -167,28 +167,21 @@ bool GuiReaders::ReadWidgetChildren(const ui::GuiWidget* widget, std::vector<ui:
         case ui::kKindTabWindow:
             if (const auto* w = dynamic_cast<const ui::GuiTabWindow*>(widget);
                 w != nullptr && map_.IsReadableObject(w)) {
-                ok = ReadPointers(map_, w->tabs, raw);
+                ok = AppendChildren(*this, w->tabs, children);
             }
             break;
         case ui::kKindTab:
             if (const auto* w = dynamic_cast<const ui::GuiTab*>(widget); w != nullptr && map_.IsReadableObject(w)) {
-                ok = ReadPointers(map_, w->children, raw);
+                ok = AppendChildren(*this, w->children, children);
             }
             break;
         default:
             break;
     }
     if (!ok) {
+        children.clear();
+        header = nullptr;
         return false;
-    }
-    for (const void* p : raw) {
-        auto* child = const_cast<ui::GuiWidget*>(static_cast<const ui::GuiWidget*>(p));
-        if (!ReadableWidget(child)) {
-            children.clear();
-            header = nullptr;
-            return false;
-        }
-        children.push_back(child);
     }
     return true;
 }

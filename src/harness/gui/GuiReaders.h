@@ -59,7 +59,7 @@ void HashInt(std::uint32_t& hash, std::int32_t value);
 
 class GuiReaders {
 public:
-    // Reads the process's memory map once.
+    // Starts a loaded memory map: pages are checked as the readers reach them.
     GuiReaders();
     // Uses the given map (tests).
     explicit GuiReaders(platform::ReadableMemoryMap map);
@@ -70,6 +70,8 @@ public:
     // the NUL came within `limit` bytes, false for null, an unreadable byte
     // or no NUL within the limit (out then holds what was read).
     bool ReadCString(const char* text, std::size_t limit, std::string& out) const;
+    // The same as a view of the bytes where they lie (valid while they are).
+    bool ReadCString(const char* text, std::size_t limit, std::string_view& out) const;
     // A widget whose object can be read.
     bool ReadableWidget(const ui::GuiWidget* widget) const;
     // The entries of a list of widget pointers: each non-null and readable,
