@@ -11,32 +11,50 @@ namespace tdm::object {
 
 namespace {
 
-constexpr std::size_t kWriterReservedMembers = 16;
+// The room a new object starts with; most groups of a record hold two or
+// three members.
+constexpr std::size_t kFirstMemberRoom = 4;
+
+using Members = nlohmann::ordered_json::object_t;
+
+// Appends a null member named `key`. A full list grows here rather than in
+// the vector: the members are pairs with a constant key, which the vector
+// would copy (subtree and all) instead of moving; here only the keys are
+// copied and the values moved.
+nlohmann::ordered_json& AppendMember(Members& members, std::string_view key) {
+    if (members.size() == members.capacity()) {
+        Members grown;
+        grown.reserve(std::max(kFirstMemberRoom, members.capacity() * 2));
+        for (auto& member : members) {
+            grown.emplace_back(member.first, std::move(member.second));
+        }
+        members.swap(grown);
+    }
+    members.emplace_back(std::string(key), nullptr);
+    return members.back().second;
+}
 
 // Walks `path` from `node`, creating objects and members as it goes; false
 // when a step meets a value that is neither null nor an object.
 //
-// A new object reserves room for a record's usual members: the members are
-// pairs with a constant key, which a growing list copies (subtree and all)
-// rather than moves. The search runs from the last member, which is where
-// the fields of one record, written one after another, find their group.
+// The search runs from the last member, which is where the fields of one
+// record, written one after another, find their group.
 bool WalkCreating(nlohmann::ordered_json*& node, std::string_view path) {
     return ForEachSegment(path, [&node](std::string_view segment) {
         if (node->is_null()) {
             *node = nlohmann::ordered_json::object();
-            node->get_ref<nlohmann::ordered_json::object_t&>().reserve(kWriterReservedMembers);
+            node->get_ref<Members&>().reserve(kFirstMemberRoom);
         } else if (!node->is_object()) {
             return false;
         }
-        auto& members = node->get_ref<nlohmann::ordered_json::object_t&>();
+        auto& members = node->get_ref<Members&>();
         for (auto member = members.rbegin(); member != members.rend(); ++member) {
             if (member->first == segment) {
                 node = &member->second;
                 return true;
             }
         }
-        members.emplace_back(std::string(segment), nullptr);
-        node = &members.back().second;
+        node = &AppendMember(members, segment);
         return true;
     });
 }

@@ -255,5 +255,30 @@ TEST(ObjectStateFormsTest, WriterFormsEqualTheGoldenFile) {
     test::ExpectGolden("object_forms.json", table.dump(1) + "\n");
 }
 
+// Groups that outgrow their first room, with groups and lists inside them
+// written before and after each growth, keep every member and subtree in
+// the order of first creation: the same entry the library's own member
+// access builds.
+TEST(ObjectStateFormsTest, GrowingGroupsKeepTheirMembersAndOrder) {
+    const world_save::WriteContext context = test::MakeWriteContext();
+    ordered_json entry = ordered_json::object();
+    ordered_json expected = ordered_json::object();
+    std::string error;
+    ObjectStateWriter writer("guest 17", context, entry, error);
+    for (std::int64_t i = 0; i < 70; ++i) {
+        const std::string member = "member_number_" + std::to_string(i);  // past the short-text size
+        writer.WriteEnum("other." + member, static_cast<std::int32_t>(i));
+        expected["other"][member] = i;
+        writer.WriteEnum("other.inner.m" + std::to_string(i % 9), static_cast<std::int32_t>(i));
+        expected["other"]["inner"]["m" + std::to_string(i % 9)] = i;
+        writer.WriteEnum("other.list[].value", static_cast<std::int32_t>(i));
+        expected["other"]["list"][static_cast<std::size_t>(i)]["value"] = i;
+        writer.WriteEnum("top_" + std::to_string(i % 20), static_cast<std::int32_t>(-i));
+        expected["top_" + std::to_string(i % 20)] = -i;
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(entry.dump(), expected.dump());
+}
+
 }  // namespace
 }  // namespace tdm::object
