@@ -204,6 +204,7 @@ bool WriteObject(const Base& object, const world_save::WriteContext& context, nl
     }
     nlohmann::ordered_json& pos = entry["pos"];
     pos = nlohmann::ordered_json::array();
+    pos.get_ref<nlohmann::ordered_json::array_t&>().reserve(3);
     pos.push_back(save::FloatToJsonValue(object.pos.x));
     pos.push_back(save::FloatToJsonValue(object.pos.y));
     pos.push_back(save::FloatToJsonValue(object.pos.z));
