@@ -49,7 +49,10 @@ bool WalkCreating(nlohmann::ordered_json*& node, std::string_view path) {
         }
         auto& members = node->get_ref<Members&>();
         for (auto member = members.rbegin(); member != members.rend(); ++member) {
-            if (member->first == segment) {
+            // Sizes and first bytes settle most mismatches without a call.
+            const std::string& key = member->first;
+            if (key.size() == segment.size() && (segment.empty() || key.front() == segment.front()) &&
+                key == segment) {
                 node = &member->second;
                 return true;
             }
