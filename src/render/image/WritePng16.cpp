@@ -188,24 +188,40 @@ bool CanWidenWithAvx512() {
     return has;
 }
 
-// The byte of the red/green pair register or (bit 6 set) of the blue
-// register that byte j of the 96 output bytes of 32 pixels takes: pixel j /
-// 3, channel j % 3; red and green sit at bytes 2 p and 2 p + 1 of the
-// pairs, blue at byte 2 p of its register. Bytes 0-63 are the first store,
-// 64-95 the second (its upper half unused).
-struct PermuteIndexes {
-    alignas(64) std::uint8_t bytes[2][64];
+// 64 pixels (two registers of 32) give 192 bytes, three stores of 64. Each
+// 8-byte group of a store holds channels of at most four neighbouring pixels,
+// the first of them pixel (8 g) / 3 for group g of the 24: a word permute
+// gathers those four pixels into the group's 64 bits, a multishift takes for
+// each byte the 8 bits from its channel's lowest (red 10, green 5, blue 0 in
+// its pixel's 16), and a byte lookup turns the low 5 of them into c * 8 +
+// c / 4 (the table's two halves alike, so the sixth bit does not matter).
+struct GatherIndexes {
+    alignas(64) std::uint16_t pixels[3][32];  // the pixel of each word, 0-63
+    alignas(64) std::uint8_t shifts[3][64];   // the bit each byte starts from
+    alignas(64) std::uint8_t widened[64];     // c * 8 + c / 4 of c = i % 32
 };
-constexpr PermuteIndexes MakePermuteIndexes() {
-    PermuteIndexes t{};
-    for (int at = 0; at < 96; ++at) {
-        const int pixel = at / 3;
-        const int channel = at % 3;
-        t.bytes[at / 64][at % 64] = static_cast<std::uint8_t>(channel < 2 ? 2 * pixel + channel : 64 + 2 * pixel);
+constexpr GatherIndexes MakeGatherIndexes() {
+    GatherIndexes t{};
+    for (int group = 0; group < 24; ++group) {
+        const int first = 8 * group / 3;
+        for (int i = 0; i < 4; ++i) {
+            t.pixels[group / 8][4 * (group % 8) + i] = static_cast<std::uint16_t>(first + i < 63 ? first + i : 63);
+        }
+        for (int b = 0; b < 8; ++b) {
+            const int at = 8 * group + b;
+            const int channel = at % 3;
+            t.shifts[group / 8][8 * (group % 8) + b] =
+                static_cast<std::uint8_t>(16 * (at / 3 - first) + (channel == 0 ? 10 : channel == 1 ? 5 : 0));
+        }
+    }
+    for (int i = 0; i < 64; ++i) {
+        t.widened[i] = static_cast<std::uint8_t>((i % 32) * 8 + (i % 32) / 4);
     }
     return t;
 }
-constexpr PermuteIndexes kPermuteIndexes = MakePermuteIndexes();
+constexpr GatherIndexes kGatherIndexes = MakeGatherIndexes();
+
+#define TDM_WIDEN512_TARGET __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
 
 // g++ 12's AVX-512 headers start some results from a self-initialised
 // "undefined" register, which -Wmaybe-uninitialized reports once inlined.
@@ -213,35 +229,51 @@ constexpr PermuteIndexes kPermuteIndexes = MakePermuteIndexes();
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-// Each 5-bit channel c of a 16-bit lane becomes c * 8 + c / 4.
-__attribute__((target("avx2,avx512f,avx512bw"))) inline __m512i WidenChannel512(__m512i c) {
-    return _mm512_or_si512(_mm512_slli_epi16(c, 3), _mm512_srli_epi16(c, 2));
+
+// The 64 bytes of store k of the pixels in `low` and `high`.
+TDM_WIDEN512_TARGET inline __m512i GatherStore(__m512i low, __m512i high, __m512i pixels, __m512i shifts,
+                                               __m512i widened) {
+    const __m512i gathered = _mm512_permutex2var_epi16(low, pixels, high);
+    return _mm512_permutexvar_epi8(_mm512_multishift_epi64_epi8(shifts, gathered), widened);
 }
 
-// 32 pixels a step: the channels widened in 16-bit lanes, red and green
-// paired, then the 96 bytes put in order by two two-register byte permutes
-// and written by a 64-byte and a 32-byte store. The rest goes to the
-// 16-pixel step.
-__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void WidenAvx512(const std::uint16_t* source,
-                                                                             std::size_t w, std::uint8_t* out) {
-    const __m512i five = _mm512_set1_epi16(31);
-    const __m512i first = _mm512_load_si512(kPermuteIndexes.bytes[0]);
-    const __m512i second = _mm512_load_si512(kPermuteIndexes.bytes[1]);
+// The mask of the first `n` of 64 lanes (n may be above 64 or below 0).
+inline std::uint64_t FirstLanes(std::ptrdiff_t n) {
+    return n >= 64 ? ~std::uint64_t{0} : n <= 0 ? 0 : (std::uint64_t{1} << n) - 1;
+}
+
+// 64 pixels a step as above; the last 1-63 by masked loads and stores, so
+// nothing past the 3 * w bytes is read or written.
+TDM_WIDEN512_TARGET void WidenAvx512(const std::uint16_t* source, std::size_t w, std::uint8_t* out) {
+    const __m512i pixels0 = _mm512_load_si512(kGatherIndexes.pixels[0]);
+    const __m512i pixels1 = _mm512_load_si512(kGatherIndexes.pixels[1]);
+    const __m512i pixels2 = _mm512_load_si512(kGatherIndexes.pixels[2]);
+    const __m512i shifts0 = _mm512_load_si512(kGatherIndexes.shifts[0]);
+    const __m512i shifts1 = _mm512_load_si512(kGatherIndexes.shifts[1]);
+    const __m512i shifts2 = _mm512_load_si512(kGatherIndexes.shifts[2]);
+    const __m512i widened = _mm512_load_si512(kGatherIndexes.widened);
     std::size_t x = 0;
-    for (; x + 32 <= w; x += 32) {
-        const __m512i p = _mm512_loadu_si512(source + x);
-        const __m512i red = WidenChannel512(_mm512_and_si512(_mm512_srli_epi16(p, 10), five));
-        const __m512i green = WidenChannel512(_mm512_and_si512(_mm512_srli_epi16(p, 5), five));
-        const __m512i blue = WidenChannel512(_mm512_and_si512(p, five));
-        const __m512i pairs = _mm512_or_si512(red, _mm512_slli_epi16(green, 8));
+    for (; x + 64 <= w; x += 64) {
+        const __m512i low = _mm512_loadu_si512(source + x);
+        const __m512i high = _mm512_loadu_si512(source + x + 32);
         std::uint8_t* at = out + 3 * x;
-        _mm512_storeu_si512(at, _mm512_permutex2var_epi8(pairs, first, blue));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 64),
-                            _mm512_castsi512_si256(_mm512_permutex2var_epi8(pairs, second, blue)));
+        _mm512_storeu_si512(at, GatherStore(low, high, pixels0, shifts0, widened));
+        _mm512_storeu_si512(at + 64, GatherStore(low, high, pixels1, shifts1, widened));
+        _mm512_storeu_si512(at + 128, GatherStore(low, high, pixels2, shifts2, widened));
     }
-    WidenAvx2(source + x, w - x, out + 3 * x);
+    if (x < w) {
+        const auto rest = static_cast<std::ptrdiff_t>(w - x);
+        const __m512i low = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(FirstLanes(rest)), source + x);
+        const __m512i high = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(FirstLanes(rest - 32)), source + x + 32);
+        std::uint8_t* at = out + 3 * x;
+        _mm512_mask_storeu_epi8(at, FirstLanes(3 * rest), GatherStore(low, high, pixels0, shifts0, widened));
+        _mm512_mask_storeu_epi8(at + 64, FirstLanes(3 * rest - 64), GatherStore(low, high, pixels1, shifts1, widened));
+        _mm512_mask_storeu_epi8(at + 128, FirstLanes(3 * rest - 128),
+                                GatherStore(low, high, pixels2, shifts2, widened));
+    }
 }
 #pragma GCC diagnostic pop
+#undef TDM_WIDEN512_TARGET
 #endif
 
 // Writes row y's filter byte and pixels at `row`, and up to one byte past

@@ -10,7 +10,7 @@ namespace tdm::image::detail {
 enum class WidenPath {
     kTable,  // one table load and one four-byte store a pixel
     kAvx2,   // 16 pixels a step in 256-bit registers, the rest by the table
-    kAvx512, // 32 pixels a step with byte permutes (AVX-512 VBMI), the rest as kAvx2
+    kAvx512, // 64 pixels a step by word gathers, multishifts and byte lookups (AVX-512 VBMI)
 };
 
 // Whether this processor can take the path.
