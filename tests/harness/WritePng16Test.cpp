@@ -305,10 +305,11 @@ TEST(PngChunks, EveryAdlerPathIsZlibs) {
 }
 
 // Each widening path gives c * 8 + c / 4 per channel with bit 15 ignored:
-// all 65,536 values in one row, and short rows of every length up to 72 (the
-// tails after the 16- and 32-pixel steps) at odd starts.
+// all 65,536 values in one row, and short rows of every length up to 136
+// (the tails after the 16- and 64-pixel steps, one and two whole steps) at
+// odd starts; no byte past the row's 3 * w but the one spare is written.
 TEST(WritePng16, EveryWidenPathGivesEachChannelsEightBits) {
-    std::vector<std::uint16_t> values(65536 + 72);
+    std::vector<std::uint16_t> values(65536 + 136);
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = static_cast<std::uint16_t>(i * 40503u);
     }
@@ -331,11 +332,12 @@ TEST(WritePng16, EveryWidenPathGivesEachChannelsEightBits) {
         detail::WidenPixels(path, values.data(), 65536, all.data());
         all.pop_back();
         EXPECT_EQ(all, expected(0, 65536)) << static_cast<int>(path);
-        for (std::size_t w = 0; w <= 72; ++w) {
+        for (std::size_t w = 0; w <= 136; ++w) {
             for (const std::size_t from : {1, 7, 65536 - 16}) {
-                Bytes row(3 * w + 1, 0xEE);
+                Bytes row(3 * w + 2, 0xEE);
                 detail::WidenPixels(path, values.data() + from, w, row.data());
-                row.pop_back();
+                EXPECT_EQ(row.back(), 0xEE) << static_cast<int>(path) << " w " << w << " wrote past its spare byte";
+                row.resize(3 * w);
                 EXPECT_EQ(row, expected(from, w)) << static_cast<int>(path) << " w " << w << " from " << from;
             }
         }
