@@ -304,6 +304,41 @@ TEST(PngChunks, EveryAdlerPathIsZlibs) {
     }
 }
 
+// Each way of taking raw rows into the CRC register and the Adler-32 gives
+// zlib's two checksums: lengths about the 256-byte steps and the 84-step
+// runs, at odd starts, from fresh and from carried-on values, over random
+// bytes and all-0xFF ones (the largest lane sums).
+TEST(WritePng16, EveryChecksumPathGivesZlibsCrcAndAdler) {
+    std::mt19937 random(31);
+    Bytes bytes(100000);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    const Bytes ones(100000, 0xFF);
+    for (const detail::ChecksumPath path : {detail::ChecksumPath::kSeparate, detail::ChecksumPath::kFused}) {
+        if (!detail::HasChecksumPath(path)) {
+            continue;
+        }
+        for (const std::size_t at : {0, 1, 37}) {
+            for (const std::size_t n : {0, 5, 255, 256, 257, 511, 5375, 5376, 5377, 10752, 10753, 65535, 99000}) {
+                for (const Bytes* data : std::array<const Bytes*, 2>{&bytes, &ones}) {
+                    for (const auto& [crc, adler] : {std::pair<std::uint32_t, std::uint32_t>{0xFFFFFFFFu, 1},
+                                                     {0x1234ABCDu, 0xFFF0FFF0u}}) {
+                        const std::uint8_t* part = data->data() + at;
+                        std::uint32_t gotCrc = crc;
+                        std::uint32_t gotAdler = adler;
+                        detail::UpdateRawChecksums(path, gotCrc, gotAdler, part, n);
+                        EXPECT_EQ(gotCrc ^ 0xFFFFFFFFu, crc32(crc ^ 0xFFFFFFFFu, part, static_cast<uInt>(n)))
+                            << static_cast<int>(path) << " at " << at << " n " << n;
+                        EXPECT_EQ(gotAdler, adler32(adler, part, static_cast<uInt>(n)))
+                            << static_cast<int>(path) << " at " << at << " n " << n;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Each widening path gives c * 8 + c / 4 per channel with bit 15 ignored:
 // all 65,536 values in one row, and short rows of every length up to 136
 // (the tails after the 16- and 64-pixel steps, one and two whole steps) at

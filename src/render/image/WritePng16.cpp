@@ -74,11 +74,32 @@ Layout LayoutOf(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
     return layout;
 }
 
+// The IDAT chunk's CRC register and the Adler-32 of the raw rows, taken in
+// stream order: every byte up to `done` is in the CRC, the raw ones among
+// them also in the Adler-32.
+struct Checksums {
+    const std::uint8_t* done;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint32_t adler = 1;
+
+    // Takes the bytes from `done` to `rawFrom` (block heads and the like)
+    // into the CRC alone and the raw bytes from there to `to` into both.
+    void Take(const std::uint8_t* rawFrom, const std::uint8_t* to) {
+        crc = UpdateCrc32(crc, done, static_cast<std::size_t>(rawFrom - done));
+        detail::UpdateRawChecksums(detail::FastestChecksumPath(), crc, adler, rawFrom,
+                                   static_cast<std::size_t>(to - rawFrom));
+        done = to;
+    }
+};
+
 // The raw rows as stored deflate blocks of at most 65535 bytes, each head
 // written when its block starts; the block that reaches the end is final.
+// The raw bytes of a block go into the checksums before the next head and
+// whenever TakeChecksums is called.
 class StoredBlocks {
 public:
-    StoredBlocks(std::uint8_t* at, std::size_t total) : at_(at), rest_(total) {}
+    StoredBlocks(std::uint8_t* at, std::size_t total, Checksums& sums)
+        : at_(at), rawFrom_(at), rest_(total), sums_(sums) {}
 
     // Room for the next `n` raw bytes within the current block, or null where
     // they would cross into the next one.
@@ -111,12 +132,16 @@ public:
             StartBlock();
         }
     }
+    // Every byte written so far into the checksums.
+    void TakeChecksums() {
+        sums_.Take(rawFrom_, at_);
+        rawFrom_ = at_;
+    }
     [[nodiscard]] std::uint8_t* end() const { return at_; }
-    // Whether the current block is full (the next raw byte starts a block).
-    [[nodiscard]] bool BlockFull() const { return left_ == 0; }
 
 private:
     void StartBlock() {
+        TakeChecksums();
         const std::size_t length = rest_ < kStoredBlock ? rest_ : kStoredBlock;
         const auto bits = static_cast<std::uint16_t>(length);
         const auto complement = static_cast<std::uint16_t>(~bits);
@@ -126,14 +151,17 @@ private:
                                       static_cast<std::uint8_t>(complement >> 8)};
         std::memcpy(at_, head, 5);
         at_ += 5;
+        rawFrom_ = at_;
         left_ = length;
         started_ = true;
     }
 
     std::uint8_t* at_;
+    std::uint8_t* rawFrom_;  // the first raw byte not in the checksums
     std::size_t rest_;       // raw bytes not yet written
     std::size_t left_ = 0;   // raw bytes left in the current block
     bool started_ = false;
+    Checksums& sums_;
 };
 
 #ifdef TDM_WIDEN_X86
@@ -276,6 +304,86 @@ TDM_WIDEN512_TARGET void WidenAvx512(const std::uint16_t* source, std::size_t w,
 #undef TDM_WIDEN512_TARGET
 #endif
 
+#ifdef TDM_WIDEN_X86
+bool CanSumFused() {
+    static const bool has = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+                            __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512vnni") != 0 &&
+                            __builtin_cpu_supports("vpclmulqdq") != 0 && __builtin_cpu_supports("pclmul") != 0;
+    return has;
+}
+
+#define TDM_FUSED_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vnni,vpclmulqdq,pclmul")))
+
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// `n` bytes (a multiple of 256, at least 256) into both checksums in one
+// pass, each 64-byte load serving both: the carry-less multiplies of the CRC
+// and the byte sums of the Adler-32 run on different units. The CRC folds
+// sixteen 128-bit lanes 256 bytes a step; the lanes left, read as 256 bytes
+// of message, have the CRC of all the bytes folded, so the register comes from
+// them. The Adler-32 sums 64 bytes a step as UpdateAdler32 does, its lanes
+// reduced every 84 steps so no 32-bit lane overflows.
+TDM_FUSED_TARGET void SumFused(std::uint32_t& crc, std::uint32_t& adler, const std::uint8_t* p, std::size_t n) {
+    constexpr std::uint32_t kBase = 65521;
+    constexpr std::size_t kChunksPerRun = 21;  // 84 steps of 64 bytes
+    const __m512i fold16 = _mm512_set_epi64(0x01322d1430, 0x011542778a, 0x01322d1430, 0x011542778a, 0x01322d1430,
+                                            0x011542778a, 0x01322d1430, 0x011542778a);
+    alignas(64) static constexpr std::int8_t kWeights[64] = {
+        64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43,
+        42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
+        20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
+    const __m512i weights = _mm512_load_si512(kWeights);
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i x[4] = {zero, zero, zero, zero};
+    x[0] = _mm512_maskz_mov_epi32(1, _mm512_set1_epi32(static_cast<int>(crc)));
+    std::uint64_t s1 = adler & 0xFFFF;
+    std::uint64_t s2 = adler >> 16;
+    bool first = true;
+    while (n >= 256) {
+        std::size_t chunks = n / 256 < kChunksPerRun ? n / 256 : kChunksPerRun;
+        n -= 256 * chunks;
+        s2 += s1 * 256 * chunks;
+        __m512i sum1 = zero;    // byte sums so far in this run
+        __m512i before = zero;  // the sum of sum1 before each step
+        __m512i sum2 = zero;    // the weighted bytes
+        do {
+            for (int k = 0; k < 4; ++k) {
+                const __m512i bytes = _mm512_loadu_si512(p + 64 * k);
+                if (first) {
+                    x[k] = _mm512_xor_si512(x[k], bytes);
+                } else {
+                    x[k] = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x[k], fold16, 0x00),
+                                                     _mm512_clmulepi64_epi128(x[k], fold16, 0x11), bytes, 0x96);
+                }
+                before = _mm512_add_epi32(before, sum1);
+                sum1 = _mm512_add_epi32(sum1, _mm512_sad_epu8(bytes, zero));
+                sum2 = _mm512_dpbusd_epi32(sum2, bytes, weights);
+            }
+            first = false;
+            p += 256;
+        } while (--chunks != 0);
+        sum2 = _mm512_add_epi32(sum2, _mm512_maskz_slli_epi32(0xFFFF, before, 6));
+        // The byte sums sit in the low half of each 64-bit lane; the
+        // weighted ones are added up in 64 bits, both halves apart.
+        const __m512i low32 = _mm512_set1_epi64(0xFFFFFFFF);
+        s1 = (s1 + static_cast<std::uint64_t>(_mm512_reduce_add_epi64(sum1))) % kBase;
+        s2 = (s2 + static_cast<std::uint64_t>(_mm512_reduce_add_epi64(_mm512_and_si512(sum2, low32))) +
+              static_cast<std::uint64_t>(_mm512_reduce_add_epi64(_mm512_srli_epi64(sum2, 32)))) %
+             kBase;
+    }
+    alignas(64) std::uint8_t lanes[256];
+    for (int k = 0; k < 4; ++k) {
+        _mm512_store_si512(lanes + 64 * k, x[k]);
+    }
+    crc = UpdateCrc32(0, lanes, sizeof lanes);
+    adler = static_cast<std::uint32_t>(s2 << 16 | s1);
+}
+#pragma GCC diagnostic pop
+#undef TDM_FUSED_TARGET
+#endif
+
 // Writes row y's filter byte and pixels at `row`, and up to one byte past
 // them, which the next bytes of the file overwrite.
 void WidenRow(WidenPath path, const std::uint16_t* source, std::size_t w, std::uint8_t* row) {
@@ -297,7 +405,7 @@ WidenPath FastestWidenPath() {
 
 // The checksums are taken a batch at a time, while the bytes just written are
 // still in the cache.
-constexpr std::size_t kCrcBatch = 32768;
+constexpr std::size_t kChecksumBatch = 32768;
 
 // The whole file of `layout.file` bytes at `file`.
 void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride,
@@ -316,60 +424,36 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
     PutBigEndian32(at, static_cast<std::uint32_t>(layout.zlib));
     std::uint8_t* const type = at + 4;
     std::memcpy(type, "IDAT\x78\x01", 6);
-    StoredBlocks stream(type + 6, layout.raw);
+    Checksums sums{type};
+    StoredBlocks stream(type + 6, layout.raw, sums);
     const WidenPath path = FastestWidenPath();
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t rowBytes = 1 + 3 * w;
     // A row that crosses into the next block is widened here first; the
     // spare byte is the last four-byte store's.
     std::vector<std::uint8_t> crossing;
-    std::uint32_t adler = 1;
-    std::uint32_t crc = 0xFFFFFFFFu;
-    const std::uint8_t* crcDone = type;
-    // The Adler-32 is taken over the raw bytes written since `adlerFrom`,
-    // which lie in one block: before a block head comes between, and with
-    // the CRC's batches.
-    const std::uint8_t* adlerFrom = nullptr;
-    const auto takeAdler = [&] {
-        if (adlerFrom != nullptr) {
-            adler = UpdateAdler32(adler, std::span(adlerFrom, static_cast<std::size_t>(stream.end() - adlerFrom)));
-            adlerFrom = nullptr;
-        }
-    };
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
         const std::uint16_t* source = pixels + y * static_cast<std::size_t>(stride);
         if (std::uint8_t* row = stream.Within(rowBytes)) {
             WidenRow(path, source, w, row);
-            if (adlerFrom == nullptr) {
-                adlerFrom = row;
-            }
             stream.Advance(rowBytes);
-            if (stream.BlockFull()) {
-                takeAdler();
-            }
         } else {
-            takeAdler();
             if (crossing.empty()) {
                 crossing.resize(rowBytes + 1);
             }
             WidenRow(path, source, w, crossing.data());
-            adler = UpdateAdler32(adler, std::span(crossing.data(), rowBytes));
             stream.Append(crossing.data(), rowBytes);
         }
-        // Every byte before the stream's end is final.
-        if (static_cast<std::size_t>(stream.end() - crcDone) >= kCrcBatch) {
-            takeAdler();
-            crc = UpdateCrc32(crc, crcDone, static_cast<std::size_t>(stream.end() - crcDone));
-            crcDone = stream.end();
+        if (static_cast<std::size_t>(stream.end() - sums.done) >= kChecksumBatch) {
+            stream.TakeChecksums();
         }
     }
-    takeAdler();
     stream.EndEmpty();
+    stream.TakeChecksums();
     at = stream.end();
-    PutBigEndian32(at, adler);
+    PutBigEndian32(at, sums.adler);
     at += 4;
-    crc = UpdateCrc32(crc, crcDone, static_cast<std::size_t>(at - crcDone));
-    PutBigEndian32(at, crc ^ 0xFFFFFFFFu);
+    PutBigEndian32(at, UpdateCrc32(sums.crc, sums.done, static_cast<std::size_t>(at - sums.done)) ^ 0xFFFFFFFFu);
     at += 4;
     PutBigEndian32(at, 0);
     std::memcpy(at + 4, "IEND", 4);
@@ -412,6 +496,40 @@ bool HasWidenPath(WidenPath path) {
 #endif
         default: return false;
     }
+}
+
+bool HasChecksumPath(ChecksumPath path) {
+    switch (path) {
+        case ChecksumPath::kSeparate: return true;
+#ifdef TDM_WIDEN_X86
+        case ChecksumPath::kFused: return CanSumFused();
+#endif
+        default: return false;
+    }
+}
+
+ChecksumPath FastestChecksumPath() {
+#ifdef TDM_WIDEN_X86
+    if (CanSumFused()) {
+        return ChecksumPath::kFused;
+    }
+#endif
+    return ChecksumPath::kSeparate;
+}
+
+void UpdateRawChecksums(ChecksumPath path, std::uint32_t& crc, std::uint32_t& adler, const std::uint8_t* bytes,
+                        std::size_t n) {
+#ifdef TDM_WIDEN_X86
+    if (path == ChecksumPath::kFused && n >= 256) {
+        const std::size_t fused = n & ~static_cast<std::size_t>(255);
+        SumFused(crc, adler, bytes, fused);
+        bytes += fused;
+        n -= fused;
+    }
+#endif
+    (void)path;
+    crc = UpdateCrc32(crc, bytes, n);
+    adler = UpdateAdler32(adler, std::span(bytes, n));
 }
 
 void WidenPixels(WidenPath path, const std::uint16_t* source, std::size_t w, std::uint8_t* out) {

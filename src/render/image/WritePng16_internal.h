@@ -21,4 +21,18 @@ enum class WidenPath {
 // them (it may be written).
 void WidenPixels(WidenPath path, const std::uint16_t* source, std::size_t w, std::uint8_t* out);
 
+// The ways the writer takes the raw rows into the IDAT chunk's CRC register
+// and the stream's Adler-32.
+enum class ChecksumPath {
+    kSeparate,  // UpdateCrc32, then UpdateAdler32
+    kFused,     // one pass for both, 256 bytes a step (AVX-512 VNNI, VPCLMULQDQ), the rest as kSeparate
+};
+
+[[nodiscard]] bool HasChecksumPath(ChecksumPath path);
+[[nodiscard]] ChecksumPath FastestChecksumPath();
+
+// The CRC register and the Adler-32 carried on over the `n` bytes.
+void UpdateRawChecksums(ChecksumPath path, std::uint32_t& crc, std::uint32_t& adler, const std::uint8_t* bytes,
+                        std::size_t n);
+
 }  // namespace tdm::image::detail
