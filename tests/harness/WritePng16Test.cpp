@@ -307,7 +307,7 @@ TEST(PngChunks, EveryAdlerPathIsZlibs) {
 // Each way of taking raw rows into the CRC register and the Adler-32 gives
 // zlib's two checksums: lengths about the 256-byte steps and the 84-step
 // runs, at odd starts, from fresh and from carried-on values, over random
-// bytes and all-0xFF ones (the largest lane sums).
+// bytes and all-0xFF ones (the largest lane sums), at once and in pieces.
 TEST(WritePng16, EveryChecksumPathGivesZlibsCrcAndAdler) {
     std::mt19937 random(31);
     Bytes bytes(100000);
@@ -332,6 +332,20 @@ TEST(WritePng16, EveryChecksumPathGivesZlibsCrcAndAdler) {
                             << static_cast<int>(path) << " at " << at << " n " << n;
                         EXPECT_EQ(gotAdler, adler32(adler, part, static_cast<uInt>(n)))
                             << static_cast<int>(path) << " at " << at << " n " << n;
+                        // The same bytes in pieces of random lengths, the
+                        // bytes left of each handed again with the next.
+                        detail::RawChecksums pieces(path, crc, adler);
+                        std::size_t taken = 0;
+                        std::size_t given = 0;
+                        while (given < n) {
+                            given = std::min(n, given + 1 + random() % 3000);
+                            taken += pieces.Take(part + taken, given - taken);
+                        }
+                        std::uint32_t pieceCrc = 0;
+                        std::uint32_t pieceAdler = 0;
+                        pieces.Finish(part + taken, n - taken, pieceCrc, pieceAdler);
+                        EXPECT_EQ(pieceCrc, gotCrc) << static_cast<int>(path) << " in pieces, n " << n;
+                        EXPECT_EQ(pieceAdler, gotAdler) << static_cast<int>(path) << " in pieces, n " << n;
                     }
                 }
             }

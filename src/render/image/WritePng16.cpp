@@ -78,28 +78,31 @@ Layout LayoutOf(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
 // stream order: every byte up to `done` is in the CRC, the raw ones among
 // them also in the Adler-32.
 struct Checksums {
-    const std::uint8_t* done;
+    const std::uint8_t* done;  // the first byte not yet taken
     std::uint32_t crc = 0xFFFFFFFFu;
     std::uint32_t adler = 1;
+    detail::RawChecksums raw{detail::FastestChecksumPath(), crc, adler};
 
-    // Takes the bytes from `done` to `rawFrom` (block heads and the like)
-    // into the CRC alone and the raw bytes from there to `to` into both.
-    void Take(const std::uint8_t* rawFrom, const std::uint8_t* to) {
-        crc = UpdateCrc32(crc, done, static_cast<std::size_t>(rawFrom - done));
-        detail::UpdateRawChecksums(detail::FastestChecksumPath(), crc, adler, rawFrom,
-                                   static_cast<std::size_t>(to - rawFrom));
+    // The bytes from `done` to `to` are raw: takes what it can of them now.
+    void Raw(const std::uint8_t* to) { done += raw.Take(done, static_cast<std::size_t>(to - done)); }
+    // The raw bytes from `done` to `from` and then those from `from` to `to`,
+    // which go into the CRC alone (block heads and the like).
+    void CrcOnly(const std::uint8_t* from, const std::uint8_t* to) {
+        raw.Finish(done, static_cast<std::size_t>(from - done), crc, adler);
+        crc = UpdateCrc32(crc, from, static_cast<std::size_t>(to - from));
+        raw.crc = crc;
         done = to;
     }
 };
 
 // The raw rows as stored deflate blocks of at most 65535 bytes, each head
 // written when its block starts; the block that reaches the end is final.
-// The raw bytes of a block go into the checksums before the next head and
-// whenever TakeChecksums is called.
+// The raw bytes go into the checksums whenever TakeChecksums is called, and
+// before each head, which goes into the CRC alone.
 class StoredBlocks {
 public:
     StoredBlocks(std::uint8_t* at, std::size_t total, Checksums& sums)
-        : at_(at), rawFrom_(at), rest_(total), sums_(sums) {}
+        : at_(at), rest_(total), sums_(sums) {}
 
     // Room for the next `n` raw bytes within the current block, or null where
     // they would cross into the next one.
@@ -133,15 +136,11 @@ public:
         }
     }
     // Every byte written so far into the checksums.
-    void TakeChecksums() {
-        sums_.Take(rawFrom_, at_);
-        rawFrom_ = at_;
-    }
+    void TakeChecksums() { sums_.Raw(at_); }
     [[nodiscard]] std::uint8_t* end() const { return at_; }
 
 private:
     void StartBlock() {
-        TakeChecksums();
         const std::size_t length = rest_ < kStoredBlock ? rest_ : kStoredBlock;
         const auto bits = static_cast<std::uint16_t>(length);
         const auto complement = static_cast<std::uint16_t>(~bits);
@@ -150,14 +149,13 @@ private:
                                       static_cast<std::uint8_t>(complement),
                                       static_cast<std::uint8_t>(complement >> 8)};
         std::memcpy(at_, head, 5);
+        sums_.CrcOnly(at_, at_ + 5);
         at_ += 5;
-        rawFrom_ = at_;
         left_ = length;
         started_ = true;
     }
 
     std::uint8_t* at_;
-    std::uint8_t* rawFrom_;  // the first raw byte not in the checksums
     std::size_t rest_;       // raw bytes not yet written
     std::size_t left_ = 0;   // raw bytes left in the current block
     bool started_ = false;
@@ -317,17 +315,38 @@ bool CanSumFused() {
 #pragma GCC diagnostic push
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
-// `n` bytes (a multiple of 256, at least 256) into both checksums in one
-// pass, each 64-byte load serving both: the carry-less multiplies of the CRC
-// and the byte sums of the Adler-32 run on different units. The CRC folds
-// sixteen 128-bit lanes 256 bytes a step; the lanes left, read as 256 bytes
-// of message, have the CRC of all the bytes folded, so the register comes from
-// them. The Adler-32 sums 64 bytes a step as UpdateAdler32 does, its lanes
-// reduced every 84 steps so no 32-bit lane overflows.
-TDM_FUSED_TARGET void SumFused(std::uint32_t& crc, std::uint32_t& adler, const std::uint8_t* p, std::size_t n) {
-    constexpr std::uint32_t kBase = 65521;
-    constexpr std::size_t kChunksPerRun = 21;  // 84 steps of 64 bytes
+// Takes `chunks` steps of 256 bytes into both checksums in one pass, each
+// 64-byte load serving both: the carry-less multiplies of the CRC and the byte
+// sums of the Adler-32 run on different units. The CRC folds sixteen 128-bit
+// lanes 256 bytes a step; the lanes, read as 256 bytes of message, have the
+// CRC of all the bytes folded (Finish takes it from them). The Adler-32 sums
+// 64 bytes a step as UpdateAdler32 does, its lanes reduced every 84 steps so
+// no 32-bit lane overflows.
+constexpr std::uint32_t kAdlerModulus = 65521;
+constexpr std::size_t kChunksPerRun = 21;  // 84 steps of 64 bytes
+
+TDM_FUSED_TARGET void EndRun(detail::RawChecksums& sums) {
+    const __m512i sum1 = _mm512_load_si512(sums.sum1);
+    const __m512i sum2 = _mm512_add_epi32(_mm512_load_si512(sums.sum2),
+                                          _mm512_maskz_slli_epi32(0xFFFF, _mm512_load_si512(sums.before), 6));
+    // The byte sums sit in the low half of each 64-bit lane; the weighted
+    // ones are added up in 64 bits, both halves apart.
+    const __m512i low32 = _mm512_set1_epi64(0xFFFFFFFF);
+    sums.s2 = (sums.s2 + sums.s1 * 256 * sums.runChunks +
+               static_cast<std::uint64_t>(_mm512_reduce_add_epi64(_mm512_and_si512(sum2, low32))) +
+               static_cast<std::uint64_t>(_mm512_reduce_add_epi64(_mm512_srli_epi64(sum2, 32)))) %
+              kAdlerModulus;
+    sums.s1 = (sums.s1 + static_cast<std::uint64_t>(_mm512_reduce_add_epi64(sum1))) % kAdlerModulus;
+    const __m512i zero = _mm512_setzero_si512();
+    _mm512_store_si512(sums.sum1, zero);
+    _mm512_store_si512(sums.before, zero);
+    _mm512_store_si512(sums.sum2, zero);
+    sums.runChunks = 0;
+}
+
+TDM_FUSED_TARGET void TakeFused(detail::RawChecksums& sums, const std::uint8_t* p, std::size_t chunks) {
     const __m512i fold16 = _mm512_set_epi64(0x01322d1430, 0x011542778a, 0x01322d1430, 0x011542778a, 0x01322d1430,
                                             0x011542778a, 0x01322d1430, 0x011542778a);
     alignas(64) static constexpr std::int8_t kWeights[64] = {
@@ -336,49 +355,53 @@ TDM_FUSED_TARGET void SumFused(std::uint32_t& crc, std::uint32_t& adler, const s
         20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1};
     const __m512i weights = _mm512_load_si512(kWeights);
     const __m512i zero = _mm512_setzero_si512();
-    __m512i x[4] = {zero, zero, zero, zero};
-    x[0] = _mm512_maskz_mov_epi32(1, _mm512_set1_epi32(static_cast<int>(crc)));
-    std::uint64_t s1 = adler & 0xFFFF;
-    std::uint64_t s2 = adler >> 16;
-    bool first = true;
-    while (n >= 256) {
-        std::size_t chunks = n / 256 < kChunksPerRun ? n / 256 : kChunksPerRun;
-        n -= 256 * chunks;
-        s2 += s1 * 256 * chunks;
-        __m512i sum1 = zero;    // byte sums so far in this run
-        __m512i before = zero;  // the sum of sum1 before each step
-        __m512i sum2 = zero;    // the weighted bytes
-        do {
-            for (int k = 0; k < 4; ++k) {
-                const __m512i bytes = _mm512_loadu_si512(p + 64 * k);
-                if (first) {
-                    x[k] = _mm512_xor_si512(x[k], bytes);
-                } else {
-                    x[k] = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x[k], fold16, 0x00),
-                                                     _mm512_clmulepi64_epi128(x[k], fold16, 0x11), bytes, 0x96);
-                }
-                before = _mm512_add_epi32(before, sum1);
-                sum1 = _mm512_add_epi32(sum1, _mm512_sad_epu8(bytes, zero));
-                sum2 = _mm512_dpbusd_epi32(sum2, bytes, weights);
+    __m512i x[4];
+    if (sums.folding) {
+        for (int k = 0; k < 4; ++k) {
+            x[k] = _mm512_load_si512(sums.lanes + 64 * k);
+        }
+    } else {
+        // The first step: the bytes themselves, the register in the first 32 bits.
+        x[0] = _mm512_xor_si512(_mm512_loadu_si512(p),
+                                _mm512_maskz_mov_epi32(1, _mm512_set1_epi32(static_cast<int>(sums.crc))));
+        for (int k = 1; k < 4; ++k) {
+            x[k] = _mm512_loadu_si512(p + 64 * k);
+        }
+    }
+    __m512i sum1 = _mm512_load_si512(sums.sum1);
+    __m512i before = _mm512_load_si512(sums.before);
+    __m512i sum2 = _mm512_load_si512(sums.sum2);
+    bool folding = sums.folding;
+    for (; chunks != 0; --chunks) {
+        for (int k = 0; k < 4; ++k) {
+            const __m512i bytes = _mm512_loadu_si512(p + 64 * k);
+            if (folding) {
+                x[k] = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x[k], fold16, 0x00),
+                                                 _mm512_clmulepi64_epi128(x[k], fold16, 0x11), bytes, 0x96);
             }
-            first = false;
-            p += 256;
-        } while (--chunks != 0);
-        sum2 = _mm512_add_epi32(sum2, _mm512_maskz_slli_epi32(0xFFFF, before, 6));
-        // The byte sums sit in the low half of each 64-bit lane; the
-        // weighted ones are added up in 64 bits, both halves apart.
-        const __m512i low32 = _mm512_set1_epi64(0xFFFFFFFF);
-        s1 = (s1 + static_cast<std::uint64_t>(_mm512_reduce_add_epi64(sum1))) % kBase;
-        s2 = (s2 + static_cast<std::uint64_t>(_mm512_reduce_add_epi64(_mm512_and_si512(sum2, low32))) +
-              static_cast<std::uint64_t>(_mm512_reduce_add_epi64(_mm512_srli_epi64(sum2, 32)))) %
-             kBase;
+            before = _mm512_add_epi32(before, sum1);
+            sum1 = _mm512_add_epi32(sum1, _mm512_sad_epu8(bytes, zero));
+            sum2 = _mm512_dpbusd_epi32(sum2, bytes, weights);
+        }
+        folding = true;
+        p += 256;
+        if (++sums.runChunks == kChunksPerRun) {
+            _mm512_store_si512(sums.sum1, sum1);
+            _mm512_store_si512(sums.before, before);
+            _mm512_store_si512(sums.sum2, sum2);
+            EndRun(sums);
+            sum1 = zero;
+            before = zero;
+            sum2 = zero;
+        }
     }
-    alignas(64) std::uint8_t lanes[256];
+    _mm512_store_si512(sums.sum1, sum1);
+    _mm512_store_si512(sums.before, before);
+    _mm512_store_si512(sums.sum2, sum2);
     for (int k = 0; k < 4; ++k) {
-        _mm512_store_si512(lanes + 64 * k, x[k]);
+        _mm512_store_si512(sums.lanes + 64 * k, x[k]);
     }
-    crc = UpdateCrc32(0, lanes, sizeof lanes);
-    adler = static_cast<std::uint32_t>(s2 << 16 | s1);
+    sums.folding = folding;
 }
 #pragma GCC diagnostic pop
 #undef TDM_FUSED_TARGET
@@ -405,7 +428,7 @@ WidenPath FastestWidenPath() {
 
 // The checksums are taken a batch at a time, while the bytes just written are
 // still in the cache.
-constexpr std::size_t kChecksumBatch = 32768;
+constexpr std::size_t kChecksumBatch = 4096;
 
 // The whole file of `layout.file` bytes at `file`.
 void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride,
@@ -425,6 +448,7 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
     std::uint8_t* const type = at + 4;
     std::memcpy(type, "IDAT\x78\x01", 6);
     Checksums sums{type};
+    sums.CrcOnly(type, type + 6);
     StoredBlocks stream(type + 6, layout.raw, sums);
     const WidenPath path = FastestWidenPath();
     const std::size_t w = static_cast<std::size_t>(width);
@@ -449,7 +473,7 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
         }
     }
     stream.EndEmpty();
-    stream.TakeChecksums();
+    sums.CrcOnly(stream.end(), stream.end());
     at = stream.end();
     PutBigEndian32(at, sums.adler);
     at += 4;
@@ -517,19 +541,46 @@ ChecksumPath FastestChecksumPath() {
     return ChecksumPath::kSeparate;
 }
 
-void UpdateRawChecksums(ChecksumPath path, std::uint32_t& crc, std::uint32_t& adler, const std::uint8_t* bytes,
-                        std::size_t n) {
+RawChecksums::RawChecksums(ChecksumPath path, std::uint32_t crc, std::uint32_t adler)
+    : lanes{}, sum1{}, before{}, sum2{}, path(path), crc(crc), s1(adler & 0xFFFF), s2(adler >> 16) {}
+
+std::size_t RawChecksums::Take(const std::uint8_t* bytes, std::size_t n) {
 #ifdef TDM_WIDEN_X86
-    if (path == ChecksumPath::kFused && n >= 256) {
-        const std::size_t fused = n & ~static_cast<std::size_t>(255);
-        SumFused(crc, adler, bytes, fused);
-        bytes += fused;
-        n -= fused;
+    if (path == ChecksumPath::kFused) {
+        TakeFused(*this, bytes, n / 256);
+        return n / 256 * 256;
     }
 #endif
-    (void)path;
     crc = UpdateCrc32(crc, bytes, n);
-    adler = UpdateAdler32(adler, std::span(bytes, n));
+    const auto adler = UpdateAdler32(static_cast<std::uint32_t>(s2 << 16 | s1), std::span(bytes, n));
+    s1 = adler & 0xFFFF;
+    s2 = adler >> 16;
+    return n;
+}
+
+void RawChecksums::Finish(const std::uint8_t* bytes, std::size_t n, std::uint32_t& crcOut, std::uint32_t& adlerOut) {
+#ifdef TDM_WIDEN_X86
+    if (runChunks != 0) {
+        EndRun(*this);
+    }
+    if (folding) {
+        crc = UpdateCrc32(0, lanes, sizeof lanes);
+        folding = false;
+    }
+#endif
+    const ChecksumPath kept = path;
+    path = ChecksumPath::kSeparate;
+    Take(bytes, n);
+    path = kept;
+    crcOut = crc;
+    adlerOut = static_cast<std::uint32_t>(s2 << 16 | s1);
+}
+
+void UpdateRawChecksums(ChecksumPath path, std::uint32_t& crc, std::uint32_t& adler, const std::uint8_t* bytes,
+                        std::size_t n) {
+    RawChecksums sums(path, crc, adler);
+    const std::size_t taken = sums.Take(bytes, n);
+    sums.Finish(bytes + taken, n - taken, crc, adler);
 }
 
 void WidenPixels(WidenPath path, const std::uint16_t* source, std::size_t w, std::uint8_t* out) {
