@@ -64,6 +64,14 @@ std::vector<StoredBlock> Blocks(const Bytes& zlib, Bytes& raw) {
     return blocks;
 }
 
+Bytes RandomBytes(std::mt19937& random, std::size_t n) {
+    Bytes bytes(n);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    return bytes;
+}
+
 Bytes Encode(const std::vector<std::uint16_t>& pixels, int width, int height, int stride) {
     Bytes file;
     EXPECT_TRUE(EncodePng16(pixels.data(), width, height, stride, file)) << width << "x" << height;
@@ -212,10 +220,7 @@ TEST(WritePng16, WritesOverAnOlderFileAndAFailedOpenKeepsIt) {
 
 TEST(PngChunks, Crc32AndAdler32AreZlibs) {
     std::mt19937 random(7);
-    Bytes bytes(70000);
-    for (auto& b : bytes) {
-        b = static_cast<std::uint8_t>(random());
-    }
+    const Bytes bytes = RandomBytes(random, 70000);
     for (std::size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 999, 5552, 5553, 70000}) {
         const std::span<const std::uint8_t> part(bytes.data(), n);
         EXPECT_EQ(Crc32(part), crc32(0, bytes.data(), static_cast<uInt>(n))) << n;
@@ -253,10 +258,7 @@ TEST(PngChunks, Crc32AndAdler32AreZlibs) {
 // with the register carried on from other bytes: zlib's CRC each time.
 TEST(PngChunks, EveryCrcPathIsZlibs) {
     std::mt19937 random(11);
-    Bytes bytes(80000);
-    for (auto& b : bytes) {
-        b = static_cast<std::uint8_t>(random());
-    }
+    const Bytes bytes = RandomBytes(random, 80000);
     const std::vector<std::size_t> lengths = {0,   15,  16,  63,  64,  65,  80,   255,  256,  257,  271,
                                               319, 320, 511, 512, 527, 767, 1000, 4096, 5000, 65536, 79000};
     for (const detail::Crc32Path path :
@@ -279,10 +281,7 @@ TEST(PngChunks, EveryCrcPathIsZlibs) {
 // over lengths on both sides of each path's steps and runs: zlib's sums.
 TEST(PngChunks, EveryAdlerPathIsZlibs) {
     std::mt19937 random(13);
-    Bytes bytes(40000);
-    for (auto& b : bytes) {
-        b = static_cast<std::uint8_t>(random());
-    }
+    const Bytes bytes = RandomBytes(random, 40000);
     const Bytes ones(40000, 0xFF);
     for (const detail::Adler32Path path :
          {detail::Adler32Path::kPortable, detail::Adler32Path::kAvx2, detail::Adler32Path::kAvx512}) {
@@ -310,10 +309,7 @@ TEST(PngChunks, EveryAdlerPathIsZlibs) {
 // bytes and all-0xFF ones (the largest lane sums), at once and in pieces.
 TEST(WritePng16, EveryChecksumPathGivesZlibsCrcAndAdler) {
     std::mt19937 random(31);
-    Bytes bytes(100000);
-    for (auto& b : bytes) {
-        b = static_cast<std::uint8_t>(random());
-    }
+    const Bytes bytes = RandomBytes(random, 100000);
     const Bytes ones(100000, 0xFF);
     for (const detail::ChecksumPath path : {detail::ChecksumPath::kSeparate, detail::ChecksumPath::kFused}) {
         if (!detail::HasChecksumPath(path)) {
