@@ -135,7 +135,8 @@ public:
             StartBlock();
         }
     }
-    // Every byte written so far into the checksums.
+    // The bytes written so far into the checksums (the fused path keeps
+    // the last ones short of a 256-byte step for the next call).
     void TakeChecksums() { sums_.Raw(at_); }
     [[nodiscard]] std::uint8_t* end() const { return at_; }
 
