@@ -22,36 +22,12 @@
 #include "harness/gui/GuiImageBarFrame.h"
 #include "harness/gui/GuiReaders.h"
 #include "harness/gui/WidgetSelector.h"
+#include "support/GuardedPages.h"
 #include "ui/containers/GuiDefine.h"
 #include "ui/widgets/GuiWidget.h"
 
 namespace tdm::test {
 namespace {
-
-// Two pages: the first readable, the second a guard page.
-class GuardedPages {
-public:
-    GuardedPages() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
-        void* p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        EXPECT_NE(p, MAP_FAILED);
-        base_ = static_cast<char*>(p);
-        EXPECT_EQ(mprotect(base_ + page_, page_, PROT_NONE), 0);
-    }
-    ~GuardedPages() { munmap(base_, 2 * page_); }
-    // `text` (without its NUL when `terminated` is false) so that it ends
-    // where the guard page begins.
-    const char* AtEnd(const char* text, bool terminated) {
-        const std::size_t length = std::strlen(text) + (terminated ? 1 : 0);
-        char* start = base_ + page_ - length;
-        std::memcpy(start, text, length);
-        return start;
-    }
-    char* Guard() const { return base_ + page_; }
-
-private:
-    std::size_t page_;
-    char* base_ = nullptr;
-};
 
 TEST(GuiReaders, TextsStopAtTheGuardPageTheLimitOrTheirEnd) {
     GuardedPages open_pages;

@@ -64,6 +64,14 @@ std::vector<StoredBlock> Blocks(const Bytes& zlib, Bytes& raw) {
     return blocks;
 }
 
+Bytes RandomBytes(std::mt19937& random, std::size_t n) {
+    Bytes bytes(n);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    return bytes;
+}
+
 Bytes Encode(const std::vector<std::uint16_t>& pixels, int width, int height, int stride) {
     Bytes file;
     EXPECT_TRUE(EncodePng16(pixels.data(), width, height, stride, file)) << width << "x" << height;
@@ -212,10 +220,7 @@ TEST(WritePng16, WritesOverAnOlderFileAndAFailedOpenKeepsIt) {
 
 TEST(PngChunks, Crc32AndAdler32AreZlibs) {
     std::mt19937 random(7);
-    Bytes bytes(70000);
-    for (auto& b : bytes) {
-        b = static_cast<std::uint8_t>(random());
-    }
+    const Bytes bytes = RandomBytes(random, 70000);
     for (std::size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 999, 5552, 5553, 70000}) {
         const std::span<const std::uint8_t> part(bytes.data(), n);
         EXPECT_EQ(Crc32(part), crc32(0, bytes.data(), static_cast<uInt>(n))) << n;
@@ -253,10 +258,7 @@ TEST(PngChunks, Crc32AndAdler32AreZlibs) {
 // with the register carried on from other bytes: zlib's CRC each time.
 TEST(PngChunks, EveryCrcPathIsZlibs) {
     std::mt19937 random(11);
-    Bytes bytes(80000);
-    for (auto& b : bytes) {
-        b = static_cast<std::uint8_t>(random());
-    }
+    const Bytes bytes = RandomBytes(random, 80000);
     const std::vector<std::size_t> lengths = {0,   15,  16,  63,  64,  65,  80,   255,  256,  257,  271,
                                               319, 320, 511, 512, 527, 767, 1000, 4096, 5000, 65536, 79000};
     for (const detail::Crc32Path path :
@@ -279,10 +281,7 @@ TEST(PngChunks, EveryCrcPathIsZlibs) {
 // over lengths on both sides of each path's steps and runs: zlib's sums.
 TEST(PngChunks, EveryAdlerPathIsZlibs) {
     std::mt19937 random(13);
-    Bytes bytes(40000);
-    for (auto& b : bytes) {
-        b = static_cast<std::uint8_t>(random());
-    }
+    const Bytes bytes = RandomBytes(random, 40000);
     const Bytes ones(40000, 0xFF);
     for (const detail::Adler32Path path :
          {detail::Adler32Path::kPortable, detail::Adler32Path::kAvx2, detail::Adler32Path::kAvx512}) {
@@ -304,11 +303,58 @@ TEST(PngChunks, EveryAdlerPathIsZlibs) {
     }
 }
 
+// Each way of taking raw rows into the CRC register and the Adler-32 gives
+// zlib's two checksums: lengths about the 256-byte steps and the 84-step
+// runs, at odd starts, from fresh and from carried-on values, over random
+// bytes and all-0xFF ones (the largest lane sums), at once and in pieces.
+TEST(WritePng16, EveryChecksumPathGivesZlibsCrcAndAdler) {
+    std::mt19937 random(31);
+    const Bytes bytes = RandomBytes(random, 100000);
+    const Bytes ones(100000, 0xFF);
+    for (const detail::ChecksumPath path : {detail::ChecksumPath::kSeparate, detail::ChecksumPath::kFused}) {
+        if (!detail::HasChecksumPath(path)) {
+            continue;
+        }
+        for (const std::size_t at : {0, 1, 37}) {
+            for (const std::size_t n : {0, 5, 255, 256, 257, 511, 5375, 5376, 5377, 10752, 10753, 65535, 99000}) {
+                for (const Bytes* data : std::array<const Bytes*, 2>{&bytes, &ones}) {
+                    for (const auto& [crc, adler] : {std::pair<std::uint32_t, std::uint32_t>{0xFFFFFFFFu, 1},
+                                                     {0x1234ABCDu, 0xFFF0FFF0u}}) {
+                        const std::uint8_t* part = data->data() + at;
+                        std::uint32_t gotCrc = crc;
+                        std::uint32_t gotAdler = adler;
+                        detail::UpdateRawChecksums(path, gotCrc, gotAdler, part, n);
+                        EXPECT_EQ(gotCrc ^ 0xFFFFFFFFu, crc32(crc ^ 0xFFFFFFFFu, part, static_cast<uInt>(n)))
+                            << static_cast<int>(path) << " at " << at << " n " << n;
+                        EXPECT_EQ(gotAdler, adler32(adler, part, static_cast<uInt>(n)))
+                            << static_cast<int>(path) << " at " << at << " n " << n;
+                        // The same bytes in pieces of random lengths, the
+                        // bytes left of each handed again with the next.
+                        detail::RawChecksums pieces(path, crc, adler);
+                        std::size_t taken = 0;
+                        std::size_t given = 0;
+                        while (given < n) {
+                            given = std::min(n, given + 1 + random() % 3000);
+                            taken += pieces.Take(part + taken, given - taken);
+                        }
+                        std::uint32_t pieceCrc = 0;
+                        std::uint32_t pieceAdler = 0;
+                        pieces.Finish(part + taken, n - taken, pieceCrc, pieceAdler);
+                        EXPECT_EQ(pieceCrc, gotCrc) << static_cast<int>(path) << " in pieces, n " << n;
+                        EXPECT_EQ(pieceAdler, gotAdler) << static_cast<int>(path) << " in pieces, n " << n;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Each widening path gives c * 8 + c / 4 per channel with bit 15 ignored:
-// all 65,536 values in one row, and short rows of every length up to 72 (the
-// tails after the 16- and 32-pixel steps) at odd starts.
+// all 65,536 values in one row, and short rows of every length up to 136
+// (the tails after the 16- and 64-pixel steps, one and two whole steps) at
+// odd starts; no byte past the row's 3 * w but the one spare is written.
 TEST(WritePng16, EveryWidenPathGivesEachChannelsEightBits) {
-    std::vector<std::uint16_t> values(65536 + 72);
+    std::vector<std::uint16_t> values(65536 + 136);
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = static_cast<std::uint16_t>(i * 40503u);
     }
@@ -331,11 +377,12 @@ TEST(WritePng16, EveryWidenPathGivesEachChannelsEightBits) {
         detail::WidenPixels(path, values.data(), 65536, all.data());
         all.pop_back();
         EXPECT_EQ(all, expected(0, 65536)) << static_cast<int>(path);
-        for (std::size_t w = 0; w <= 72; ++w) {
+        for (std::size_t w = 0; w <= 136; ++w) {
             for (const std::size_t from : {1, 7, 65536 - 16}) {
-                Bytes row(3 * w + 1, 0xEE);
+                Bytes row(3 * w + 2, 0xEE);
                 detail::WidenPixels(path, values.data() + from, w, row.data());
-                row.pop_back();
+                EXPECT_EQ(row.back(), 0xEE) << static_cast<int>(path) << " w " << w << " wrote past its spare byte";
+                row.resize(3 * w);
                 EXPECT_EQ(row, expected(from, w)) << static_cast<int>(path) << " w " << w << " from " << from;
             }
         }

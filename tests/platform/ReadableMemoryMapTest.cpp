@@ -12,8 +12,12 @@
 #include <cstdint>
 #include <string>
 
+#include "support/GuardedPages.h"
+
 namespace tdm::platform {
 namespace {
+
+using test::GuardedPages;
 
 constexpr MemoryQuery kWays[] = {MemoryQuery::kMappingQuery, MemoryQuery::kPageCopy, MemoryQuery::kMappingList};
 
@@ -63,24 +67,6 @@ TEST(ReadableMemoryMap, AssignedRangesAnswerInsideReadableMappings) {
     EXPECT_EQ(map.ReadablePrefix(reinterpret_cast<const void*>(0x1800), 0x4000), 0x1800u);
     EXPECT_EQ(map.KernelCalls(), 0u);
 }
-
-// Three pages: the first readable, the second a guard page, the third unmapped.
-class GuardedPages {
-public:
-    GuardedPages() : page_(PageSize()) {
-        void* p = mmap(nullptr, 3 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        EXPECT_NE(p, MAP_FAILED);
-        base_ = static_cast<char*>(p);
-        EXPECT_EQ(mprotect(base_ + page_, page_, PROT_NONE), 0);
-        EXPECT_EQ(munmap(base_ + 2 * page_, page_), 0);
-    }
-    ~GuardedPages() { munmap(base_, 2 * page_); }
-    char* Base() const { return base_; }
-
-private:
-    std::size_t page_;
-    char* base_ = nullptr;
-};
 
 TEST(ReadableMemoryMap, EachWayRefusesGuardAndUnmappedPages) {
     const std::size_t page = PageSize();
