@@ -157,3 +157,12 @@ chaos_code=0
 "$game" --game-dir "$work/bots" --headless "$work/bots/smoke.chaos" > "$work/bots/chaos.txt" 2>&1 || chaos_code=$?
 grep -E '^tdm-sim: (chaos |end |PASS|FAILED)' "$work/bots/chaos.txt" | sed 's/^/   /' || true
 echo "(exit code $chaos_code)"
+echo
+echo "== A chaos run saved and reloaded: save.chaos plays the same 3,000 ticks, saves the game at tick 1000 and at the"
+echo "   end loads that save into a fresh world and replays the ticks after it: every checkpoint's world hash must"
+echo "   match the first run's (reload=match)"
+python3 -c 'import sys; sys.path.insert(0, "tests/fixtures"); import headless_game; headless_game.copy_loading_screens(sys.argv[1])' "$work/bots"
+save_code=0
+"$game" --game-dir "$work/bots" --headless "$work/bots/save.chaos" > "$work/bots/save.txt" 2>&1 || save_code=$?
+grep -E '^tdm-sim: (chaos |end |PASS|FAILED)' "$work/bots/save.txt" | sed 's/^/   /' || true
+echo "(exit code $save_code)"
