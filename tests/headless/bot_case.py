@@ -18,15 +18,14 @@ prints the catalogue lines of tests/golden/headless/bot_types_s6.txt
 follows each sample line that has guests.
 Exits 0 when every check passed.
 """
-import argparse
 import os
 import re
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "fixtures"))
 import headless_game  # noqa: E402
+import headless_runs  # noqa: E402
 from headless_runs import FAILURES, GameRuns, check  # noqa: E402
 
 MASK = [(re.compile(r"\bms=[0-9.]+"), "ms=<t>"), (re.compile(r"ticks-per-s=[0-9]+"), "ticks-per-s=<t>")]
@@ -121,25 +120,5 @@ def catalogue(r):
           "types: types and scenery listed")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", action="append", required=True)
-    parser.add_argument("--pack", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--golden", required=True)
-    parser.add_argument("--only", default="")
-    args = parser.parse_args()
-    args.program = [os.path.abspath(p) for p in args.program if os.path.exists(p)]
-    args.pack = os.path.abspath(args.pack)
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(os.path.join(args.work, "tmp"))
-    r = Runner(args)
-    for name, case in (("outcomes", outcomes), ("catalogue", catalogue), ("build_tree", build_tree)):
-        if not args.only or args.only == name:
-            case(r)
-    print("%d failure(s)" % len(FAILURES))
-    return 1 if FAILURES else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(headless_runs.main(Runner, (("outcomes", outcomes), ("catalogue", catalogue), ("build_tree", build_tree))))

@@ -23,7 +23,6 @@ save.chaos (with every program) and its seeds 8 and 9 end "reload=match" and
 PASS.
 Exits 0 when every check passed.
 """
-import argparse
 import os
 import re
 import shutil
@@ -34,6 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "fixtures"))
 import headless_game  # noqa: E402
 import tricky_resort  # noqa: E402
+import headless_runs  # noqa: E402
 from headless_runs import FAILURES, GameRuns, check  # noqa: E402
 
 MASK = [(re.compile(r"\b(hash-ms|ms)=[0-9.]+"), r"\1=<t>"), (re.compile(r"ticks-per-s=[0-9]+"), "ticks-per-s=<t>")]
@@ -226,27 +226,6 @@ def hostile(r):
           "FAILED cannot write testlogs/chaos/cmds.replay" in failed, "blocked: %d %s" % (code, lines[-4:]))
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", action="append", required=True)
-    parser.add_argument("--pack", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--golden", required=True)
-    parser.add_argument("--only", default="")
-    args = parser.parse_args()
-    args.program = [os.path.abspath(p) for p in args.program if os.path.exists(p)]
-    args.pack = os.path.abspath(args.pack)
-    args.work = os.path.abspath(args.work)
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(os.path.join(args.work, "tmp"))
-    r = Runner(args)
-    for name, case in (("hostile", hostile), ("commands", commands), ("smoke", smoke),
-                       ("tricky", tricky), ("save", save)):
-        if not args.only or args.only == name:
-            case(r)
-    print("%d failure(s)" % len(FAILURES))
-    return 1 if FAILURES else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(headless_runs.main(Runner, (("hostile", hostile), ("commands", commands), ("smoke", smoke),
+                                         ("tricky", tricky), ("save", save))))

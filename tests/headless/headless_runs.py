@@ -1,6 +1,7 @@
 """What the bot and chaos e2e cases share: the failure list and check, and
 runs of the real program headless in fresh copies of the bots' s6 game
 directory that tests/fixtures/headless_game.py writes."""
+import argparse
 import os
 import shutil
 import subprocess
@@ -54,3 +55,27 @@ class GameRuns:
                     line = pattern.sub(text, line)
                 lines.append(line)
         return result.returncode, lines, path
+
+
+def main(runner, cases):
+    """The cases' command line (--program EXE ..., --pack, --work, --golden,
+    --only NAME): a fresh work folder, each case (name, function of the
+    runner) that --only leaves, and the exit code: 0 when every check passed."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", action="append", required=True)
+    parser.add_argument("--pack", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--golden", required=True)
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+    args.program = [os.path.abspath(p) for p in args.program if os.path.exists(p)]
+    args.pack = os.path.abspath(args.pack)
+    args.work = os.path.abspath(args.work)
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(os.path.join(args.work, "tmp"))
+    r = runner(args)
+    for name, case in cases:
+        if not args.only or args.only == name:
+            case(r)
+    print("%d failure(s)" % len(FAILURES))
+    return 1 if FAILURES else 0
