@@ -26,6 +26,15 @@ show() {
   echo
 }
 
+# Runs a headless file of the bots' game directory and shows the result lines
+# whose words after "tdm-sim: " match $2, then the exit code.
+headless() {
+  local code=0
+  "$game" --game-dir "$work/bots" --headless "$work/bots/$1" > "$work/bots/$1.txt" 2>&1 || code=$?
+  grep -E "^tdm-sim: ($2|end |PASS|FAILED)" "$work/bots/$1.txt" | sed 's/^/   /' || true
+  echo "(exit code $code)"
+}
+
 echo "== The fixture installation (tests/fixtures/installation.py) goes to $work/installation"
 python3 tests/fixtures/installation.py "$work/installation"
 (cd "$work/installation" && find . -type f | sort | sed 's|^\./|   |')
@@ -145,24 +154,15 @@ echo "   (won once every building type stands finished, lost at day 2, 17:00; a 
 echo "   opens at start-up); build-tree-s1.bot places one building of every type through gameplay commands, the"
 echo "   builders walk to the site and raise it, and Tidemoor --headless prints its end line (outcome=won, PASS, 0)"
 python3 tests/fixtures/headless_game.py --pack "$work/game/packs/base" "$work/bots"
-bot_code=0
-"$game" --game-dir "$work/bots" --headless "$work/bots/build-tree-s1.bot" > "$work/bots/run.txt" 2>&1 || bot_code=$?
-grep -E '^tdm-sim: (bot |boot |end |PASS|FAILED)' "$work/bots/run.txt" | sed 's/^/   /' || true
-echo "(exit code $bot_code)"
+headless build-tree-s1.bot "bot |boot "
 echo
 echo "== A chaos run: smoke.chaos lets the chaos bot throw random, wrong and awkward commands at the same resort for"
 echo "   3,000 ticks (seed 7), checking the cash ledger and the world's invariants and failing on a refused command"
 echo "   that changed the world; its findings and its replay go to testlogs/chaos/"
-chaos_code=0
-"$game" --game-dir "$work/bots" --headless "$work/bots/smoke.chaos" > "$work/bots/chaos.txt" 2>&1 || chaos_code=$?
-grep -E '^tdm-sim: (chaos |end |PASS|FAILED)' "$work/bots/chaos.txt" | sed 's/^/   /' || true
-echo "(exit code $chaos_code)"
+headless smoke.chaos "chaos "
 echo
 echo "== A chaos run saved and reloaded: save.chaos plays the same 3,000 ticks, saves the game at tick 1000 and at the"
 echo "   end loads that save into a fresh world and replays the ticks after it: every checkpoint's world hash must"
 echo "   match the first run's (reload=match)"
 python3 -c 'import sys; sys.path.insert(0, "tests/fixtures"); import headless_game; headless_game.copy_loading_screens(sys.argv[1])' "$work/bots"
-save_code=0
-"$game" --game-dir "$work/bots" --headless "$work/bots/save.chaos" > "$work/bots/save.txt" 2>&1 || save_code=$?
-grep -E '^tdm-sim: (chaos |end |PASS|FAILED)' "$work/bots/save.txt" | sed 's/^/   /' || true
-echo "(exit code $save_code)"
+headless save.chaos "chaos "
