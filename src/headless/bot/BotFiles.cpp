@@ -64,13 +64,13 @@ std::vector<std::string> SplitColons(std::string_view word) {
     }
 }
 
-class RunFileParser {
+class RunFileParser : headless::RunFileParserFrame {
 public:
+    RunFileParser() : RunFileParserFrame("TDM-bot", "bot") {}
+
     std::optional<BotRunFile> Parse(std::string_view text, std::string* error) {
-        const bool complete = ForEachRunFileLine(text, [&](std::size_t number, std::string_view line) {
-            number_ = number;
-            return Line(line);
-        });
+        const bool complete =
+            Walk(text, [this](std::string_view key, std::string_view value) { return Entry(key, value); });
         if (complete) {
             if (!header_) {
                 message_ = "empty bot run file";
@@ -80,30 +80,11 @@ public:
                 return file_;
             }
         }
-        if (error != nullptr) {
-            *error = message_;
-        }
+        Refuse(error);
         return std::nullopt;
     }
 
 private:
-    bool Fail(const std::string& message) {
-        message_ = "line " + std::to_string(number_) + ": " + message;
-        return false;
-    }
-
-    bool Header(std::string_view key, std::string_view value) {
-        const auto version = key == "TDM-bot" ? WholeRunFileInteger<std::int32_t>(value, true) : std::nullopt;
-        if (!version) {
-            return Fail("expected 'TDM-bot <version>'");
-        }
-        if (*version != 1) {
-            return Fail("unsupported bot format version " + std::string(value));
-        }
-        header_ = true;
-        return true;
-    }
-
     // False when the key was seen before (the duplicate message set).
     bool Once(bool& seen, std::string_view key) {
         if (seen) {
@@ -113,14 +94,7 @@ private:
         return true;
     }
 
-    bool Line(std::string_view line) {
-        if (line.empty() || line.front() == '#') {
-            return true;
-        }
-        const auto [key, value] = SplitRunFileKey(line);
-        if (!header_) {
-            return Header(key, value);
-        }
+    bool Entry(std::string_view key, std::string_view value) {
         if (key == "bot") {
             if (!Once(bot_, key)) return false;
             if (FindBot(value) == nullptr) return Fail("no bot named '" + std::string(value) + "'");
@@ -165,9 +139,6 @@ private:
     }
 
     BotRunFile file_;
-    std::size_t number_ = 0;
-    std::string message_;
-    bool header_ = false;
     bool bot_ = false;
     bool start_ = false;
     bool seed_ = false;

@@ -18,13 +18,13 @@ using headless::WholeRunFileInteger;
 constexpr std::array<std::string_view, 4> kTrickyKinds{"scenery-sale", "accommodation-asleep",
                                                        "accommodation-away", "construction"};
 
-class ChaosFileParser {
+class ChaosFileParser : headless::RunFileParserFrame {
 public:
+    ChaosFileParser() : RunFileParserFrame("TDM-chaos", "chaos") {}
+
     std::optional<ChaosRunSpec> Parse(std::string_view text, std::string* error) {
-        const bool complete = headless::ForEachRunFileLine(text, [&](std::size_t number, std::string_view line) {
-            number_ = number;
-            return Line(line);
-        });
+        const bool complete =
+            Walk(text, [this](std::string_view key, std::string_view value) { return Entry(key, value); });
         if (complete) {
             if (!header_) {
                 message_ = "empty chaos run file";
@@ -38,31 +38,11 @@ public:
                 return spec_;
             }
         }
-        if (error != nullptr) {
-            *error = message_;
-        }
+        Refuse(error);
         return std::nullopt;
     }
 
 private:
-    bool Fail(const std::string& message) {
-        message_ = "line " + std::to_string(number_) + ": " + message;
-        return false;
-    }
-
-    bool Header(std::string_view key, std::string_view value) {
-        const auto version =
-            key == "TDM-chaos" ? WholeRunFileInteger<std::int32_t>(value, true) : std::nullopt;
-        if (!version) {
-            return Fail("expected 'TDM-chaos <version>'");
-        }
-        if (*version != 1) {
-            return Fail("unsupported chaos format version " + std::string(value));
-        }
-        header_ = true;
-        return true;
-    }
-
     static std::optional<std::uint32_t> Unsigned(std::string_view value) {
         return WholeRunFileInteger<std::uint32_t>(value, false);
     }
@@ -123,14 +103,7 @@ private:
         return true;
     }
 
-    bool Line(std::string_view line) {
-        if (line.empty() || line.front() == '#') {
-            return true;
-        }
-        const auto [key, value] = headless::SplitRunFileKey(line);
-        if (!header_) {
-            return Header(key, value);
-        }
+    bool Entry(std::string_view key, std::string_view value) {
         static constexpr std::array<std::string_view, 9> kKeys{
             "seed", "start", "fixed-dt", "max-ticks", "save-at", "checkpoint-every", "check-rejected", "mode",
             "commands"};
@@ -146,9 +119,6 @@ private:
     }
 
     ChaosRunSpec spec_;
-    std::size_t number_ = 0;
-    std::string message_;
-    bool header_ = false;
     std::set<std::string, std::less<>> seen_;
 };
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -59,5 +60,47 @@ template <typename Integer>
     }
     return value;
 }
+
+// The frame of a run file's parser: the lines walked as above, blank lines and
+// "#" comments skipped, the first other line the header "<magic> 1", every
+// failure "line <n>: <message>".
+class RunFileParserFrame {
+protected:
+    // `magic` the header's key ("TDM-bot"), `kind` the file's word in the
+    // version message ("bot").
+    RunFileParserFrame(std::string_view magic, std::string_view kind) : magic_(magic), kind_(kind) {}
+
+    // Gives `entry(key, value)` every line after the header until it returns
+    // false; true when the walk reached the end.
+    template <typename Entry>
+    bool Walk(std::string_view text, Entry&& entry) {
+        return ForEachRunFileLine(text, [&](std::size_t number, std::string_view line) {
+            number_ = number;
+            if (line.empty() || line.front() == '#') {
+                return true;
+            }
+            const auto [key, value] = SplitRunFileKey(line);
+            return header_ ? entry(key, value) : Header(key, value);
+        });
+    }
+    // The message for the current line; false.
+    bool Fail(const std::string& message);
+    // Hands the message to `error` when one is given.
+    void Refuse(std::string* error) const {
+        if (error != nullptr) {
+            *error = message_;
+        }
+    }
+
+    std::string message_;
+    bool header_ = false;
+
+private:
+    bool Header(std::string_view key, std::string_view value);
+
+    std::string_view magic_;
+    std::string_view kind_;
+    std::size_t number_ = 0;
+};
 
 }  // namespace tdm::headless
