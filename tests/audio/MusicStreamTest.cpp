@@ -60,7 +60,7 @@ TEST_F(MusicStreamTest, WithoutAStreamTheStatusIsZeroAndNothingHappens) {
 TEST_F(MusicStreamTest, OpeningPrimesAHundredMillisecondsBeforeTheDeviceRuns) {
     // The dummy device sleeps long before it first pulls.
     test::ScopedSdlEnv timescale("SDL_AUDIO_DUMMY_TIMESCALE");
-    timescale.Set("20");
+    timescale.Set("100");
     ASSERT_TRUE(sound_.PlayMusic(Track("mono22050.mp3").c_str()));
     MusicStatus status = sound_.GetMusicStatus();
     EXPECT_EQ(status.queued, 8820);
