@@ -143,7 +143,7 @@ TEST_F(BlitDrivers, LogTheDigestOfEveryFoldedBufferAndCountTheirCases) {
             EXPECT_EQ(Calls(kCounterBlitWaterAliasVerified), alias_before + kCases * 14);
         }
         std::string output;
-        ASSERT_TRUE(tdm::test::RunProgram("python3", {TDM_BLIT_DIGEST_SCRIPT, dump_path.string()}, output)) << output;
+        ASSERT_TRUE(tdm::test::RunProgram(TDM_PYTHON, {TDM_BLIT_DIGEST_SCRIPT, dump_path.string()}, output)) << output;
         EXPECT_EQ(output, digest + "\n");
         // The same count gives the same digest; another count another one.
         EXPECT_EQ(LoggedDigest(d, kCases, test::CallDrive(d.counter, kCases)), digest);

@@ -284,7 +284,7 @@ TEST(DecodedImage, Hash64EqualsPythonsDigestOfTheSameFields) {
         "    h = ((h ^ b) * 0x100000001B3) % (1 << 64)\n"
         "print(h)\n";
     std::string output;
-    ASSERT_TRUE(test::RunProgram("python3", {"-c", script, file.string()}, output));
+    ASSERT_TRUE(test::RunProgram(TDM_PYTHON, {"-c", script, file.string()}, output));
     EXPECT_EQ(std::to_string(image.Hash64()) + "\n", output);
 }
 

@@ -282,7 +282,7 @@ TEST_F(SpriteAnimPackTest, DecodedFramesMatchTheSheets) {
     out.close();
     std::string output;
     EXPECT_TRUE(tdm::test::RunProgram(
-        "python3", {TDM_SPRITE_RUNS_SCRIPT, dump.string(), (test::SpritePackGame("bank") / "packs/base/sprites").string()},
+        TDM_PYTHON, {TDM_SPRITE_RUNS_SCRIPT, dump.string(), (test::SpritePackGame("bank") / "packs/base/sprites").string()},
         output))
         << output;
     EXPECT_EQ(output, "checked " + std::to_string(lines) + " frames\n");

@@ -276,7 +276,7 @@ TEST(PngEncoder, SixKindsPassPythonsZlibAndFilterRuleAndDecodeBackInImageMagick)
         EXPECT_EQ(image.pixels, s.raw) << s.name;
     }
     std::string report;
-    EXPECT_TRUE(test::RunProgram("python3", {TDM_PNG_CHECK_SCRIPT, scratch.path().string()}, report)) << report;
+    EXPECT_TRUE(test::RunProgram(TDM_PYTHON, {TDM_PNG_CHECK_SCRIPT, scratch.path().string()}, report)) << report;
 
     if (!test::HaveImageMagick()) {
         GTEST_SKIP() << "ImageMagick's convert is not installed";
