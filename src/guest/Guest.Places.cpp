@@ -60,6 +60,10 @@ constexpr std::int32_t kStopMessage = 21;
 constexpr double kBenchReach = 5.0;
 constexpr std::int32_t kHuddleTestedCandidates = 1000;
 constexpr std::int32_t kBeachDraws = 1000;
+// The largest rectangle whose cells a beach search remembers (a whole map),
+// and the draws it makes before it surveys the rectangle.
+constexpr std::int64_t kLargestKnownArea = 128 * 128;
+constexpr std::int32_t kDrawsBeforeSurvey = 16;
 constexpr std::int32_t kFirstDirections[] = {0, 2, 4, 6};
 
 // The top corner of a cell, as the place searches measure it (z 0).
@@ -78,6 +82,20 @@ object::TileCoord DrawCell(const object::GridArea& area) {
     const auto column = static_cast<std::int64_t>(area.x0 + std::trunc(Fraction() * (area.x1 - area.x0)));
     const auto row = static_cast<std::int64_t>(area.y0 + std::trunc(Fraction() * (area.y1 - area.y0)));
     return {static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)};
+}
+
+// Takes `count` random numbers as that many GameRand calls would, in one
+// step while the default generator is installed.
+void SkipRandomNumbers(std::uint64_t count) {
+    const foundation::GameRandThreadState own = foundation::DefaultGameRandState();
+    if (own.state == nullptr || own.calls == nullptr) {
+        for (std::uint64_t i = 0; i < count; ++i) {
+            static_cast<void>(foundation::GameRand());
+        }
+        return;
+    }
+    *own.state = foundation::AdvanceGameRandom(*own.state, count);
+    *own.calls += count;
 }
 
 object::TileCoord StepFrom(const object::Grid& grid, object::TileCoord tile, std::int32_t direction,
@@ -594,16 +612,57 @@ const PlaceRecord* Guest::FindSunbathePoint() {
         }
         return true;
     };
+    // The draws repeat cells of the rectangle: each cell's answer is worked
+    // out once per search (the grid does not change during it). When a
+    // survey of the whole rectangle after the first draws finds no cell free
+    // all round, no later draw can be taken: the random numbers the draws
+    // and the last pair would take are skipped in one step.
+    const std::int64_t across = static_cast<std::int64_t>(area->x1) - area->x0 + 1;
+    const std::int64_t down = static_cast<std::int64_t>(area->y1) - area->y0 + 1;
+    const bool rememberable =
+        area->x0 >= 0 && area->y0 >= 0 && across > 0 && down > 0 && across * down <= kLargestKnownArea;
+    std::vector<std::int8_t> known;
+    const auto answer = [&](const object::TileCoord& cell) {
+        const std::int64_t dc = static_cast<std::int64_t>(cell.column) - area->x0;
+        const std::int64_t dr = static_cast<std::int64_t>(cell.row) - area->y0;
+        if (!rememberable || dc < 0 || dr < 0 || dc >= across || dr >= down) {
+            return free_all_round(cell);
+        }
+        if (known.empty()) {
+            known.assign(static_cast<std::size_t>(across * down), 0);
+        }
+        std::int8_t& found = known[static_cast<std::size_t>(dr * across + dc)];
+        if (found == 0) {
+            found = free_all_round(cell) ? 1 : -1;
+        }
+        return found > 0;
+    };
+    const auto none_free = [&] {
+        for (std::int64_t row = area->y0; row <= area->y1; ++row) {
+            for (std::int64_t column = area->x0; column <= area->x1; ++column) {
+                if (answer({static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)})) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
     object::TileCoord target = nearest;
     bool accepted = false;
+    bool skipped = false;
     for (std::int32_t draw = 0; draw < kBeachDraws && !accepted; ++draw) {
+        if (draw == kDrawsBeforeSurvey && rememberable && none_free()) {
+            SkipRandomNumbers(2 * static_cast<std::uint64_t>(kBeachDraws - draw + 1));
+            skipped = true;
+            break;
+        }
         const object::TileCoord cell = DrawCell(*area);
-        if (free_all_round(cell)) {
+        if (answer(cell)) {
             target = cell;
             accepted = true;
         }
     }
-    if (!accepted) {
+    if (!accepted && !skipped) {
         // One more pair is drawn and tested; the nearest cell stays the target.
         static_cast<void>(free_all_round(DrawCell(*area)));
     }

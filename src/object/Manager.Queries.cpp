@@ -25,8 +25,19 @@ bool IsPerson(std::uint8_t type) { return type == 3 || (type >= 6 && type <= 12)
 // Lifeguards, mechanics, reps, builders, cleaners and security guards.
 bool IsFieldStaff(std::uint8_t type) { return type >= 7 && type <= 12; }
 
+// Byte by byte up to the end of the name, so that the scans of whole lists
+// stop at the first differing letter instead of measuring every name.
 bool NameMatches(const Base& object, const char* name) {
-    return foundation::EqualsIgnoringAsciiCase(object.name, name != nullptr ? name : "");
+    const char* wanted = name != nullptr ? name : "";
+    for (std::size_t i = 0; i < sizeof object.name; ++i) {
+        if (foundation::AsciiLower(object.name[i]) != foundation::AsciiLower(wanted[i])) {
+            return false;
+        }
+        if (object.name[i] == '\0') {
+            return true;
+        }
+    }
+    return false;
 }
 
 template <typename Visit>
@@ -72,8 +83,10 @@ std::uint32_t Manager::CountNamed(const char* name) const {
 std::vector<Base*> Manager::GetObjectsNamed(const char* name) const {
     detail::g_manager_queries.Bump();
     std::vector<Base*> result;
+    // Most names differ from the one wanted in their first letter.
+    const char first = foundation::AsciiLower(name != nullptr ? name[0] : '\0');
     ForAll(*this, [&](Base& object) {
-        if (NameMatches(object, name)) {
+        if (foundation::AsciiLower(object.name[0]) == first && NameMatches(object, name)) {
             result.push_back(&object);
         }
     });

@@ -531,10 +531,42 @@ TEST_F(GuestPlacesTest, ABeachNeverFreeAllRoundGivesTheNearestCellAfterAThousand
     world_.map.Draw(30, 44, {"bbbbbbbb", "ssssssss"});
     world_.map.grid->AddBeachArea(world_.map.Area("sb"));
     Guest& guest = Place("m025", kHome);
-    const std::uint64_t draws = foundation::GameRandCalls();
+    // Through an installed generator and through the default one (whose
+    // state the search may step at once): the numbers of 1,001 draws taken,
+    // the next number the one after them.
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed generator" : "default generator");
+        if (!installed) {
+            foundation::SetGameRandGenerator(nullptr);
+        }
+        foundation::GameSrand(77);
+        std::uint32_t expected = 77;
+        for (int i = 0; i < 2 * 1001; ++i) {
+            (void)foundation::NextLcgRand(expected);
+        }
+        const std::uint64_t draws = foundation::GameRandCalls();
+        const PlaceRecord* record = guest.FindSunbathePoint();
+        EXPECT_EQ(foundation::GameRandCalls() - draws, 2u * 1001u);
+        EXPECT_EQ(record->target, record->nearest);
+        EXPECT_EQ(foundation::GameRand(), foundation::NextLcgRand(expected));
+    }
+}
+
+TEST_F(GuestPlacesTest, AFreeCellDrawnAfterManyTakenOnesIsStillTheSunbathePoint) {
+    // The beach of the first sunbathe test: (35, 46) is the building, (38, 45)
+    // free all round; twenty draws of the building before the free cell.
+    world_.map.Draw(30, 44, {"ssssssssssss", "ssssssssssss", "sssssBssssss", "ssssssssssss", "bbbbbbbbbbbb"});
+    world_.map.grid->AddBeachArea(world_.map.Area("sbB"));
+    Guest& guest = Place("m025", kHome);
+    const auto r_for = [](int offset, int span) { return (offset * 32767 + span - 1) / span; };
+    for (int i = 0; i < 20; ++i) {
+        rand_.Push({r_for(5, 11), r_for(2, 4)});
+    }
+    rand_.Push({r_for(8, 11), r_for(1, 4)});
     const PlaceRecord* record = guest.FindSunbathePoint();
-    EXPECT_EQ(foundation::GameRandCalls() - draws, 2u * 1001u);
-    EXPECT_EQ(record->target, record->nearest);
+    const object::WorldPoint target = world_.map.Top({38, 45});
+    EXPECT_EQ(record->target, (object::WorldPoint{target.x, target.y + 32.0f, 0.0f}));
+    EXPECT_EQ(rand_.Left(), 0u);
 }
 
 class GuestSeaSearchTest : public GuestPlacesTest {

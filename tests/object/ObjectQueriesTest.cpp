@@ -51,6 +51,7 @@ TEST_F(ObjectQueriesTest, CountsAndCollectionsByClassAndName) {
     EXPECT_EQ(w_.manager->CountNamed("b\xE1r"), 0u);
     EXPECT_THAT(Ids(w_.manager->GetObjectsNamed("bAr")), ElementsAre(3, 1));
     EXPECT_THAT(Ids(w_.manager->GetObjectsNamed("shark")), ElementsAre(0));
+    EXPECT_THAT(Ids(w_.manager->GetObjectsNamed("guests")), ElementsAre());  // longer than "guest"
     EXPECT_THAT(Ids(w_.manager->GetObjectsOfType(2)), ElementsAre(3, 1));  // drawing order
     EXPECT_THAT(Ids(w_.manager->GetObjectsOfType(13)), ElementsAre(0, 6));
     EXPECT_THAT(Ids(w_.manager->GetStaff()), ElementsAre(4));  // snooty staff is no field staff

@@ -258,8 +258,7 @@ void ForceBedTimeAndLeaving(guest::Guest& guest, const building::Building& build
 // Step 5: swimming decisions at three swim distances and drowning at four
 // oxygen levels, at the first sea point; the type's swim distance and the
 // world's drowned and eaten counts are put back.
-void ForceSwimming(guest::Guest& guest) {
-    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
+void ForceSwimming(guest::Guest& guest, const std::optional<object::WorldPoint>& sea) {
     world::World* world = game::GetWorld();
     if (!sea.has_value() || world == nullptr) {
         foundation::LogPrint("autotest: FAILED swim-force found no sea tile");
@@ -473,8 +472,8 @@ bool SeaSearchStarts(const object::Grid& grid) {
 // start in, the windsurf walk B facing 0-3 and the beach wander a beach area
 // (without them the routines end the program), so each runs only where the
 // world offers that.
-void ForceWalkTargets(guest::Guest& guest, const building::Building& building) {
-    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
+void ForceWalkTargets(guest::Guest& guest, const building::Building& building,
+                      const std::optional<object::WorldPoint>& sea) {
     const object::Grid* grid = game::GameContext::Get().grid;
     if (!sea.has_value() || grid == nullptr) {
         foundation::LogPrint("autotest: FAILED walk-targets-force found no sea tile");
@@ -504,11 +503,36 @@ void ForceWalkTargets(guest::Guest& guest, const building::Building& building) {
     }
 }
 
-// Step 11: the pool's points and the fun slide at B. The routines need B
-// facing 0-3 and the guest's sprite with an animation (without them they
-// end the program): without them the step logs its failure line. The slide
-// runs live and changes the guest's sprite; the guest gets a new instance of
-// its own sprite with the kept animation state.
+// The first building of the behaviour, or `otherwise` when the world has none.
+const building::Building& FirstOfKindOr(std::int32_t behaviour, const building::Building& otherwise) {
+    const object::Manager* objects = game::GetObjectManager();
+    if (objects != nullptr) {
+        for (object::Base* object : objects->GetBuildingsOfKind(behaviour)) {
+            if (const building::Building* found = building::AsBuilding(object); found != nullptr) {
+                return *found;
+            }
+        }
+    }
+    return otherwise;
+}
+
+// The resort's dance floor, the first DJ club of either layout, or
+// `otherwise` when it has none.
+const building::Building& DanceFloorOr(const building::Building& otherwise) {
+    const auto behaviour = [](std::string_view name) {
+        const auto& names = content::kBuildingBehaviorNames;
+        return static_cast<std::int32_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    const building::Building& footprint = FirstOfKindOr(behaviour("dj_club_footprint"), otherwise);
+    return &footprint != &otherwise ? footprint : FirstOfKindOr(behaviour("dj_club_offset"), otherwise);
+}
+
+// Step 11: the pool's points and the fun slide at the resort's pool (B
+// without one). The routines need the pool facing 0-3 and the guest's
+// sprite with an animation (without them they end the program): without
+// them the step logs its failure line. The slide runs live and changes the
+// guest's sprite; the guest gets a new instance of its own sprite with the
+// kept animation state.
 void ForcePool(guest::Guest& guest, const building::Building& building) {
     const std::int32_t facing = FacingOf(building);
     if (facing < 0 || facing > 3 || guest.sprite == nullptr || guest.sprite->SpriteName().empty() ||
@@ -584,9 +608,10 @@ Footprint FootprintOf(const object::Grid& grid, const building::Building& buildi
     return footprint;
 }
 
-// Step 12.6: B's footprint marked as a dance floor; a marked cell picked
-// near the guest at three places beside it, and the dance walk from the
-// first place that finds one. The cells' flag words are put back.
+// Step 12.6: the dance floor's footprint (B's without one) marked as a
+// dance floor; a marked cell picked near the guest at three places beside
+// it, and the dance walk from the first place that finds one. The cells'
+// flag words are put back.
 void ForceDanceFloor(guest::Guest& guest, const building::Building& building, object::Grid& grid) {
     if (building.definition == nullptr || building.sprite == nullptr) {
         foundation::LogPrint("autotest: FAILED walk-routes-force no dance tile in reach of the building");
@@ -630,8 +655,8 @@ void ForceDanceFloor(guest::Guest& guest, const building::Building& building, ob
 // Step 12: the bin and path walks, the lost walk, the way back onto a path,
 // surfing to the beach, windsurfing on from the sea point and the dance
 // floor.
-void ForceWalkRoutes(guest::Guest& guest, const building::Building& building) {
-    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
+void ForceWalkRoutes(guest::Guest& guest, const building::Building& building, const building::Building& floor,
+                     const std::optional<object::WorldPoint>& sea) {
     object::Grid* grid = game::GameContext::Get().grid;
     if (!sea.has_value() || grid == nullptr) {
         foundation::LogPrint("autotest: FAILED walk-routes-force found no sea tile");
@@ -705,7 +730,7 @@ void ForceWalkRoutes(guest::Guest& guest, const building::Building& building) {
             guest.sprite->SetAnimationState(facing);
         }
     }
-    ForceDanceFloor(guest, building, *grid);
+    ForceDanceFloor(guest, floor, *grid);
 }
 
 // Step 13: the sick spot, the bench, the flirt search, the partner led by
@@ -958,15 +983,18 @@ void ForceGuestScenarios(guest::Guest& guest) {
     ForceVisitJudgements(guest, *building);
     ForcePurchaseOpinions(guest, *building);
     ForceBedTimeAndLeaving(guest, *building);
-    ForceSwimming(guest);
+    // The steps at the sea share its first point: the grid and the guest's
+    // height are the same for each (every step puts them back).
+    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
+    ForceSwimming(guest, sea);
     ForceBadGuts(guest);
     ForceFightPoints(guest);
     ForceFights(guest);
     ForceVandalism(guest);
     ForceThoughts(guest, *building);
-    ForceWalkTargets(guest, *building);
-    ForcePool(guest, *building);
-    ForceWalkRoutes(guest, *building);
+    ForceWalkTargets(guest, *building, sea);
+    ForcePool(guest, FirstOfKindOr(building::behaviours::kMainPool, *building));
+    ForceWalkRoutes(guest, *building, DanceFloorOr(*building), sea);
     ForcePlacesAndLitter(guest);
     ForceRepeatAndPoints(guest);
     guest::Guest::DriveIllnessAccessors();

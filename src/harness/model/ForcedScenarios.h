@@ -5,10 +5,11 @@
 // judgements; the purchase and spot opinions; bed time and leaving;
 // swimming and drowning; food illness; the fight points and partners; the
 // vandal's look round and damage; the thought routines; the walks to the
-// sea and the beach; the pool and the fun slide; the bin, path, surf and
-// dance walks; the sick spot, bench, flirt, hand in hand, huddles and
-// litter; the repeated action and the sunbathing and swimming points; the
-// guest unit's accessor drives; the guest is put back at the end. A step
+// sea and the beach; the pool and the fun slide (at the resort's pool, B
+// without one); the bin, path, surf and dance walks (the dance at the
+// resort's DJ club, B without one); the sick spot, bench, flirt, hand in
+// hand, huddles and litter; the repeated action and the sunbathing and
+// swimming points; the guest unit's accessor drives; the guest is put back at the end. A step
 // whose situation the world lacks logs its "autotest: FAILED" line and the
 // others still run; a routine that would end the program without what it
 // needs (a sea area, a beach, a building facing 0-3, a board) is not run.
