@@ -84,11 +84,21 @@ void ReplaceAreas(const tdm::object::Grid& grid, std::uint32_t terrain, std::vec
 }  // namespace
 
 void PlaceForcedScenarioFixtures(tdm::world::World& world) {
-    tdm::world::BuildingCreation bar;
-    tdm::world::CopyCreationText(bar.key, sizeof bar.key, "bar");
-    bar.column = 50;
-    bar.row = 56;
-    Place(world, tdm::object::kBuildingClass, &bar);
+    // The bar first in the building list (ordered by y): the forced guests'
+    // building with a queue; the others, which have queues too, lie below it.
+    struct Site {
+        const char* key;
+        std::int32_t column;
+        std::int32_t row;
+    };
+    for (const Site& site : {Site{"bar", 50, 56}, Site{"fun_pool", 56, 62}, Site{"disco_offset", 44, 62},
+                             Site{"complaints_hut", 50, 66}, Site{"ship_stop", 44, 58}}) {
+        tdm::world::BuildingCreation building;
+        tdm::world::CopyCreationText(building.key, sizeof building.key, site.key);
+        building.column = site.column;
+        building.row = site.row;
+        Place(world, tdm::object::kBuildingClass, &building);
+    }
     for (std::int32_t i = 0; i < 3; ++i) {
         tdm::world::SceneryCreation bin;
         tdm::world::CopyCreationText(bin.type_key, sizeof bin.type_key, "bin");

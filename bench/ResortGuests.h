@@ -14,9 +14,11 @@
 tdm::world::World& ResortWithGuests(tdm::world::testing::HeadlessWorld& headless, int count);
 
 // What the forced guest scenarios need beside the guests: a bar (a building
-// with a queue) at cell 50, 56, three bins named "Bin" at cells 30-34, 30,
+// with a queue) at cell 50, 56, the fun pool, a DJ club (the dance floor), a
+// complaints hut and a ship stop round it, three bins named "Bin" at cells
+// 30-34, 30,
 // and a sea and a beach area of the first 64 cells of shallow water and of
 // sand without a building each, in place of s1's areas (which have no cells).
-// The bar is built at once only with a construction manager that finishes
+// The buildings are built at once only with a construction manager that finishes
 // its sites.
 void PlaceForcedScenarioFixtures(tdm::world::World& world);

@@ -22,8 +22,12 @@
 #include "building/BuildingServices.h"
 #include "building/Scenery.h"
 #include "building/fakes/InstantBuilders.h"
+#include "content/BuildingDefinition.h"
+#include "foundation/Counter.h"
 #include "guest/Guest.h"
+#include "guest/GuestPlaces.h"
 #include "guest/GuestSnapshot.h"
+#include "guest/GuestSwimming.h"
 #include "harness/model/ForcedScenarios.h"
 #include "harness/model/GuestChecks.h"
 #include "harness/model/GuestModelCommand.h"
@@ -45,6 +49,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Lines = std::vector<std::string>;
+
+// The DJ club's behaviour (its guests dance on its footprint).
+const std::int32_t kDjClub = static_cast<std::int32_t>(
+    std::find(content::kBuildingBehaviorNames.begin(), content::kBuildingBehaviorNames.end(), "dj_club_offset") -
+    content::kBuildingBehaviorNames.begin());
+
+// The calls so far of the guest unit's counter.
+std::uint64_t CallsOf(const char* counter) { return foundation::FindCounter(counter)->calls.load(); }
 
 // Everything the scenario may touch outside the forced guests.
 struct WorldState {
@@ -71,6 +83,10 @@ protected:
         PlaceForcedScenarioFixtures(*world_);
         ASSERT_NE(FindBuildingByQueueFlag(true), nullptr) << "no building with a queue";
         ASSERT_EQ(world_->objects()->GetObjectsNamed("Bin").size(), 3u);
+        for (const std::int32_t kind : {building::behaviours::kMainPool, kDjClub, building::behaviours::kComplaintsHut,
+                                        building::behaviours::kShipStop}) {
+            ASSERT_EQ(world_->objects()->GetBuildingsOfKind(kind).size(), 1u) << "behaviour " << kind;
+        }
         // Installed twice: the wrappers stay in front of the game's routines
         // (a second installation must not wrap a wrapper, which would call
         // itself for ever).
@@ -224,6 +240,61 @@ TEST_F(ForcedScenariosTest, WhatTheWorldLacksGivesTheStepsFailureLinesAndTheRest
         put_back();
         (void)Command("opinion-helpers-report");
     }
+}
+
+TEST_F(ForcedScenariosTest, ThePoolAndTheDanceRunAtTheResortsOwnAndTheHuddlesAtItsHutAndStop) {
+    // The bar without a sprite can be neither (its routines would end the
+    // program): with the resort's pool and club every step still runs; with
+    // both of them turned into plain buildings the steps fall back to the
+    // bar and give their failure lines.
+    building::Building* bar = FindBuildingByQueueFlag(true);
+    object::SpriteInstance* bar_sprite = bar->sprite;
+    bar->sprite = nullptr;
+    const char* const counters[] = {guest::counters::kGetNextPoolPoint,       guest::counters::kSetupFunPoolSwim,
+                                    guest::counters::kChooseFunSlideAction,   guest::counters::kGotoDancePoint,
+                                    guest::counters::kHuddleComplaintsOffice, guest::counters::kHuddleWharf};
+    struct Case {
+        const char* what;
+        bool own_places;
+        Lines failed;
+        std::vector<std::uint64_t> calls;  // of the counters above
+    };
+    const Case cases[] = {
+        {"the resort's pool and club", true, {}, {6, 3, 1, 3, 3, 3}},
+        {"neither", false,
+         {"autotest: FAILED pool-force needs a building facing 0-3 and a guest with a sprite",
+          "autotest: FAILED walk-routes-force no dance tile in reach of the building"},
+         {0, 0, 0, 0, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<content::BuildingDefinition*, std::int32_t>> kept;
+        for (const std::int32_t kind : {building::behaviours::kMainPool, kDjClub}) {
+            for (object::Base* object : c.own_places ? std::vector<object::Base*>{}
+                                                     : world_->objects()->GetBuildingsOfKind(kind)) {
+                auto* definition = const_cast<content::BuildingDefinition*>(building::AsBuilding(object)->definition);
+                kept.emplace_back(definition, definition->behavior);
+                definition->behavior = 0;
+            }
+        }
+        std::vector<std::uint64_t> before;
+        for (const char* counter : counters) {
+            before.push_back(CallsOf(counter));
+        }
+        const guest::GuestSnapshot guest_before(*GuestAt(0));
+        EXPECT_EQ(Failed(Command("opinion-helpers-force", {"0", "1"})), c.failed);
+        EXPECT_TRUE(guest::GuestSnapshot(*GuestAt(0)) == guest_before);
+        std::vector<std::uint64_t> calls;
+        for (std::size_t i = 0; i < std::size(counters); ++i) {
+            calls.push_back(CallsOf(counters[i]) - before[i]);
+        }
+        EXPECT_EQ(calls, c.calls);
+        for (const auto& [definition, behaviour] : kept) {
+            definition->behavior = behaviour;
+        }
+        (void)Command("opinion-helpers-report");
+    }
+    bar->sprite = bar_sprite;
 }
 
 // The probe's move-ups at the delay a queue gives them.
