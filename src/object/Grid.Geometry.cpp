@@ -48,7 +48,7 @@ FootprintGrid ContextFootprintGrid() {
 }  // namespace
 
 TileCoord Grid::PointToTile(float x, float y) const {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     return PointToStaggeredTile(cell_size_, width_, height_, x, y);
 }
 
@@ -58,22 +58,22 @@ WorldPoint Grid::TileToWorld(std::uint32_t column, std::uint32_t row, std::uint3
 }
 
 WorldPoint Grid::TileTopPoint(std::uint32_t column, std::uint32_t row) const {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     return TileTopOf(cell_size_, column, row);
 }
 
 WorldPoint Grid::TileCentreXY(std::uint32_t column, std::uint32_t row) const {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     return TileCentreOf(cell_size_, column, row);
 }
 
 TileCoord Grid::Neighbour(std::uint32_t column, std::uint32_t row, std::uint32_t direction) const {
-    detail::g_grid_neighbour.Bump();
+    detail::g_grid_neighbour.BumpOnOneThread();
     return StepTileInDirection(width_, height_, column, row, direction);
 }
 
 std::array<GridCell*, kTileDirections> Grid::GetNeighbourCells(std::uint32_t column, std::uint32_t row) {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     std::array<GridCell*, kTileDirections> cells{};
     for (std::uint32_t d = 0; d < kTileDirections; ++d) {
         cells[d] = &CellAt(StepTileInDirection(width_, height_, column, row, d));
@@ -83,7 +83,7 @@ std::array<GridCell*, kTileDirections> Grid::GetNeighbourCells(std::uint32_t col
 
 bool Grid::IsNeighbour(std::uint32_t column, std::uint32_t row, std::uint32_t other_column,
                        std::uint32_t other_row) const {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     const TileCoord other{other_column, other_row};
     for (std::uint32_t d = 0; d < kTileDirections; ++d) {
         if (StepTileInDirection(width_, height_, column, row, d) == other) {
@@ -117,7 +117,7 @@ WorldPoint Grid::GetFootprintOffsetPoint(std::uint32_t column, std::uint32_t row
             break;
     }
     const WorldPoint top = TileTopOf(grid.cell_size, tile.column, tile.row);
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     switch (rotation) {
         case 0:  // the bottom corner
             return {top.x + offset_a, top.y + c - 1.0f + offset_b, 0.0f};
@@ -132,7 +132,7 @@ WorldPoint Grid::GetFootprintOffsetPoint(std::uint32_t column, std::uint32_t row
 
 void Grid::WalkFootprintCorner(TileCoord& tile, std::uint32_t size_a, std::uint32_t size_b, std::uint32_t rotation,
                                std::uint32_t& direction_1, std::uint32_t& direction_2) {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     const FootprintGrid grid = ContextFootprintGrid();
     tile = {tile.column % grid.width, (tile.row + 1) % grid.height};
     switch (rotation) {
@@ -162,7 +162,7 @@ void Grid::WalkFootprintCorner(TileCoord& tile, std::uint32_t size_a, std::uint3
 
 bool Grid::FootprintLeavesGrid(std::uint32_t column, std::uint32_t row, std::uint32_t size_a,
                                std::uint32_t size_b) {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     const FootprintGrid grid = ContextFootprintGrid();
     std::uint32_t x1 = column;
     for (std::uint32_t i = 0; i < size_a; ++i) {

@@ -42,7 +42,7 @@ WorldPoint Grid::TileAnchorPoint(std::int32_t cell_size, std::uint32_t column, s
 }
 
 std::uint32_t Grid::GetTileFlags(std::uint32_t column, std::uint32_t row) const {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     return CellAt(column, row).flags;
 }
 
@@ -60,7 +60,7 @@ bool Grid::IsTileAndDiagonalsFree(std::uint32_t column, std::uint32_t row) const
 }
 
 bool Grid::FindNearestFreeSeaTile(WorldPoint point, TileCoord& tile) const {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     const auto cell = static_cast<std::int32_t>(cell_size_);
     const double px = point.x;
     const double py = point.y;

@@ -143,7 +143,7 @@ const GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) const {
 }
 
 GridCell& Grid::GetCellAtPoint(float x, float y) {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     return CellAt(PointToStaggeredTile(cell_size_, width_, height_, x, y));
 }
 
@@ -290,7 +290,7 @@ void Grid::SetBoatExit(float x0, float y0, float z0, std::int32_t value, float x
 }
 
 bool Grid::TestTileFlags(std::uint32_t column, std::uint32_t row, std::uint32_t placement_mask) const {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     return FlagsAllowPlacement(CellAt(column, row).flags, placement_mask);
 }
 
@@ -314,7 +314,7 @@ bool Grid::FlagsAllowPlacement(std::uint32_t t, std::uint32_t placement_mask) {
 }
 
 bool Grid::TestTileForPlacement(std::uint32_t column, std::uint32_t row, std::uint32_t placement_kind) const {
-    detail::g_grid_queries.Bump();
+    detail::g_grid_queries.BumpOnOneThread();
     const std::uint32_t t = CellAt(column, row).flags;
     constexpr std::uint32_t kAboveClass = 0x20000000u;
     if (placement_kind == 1) {

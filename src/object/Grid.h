@@ -14,7 +14,8 @@
 // reaches it. Every tile argument is taken modulo the grid's size, so
 // coordinates wrap and never leave the cell array.
 //
-// Main thread only; the counters are atomic adds.
+// Main thread only; the query counters are bumped as one thread's (a load and
+// a store, not a locked add: the walks read cells by the thousand).
 #pragma once
 
 #include <array>
