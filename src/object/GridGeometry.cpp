@@ -1,5 +1,6 @@
 #include "object/GridGeometry.h"
 
+#include <bit>
 #include <cmath>
 
 #include "context/GameContext.h"
@@ -22,6 +23,12 @@ std::uint32_t TruncatedLow32(float value) {
 
 std::uint32_t AtLeastOne(std::uint32_t size) { return size == 0 ? 1 : size; }
 
+// `value` modulo `size` (at least one), without a division when it is inside.
+std::uint32_t Wrapped(std::uint32_t value, std::uint32_t size) {
+    size = AtLeastOne(size);
+    return value < size ? value : value % size;
+}
+
 }  // namespace
 
 std::uint64_t PackTile(TileCoord tile) { return (std::uint64_t{tile.row} << 32) | tile.column; }
@@ -38,10 +45,13 @@ TileCoord PointToStaggeredTile(std::uint32_t cell_size, std::uint32_t width, std
     const std::uint32_t h = cell_size / 2;
     const std::uint32_t px = TruncatedLow32(x);
     const std::uint32_t py = TruncatedLow32(y);
-    std::uint32_t cx = px / h;
-    const std::uint32_t rx = px % h;
-    std::uint32_t cy = py / h;
-    const std::uint32_t ry = py % h;
+    // The half cell is a power of two in every map: a shift and a mask then.
+    const bool power_of_two = std::has_single_bit(h);
+    const int shift = std::countr_zero(h);
+    std::uint32_t cx = power_of_two ? px >> shift : px / h;
+    const std::uint32_t rx = power_of_two ? px & (h - 1) : px % h;
+    std::uint32_t cy = power_of_two ? py >> shift : py / h;
+    const std::uint32_t ry = power_of_two ? py & (h - 1) : py % h;
     // (cx, cy) is a half-cell square; a diagonal through it splits the two
     // diamonds that share it. Which diagonal depends on the square's parity.
     if ((cx & 1) == (cy & 1)) {
@@ -60,7 +70,7 @@ TileCoord PointToStaggeredTile(std::uint32_t cell_size, std::uint32_t width, std
     } else if (rx > ry) {
         ++cx;
     }
-    return {cx % AtLeastOne(width), (cy / 2) % AtLeastOne(height)};
+    return {Wrapped(cx, width), Wrapped(cy / 2, height)};
 }
 
 TileCoord StepTileInDirection(std::uint32_t width, std::uint32_t height, std::uint32_t column, std::uint32_t row,

@@ -47,11 +47,15 @@ TEST(PointToStaggeredTileTest, FindsTheDiamondHoldingThePoint) {
 }
 
 TEST(PointToStaggeredTileTest, EveryTileCentreMapsBackToItsTile) {
-    for (std::uint32_t column = 0; column < kSide; ++column) {
-        for (std::uint32_t row = 0; row < kSide; ++row) {
-            const WorldPoint centre = TileCentreOf(64, column, row);
-            ASSERT_EQ(PointToStaggeredTile(64, kSide, kSide, centre.x, centre.y), (TileCoord{column, row}))
-                << column << ", " << row;
+    // The usual cell of 64 (a half cell of 32, a power of two) and one whose
+    // half cell is not (48).
+    for (const std::uint32_t cell : {64u, 48u}) {
+        for (std::uint32_t column = 0; column < kSide; ++column) {
+            for (std::uint32_t row = 0; row < kSide; ++row) {
+                const WorldPoint centre = TileCentreOf(cell, column, row);
+                ASSERT_EQ(PointToStaggeredTile(cell, kSide, kSide, centre.x, centre.y), (TileCoord{column, row}))
+                    << cell << ": " << column << ", " << row;
+            }
         }
     }
 }
