@@ -19,10 +19,12 @@ namespace {
 constexpr float kReferenceDistance = 250.0f;
 constexpr float kMaximumDistance = 750.0f;
 
-// One voice per channel number, for the whole run.
+// One voice per channel number, for the whole run. Never destroyed: a game
+// core destroyed at exit (after a fatal error) stops its channels, and a
+// static array made after that clean-up was registered would be gone first.
 std::array<SampleVoice, kSampleChannelCount>& Voices() {
-    static std::array<SampleVoice, kSampleChannelCount> voices;
-    return voices;
+    static auto* const voices = new std::array<SampleVoice, kSampleChannelCount>;
+    return *voices;
 }
 
 SampleVoice& Voice(std::int32_t channel) { return Voices()[static_cast<std::size_t>(channel)]; }

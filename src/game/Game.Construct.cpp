@@ -143,6 +143,12 @@ Game::~Game() {
     // The GUI holds sprite instances of the bank and surfaces of the
     // renderer, which go before it in reverse member order.
     gui.reset();
+    // The credits state stops its music through the front end when it goes,
+    // and the sound system goes before the states in reverse member order: a
+    // destroyed member's pointer must not be read, so the loop sounds and the
+    // sound system go here (in their own order) and the states find none.
+    loopSounds.reset();
+    sound.reset();
     Unregister(*this, services_.get());
 }
 
