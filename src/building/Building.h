@@ -68,7 +68,11 @@ inline constexpr std::int32_t kToilet = 18;
 inline constexpr std::int32_t kJetskiHire = 19;
 inline constexpr std::int32_t kSpeedboatHire = 20;
 inline constexpr std::int32_t kEquipmentHire = 21;
+inline constexpr std::int32_t kDjClubFootprint = 24;
+inline constexpr std::int32_t kDjClubOffset = 25;
 inline constexpr std::int32_t kJetty = 30;
+static_assert(content::kBuildingBehaviorNames[kDjClubFootprint] == "dj_club_footprint" &&
+              content::kBuildingBehaviorNames[kDjClubOffset] == "dj_club_offset");
 }  // namespace behaviours
 
 // The object states of a building; state 4 is updated like state 0.

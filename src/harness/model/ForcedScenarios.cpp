@@ -519,12 +519,8 @@ const building::Building& FirstOfKindOr(std::int32_t behaviour, const building::
 // The resort's dance floor, the first DJ club of either layout, or
 // `otherwise` when it has none.
 const building::Building& DanceFloorOr(const building::Building& otherwise) {
-    const auto behaviour = [](std::string_view name) {
-        const auto& names = content::kBuildingBehaviorNames;
-        return static_cast<std::int32_t>(std::find(names.begin(), names.end(), name) - names.begin());
-    };
-    const building::Building& footprint = FirstOfKindOr(behaviour("dj_club_footprint"), otherwise);
-    return &footprint != &otherwise ? footprint : FirstOfKindOr(behaviour("dj_club_offset"), otherwise);
+    const building::Building& footprint = FirstOfKindOr(building::behaviours::kDjClubFootprint, otherwise);
+    return &footprint != &otherwise ? footprint : FirstOfKindOr(building::behaviours::kDjClubOffset, otherwise);
 }
 
 // Step 11: the pool's points and the fun slide at the resort's pool (B
