@@ -1121,45 +1121,110 @@ TDM_WIDE_TARGET void FillWideDepths(WideDepths& t, const std::uint32_t* depth_of
     }
 }
 
-// The depth words of 16 height bytes.
-[[gnu::always_inline]] TDM_WIDE_TARGET inline __m512i LookUpDepths(const WideDepths& t, __m128i levels) {
-    const __m512i index = _mm512_zextsi256_si512(_mm256_cvtepu8_epi16(levels));
-    const __m512i low = _mm512_permutex2var_epi16(t.words[0], index, t.words[1]);
-    const __m512i second = _mm512_permutex2var_epi16(t.words[2], index, t.words[3]);
-    const __m512i third = _mm512_permutex2var_epi16(t.words[4], index, t.words[5]);
-    const __m512i high = _mm512_permutex2var_epi16(t.words[6], index, t.words[7]);
+// The words of a 256-word table held in eight registers at the 32 byte
+// values of `index` (one a word lane).
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m512i LookUpWords(const __m512i* words, __m512i index) {
+    const __m512i low = _mm512_permutex2var_epi16(words[0], index, words[1]);
+    const __m512i second = _mm512_permutex2var_epi16(words[2], index, words[3]);
+    const __m512i third = _mm512_permutex2var_epi16(words[4], index, words[5]);
+    const __m512i high = _mm512_permutex2var_epi16(words[6], index, words[7]);
     const __mmask32 bit6 = _mm512_test_epi16_mask(index, _mm512_set1_epi16(0x40));
     const __mmask32 bit7 = _mm512_test_epi16_mask(index, _mm512_set1_epi16(0x80));
     const __m512i below = _mm512_mask_mov_epi16(low, bit6, second);
     const __m512i above = _mm512_mask_mov_epi16(third, bit6, high);
-    const __m512i words = _mm512_mask_mov_epi16(below, bit7, above);
-    return _mm512_slli_epi32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(words)), 16);
+    return _mm512_mask_mov_epi16(below, bit7, above);
 }
 
-// The full-size height draw of `n` visible pixels of one run, sixteen a
-// step: each pixel's depth word by its height byte, its colour from the
-// palette by its pixel byte (GatherColours).
+// A draw's palette in eight registers of 32 colours, looked up as the depths
+// are. Entries are loaded as far as the largest pixel byte drawn so far, by
+// masked loads that stop at that entry: a draw reads no palette entry past
+// the largest a drawn pixel names (a character's palette holds 64 colours).
+struct WidePalette {
+    __m512i words[8];
+    const std::uint16_t* palette = nullptr;
+    std::int32_t loaded = -1;  // the last entry loaded
+};
+
+TDM_WIDE_TARGET void StartWidePalette(WidePalette& t, const std::uint16_t* palette) {
+    for (__m512i& words : t.words) {
+        words = _mm512_setzero_si512();
+    }
+    t.palette = palette;
+    t.loaded = -1;
+}
+
+// Loads the entries after the last one loaded up to `last` (at most 255).
+[[gnu::noinline]] TDM_WIDE_TARGET void LoadWidePalette(WidePalette& t, std::int32_t last) {
+    for (std::int32_t block = (t.loaded + 1) / 32; block <= last / 32; ++block) {
+        const std::int32_t entries = std::min(last - block * 32 + 1, 32);
+        const auto lanes = static_cast<__mmask32>(_bzhi_u32(0xFFFFFFFFu, static_cast<unsigned>(entries)));
+        t.words[block] = _mm512_maskz_loadu_epi16(lanes, t.palette + block * 32);
+    }
+    t.loaded = last;
+}
+
+// The colours of 32 pixel bytes, in word lanes; the bytes of lanes not drawn
+// are 0.
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m512i LookUpColours(WidePalette& t, __m256i bytes) {
+    const __m256i loaded = _mm256_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(t.loaded)));
+    if (t.loaded < 0 || _mm256_cmpgt_epu8_mask(bytes, loaded) != 0) [[unlikely]] {
+        __m128i top = _mm_max_epu8(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+        top = _mm_max_epu8(top, _mm_srli_si128(top, 8));
+        top = _mm_max_epu8(top, _mm_srli_si128(top, 4));
+        top = _mm_max_epu8(top, _mm_srli_si128(top, 2));
+        top = _mm_max_epu8(top, _mm_srli_si128(top, 1));
+        const std::int32_t last = _mm_cvtsi128_si32(top) & 0xFF;
+        if (last > t.loaded) {
+            LoadWidePalette(t, last);
+        }
+    }
+    return LookUpWords(t.words, _mm512_cvtepu8_epi16(bytes));
+}
+
+// Half the colour plus half the entry's colour, in the low words.
+[[gnu::always_inline]] TDM_WIDE_TARGET inline __m512i HalfAndHalf(__m512i colour, __m512i entry, __m512i half_mask) {
+    const __m512i sum = _mm512_add_epi32(_mm512_srli_epi32(_mm512_and_si512(colour, half_mask), 1),
+                                         _mm512_srli_epi32(_mm512_and_si512(entry, half_mask), 1));
+    return _mm512_and_si512(sum, _mm512_set1_epi32(0xFFFF));
+}
+
+// The full-size height draw of `n` visible pixels of one run, 32 a step in
+// two halves of sixteen: each pixel's depth word by its height byte, its
+// colour from the palette by its pixel byte.
 TDM_WIDE_TARGET void HeightSpanWide(std::uint32_t* out, const std::uint8_t* bytes, const std::uint8_t* heights,
-                                    std::int32_t n, const WideDepths& depths, const std::uint16_t* palette,
+                                    std::int32_t n, const WideDepths& depths, WidePalette& palette,
                                     std::uint32_t h, bool translucent) {
     const __m512i depth_half = _mm512_set1_epi32(static_cast<int>(kDepthHalf));
     const __m512i half_mask = _mm512_set1_epi32(static_cast<int>(h));
-    for (; n > 0; n -= 16, out += 16, bytes += 16, heights += 16) {
-        const auto live = static_cast<__mmask16>(n >= 16 ? 0xFFFFu : _bzhi_u32(0xFFFFu, static_cast<unsigned>(n)));
-        const __m512i depth = LookUpDepths(depths, _mm_maskz_loadu_epi8(live, heights));
-        const __m512i entry = _mm512_maskz_loadu_epi32(live, out);
-        const __mmask16 drawn = _mm512_mask_cmple_epu32_mask(live, _mm512_and_si512(entry, depth_half), depth);
+    for (; n > 0; n -= 32, out += 32, bytes += 32, heights += 32) {
+        const auto live =
+            static_cast<__mmask32>(n >= 32 ? 0xFFFFFFFFu : _bzhi_u32(0xFFFFFFFFu, static_cast<unsigned>(n)));
+        const __m512i depth_words =
+            LookUpWords(depths.words, _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(live, heights)));
+        const __m512i depth_a = _mm512_slli_epi32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(depth_words)), 16);
+        const __m512i depth_b =
+            _mm512_slli_epi32(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(depth_words, 1)), 16);
+        const auto live_a = static_cast<__mmask16>(live);
+        const auto live_b = static_cast<__mmask16>(live >> 16);
+        const __m512i entry_a = _mm512_maskz_loadu_epi32(live_a, out);
+        const __m512i entry_b = _mm512_maskz_loadu_epi32(live_b, out + 16);
+        const __mmask16 drawn_a =
+            _mm512_mask_cmple_epu32_mask(live_a, _mm512_and_si512(entry_a, depth_half), depth_a);
+        const __mmask16 drawn_b =
+            _mm512_mask_cmple_epu32_mask(live_b, _mm512_and_si512(entry_b, depth_half), depth_b);
+        const auto drawn = static_cast<__mmask32>(drawn_a | (static_cast<std::uint32_t>(drawn_b) << 16));
         if (drawn == 0) {
             continue;
         }
-        const __m512i index = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(live, bytes));
-        __m512i colour = GatherColours(index, drawn, palette);
+        const __m512i colours = LookUpColours(palette, _mm256_maskz_loadu_epi8(drawn, bytes));
+        __m512i colour_a = _mm512_cvtepu16_epi32(_mm512_castsi512_si256(colours));
+        __m512i colour_b = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(colours, 1));
         if (translucent) {
-            colour = _mm512_add_epi32(_mm512_srli_epi32(_mm512_and_si512(colour, half_mask), 1),
-                                      _mm512_srli_epi32(_mm512_and_si512(entry, half_mask), 1));
-            colour = _mm512_and_si512(colour, _mm512_set1_epi32(0xFFFF));
+            colour_a = HalfAndHalf(colour_a, entry_a, half_mask);
+            colour_b = HalfAndHalf(colour_b, entry_b, half_mask);
         }
-        _mm512_mask_storeu_epi32(out, drawn, _mm512_or_si512(depth, colour));
+        _mm512_mask_storeu_epi32(out, drawn_a, _mm512_or_si512(depth_a, colour_a));
+        _mm512_mask_storeu_epi32(out + 16, drawn_b, _mm512_or_si512(depth_b, colour_b));
     }
 }
 #endif
@@ -1204,8 +1269,10 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
 #if defined(TDM_WIDE_KERNELS)
     const bool wide = !half && g_kernelWidth == KernelWidth::kWide;
     WideDepths depths;
+    WidePalette wide_palette;
     if (wide) {
         FillWideDepths(depths, depth_of);
+        StartWidePalette(wide_palette, palette);
     }
 #endif
     const std::uint8_t* p = frame;
@@ -1227,7 +1294,7 @@ void BlitRleHeight32(std::uint32_t* world, const std::uint8_t* frame, const std:
             if (wide && span.end > span.begin) {
                 HeightSpanWide(world + row_base + (static_cast<std::int64_t>(rect.dst_x) + span.begin - w.skip),
                                bytes + (span.begin - sx), run_heights + (span.begin - sx), span.end - span.begin,
-                               depths, palette, h, translucent);
+                               depths, wide_palette, h, translucent);
                 return;
             }
 #endif

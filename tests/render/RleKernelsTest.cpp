@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "KernelCases.h"
@@ -331,6 +334,51 @@ TEST(RleKernelsTest, RulesOfTheDepthRamp) {
         EXPECT_EQ(world[1] >> 16, 108u);  // no depth kept under translucency in the select draw
         EXPECT_EQ(light, (std::vector<std::uint8_t>{4, 2, 4, 9, 4, 9}));
     }
+}
+
+// A height draw reads its palette no further than the largest pixel byte it
+// draws: a character's palette of 64 colours ends where the memory ends (an
+// inaccessible page follows), and every width draws the same from it. Runs
+// of 1 to 70 pixels cross the wide kernel's steps of 16 and 32.
+TEST(RleKernelsTest, HeightDrawReadsThePaletteOnlyAsFarAsItsLargestByte) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<std::uint8_t*>(pages) + page, page, PROT_NONE), 0);
+    auto* palette = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(pages) + page) - 64;
+    for (std::uint16_t i = 0; i < 64; ++i) palette[i] = static_cast<std::uint16_t>(0x2000 + 3 * i);
+
+    for (const int width : {1, 15, 16, 17, 31, 32, 33, 63, 64, 70}) {
+        SCOPED_TRACE("run of " + std::to_string(width));
+        // One row: a run of `width` pixels whose bytes climb to 63 at its end.
+        std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(width)};
+        std::vector<std::uint8_t> heights{0};
+        for (int x = 0; x < width; ++x) {
+            frame.push_back(static_cast<std::uint8_t>(63 - (width - 1 - x) % 64));
+            heights.push_back(static_cast<std::uint8_t>(x * 7));
+        }
+        const SpanRect rect{width, 0, 0, width, 1, 0, 0, width, 1};
+        std::vector<std::vector<std::uint32_t>> drawn;
+        for (const KernelWidth kernels : Widths()) {
+            const WidthPin pin(kernels);
+            for (const bool translucent : {false, true}) {
+                std::vector<std::uint32_t> world(static_cast<std::size_t>(width), 0x0100'1234u);
+                if (width > 1) world[0] = 0xFFFF'0000u;  // nearer than the draw: kept
+                BlitRleHeight32(world.data(), frame.data(), heights.data(), palette, rect, 300, 2.0f,
+                                kBlendMasks565, translucent, false);
+                drawn.push_back(world);
+            }
+        }
+        const std::size_t last = static_cast<std::size_t>(width) - 1;
+        EXPECT_EQ(drawn[0][last] & 0xFFFFu, 0x2000u + 3 * 63);
+        if (width > 1) {
+            EXPECT_EQ(drawn[0][0], 0xFFFF'0000u);
+        }
+        for (std::size_t k = 2; k < drawn.size(); ++k) {
+            EXPECT_EQ(drawn[k], drawn[k % 2]);
+        }
+    }
+    munmap(pages, 2 * page);
 }
 
 TEST(RleKernelsTest, RulesOfTheByteAndShadowKernels) {
