@@ -336,11 +336,11 @@ TEST(RleKernelsTest, RulesOfTheDepthRamp) {
     }
 }
 
-// A height draw reads its palette no further than the largest pixel byte it
-// draws: a character's palette of 64 colours ends where the memory ends (an
-// inaccessible page follows), and every width draws the same from it. Runs
-// of 1 to 70 pixels cross the wide kernel's steps of 16 and 32.
-TEST(RleKernelsTest, HeightDrawReadsThePaletteOnlyAsFarAsItsLargestByte) {
+// The height and top draws read a palette no further than the largest
+// pixel byte they draw: a character's palette of 64 colours ends where the
+// memory ends (an inaccessible page follows), and every width draws the same
+// from it. Runs of 1 to 70 pixels cross the wide kernels' steps of 16 and 32.
+TEST(RleKernelsTest, DrawsReadThePaletteOnlyAsFarAsTheirLargestByte) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(pages, MAP_FAILED);
@@ -359,6 +359,7 @@ TEST(RleKernelsTest, HeightDrawReadsThePaletteOnlyAsFarAsItsLargestByte) {
         }
         const SpanRect rect{width, 0, 0, width, 1, 0, 0, width, 1};
         std::vector<std::vector<std::uint32_t>> drawn;
+        std::vector<std::vector<std::uint32_t>> tops;
         for (const KernelWidth kernels : Widths()) {
             const WidthPin pin(kernels);
             for (const bool translucent : {false, true}) {
@@ -368,6 +369,13 @@ TEST(RleKernelsTest, HeightDrawReadsThePaletteOnlyAsFarAsItsLargestByte) {
                                 kBlendMasks565, translucent, false);
                 drawn.push_back(world);
             }
+            std::vector<std::uint32_t> top(static_cast<std::size_t>(width), 0);
+            BlitRleTop32(top.data(), frame.data(), palette, rect, false, kBlendMasks565);
+            EXPECT_EQ(top.back(), 0xFFFF'0000u | (0x2000u + 3 * 63));
+            if (kernels != KernelWidth::kBaseline) {
+                EXPECT_EQ(top, tops.front());
+            }
+            tops.push_back(top);
         }
         const std::size_t last = static_cast<std::size_t>(width) - 1;
         EXPECT_EQ(drawn[0][last] & 0xFFFFu, 0x2000u + 3 * 63);
