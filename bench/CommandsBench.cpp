@@ -55,7 +55,7 @@ const Corpus& TheCorpus() {
     static const Corpus corpus = [] {
         Corpus c;
         std::vector<tdm::test::FixtureCommand> entries;
-        if (!tdm::test::ReadFixtureCommands(TDM_COMMANDS_BENCH_DIR "/random.txt", entries, c.error)) {
+        if (!tdm::test::ReadFixtureCommands(std::string(TDM_COMMANDS_BENCH_DIR) + "/random.txt", entries, c.error)) {
             return c;
         }
         for (auto& entry : entries) {

@@ -2,6 +2,7 @@
 // under 1 ms per frame). The frame lives in huge pages, as the world buffer
 // of the renderer does.
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ void BM_DrawRainThunderstorm4K(benchmark::State& state) {
     world.view.height = 2160;
     world.frame.Resize(3840, 2160);
     foundation::GameSrand(1);
-    std::unique_ptr<weather::Weather> weather = weather::Weather::Construct(TDM_WEATHER_FIXTURE_DIR "/good");
+    std::unique_ptr<weather::Weather> weather = weather::Weather::Construct(std::string(TDM_WEATHER_FIXTURE_DIR) + "/good");
     weather->state = weather::kThunderstorm;
     for (auto _ : state) {
         weather->DrawRain();

@@ -30,7 +30,7 @@ namespace {
 using test::MemorySink;
 using test::MemorySource;
 
-constexpr std::string_view kCdRoot = TDM_CDROOT_FIXTURE "/cd";
+const std::string kCdRoot = std::string(TDM_CDROOT_FIXTURE) + "/cd";
 
 json_schema::Registry EmbeddedRegistry() {
     json_schema::Registry registry;

@@ -342,7 +342,7 @@ TEST_F(ScenarioInstallation, WritesTwentyFiveFilesTheGameReads) {
     EXPECT_EQ(sink_.order[12], "scenarios/sandbox1/scenario.json");
     EXPECT_EQ(sink_.order.back(), "scenarios/campaign.json");
     EXPECT_EQ(report, (std::vector<std::string>{"s2: ignored WORLD_SEASON", "sandbox2: ignored WORLD_SEASON"}));
-    EXPECT_EQ(sink_.files["scenarios/campaign.json"], test::ReadFileBytes(TDM_GOLDEN_DIR "/campaign.json"));
+    EXPECT_EQ(sink_.files["scenarios/campaign.json"], test::ReadFileBytes(std::string(TDM_GOLDEN_DIR) + "/campaign.json"));
     const std::string& text = sink_.files["scenarios/s1/scenario.json"];
     EXPECT_EQ(text.substr(0, 30), "{\n  \"format\": \"tdm.scenario\",\n");
     EXPECT_EQ(text.back(), '\n');

@@ -98,7 +98,7 @@ TEST(ConvertScriptsTest, WritesScriptsWithTheirFirstLinesAndTheVocabularies) {
 
 TEST(ConvertScriptsTest, TheFeedbackVocabularyIsTheGoldenFileAndTheGameReadsIt) {
     const std::string text = BuildFeedbackVocabulary();
-    EXPECT_EQ(text, test::ReadFileBytes(TDM_GOLDEN_DIR "/feedback_vocabulary.json"));
+    EXPECT_EQ(text, test::ReadFileBytes(std::string(TDM_GOLDEN_DIR) + "/feedback_vocabulary.json"));
     content::FeedbackVocabulary vocabulary;
     std::string error;
     ASSERT_TRUE(content::ReadFeedbackVocabulary(text, vocabulary, error)) << error;
