@@ -7,7 +7,8 @@
 # definition into a call that finds the same path at run time
 # (tdm::test::SourcePath("tests/golden"), tests/support/TestPaths.h), so the
 # sources compile to the same objects in every clone; only tdm_test_paths
-# holds the two roots.
+# holds the two roots. The same pass maps the checkout's path out of
+# __FILE__ (GoogleTest's failure messages name "tests/...").
 
 add_library(tdm_test_paths STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp)
 target_include_directories(tdm_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests)
@@ -57,6 +58,9 @@ function(_tdm_relocate_target target)
   if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR target STREQUAL "tdm_test_paths")
     return()
   endif()
+  # __FILE__ in GoogleTest's assertions: the unity batches include their
+  # sources by absolute path, and the expanded text would differ per clone.
+  target_compile_options(${target} PRIVATE "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
   set(relocated FALSE)
   get_target_property(definitions ${target} COMPILE_DEFINITIONS)
   if(definitions)
