@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "KernelCases.h"
 #include "RenderTestSupport.h"
+#include "support/GuardedPages.h"
 #include "render/SpanKernels.h"
 
 namespace tdm::render {
@@ -341,11 +339,8 @@ TEST(RleKernelsTest, RulesOfTheDepthRamp) {
 // memory ends (an inaccessible page follows), and every width draws the same
 // from it. Runs of 1 to 70 pixels cross the wide kernels' steps of 16 and 32.
 TEST(RleKernelsTest, DrawsReadThePaletteOnlyAsFarAsTheirLargestByte) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(pages, MAP_FAILED);
-    ASSERT_EQ(mprotect(static_cast<std::uint8_t*>(pages) + page, page, PROT_NONE), 0);
-    auto* palette = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(pages) + page) - 64;
+    tdm::test::GuardedPages pages;
+    auto* palette = reinterpret_cast<std::uint16_t*>(pages.Guard()) - 64;
     for (std::uint16_t i = 0; i < 64; ++i) palette[i] = static_cast<std::uint16_t>(0x2000 + 3 * i);
 
     for (const int width : {1, 15, 16, 17, 31, 32, 33, 63, 64, 70}) {
@@ -386,7 +381,6 @@ TEST(RleKernelsTest, DrawsReadThePaletteOnlyAsFarAsTheirLargestByte) {
             EXPECT_EQ(drawn[k], drawn[k % 2]);
         }
     }
-    munmap(pages, 2 * page);
 }
 
 TEST(RleKernelsTest, RulesOfTheByteAndShadowKernels) {
