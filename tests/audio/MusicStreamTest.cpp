@@ -61,16 +61,24 @@ TEST_F(MusicStreamTest, OpeningPrimesAHundredMillisecondsBeforeTheDeviceRuns) {
     // The dummy device sleeps long before it first pulls.
     test::ScopedSdlEnv timescale("SDL_AUDIO_DUMMY_TIMESCALE");
     timescale.Set("100");
+    // 100 ms are decoded and handed to SDL at the open. The device's thread
+    // takes one buffer as it starts, before its first wait, and on a busy
+    // machine it may have done so already: what is still queued and what has
+    // played add up to the 100 ms, of which at most a buffer has played.
+    const auto queued_and_played = [](const MusicStatus& status, int rate, int frame_bytes) {
+        return status.queued + static_cast<std::int32_t>(std::lround(status.seconds * rate)) * frame_bytes;
+    };
     ASSERT_TRUE(sound_.PlayMusic(Track("mono22050.mp3").c_str()));
     MusicStatus status = sound_.GetMusicStatus();
-    EXPECT_EQ(status.queued, 8820);
     EXPECT_EQ(status.decoded, 2205u);
+    EXPECT_EQ(queued_and_played(status, 22050, 4), 8820);
+    EXPECT_GT(status.queued, 8820 / 2);
     EXPECT_TRUE(status.active);
-    EXPECT_NEAR(status.seconds, 0.0, 1e-9);
     ASSERT_TRUE(sound_.PlayMusic(Track("stereo44100.mp3").c_str()));
     status = sound_.GetMusicStatus();
-    EXPECT_EQ(status.queued, 35280);
     EXPECT_EQ(status.decoded, 4410u);
+    EXPECT_EQ(queued_and_played(status, 44100, 8), 35280);
+    EXPECT_GT(status.queued, 35280 / 2);
     // A track shorter than the priming ends in it, and stays active while SDL holds its data.
     ASSERT_TRUE(sound_.PlayMusic(Track("tiny.mp3").c_str()));
     status = sound_.GetMusicStatus();
