@@ -210,11 +210,14 @@ void BM_SectionReadVsReference(benchmark::State& state) {
 BENCHMARK(BM_SectionReadVsReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A second yardstick for the ferry's write: the same section built directly
-// as an nlohmann tree (members by hand, every array reserved), without the
-// writer's labels, names or code-page conversion. It shows what building the
-// tree alone costs beside its dump.
+// as an nlohmann tree (members by hand, every array and object reserved),
+// without the writer's labels, names or code-page conversion. It shows what
+// building the tree alone costs beside its dump. The top-level object is
+// reserved too: a full ordered_json object grows by copying its members, so
+// the second and third members would copy the whole boat list.
 ordered_json BuildFerryByHand(const tdm::world::FerryManager& ferry) {
     ordered_json out = ordered_json::object();
+    out.get_ref<ordered_json::object_t&>().reserve(4);
     const auto list_of = [](const auto& values) {
         ordered_json list = ordered_json::array();
         list.get_ref<ordered_json::array_t&>().reserve(values.size());
@@ -245,6 +248,8 @@ ordered_json BuildFerryByHand(const tdm::world::FerryManager& ferry) {
     out["boats"] = boats(ferry.boats);
     out["next_boat"] = -1;
     out["performances"] = boats(ferry.performances);
+    out["departures"] = ordered_json::object();
+    out["departures"].get_ref<ordered_json::object_t&>().reserve(3);
     out["departures"]["average_happiness"] = list_of(ferry.average_happiness);
     out["departures"]["happy"] = ferry.happy;
     out["departures"]["unhappy"] = ferry.unhappy;

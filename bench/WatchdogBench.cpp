@@ -16,7 +16,7 @@
 
 #include "CompareWithReference.h"
 #include "harness/runner/Profiler.h"
-#include "render/image/WritePng16.h"
+#include "image/WritePng16.h"
 
 namespace {
 

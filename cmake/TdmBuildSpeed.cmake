@@ -58,3 +58,11 @@ option(TDM_UNITY_LIBS "Unity builds for the libraries under src/" ON)
 # at -O1 it compiles in about 60% of the -O2 time and runs as fast for what
 # the tests do. Empty keeps the build type's level.
 set(TDM_TEST_OPT_LEVEL "1" CACHE STRING "Optimisation level of the test sources in optimised builds (empty: the build type's)")
+
+# TDM_SANITIZE_TEST_OPT_LEVEL: the optimisation level of the test binaries'
+# own sources in the sanitizer build (the libraries they test keep -O1).
+# Instrumenting test code is most of that build's compile time, and at -O0
+# a test source compiles in about half the -O1 time; the sanitizers find at
+# -O0 all they find at -O1 (nothing is optimised away before the checks).
+# Empty keeps the build's -O1.
+set(TDM_SANITIZE_TEST_OPT_LEVEL "0" CACHE STRING "Optimisation level of the test sources in the sanitizer build (empty: -O1)")

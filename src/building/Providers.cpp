@@ -74,71 +74,102 @@ struct ShortWayScan {
     std::uint64_t draws = 0;  // the draws, usable tests and scores made here
 };
 
-// Visits the entries from `i` on while each is a vanished building, the one
-// passed over, or open and neither a rental nor a show (usable, scored by its
+// The jitter of every draw r, r / 32767 x -kJitter, worked out once by the
+// score's own operations: the same doubles to the bit.
+struct JitterTable {
+    JitterTable() {
+        for (std::size_t r = 0; r < values.size(); ++r) {
+            values[r] = static_cast<double>(r) / 32767.0 * -kJitter;
+        }
+    }
+    std::array<double, 32768> values{};
+};
+
+const double* Jitters() {
+    static const JitterTable table;
+    return table.values.data();
+}
+
+// The slots of a definition whose commodity is a rental or a show (bit per
+// slot), as Building::SlotKindsIn reads them with these commodities and kinds.
+std::uint32_t LongWaySlots(const content::BuildingDefinition& definition, std::int32_t commodity_count,
+                           const std::vector<std::uint32_t>& kind_table) {
+    constexpr std::uint32_t kLongWay = slot_kinds::kRental | slot_kinds::kLiveEvent;
+    std::uint32_t slots = 0;
+    for (std::int32_t at = 0;
+         at < definition.commodity_count && at < static_cast<std::int32_t>(kCommoditySlots); ++at) {
+        const std::int32_t commodity = definition.commodity_ids[static_cast<std::size_t>(at)];
+        if (commodity >= 0 && commodity < commodity_count &&
+            static_cast<std::size_t>(commodity) < kind_table.size() &&
+            (kind_table[static_cast<std::size_t>(commodity)] & kLongWay) != 0) {
+            slots |= 1u << static_cast<std::uint32_t>(at);
+        }
+    }
+    return slots;
+}
+
+constexpr content::FloatPair kNoIntensity{};
+
+// Visits the entries from `i` on while each is one the long way need not
+// take (not gone, neither a rental nor a show) and either the one passed over
+// or open with the definition it was looked up with (usable, scored by its
 // own intensity): the search's steps with GameRand's default step on a copy
 // of the state and the counts kept in `scan`. Returns the first entry that
 // needs the long way, or `end`. Its own function, so that the scan's state
 // stays in registers.
-[[gnu::noinline]] std::size_t ScanShortWay(const ProviderEntry* entries, Building* const* buildings, std::size_t i,
-                                           std::size_t end, const ProviderSearch& search, std::int32_t commodity_count,
-                                           const std::vector<std::uint32_t>& kind_table, ShortWayScan& scan) {
-    constexpr std::uint32_t kLongWay = slot_kinds::kRental | slot_kinds::kLiveEvent;
+[[gnu::noinline]] std::size_t ScanShortWay(const ResolvedProvider* entries, std::size_t i, std::size_t end,
+                                           const ProviderSearch& search, ShortWayScan& scan) {
     const std::size_t sex = search.sex == 0 ? 0 : 1;
-    const std::int32_t column = search.column;
-    const std::int32_t row = search.row;
+    // The tile distance in doubles: exact, as every difference and sum of
+    // two tile coordinates is.
+    const auto column = static_cast<double>(search.column);
+    const auto row = static_cast<double>(search.row);
     const std::int32_t pass_over = search.pass_over;
+    const double* const jitters = Jitters();
     std::int32_t id = scan.id;
     std::int32_t slot = scan.slot;
     bool found = scan.found;
     bool passed_over = scan.passed_over;
-    float best = scan.best;
+    // The best score so far, widened as the comparison reads it. A better
+    // total is kept rounded to float, which rounds it to no less than the
+    // best (itself a float): the larger of the two is the new best, and the
+    // loop does not branch on the comparison.
+    double best = static_cast<double>(scan.best);
     std::uint32_t state = scan.rand_state;
     std::uint64_t draws = scan.draws;
-    const std::uint32_t* const kinds = kind_table.data();
-    const std::size_t kind_count = kind_table.size();
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t winner = kNone;  // the entry of the best score found here
     for (; i < end; ++i) {
-        const ProviderEntry& entry = entries[i];
-        const Building* building = buildings[i];
-        if (building == nullptr) {
-            continue;
-        }
-        if (entry.building == pass_over) {
-            passed_over = passed_over || !found;
-            continue;
-        }
-        if (building->open_status != kOpen) {
+        const ResolvedProvider& entry = entries[i];
+        if (entry.long_way) {
             break;
         }
-        // Building::SlotKindsIn over the table held in locals.
-        const content::BuildingDefinition& definition = *building->definition;
-        const std::int32_t at = entry.slot;
-        if (at >= 0 && at < definition.commodity_count && at < static_cast<std::int32_t>(kCommoditySlots)) {
-            const std::int32_t commodity = definition.commodity_ids[static_cast<std::size_t>(at)];
-            if (commodity >= 0 && commodity < commodity_count && static_cast<std::size_t>(commodity) < kind_count &&
-                (kinds[static_cast<std::size_t>(commodity)] & kLongWay) != 0) {
-                break;
-            }
+        if (entry.id == pass_over) {
+            passed_over = passed_over || !(found || winner != kNone);
+            continue;
+        }
+        const Building* building = entry.building;
+        if (building->open_status != kOpen || building->definition != entry.definition) {
+            break;
         }
         ++draws;
-        const double jitter = static_cast<double>(foundation::NextLcgRand(state)) / 32767.0 * -kJitter;
-        const auto d = static_cast<double>(std::abs(column - entry.column) + std::abs(row - entry.row));
-        const double score = entry.slot >= 0 && static_cast<std::size_t>(entry.slot) < kCommoditySlots
-                                 ? building->commodity_intensity[static_cast<std::size_t>(entry.slot)][sex]
-                                 : 0.0;
+        const double jitter = jitters[static_cast<std::size_t>(foundation::NextLcgRand(state))];
+        const double d = std::abs(column - entry.column) + std::abs(row - entry.row);
+        const double score = entry.intensity[sex];
         const double total = jitter + (1.0 - d * kTileStep) + score + kBias;
-        if (total > static_cast<double>(best)) {
-            id = entry.building;
-            slot = entry.slot;
-            found = true;
-            best = static_cast<float>(total);
-        }
+        winner = total > best ? i : winner;
+        best = std::max(best, static_cast<double>(static_cast<float>(total)));
+    }
+    if (winner != kNone) {
+        id = entries[winner].id;
+        slot = entries[winner].slot;
+        found = true;
     }
     scan.id = id;
     scan.slot = slot;
     scan.found = found;
     scan.passed_over = passed_over;
-    scan.best = best;
+    scan.best = static_cast<float>(best);
     scan.rand_state = state;
     scan.draws = draws;
     return i;
@@ -228,21 +259,64 @@ void Providers::Rebuild() {
     stamp_ = count;
 }
 
-const std::vector<Building*>& Providers::Resolved(std::size_t family) {
+const std::vector<ResolvedProvider>& Providers::Resolved(std::size_t family, std::int32_t commodity_count,
+                                                         const std::vector<std::uint32_t>& kind_table) {
     const object::Manager* objects = game::GameContext::Get().objects;
     const ResolvedKey key{objects, objects != nullptr ? objects->buildings().size() : 0,
                           objects != nullptr ? objects->next_id() : 0, DestroyedBuildingCount()};
     ResolvedList& resolved = resolved_[family];
-    if (!resolved.valid || !(resolved.key == key)) {
+    bool current = resolved.valid && resolved.key == key;
+    // With the key unchanged no building was destroyed since the look-up:
+    // each definition is read through the first building that had it, which
+    // must still have it, with the same long-way slots.
+    for (std::size_t d = 0; current && d < resolved.definitions.size(); ++d) {
+        const ResolvedDefinition& known = resolved.definitions[d];
+        const content::BuildingDefinition* definition = resolved.entries[known.entry].building->definition;
+        current = definition == known.definition &&
+                  LongWaySlots(*definition, commodity_count, kind_table) == known.long_way_slots;
+    }
+    if (!current) {
         const std::vector<ProviderEntry>& list = lists_[family];
-        resolved.buildings.resize(list.size());
+        resolved.entries.resize(list.size());
+        resolved.definitions.clear();
         for (std::size_t i = 0; i < list.size(); ++i) {
-            resolved.buildings[i] = FindBuilding(list[i].building);
+            const ProviderEntry& entry = list[i];
+            ResolvedProvider& out = resolved.entries[i];
+            out = {FindBuilding(entry.building),
+                   nullptr,
+                   kNoIntensity.data(),
+                   static_cast<double>(entry.column),
+                   static_cast<double>(entry.row),
+                   entry.building,
+                   entry.slot,
+                   true};
+            if (out.building == nullptr) {
+                continue;
+            }
+            const bool in_range = entry.slot >= 0 && static_cast<std::size_t>(entry.slot) < kCommoditySlots;
+            if (in_range) {
+                out.intensity =
+                    out.building->commodity_intensity[static_cast<std::size_t>(entry.slot)].data();
+            }
+            out.definition = out.building->definition;
+            if (out.definition == nullptr) {
+                continue;  // the long way, as the building's own calls read it
+            }
+            auto known =
+                std::find_if(resolved.definitions.begin(), resolved.definitions.end(),
+                             [&](const ResolvedDefinition& d) { return d.definition == out.definition; });
+            if (known == resolved.definitions.end()) {
+                known = resolved.definitions.insert(
+                    resolved.definitions.end(),
+                    {out.definition, i, LongWaySlots(*out.definition, commodity_count, kind_table)});
+            }
+            out.long_way =
+                in_range && ((known->long_way_slots >> static_cast<std::uint32_t>(entry.slot)) & 1u) != 0;
         }
         resolved.key = key;
         resolved.valid = true;
     }
-    return resolved.buildings;
+    return resolved.entries;
 }
 
 std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResult& result) {
@@ -273,11 +347,11 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
         bool passed_over = false;
         float best = -1.0f;
         const content::WorldParams* params = Params();
-        const std::vector<Building*>& resolved = Resolved(family);
         const object::Grid* grid = game::GameContext::Get().grid;
         static const std::vector<std::uint32_t> kNoKinds;
         const std::vector<std::uint32_t>& kind_table = params != nullptr ? CommodityKindTable(*params) : kNoKinds;
         const std::int32_t commodity_count = params != nullptr ? params->commodity_count : 0;
+        const std::vector<ResolvedProvider>& resolved = Resolved(family, commodity_count, kind_table);
         // While the default generator draws and no score hook watches, the
         // short-way entries are scored by ScanShortWay; the long way takes
         // the entries it stops at, with the generator's state stored before
@@ -296,7 +370,7 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
                 scan.found = found;
                 scan.passed_over = passed_over;
                 scan.best = best;
-                i = ScanShortWay(list.data(), resolved.data(), i, end, search, commodity_count, kind_table, scan);
+                i = ScanShortWay(resolved.data(), i, end, search, scan);
                 id = scan.id;
                 slot = scan.slot;
                 found = scan.found;
@@ -308,9 +382,12 @@ std::int32_t Providers::FindProvider(const ProviderSearch& search, ProviderResul
                 *rand.state = scan.rand_state;
             }
             const ProviderEntry& entry = list[i];
-            Building* building = resolved[i];
+            Building* building = resolved[i].building;
             if (building == nullptr) {
                 continue;
+            }
+            if (building->definition != resolved[i].definition) {
+                resolved_[family].valid = false;  // looked up again by the next search
             }
             if (entry.building == search.pass_over) {
                 passed_over = passed_over || !found;

@@ -20,6 +20,10 @@
 #include "world/WorldParts.h"
 #include "world/managers/ManagerProviders.h"
 
+namespace tdm::content {
+struct BuildingDefinition;
+}
+
 namespace tdm::object {
 struct Base;
 class Grid;
@@ -40,6 +44,22 @@ struct ProviderEntry {
     std::int32_t slot = 0;
     std::int32_t column = 0;
     std::int32_t row = 0;
+};
+
+// A list entry as the search reads it: the building (null when it is gone)
+// with the definition it had when it was looked up, where its slot's
+// attraction is kept, the entry's tile as the score reads it, and whether
+// the long way takes the entry: its building is gone, or the slot's kinds
+// make it a rental or a show (the building's own calls score it).
+struct ResolvedProvider {
+    Building* building = nullptr;
+    const content::BuildingDefinition* definition = nullptr;
+    const float* intensity = nullptr;  // the slot's attraction [men, women]; zeros for a slot out of range
+    double column = 0.0;
+    double row = 0.0;
+    std::int32_t id = 0;
+    std::int32_t slot = 0;
+    bool long_way = true;
 };
 
 // A guest's search: its sex (0 male, other female), the family index 0-25,
@@ -128,7 +148,8 @@ public:
 private:
     // The buildings of a list's entries, looked up by id again only when the
     // lists were rebuilt, a building was destroyed, or the object manager,
-    // its building count or its next id changed since the last look-up.
+    // its building count or its next id changed since the last look-up (and
+    // when a definition's long-way slots changed: ResolvedDefinition).
     struct ResolvedKey {
         const object::Manager* objects = nullptr;
         std::size_t buildings = 0;
@@ -136,12 +157,23 @@ private:
         std::uint64_t destroyed = 0;
         bool operator==(const ResolvedKey&) const = default;
     };
+    // A definition of the list's buildings, the first entry whose building
+    // has it and the slots whose kinds send its entries the long way (bit
+    // per slot): every search reads the definition through that building
+    // and works the slots out again from its commodities and the kind table.
+    struct ResolvedDefinition {
+        const content::BuildingDefinition* definition = nullptr;
+        std::size_t entry = 0;
+        std::uint32_t long_way_slots = 0;
+    };
     struct ResolvedList {
         ResolvedKey key;
         bool valid = false;
-        std::vector<Building*> buildings;
+        std::vector<ResolvedProvider> entries;
+        std::vector<ResolvedDefinition> definitions;
     };
-    const std::vector<Building*>& Resolved(std::size_t family);
+    const std::vector<ResolvedProvider>& Resolved(std::size_t family, std::int32_t commodity_count,
+                                                  const std::vector<std::uint32_t>& kind_table);
     static bool UsableWithKinds(const Building& building, std::uint32_t kinds, const object::Grid* grid);
 
     std::int32_t stamp_ = 0;

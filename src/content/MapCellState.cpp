@@ -1,8 +1,10 @@
 #include "content/MapCellState.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,6 +112,147 @@ std::uint64_t RunCount(const nlohmann::json& value, const CellStateLayer& layer)
     }
 }
 
+// CellWordFromJsonNumber of either JSON type.
+template <typename Json>
+std::uint32_t CellWordOf(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::number_unsigned:
+            return static_cast<std::uint32_t>(
+                *value.template get_ptr<const typename Json::number_unsigned_t*>());
+        case Json::value_t::number_integer:
+            return static_cast<std::uint32_t>(
+                *value.template get_ptr<const typename Json::number_integer_t*>());
+        case Json::value_t::boolean:
+            return *value.template get_ptr<const typename Json::boolean_t*>() ? 1u : 0u;
+        case Json::value_t::number_float: {
+            const double truncated =
+                std::trunc(*value.template get_ptr<const typename Json::number_float_t*>());
+            if (!std::isfinite(truncated)) {
+                return 0;
+            }
+            // The low 32 bits of the two's complement form of the integer part.
+            double low = std::fmod(truncated, 4294967296.0);
+            if (low < 0) {
+                low += 4294967296.0;
+            }
+            return static_cast<std::uint32_t>(low);
+        }
+        default:
+            // The library's own "type must be number, but is ..." error.
+            return static_cast<std::uint32_t>(value.template get<std::uint64_t>());
+    }
+}
+
+// FlagsToCellState of a list of either JSON type: the words gathered once,
+// then each layer's runs.
+template <typename Json>
+nlohmann::ordered_json CellStateOfList(const Json& flags) {
+    std::vector<std::uint32_t> words;
+    words.reserve(flags.size());
+    for (const Json& element : flags) {
+        words.push_back(CellWordOf(element));
+    }
+    // Room for every layer first: a growing member list copies its members
+    // (each layer's whole run list) rather than moving them, since their
+    // keys are const. The layer names are distinct, so they are appended
+    // without a search.
+    nlohmann::ordered_json cell_state = nlohmann::ordered_json::object();
+    nlohmann::ordered_json::object_t& layers = cell_state.get_ref<nlohmann::ordered_json::object_t&>();
+    layers.reserve(kLayers.size());
+    for (const CellStateLayer& layer : kLayers) {
+        layers.emplace_back(std::string(layer.name), RunsOfLayer(words, layer));
+    }
+    return cell_state;
+}
+
+// A run of two integers, the count not negative: what a stored document's
+// lists hold. False for any other run, which the general reading judges.
+bool ReadIntegerRun(const nlohmann::json& run, std::uint64_t& count, std::uint32_t& value) {
+    if (!run.is_array()) {
+        return false;
+    }
+    const nlohmann::json::array_t& pair = run.get_ref<const nlohmann::json::array_t&>();
+    if (pair.size() < 2) {
+        return false;
+    }
+    switch (pair[0].type()) {
+        case nlohmann::json::value_t::number_unsigned:
+            count = *pair[0].get_ptr<const nlohmann::json::number_unsigned_t*>();
+            break;
+        case nlohmann::json::value_t::number_integer: {
+            const std::int64_t signed_count = *pair[0].get_ptr<const nlohmann::json::number_integer_t*>();
+            if (signed_count < 0) {
+                return false;
+            }
+            count = static_cast<std::uint64_t>(signed_count);
+            break;
+        }
+        default:
+            return false;
+    }
+    switch (pair[1].type()) {
+        case nlohmann::json::value_t::number_unsigned:
+            value = static_cast<std::uint32_t>(*pair[1].get_ptr<const nlohmann::json::number_unsigned_t*>());
+            return true;
+        case nlohmann::json::value_t::number_integer:
+            value = static_cast<std::uint32_t>(*pair[1].get_ptr<const nlohmann::json::number_integer_t*>());
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The flag words of a cell state whose layers are lists of integer runs
+// within the cell bound, built straight into the JSON list at its full
+// length: what every stored document holds. False (nothing built) for
+// anything else, which the general reading then takes with its errors.
+bool IntegerRunsToFlags(const nlohmann::json& cell_state, nlohmann::json& flags) {
+    std::array<const nlohmann::json::array_t*, kLayers.size()> runs{};
+    std::uint64_t cells = 0;
+    for (std::size_t l = 0; l < kLayers.size(); ++l) {
+        const auto member = cell_state.find(kLayers[l].name);
+        if (member == cell_state.end()) {
+            continue;
+        }
+        if (!member->is_array()) {
+            return false;
+        }
+        runs[l] = &member->get_ref<const nlohmann::json::array_t&>();
+        std::uint64_t position = 0;
+        for (const nlohmann::json& run : *runs[l]) {
+            std::uint64_t count = 0;
+            std::uint32_t value = 0;
+            if (!ReadIntegerRun(run, count, value) || count > kMaxCellStateCells - position) {
+                return false;
+            }
+            position += count;
+        }
+        cells = std::max(cells, position);
+    }
+    nlohmann::json::array_t words(static_cast<std::size_t>(cells), nlohmann::json(std::uint32_t{0}));
+    for (std::size_t l = 0; l < kLayers.size(); ++l) {
+        if (runs[l] == nullptr) {
+            continue;
+        }
+        std::size_t position = 0;
+        for (const nlohmann::json& run : *runs[l]) {
+            std::uint64_t count = 0;
+            std::uint32_t value = 0;
+            ReadIntegerRun(run, count, value);
+            const std::uint32_t bits = InsertCellLayer(value, kLayers[l]);
+            const std::size_t end = position + static_cast<std::size_t>(count);
+            if (bits != 0) {
+                for (std::size_t i = position; i < end; ++i) {
+                    *words[i].get_ptr<nlohmann::json::number_unsigned_t*>() |= bits;
+                }
+            }
+            position = end;
+        }
+    }
+    flags = nlohmann::json(std::move(words));
+    return true;
+}
+
 }  // namespace
 
 std::span<const CellStateLayer> CellStateLayerNames() {
@@ -125,51 +268,26 @@ std::uint32_t InsertCellLayer(std::uint32_t value, const CellStateLayer& layer) 
 }
 
 std::uint32_t CellWordFromJsonNumber(const nlohmann::json& value) {
-    switch (value.type()) {
-    case nlohmann::json::value_t::number_unsigned:
-        return static_cast<std::uint32_t>(value.get<std::uint64_t>());
-    case nlohmann::json::value_t::number_integer:
-        return static_cast<std::uint32_t>(value.get<std::int64_t>());
-    case nlohmann::json::value_t::boolean:
-        return value.get<bool>() ? 1u : 0u;
-    case nlohmann::json::value_t::number_float: {
-        const double truncated = std::trunc(value.get<double>());
-        if (!std::isfinite(truncated)) {
-            return 0;
-        }
-        // The low 32 bits of the two's complement form of the integer part.
-        double low = std::fmod(truncated, 4294967296.0);
-        if (low < 0) {
-            low += 4294967296.0;
-        }
-        return static_cast<std::uint32_t>(low);
-    }
-    default:
-        // The library's own "type must be number, but is ..." error.
-        return static_cast<std::uint32_t>(value.get<std::uint64_t>());
-    }
+    return CellWordOf(value);
+}
+
+std::uint32_t CellWordFromJsonNumber(const nlohmann::ordered_json& value) {
+    return CellWordOf(value);
 }
 
 nlohmann::ordered_json FlagsToCellState(const nlohmann::json& flags) {
-    std::vector<std::uint32_t> words;
-    words.reserve(flags.size());
-    for (const nlohmann::json& element : flags) {
-        words.push_back(CellWordFromJsonNumber(element));
-    }
-    // Room for every layer first: a growing member list copies its members
-    // (each layer's whole run list) rather than moving them, since their
-    // keys are const. The layer names are distinct, so they are appended
-    // without a search.
-    nlohmann::ordered_json cell_state = nlohmann::ordered_json::object();
-    nlohmann::ordered_json::object_t& layers = cell_state.get_ref<nlohmann::ordered_json::object_t&>();
-    layers.reserve(kLayers.size());
-    for (const CellStateLayer& layer : kLayers) {
-        layers.emplace_back(std::string(layer.name), RunsOfLayer(words, layer));
-    }
-    return cell_state;
+    return CellStateOfList(flags);
+}
+
+nlohmann::ordered_json FlagsToCellState(const nlohmann::ordered_json& flags) {
+    return CellStateOfList(flags);
 }
 
 nlohmann::json CellStateToFlags(const nlohmann::json& cell_state) {
+    nlohmann::json fast;
+    if (IntegerRunsToFlags(cell_state, fast)) {
+        return fast;
+    }
     std::vector<std::uint32_t> words;
     for (const CellStateLayer& layer : kLayers) {
         const auto member = cell_state.find(layer.name);

@@ -47,6 +47,9 @@ std::uint32_t InsertCellLayer(std::uint32_t value, const CellStateLayer& layer);
 // is truncated) as the "cell_state" object: every layer present, in table
 // order, each a list of maximal [count, value] runs.
 nlohmann::ordered_json FlagsToCellState(const nlohmann::json& flags);
+// The same of a list held in insertion-ordered JSON (a save document's flat
+// form), read as it stands.
+nlohmann::ordered_json FlagsToCellState(const nlohmann::ordered_json& flags);
 
 // The "cell_state" object back into a JSON array of unsigned flag words.
 // Members of other names are ignored; the list is as long as the largest
@@ -63,6 +66,7 @@ nlohmann::json CellStateToFlags(const nlohmann::json& cell_state);
 // non-finite value gives 0). Any other type fails with the JSON library's
 // "type must be number, but is ..." error.
 std::uint32_t CellWordFromJsonNumber(const nlohmann::json& value);
+std::uint32_t CellWordFromJsonNumber(const nlohmann::ordered_json& value);
 
 // One footprint cell object as a flag word: each layer's member (0 when
 // missing; a boolean counts 0 or 1, a fractional number is truncated) inserted

@@ -1,10 +1,15 @@
 #include "convert/MapConversion.h"
 
 #include <exception>
+#include <future>
+#include <limits>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "convert/ConversionUnits.h"
 #include "convert/MapLayers.h"
 #include "convert/MapParameters.h"
 #include "foundation/AsciiCase.h"
@@ -30,6 +35,22 @@ bool AddMapInput(Manifest& manifest, const ByteSource& source, const std::string
     }
     manifest.emplace(path, resolved.value_or(std::string()));
     return true;
+}
+
+// The stamp's first two lines; empty when the inputs manifest cannot be made.
+std::string StampHeader(const ByteSource& source) {
+    const std::optional<std::string> manifest = MapInputsManifest(source);
+    if (!manifest) {
+        return {};
+    }
+    return std::string(kStampFormat) + "inputs " + foundation::Sha256Hex(*manifest) + "\n";
+}
+
+// Whether the step runs its units on worker threads (a one-job run stays on
+// the calling thread).
+bool MayUseThreads(int jobs) {
+    return ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), jobs,
+                                 std::thread::hardware_concurrency()) > 1;
 }
 
 }  // namespace
@@ -128,12 +149,12 @@ bool ConvertMaps(const ByteSource& source, PackSink& sink, const json_schema::Re
             return writer.Run();
         }
         std::string header;
-        if (const std::optional<std::string> manifest = MapInputsManifest(source)) {
-            header = std::string(kStampFormat) + "inputs " + foundation::Sha256Hex(*manifest) + "\n";
-        }
-        if (!header.empty()) {
-            if (const std::optional<std::vector<std::uint8_t>> stamp = sink.ReadFile(kStampPath)) {
-                const std::string_view text(reinterpret_cast<const char*>(stamp->data()), stamp->size());
+        std::future<std::string> headerLater;
+        const std::optional<std::vector<std::uint8_t>> oldStamp = sink.ReadFile(kStampPath);
+        if (oldStamp || !MayUseThreads(jobs)) {
+            header = StampHeader(source);
+            if (oldStamp && !header.empty()) {
+                const std::string_view text(reinterpret_cast<const char*>(oldStamp->data()), oldStamp->size());
                 if (IsMapStampCurrent(text, header, sink)) {
                     if (skipped != nullptr) {
                         *skipped = true;
@@ -141,11 +162,22 @@ bool ConvertMaps(const ByteSource& source, PackSink& sink, const json_schema::Re
                     return true;
                 }
             }
+        } else {
+            // With no stamp to check the header only goes into the new one:
+            // it is made beside the conversion rather than before it.
+            try {
+                headerLater = std::async(std::launch::async, [&source] { return StampHeader(source); });
+            } catch (const std::system_error&) {
+                header = StampHeader(source);
+            }
         }
         (void)sink.RemoveFile(kStampPath);
         Writer writer(source, sink, registry, count, error, progress, jobs, exchange);
         if (!writer.Run()) {
             return false;
+        }
+        if (headerLater.valid()) {
+            header = headerLater.get();
         }
         if (header.empty()) {
             return true;

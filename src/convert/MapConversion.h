@@ -16,7 +16,9 @@
 // the current header, ends with "end" and lists only files the pack still
 // holds writes nothing. The stamp is removed before a conversion and written
 // again only after it succeeded. When the manifest cannot be made (a required
-// file missing) the step converts without a stamp.
+// file missing) the step converts without a stamp. With no stamp in the pack
+// and more than one thread, the manifest is made on a thread of its own while
+// the maps convert, since no skip depends on it.
 #pragma once
 
 #include <optional>

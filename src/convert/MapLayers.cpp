@@ -152,14 +152,13 @@ ConversionUnitResult ConvertHeightLayer(const ByteSource& source, std::string_vi
 std::unique_ptr<LayerBandBuffers::Set> LayerBandBuffers::Take(std::uint64_t turn) {
     std::unique_lock lock(mutex_);
     if (most_ > 0) {
-        const auto mine = waiting_.insert(turn);
-        given_.wait(lock, [&] { return lent_ < most_ && *waiting_.begin() == turn; });
+        std::condition_variable woken;
+        const auto mine = waiting_.emplace(turn, &woken);
+        woken.wait(lock, [&] { return lent_ < most_ && waiting_.begin() == mine; });
         waiting_.erase(mine);
-        if (lent_ + 1 < most_ && !waiting_.empty()) {
-            given_.notify_all();  // another set is free for the next turn
-        }
     }
     ++lent_;
+    WakeNext();  // another set may be free for the next turn
     if (!free_.empty()) {
         std::unique_ptr<Set> set = std::move(free_.back());
         free_.pop_back();
@@ -171,7 +170,7 @@ std::unique_ptr<LayerBandBuffers::Set> LayerBandBuffers::Take(std::uint64_t turn
     } catch (...) {
         lock.lock();
         --lent_;
-        given_.notify_all();
+        WakeNext();
         throw;
     }
 }
@@ -182,15 +181,20 @@ std::size_t LayerBandBuffers::Waiting() {
 }
 
 void LayerBandBuffers::Give(std::unique_ptr<Set> set) {
-    {
-        std::lock_guard lock(mutex_);
-        --lent_;
-        if (set) {
-            free_.push_back(std::move(set));
-        }
+    std::lock_guard lock(mutex_);
+    --lent_;
+    if (set) {
+        free_.push_back(std::move(set));
     }
-    // Every waiter checks whether the turn is its own.
-    given_.notify_all();
+    WakeNext();
+}
+
+void LayerBandBuffers::WakeNext() {
+    // Under the lock: a waiter's own condition variable lives only as long as
+    // it waits.
+    if (lent_ < most_ && !waiting_.empty()) {
+        waiting_.begin()->second->notify_one();
+    }
 }
 
 ConversionUnitResult ConvertColorDepthLayers(const ByteSource& source, std::string_view mapPath,

@@ -16,9 +16,9 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,7 +65,9 @@ inline constexpr std::uint64_t kColorDepthBands = 32;
 // lowest `turn` goes first (equal turns in no set order). The map writer
 // numbers the bands of its units in plan order, so an earlier map's bands
 // finish before a later one's take the threads: the earlier unit is handed
-// over, and its budget freed for the next map, as soon as it can be. The
+// over, and its budget freed for the next map, as soon as it can be. Only the
+// waiter whose turn it is is woken (dozens wait at once, and waking them all
+// for every set given back costs each a trip through the scheduler). The
 // sets are kept until the record is destroyed. Any thread.
 class LayerBandBuffers {
 public:
@@ -82,11 +84,15 @@ public:
     [[nodiscard]] std::size_t Waiting();
 
 private:
+    // Wakes the lowest waiting turn when a set is free for it; mutex_ held.
+    void WakeNext();
+
     const int most_;
     int lent_ = 0;
     std::mutex mutex_;
-    std::condition_variable given_;
-    std::multiset<std::uint64_t> waiting_;
+    // The waiting Takes by turn, each with its own condition variable (equal
+    // turns in the order they came).
+    std::multimap<std::uint64_t, std::condition_variable*> waiting_;
     std::vector<std::unique_ptr<Set>> free_;
 };
 

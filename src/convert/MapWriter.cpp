@@ -61,10 +61,17 @@ nlohmann::ordered_json MapDocumentHead() {
 }
 
 // The threads each colour/depth unit gives its bands: all of the run's. The
-// band buffer sets, at most one per thread lent at once and the earliest
-// map's bands first, share the threads among the units that run at once, so
-// that a map whose units are the last to run still keeps every thread busy.
+// band buffer sets, the earliest map's bands first, share the threads among
+// the units that run at once, so that a map whose units are the last to run
+// still keeps every thread busy.
 int BandJobs(int threads) { return std::max(1, threads); }
+
+// The band buffer sets lent at once: two per thread. With no more bands
+// converting than processors, a processor stood idle whenever the band next
+// in turn was still to be woken, or had lost its processor to another
+// program; a second band ready per thread keeps every processor busy. The
+// bytes are the same for any number.
+int BandSets(int threads) { return 2 * std::max(1, threads); }
 
 }  // namespace
 
@@ -78,8 +85,8 @@ Writer::Writer(const ByteSource& source, PackSink& sink, const json_schema::Regi
       progress_(std::move(progress)),
       jobs_(jobs),
       exchange_(exchange),
-      bandBuffers_(ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), jobs,
-                                         std::thread::hardware_concurrency())) {}
+      bandBuffers_(BandSets(ConversionThreadCount(std::numeric_limits<std::uint64_t>::max(), jobs,
+                                                  std::thread::hardware_concurrency()))) {}
 
 bool Writer::Run() {
     BuildingList catalog;

@@ -139,7 +139,7 @@ private:
     std::set<std::string> sceneryKeys_;
     std::set<std::string> written_;
     std::map<std::string, std::vector<std::string>> props_;
-    LayerBandBuffers bandBuffers_;  // lent to the colour/depth units' bands, at most `jobs` at once
+    LayerBandBuffers bandBuffers_;  // lent to the colour/depth units' bands, at most two per thread at once
 };
 
 }  // namespace tdm::convert::maps

@@ -14,10 +14,12 @@ namespace {
 constexpr std::string_view kManifestPath = "pack.json";
 constexpr std::int64_t kProgressInterval = 50;
 // Files are hashed in runs of this many, one run a unit, so that handing
-// results over costs little beside the hashing; runs hashed but not yet
-// entered hold only their digests.
+// results over costs little beside the hashing. Runs hashed but not yet
+// entered hold only their digests, so every run may be in flight: a worker
+// never waits for the entering thread to free room, which on a busy machine
+// cost a wake-up per run once the large files at the middle of the pack were
+// hashed.
 constexpr std::size_t kFilesPerRun = 4;
-constexpr std::uint64_t kRunsInFlight = 64;
 // The languages a pack without a given language prefers, in this order.
 constexpr std::array<std::string_view, 6> kPreferredLanguages = {"en", "fr", "it", "de", "es", "pl"};
 constexpr std::array<std::string_view, 5> kMediaSuffixes = {".png", ".wav", ".mp3", ".mpg", ".ogg"};
@@ -206,7 +208,7 @@ bool BuildPackManifest(PackSink& sink, const InstallationIdentity& identity, std
         }
         return true;
     };
-    if (!RunConversionUnits<std::vector<Hashed>>(runs, jobs, kRunsInFlight, cost, produce, consume)) {
+    if (!RunConversionUnits<std::vector<Hashed>>(runs, jobs, runs, cost, produce, consume)) {
         return false;
     }
     if (progress) {

@@ -53,7 +53,6 @@ constexpr std::uint32_t kVandalOffence = 3;
 
 // The vandal targets in the order they are searched.
 enum VandalKind : std::int32_t { kBin = 0, kBench = 1, kStreetLamp = 2 };
-constexpr std::array<const char*, 3> kVandalNames = {"Bin", "Bench", "STREET_LAMP"};
 
 // Where the vandal stands, by the target's sprite direction.
 constexpr std::array<std::int32_t, 8> kBinApproachX = {0, -15, -30, -15, 0, 15, 30, 15};
@@ -173,8 +172,11 @@ bool Guest::LookForVandalItem() {
     object::Base* found = nullptr;
     std::int32_t found_kind = kBin;
     std::int32_t best = kVandalReach;
-    for (std::int32_t kind = kBin; kind <= kStreetLamp && objects != nullptr; ++kind) {
-        for (object::Base* object : objects->GetObjectsNamed(kVandalNames[static_cast<std::size_t>(kind)])) {
+    VandalTargetLists found_here;
+    const VandalTargetLists& targets =
+        objects != nullptr ? FindVandalTargets(*objects, found_here) : found_here;
+    for (std::int32_t kind = kBin; kind <= kStreetLamp; ++kind) {
+        for (object::Base* object : targets[static_cast<std::size_t>(kind)]) {
             const object::TileCoord at = object->GetTile();
             const double dc = static_cast<double>(at.column) - own.column;
             const double dr = static_cast<double>(at.row) - own.row;

@@ -78,24 +78,12 @@ double PlaneDistance(const object::WorldPoint& a, float x, float y) {
 }
 
 // A draw of a cell inside the area's bounding rectangle (u1 the column, u2 the row).
-object::TileCoord DrawCell(const object::GridArea& area) {
-    const auto column = static_cast<std::int64_t>(area.x0 + std::trunc(Fraction() * (area.x1 - area.x0)));
-    const auto row = static_cast<std::int64_t>(area.y0 + std::trunc(Fraction() * (area.y1 - area.y0)));
+object::TileCoord DrawCell(const object::GridArea& area, SearchDraws& draws) {
+    const auto column =
+        static_cast<std::int64_t>(area.x0 + std::trunc(draws.NextFraction() * (area.x1 - area.x0)));
+    const auto row =
+        static_cast<std::int64_t>(area.y0 + std::trunc(draws.NextFraction() * (area.y1 - area.y0)));
     return {static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)};
-}
-
-// Takes `count` random numbers as that many GameRand calls would, in one
-// step while the default generator is installed.
-void SkipRandomNumbers(std::uint64_t count) {
-    const foundation::GameRandThreadState own = foundation::DefaultGameRandState();
-    if (own.state == nullptr || own.calls == nullptr) {
-        for (std::uint64_t i = 0; i < count; ++i) {
-            static_cast<void>(foundation::GameRand());
-        }
-        return;
-    }
-    *own.state = foundation::AdvanceGameRandom(*own.state, count);
-    *own.calls += count;
 }
 
 object::TileCoord StepFrom(const object::Grid& grid, object::TileCoord tile, std::int32_t direction,
@@ -118,8 +106,8 @@ building::Scenery* NearestBench(const Guest& guest) {
     double best = kBenchReach;
     for (object::Base* object : objects->GetObjectsNamed("BENCH")) {
         building::Scenery* bench = building::AsScenery(object);
-        if (bench == nullptr || bench->definition == nullptr || bench->vandalised || bench->GetFreePlaces() <= 0 ||
-            bench->state == kBenchBusyState) {
+        if (bench == nullptr || bench->definition == nullptr || bench->vandalised ||
+            bench->GetFreePlaces() <= 0 || bench->state == kBenchBusyState) {
             continue;
         }
         const object::TileCoord at = bench->GetTile();
@@ -157,7 +145,46 @@ constexpr HuddleShape kComplaintsHuddle{100.0f, 50.0f, tf::kPath | tf::kAroundBu
                                         tf::kBlocked | tf::kBuilding};
 constexpr HuddleShape kWharfHuddle{200.0f, 100.0f, tf::kPath | tf::kAroundBuilding | tf::kSand, tf::kBlocked};
 
-bool OnMap(float x, float y) { return x >= 0.0f && x < 4096.0f && y >= 0.0f && y < 8192.0f; }
+constexpr float kMapWidth = 4096.0f;
+constexpr float kMapHeight = 8192.0f;
+
+bool OnMap(float x, float y) {
+    return x >= 0.0f && x < kMapWidth && y >= 0.0f && y < kMapHeight;
+}
+
+bool HuddleCell(std::uint32_t flags, const HuddleShape& shape) {
+    return (flags & shape.any_of) != 0 && (flags & shape.none_of) == 0;
+}
+
+// Whether some point of the map in the huddle's square round `serve` (a
+// unit wider each way than the draws reach) lies in a cell the huddle takes.
+// A point's cell (Grid::GetCellAtPoint) is at the column of its half-cell
+// square or the next, and at the row of its half-cell row pair or the next
+// pair's: every such cell of the square is looked at, a few dozen.
+bool HuddleCellInReach(const object::Grid& grid, const object::WorldPoint& serve, const HuddleShape& shape) {
+    const double x0 = std::max(0.0, static_cast<double>(serve.x) - shape.half - 1.0);
+    const double y0 = std::max(0.0, static_cast<double>(serve.y) - shape.half - 1.0);
+    const double x1 = std::min(static_cast<double>(kMapWidth),
+                               static_cast<double>(serve.x) - shape.half + shape.spread + 1.0);
+    const double y1 = std::min(static_cast<double>(kMapHeight),
+                               static_cast<double>(serve.y) - shape.half + shape.spread + 1.0);
+    const std::uint32_t half = grid.cell_size() / 2;
+    if (x0 > x1 || y0 > y1 || half == 0 || grid.width() == 0 || grid.height() == 0) {
+        return x0 <= x1 && y0 <= y1;
+    }
+    const auto first_column = static_cast<std::uint32_t>(x0) / half;
+    const auto last_column = static_cast<std::uint32_t>(x1) / half + 1;
+    const auto first_row = static_cast<std::uint32_t>(y0) / half;
+    const auto last_row = static_cast<std::uint32_t>(y1) / half + 1;
+    for (std::uint32_t row = first_row; row <= last_row; ++row) {
+        for (std::uint32_t column = first_column; column <= last_column; ++column) {
+            if (HuddleCell(grid.CellAt(column % grid.width(), (row / 2) % grid.height()).flags, shape)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 void Huddle(Guest& guest, const building::Building& building, const HuddleShape& shape) {
     object::Grid& grid = GridOf(counters::kHuddleComplaintsOffice);
@@ -169,13 +196,18 @@ void Huddle(Guest& guest, const building::Building& building, const HuddleShape&
     };
     object::WorldPoint point{serve.x, serve.y, 0.0f};
     bool found = false;
-    for (std::int32_t i = 0; i < kHuddleTestedCandidates && !found; ++i) {
+    // Where no cell in reach qualifies, none of the draws can: the random
+    // numbers they would take are taken in one step.
+    const bool possible = HuddleCellInReach(grid, serve, shape);
+    if (!possible) {
+        SkipRandomNumbers(2 * static_cast<std::uint64_t>(kHuddleTestedCandidates));
+    }
+    for (std::int32_t i = 0; i < kHuddleTestedCandidates && possible && !found; ++i) {
         const object::WorldPoint candidate = draw();
         if (!OnMap(candidate.x, candidate.y)) {
             continue;
         }
-        const std::uint32_t flags = grid.GetCellAtPoint(candidate.x, candidate.y).flags;
-        if ((flags & shape.any_of) != 0 && (flags & shape.none_of) == 0) {
+        if (HuddleCell(grid.GetCellAtPoint(candidate.x, candidate.y).flags, shape)) {
             point = candidate;
             found = true;
         }
@@ -201,8 +233,12 @@ void Huddle(Guest& guest, const building::Building& building, const HuddleShape&
 std::int32_t SetRepeatActionDefault(Guest& guest, std::int32_t desire, float factor) {
     return guest.SetRepeatAction(desire, factor);
 }
-const PlaceRecord* FindSunbathePointDefault(Guest& guest) { return guest.FindSunbathePoint(); }
-const PlaceRecord* FindSwimPointDefault(Guest& guest, float x, float y) { return guest.FindSwimPoint(x, y); }
+const PlaceRecord* FindSunbathePointDefault(Guest& guest) {
+    return guest.FindSunbathePoint();
+}
+const PlaceRecord* FindSwimPointDefault(Guest& guest, float x, float y) {
+    return guest.FindSwimPoint(x, y);
+}
 
 // The shared sea search; null when `open_only` finds no open area.
 const PlaceRecord* SearchSea(Guest& guest, float x, float y, bool open_only, PlaceRecord& record,
@@ -277,11 +313,13 @@ const PlaceRecord* SearchSea(Guest& guest, float x, float y, bool open_only, Pla
         return true;
     };
     const object::GridArea& target_area = areas[nearest_area];
-    object::TileCoord target = DrawCell(target_area);
+    // Nothing else draws during the draws (the sea test reads flags).
+    SearchDraws draws;
+    object::TileCoord target = DrawCell(target_area, draws);
     if (!sea_test(target, 2)) {
         target = nearest;
         RepeatBounded(guest.id, "the loose sea draw", kDrawTryLimit, [&] {
-            const object::TileCoord cell = DrawCell(target_area);
+            const object::TileCoord cell = DrawCell(target_area, draws);
             if (!sea_test(cell, 1)) {
                 return false;
             }
@@ -451,8 +489,8 @@ bool Guest::LookForTotty() {
                                                         static_cast<std::int32_t>(own.row), 2)
                            : std::vector<object::Base*>{};
     if (!people.empty()) {
-        object::Base* candidate =
-            people[static_cast<std::size_t>(foundation::GameRand() % static_cast<std::int32_t>(people.size()))];
+        object::Base* candidate = people[static_cast<std::size_t>(foundation::GameRand() %
+                                                                  static_cast<std::int32_t>(people.size()))];
         Guest* other = AsGuest(candidate);
         const float x = candidate->pos.x - 20.0f;
         const float y = candidate->pos.y;
@@ -522,7 +560,9 @@ bool Guest::MoveActionPerson() {
 
 bool Guest::CreateLitter() {
     create_litter_counter.Bump();
-    const auto is = [this](const char* name) { return foundation::EqualsIgnoringAsciiCase(current_animation, name); };
+    const auto is = [this](const char* name) {
+        return foundation::EqualsIgnoringAsciiCase(current_animation, name);
+    };
     const char* litter = nullptr;
     if (is("D_STAND_DROPDRINK") || is("D_WALK_DRINK")) {
         litter = foundation::GameRand() % 2 != 0 ? "Littercancrush" : "Littercanstand";
@@ -566,8 +606,7 @@ std::int32_t Guest::SetRepeatAction(std::int32_t desire, float factor) {
     const bool scaled = desire >= 0 && desire < 21 && desire != kPills && desire != kSunbathe &&
                         desire != kSwimFun && desire != kStroll;
     if (scaled) {
-        const float product =
-            static_cast<float>(Type().maxima[static_cast<std::size_t>(desire)]) * factor;
+        const float product = static_cast<float>(Type().maxima[static_cast<std::size_t>(desire)]) * factor;
         repeat_action = static_cast<std::int32_t>(product);
         if (repeat_action == 0) {
             repeat_action = 1;
@@ -621,7 +660,12 @@ const PlaceRecord* Guest::FindSunbathePoint() {
     const std::int64_t down = static_cast<std::int64_t>(area->y1) - area->y0 + 1;
     const bool rememberable =
         area->x0 >= 0 && area->y0 >= 0 && across > 0 && down > 0 && across * down <= kLargestKnownArea;
-    std::vector<std::int8_t> known;
+    std::vector<std::int8_t> own;
+    HeldBeachCells* held = rememberable ? HeldBeachCells::Current() : nullptr;
+    std::vector<std::int8_t>& known = held != nullptr
+                                          ? held->CellsOf(grid, area->x0, area->y0, area->x1, area->y1,
+                                                          static_cast<std::size_t>(across * down))
+                                          : own;
     const auto answer = [&](const object::TileCoord& cell) {
         const std::int64_t dc = static_cast<std::int64_t>(cell.column) - area->x0;
         const std::int64_t dr = static_cast<std::int64_t>(cell.row) - area->y0;
@@ -650,13 +694,15 @@ const PlaceRecord* Guest::FindSunbathePoint() {
     object::TileCoord target = nearest;
     bool accepted = false;
     bool skipped = false;
+    // Nothing else draws during the draws (the answers read flags).
+    SearchDraws draws;
     for (std::int32_t draw = 0; draw < kBeachDraws && !accepted; ++draw) {
         if (draw == kDrawsBeforeSurvey && rememberable && none_free()) {
-            SkipRandomNumbers(2 * static_cast<std::uint64_t>(kBeachDraws - draw + 1));
+            draws.Skip(2 * static_cast<std::uint64_t>(kBeachDraws - draw + 1));
             skipped = true;
             break;
         }
-        const object::TileCoord cell = DrawCell(*area);
+        const object::TileCoord cell = DrawCell(*area, draws);
         if (answer(cell)) {
             target = cell;
             accepted = true;
@@ -664,7 +710,7 @@ const PlaceRecord* Guest::FindSunbathePoint() {
     }
     if (!accepted && !skipped) {
         // One more pair is drawn and tested; the nearest cell stays the target.
-        static_cast<void>(free_all_round(DrawCell(*area)));
+        static_cast<void>(free_all_round(DrawCell(*area, draws)));
     }
     const float half = static_cast<float>(grid.cell_size() / 2);
     record.nearest = CellPoint(grid, nearest);

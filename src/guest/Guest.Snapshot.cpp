@@ -2,6 +2,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "guest/Guest.h"
 #include "guest/GuestSnapshot.h"
@@ -55,6 +56,19 @@ bool Same(const T& a, const T& b) {
     return a == b;
 }
 
+// A kept field written back; a text only when it differs (most runs leave
+// the texts alone, and a comparison is cheaper than a copy).
+template <typename T>
+void Put(T& field, const T& kept) {
+    field = kept;
+}
+template <typename Char>
+void Put(std::basic_string<Char>& field, const std::basic_string<Char>& kept) {
+    if (field != kept) {
+        field = kept;
+    }
+}
+
 struct RouteCopy {
     std::shared_ptr<object::path::Route> route;
     bool reverse = false;
@@ -63,18 +77,48 @@ struct RouteCopy {
     friend bool operator==(const RouteCopy&, const RouteCopy&) = default;
 };
 
-std::optional<RouteCopy> CopyRoute(const object::RouteHolder* holder) {
+// The holder's route into `kept` (none without a holder), in place.
+void TakeRoute(const object::RouteHolder* holder, std::optional<RouteCopy>& kept) {
     if (holder == nullptr) {
-        return std::nullopt;
+        kept.reset();
+        return;
     }
-    return RouteCopy{holder->route, holder->reverse, holder->current_step};
+    if (!kept) {
+        kept.emplace();
+    }
+    kept->route = holder->route;
+    kept->reverse = holder->reverse;
+    kept->current_step = holder->current_step;
 }
 
-std::optional<object::SpriteAnimationState> StateOf(const object::SpriteInstance* instance) {
-    if (instance == nullptr) {
-        return std::nullopt;
+// Whether the holder holds the kept route (both none counts), compared where
+// they lie instead of through a copy of the holder's share.
+bool HoldsRoute(const object::RouteHolder* holder, const std::optional<RouteCopy>& kept) {
+    if (holder == nullptr || !kept) {
+        return holder == nullptr && !kept;
     }
-    return instance->AnimationState();
+    return holder->route == kept->route && holder->reverse == kept->reverse &&
+           holder->current_step == kept->current_step;
+}
+
+// The animation state of an instance (a default one without), made where
+// the caller keeps it.
+object::SpriteAnimationState StateOf(const object::SpriteInstance* instance) {
+    return instance != nullptr ? instance->AnimationState() : object::SpriteAnimationState{};
+}
+
+// The animation states of a guest's four owned instances, as asked of them,
+// and which instances there are.
+struct SpriteStates {
+    std::array<object::SpriteAnimationState, 4> states;
+    std::array<bool, 4> taken;
+};
+
+SpriteStates TakeStates(const Guest& guest) {
+    return {
+        {StateOf(guest.sprite), StateOf(guest.attached), StateOf(guest.smile_icon), StateOf(guest.mood_icon)},
+        {guest.sprite != nullptr, guest.attached != nullptr, guest.smile_icon != nullptr,
+         guest.mood_icon != nullptr}};
 }
 
 void PutState(object::SpriteInstance* instance, const std::optional<object::SpriteAnimationState>& state) {
@@ -95,14 +139,31 @@ struct GuestSnapshotFields {
 };
 
 GuestSnapshot::GuestSnapshot(const Guest& guest) : fields_(std::make_unique<GuestSnapshotFields>()) {
+    Retake(guest);
+}
+
+void GuestSnapshot::Retake(const Guest& guest) {
     GuestSnapshotFields& f = *fields_;
+    // The instances' states first and into the snapshot last: a state an
+    // instance has just written a field at a time and is read back whole at
+    // once waits for the writes to land (a stall of every take).
+    const SpriteStates taken = TakeStates(guest);
 #define TDM_SNAPSHOT_TAKE(field) f.field = guest.field;
     TDM_SNAPSHOT_ALL_FIELDS(TDM_SNAPSHOT_TAKE)
 #undef TDM_SNAPSHOT_TAKE
     std::memcpy(f.name.data(), guest.name, f.name.size());
-    f.route = CopyRoute(guest.path.get());
-    f.sprites = {StateOf(guest.sprite), StateOf(guest.attached), StateOf(guest.smile_icon),
-                 StateOf(guest.mood_icon)};
+    TakeRoute(guest.path.get(), f.route);
+    for (std::size_t i = 0; i < f.sprites.size(); ++i) {
+        if (taken.taken[i]) {
+            f.sprites[i] = taken.states[i];
+        } else {
+            f.sprites[i].reset();
+        }
+    }
+}
+
+void GuestSnapshot::DropRoute() {
+    fields_->route.reset();
 }
 
 GuestSnapshot::~GuestSnapshot() = default;
@@ -121,11 +182,11 @@ void GuestSnapshot::Restore(Guest& guest) const {
     const GuestSnapshotFields& f = *fields_;
     // Through the grid first, so the cells' lists follow the kept position.
     guest.MoveInGrid(f.pos.x, f.pos.y, f.pos.z);
-#define TDM_SNAPSHOT_PUT(field) guest.field = f.field;
+#define TDM_SNAPSHOT_PUT(field) Put(guest.field, f.field);
     TDM_SNAPSHOT_ALL_FIELDS(TDM_SNAPSHOT_PUT)
 #undef TDM_SNAPSHOT_PUT
     std::memcpy(guest.name, f.name.data(), f.name.size());
-    if (!Same(CopyRoute(guest.path.get()), f.route)) {
+    if (!HoldsRoute(guest.path.get(), f.route)) {
         object::ReleaseRouteHolder(std::move(guest.path));
         if (f.route) {
             guest.path = std::make_unique<object::RouteHolder>();

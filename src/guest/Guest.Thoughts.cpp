@@ -2,7 +2,10 @@
 // functions, the ticker messages about blocked paths, the thumbs icon and
 // the shared steps the purchase opinions use.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "building/Building.h"
 #include "content/GuestDefinition.h"
@@ -68,19 +71,39 @@ void LowerAll(std::array<float, kOpinionCount>& opinions, float amount) {
 
 const char* WeatherThoughtKey(std::int32_t kind) {
     switch (kind) {
-    case 0: return "GUEST_THOUGHT_WEATHER_HEAT_WAVE";
-    case 2: return "GUEST_THOUGHT_WEATHER_OVERCAST";
-    case 3: return "GUEST_THOUGHT_WEATHER_LIGHTRAIN";
-    case 4: return "GUEST_THOUGHT_WEATHER_HEAVYRAIN";
-    case 5: return "GUEST_THOUGHT_WEATHER_THUNDERSTORM";
-    default: return "";
+        case 0:
+            return "GUEST_THOUGHT_WEATHER_HEAT_WAVE";
+        case 2:
+            return "GUEST_THOUGHT_WEATHER_OVERCAST";
+        case 3:
+            return "GUEST_THOUGHT_WEATHER_LIGHTRAIN";
+        case 4:
+            return "GUEST_THOUGHT_WEATHER_HEAVYRAIN";
+        case 5:
+            return "GUEST_THOUGHT_WEATHER_THUNDERSTORM";
+        default:
+            return "";
     }
 }
 
 std::int32_t Guest::AddThought(const char* prefix) {
     const std::int32_t r = foundation::GameRand();
-    const std::string key = std::string(prefix != nullptr ? prefix : "") + std::to_string(r % 3 + 1);
-    const std::int32_t index = content::FindTextKey(key.c_str());
+    // The key is the prefix and the number r % 3 + 1, put together in place
+    // when that is one digit and the prefix short enough.
+    const std::string_view front = prefix != nullptr ? std::string_view(prefix) : std::string_view();
+    const std::int32_t number = r % 3 + 1;
+    std::array<char, 128> built;
+    std::string long_key;
+    const char* key = built.data();
+    if (number >= 0 && number <= 9 && front.size() + 2 <= built.size()) {
+        std::memcpy(built.data(), front.data(), front.size());
+        built[front.size()] = static_cast<char>('0' + number);
+        built[front.size() + 1] = '\0';
+    } else {
+        long_key = std::string(front) + std::to_string(number);
+        key = long_key.c_str();
+    }
+    const std::int32_t index = content::FindTextKey(key);
     if (index != -1) {
         thoughts[2] = thoughts[1];
         thoughts[1] = thoughts[0];
@@ -111,7 +134,9 @@ void Guest::ShowThumbsOverlay() {
     }
 }
 
-void Guest::ShowThumbsDown() { SetMoodIconFrame(1); }
+void Guest::ShowThumbsDown() {
+    SetMoodIconFrame(1);
+}
 
 void Guest::MarkGood() {
     last_good = true;
@@ -145,7 +170,8 @@ std::string Guest::CommodityKeyOf(const object::Base& object, std::int32_t slot)
         return {};
     }
     const content::BuildingDefinition& def = *building->definition;
-    if (slot < 0 || slot >= def.commodity_count || static_cast<std::size_t>(slot) >= def.commodity_ids.size()) {
+    if (slot < 0 || slot >= def.commodity_count ||
+        static_cast<std::size_t>(slot) >= def.commodity_ids.size()) {
         return {};
     }
     return params->GetCommodityName(def.commodity_ids[static_cast<std::size_t>(slot)]);
@@ -154,7 +180,8 @@ std::string Guest::CommodityKeyOf(const object::Base& object, std::int32_t slot)
 bool Guest::AddCommodBeachClosed() {
     building::Building* building = TypedBuilding(destination_object);
     if (building != nullptr) {
-        AddThought(("GUEST_THOUGHT_BEACH_CLOSED_" + CommodityKeyOf(*building, desired_commodity_slot)).c_str());
+        AddThought(
+            ("GUEST_THOUGHT_BEACH_CLOSED_" + CommodityKeyOf(*building, desired_commodity_slot)).c_str());
         ShowThumbsDown();
         // Floored at 0 as every other opinion change is.
         opinion[kVariety] = static_cast<float>(std::max(0.0, opinion[kVariety] - Effect(Type(), 9)));
@@ -168,14 +195,17 @@ bool Guest::AddBuildingFullThought() {
         const content::GuestDefinition& type = Type();
         const content::WorldParams* params = content::WorldParams::Get();
         const std::int32_t index = AddThought(
-            ("GUEST_THOUGHT_FULL_" + (params != nullptr ? params->GetBuildingKey(building->definition->id) : building->definition->key)).c_str());
-        GiveUpCrowdedPurchase(*building, index, static_cast<float>(Effect(type, 3)), static_cast<float>(Effect(type, 9)));
+            ("GUEST_THOUGHT_FULL_" + (params != nullptr ? params->GetBuildingKey(building->definition->id)
+                                                        : building->definition->key))
+                .c_str());
+        GiveUpCrowdedPurchase(*building, index, static_cast<float>(Effect(type, 3)),
+                              static_cast<float>(Effect(type, 9)));
     }
     return Finish(building != nullptr, building_full_counter, counters::kAddBuildingFullThought);
 }
 
-void Guest::GiveUpCrowdedPurchase(building::Building& building, std::int32_t thought_index, float crowding_fall,
-                                  float variety_fall) {
+void Guest::GiveUpCrowdedPurchase(building::Building& building, std::int32_t thought_index,
+                                  float crowding_fall, float variety_fall) {
     missed_purchase = true;
     MarkBad();
     PlayPurchaseSound(false);
@@ -194,7 +224,8 @@ void Guest::GiveUpCrowdedPurchase(building::Building& building, std::int32_t tho
 bool Guest::AddIllPurchaseThought() {
     building::Building* building = TypedBuilding(destination_object);
     if (building != nullptr) {
-        AddBuildingThought(*building, "GUEST_THOUGHT_NICE_" + CommodityKeyOf(*building, desired_commodity_slot));
+        AddBuildingThought(*building,
+                           "GUEST_THOUGHT_NICE_" + CommodityKeyOf(*building, desired_commodity_slot));
     }
     return Finish(building != nullptr, ill_purchase_counter, counters::kAddIllPurchaseThought);
 }
@@ -247,7 +278,8 @@ bool Guest::GenerateBlockedMessage() {
         key = desired_commodity_slot == 2 ? "TICKER_MSG_NO_PATH_SEA" : "TICKER_MSG_NO_PATH_BEACH";
     } else {
         const content::WorldParams* params = content::WorldParams::Get();
-        key = "TICKER_MSG_NO_PATH_" + (params != nullptr ? params->GetBuildingKey(current_type) : std::string());
+        key = "TICKER_MSG_NO_PATH_" +
+              (params != nullptr ? params->GetBuildingKey(current_type) : std::string());
     }
     key += std::to_string(r % 3 + 1);
     GetGuestWorld().AddTickerText(content::LookupText(key.c_str()), id, kTickerValue);

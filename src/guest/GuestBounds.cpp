@@ -5,6 +5,7 @@
 
 #include "foundation/GameRandom.h"
 #include "foundation/Log.h"
+#include "guest/GuestPlaces.h"
 #include "object/Grid.h"
 
 namespace tdm::guest {
@@ -17,11 +18,18 @@ bool DrawPointAround(std::int32_t guest, const char* what, object::Grid& grid, d
                      bool (*accept)(std::uint32_t flags), float& x, float& y) {
     const float from_x = x;
     const float from_y = y;
+    // Nothing else draws during the tries (`accept` tests a flag word).
+    SearchDraws draws;
     return RepeatBounded(guest, what, kDrawTryLimit, [&] {
-        const double r1 = foundation::GameRand();
-        const double r2 = foundation::GameRand();
-        x = std::clamp(static_cast<float>(from_x + (2.0 * distance * r1 / 32767.0 - distance)), 10.0f, 4000.0f);
-        y = std::clamp(static_cast<float>(from_y + (2.0 * distance * r2 / 32767.0 - distance)), 10.0f, 8000.0f);
+        int first = 0;
+        int second = 0;
+        draws.NextPair(first, second);
+        const double r1 = first;
+        const double r2 = second;
+        x = std::clamp(static_cast<float>(from_x + (2.0 * distance * r1 / 32767.0 - distance)), 10.0f,
+                       4000.0f);
+        y = std::clamp(static_cast<float>(from_y + (2.0 * distance * r2 / 32767.0 - distance)), 10.0f,
+                       8000.0f);
         return accept(grid.GetCellAtPoint(x, y).flags);
     });
 }

@@ -26,9 +26,17 @@ public:
     GuestSnapshot(const GuestSnapshot& other);
     GuestSnapshot& operator=(const GuestSnapshot& other);
 
+    // Takes the guest's state now in place of the kept one, reusing the
+    // snapshot's storage (the harness takes thousands of states a run).
+    void Retake(const Guest& guest);
+
     // Writes the kept state back over the guest (the same guest, or one of
     // the same kind whose owned sprite instances then take the kept states).
     void Restore(Guest& guest) const;
+
+    // Lets go of the kept route, so that a snapshot kept for reuse holds no
+    // route past the run (nor past the world); Restore then puts back no route.
+    void DropRoute();
 
     // Every kept field, the route holder and the sprite states equal.
     friend bool operator==(const GuestSnapshot& a, const GuestSnapshot& b);

@@ -1,5 +1,7 @@
 #include "object/Grid.h"
 
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -37,6 +39,10 @@ Grid::Grid(std::uint32_t width, std::uint32_t height, std::uint32_t cell_size, s
       grid_path_(std::move(grid_path)) {
     if (width == 0 || height == 0) {
         foundation::FatalInvariant("Grid::Grid", "a grid without tiles");
+    }
+    const std::uint32_t half = cell_size / 2;
+    if (half != 0 && std::has_single_bit(half) && width != 0 && height != 0) {
+        half_shift_ = std::countr_zero(half);
     }
     game::GameContext::Get().grid = this;
 }
@@ -144,7 +150,12 @@ const GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) const {
 
 GridCell& Grid::GetCellAtPoint(float x, float y) {
     detail::g_grid_queries.BumpOnOneThread();
-    return CellAt(PointToStaggeredTile(cell_size_, width_, height_, x, y));
+    return cells_[CellIndexAtPoint(x, y)];
+}
+
+void Grid::CountPointQueries(std::uint64_t queries) const {
+    std::atomic<std::uint64_t>& calls = detail::g_grid_queries.calls;
+    calls.store(calls.load(std::memory_order_relaxed) + queries, std::memory_order_relaxed);
 }
 
 void Grid::AddBeachArea(GridArea area) {

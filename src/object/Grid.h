@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -128,6 +129,14 @@ public:
     const GridCell& CellAt(TileCoord tile) const { return CellAt(tile.column, tile.row); }
     // The cell of the tile under a world point.
     GridCell& GetCellAtPoint(float x, float y);
+    // The index in cells() of that cell, uncounted: for a loop that looks up
+    // many points and counts them at once with CountPointQueries. The same
+    // cell as CellAt(PointToTile(x, y)); with the half cell a power of two
+    // (every map's) the tile is found inline with shifts and masks and, as
+    // PointToTile's tile is already wrapped, without CellAt's second wrap.
+    std::size_t CellIndexAtPoint(float x, float y) const;
+    // Adds `queries` point lookups to the grid query counter.
+    void CountPointQueries(std::uint64_t queries) const;
     // Every cell in the grid's cell order (the order of the save document's
     // per-cell lists).
     std::vector<GridCell>& cells() { return cells_; }
@@ -267,6 +276,9 @@ private:
     std::uint32_t cell_size_;
     std::uint32_t width_;
     std::uint32_t height_;
+    // log2 of the half cell when it is a power of two (and the grid has
+    // tiles), else -1: CellIndexAtPoint's inline path.
+    std::int32_t half_shift_ = -1;
     std::vector<GridCell> cells_;
     content::HeightImage height_image_;
     bool has_height_ = false;
@@ -282,5 +294,48 @@ private:
     BoatPassage boat_exit_;
     std::int32_t island_size_ = 0;
 };
+
+namespace detail {
+
+// PointToStaggeredTile's coordinate: truncated toward zero, the low 32 bits
+// unsigned, NaN and values beyond the 64-bit range 0.
+inline std::uint32_t PointCoordinateLow32(float value) {
+    constexpr float kTwoTo63 = 9223372036854775808.0f;
+    if (!(value > -kTwoTo63 && value < kTwoTo63)) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+}
+
+}  // namespace detail
+
+inline std::size_t Grid::CellIndexAtPoint(float x, float y) const {
+    if (half_shift_ < 0) {
+        const TileCoord tile = PointToStaggeredTile(cell_size_, width_, height_, x, y);
+        return TileCellIndex(width_, height_, tile.column, tile.row);
+    }
+    const std::uint32_t h = cell_size_ / 2;
+    const std::uint32_t px = detail::PointCoordinateLow32(x);
+    const std::uint32_t py = detail::PointCoordinateLow32(y);
+    const std::uint32_t cx = px >> half_shift_;
+    const std::uint32_t rx = px & (h - 1);
+    const std::uint32_t cy = py >> half_shift_;
+    const std::uint32_t ry = py & (h - 1);
+    // PointToStaggeredTile's choice between the two diamonds sharing the
+    // half-cell square, without branches: on a square of equal parities the
+    // anti-diagonal decides (and an odd row pair steps down too), else the
+    // diagonal (stepping down instead of right on an odd half-cell row).
+    const std::uint32_t same_parity = ~(cx ^ cy) & 1u;
+    const std::uint32_t odd_row = cy & 1u;
+    const std::uint32_t past_anti = rx > h - ry ? 1u : 0u;
+    const std::uint32_t past_diagonal = rx > ry ? 1u : 0u;
+    const std::uint32_t step_right = same_parity != 0 ? past_anti : past_diagonal;
+    const std::uint32_t step_down = odd_row & (same_parity != 0 ? past_anti : past_diagonal ^ 1u);
+    std::uint32_t column = cx + step_right;
+    std::uint32_t row = (cy + step_down) / 2;
+    column = column < width_ ? column : column % width_;
+    row = row < height_ ? row : row % height_;
+    return std::size_t{row} * width_ + column;
+}
 
 }  // namespace tdm::object

@@ -6,6 +6,7 @@
 #include "foundation/TextConversion.h"
 #include "object/SavedObjectFields.h"
 #include "save/JsonFloatCodec.h"
+#include "save/JsonMembers.h"
 
 namespace tdm::object {
 
@@ -16,23 +17,6 @@ namespace {
 constexpr std::size_t kFirstMemberRoom = 4;
 
 using Members = nlohmann::ordered_json::object_t;
-
-// Appends a null member named `key`. A full list grows here rather than in
-// the vector: the members are pairs with a constant key, which the vector
-// would copy (subtree and all) instead of moving; here only the keys are
-// copied and the values moved.
-nlohmann::ordered_json& AppendMember(Members& members, std::string_view key) {
-    if (members.size() == members.capacity()) {
-        Members grown;
-        grown.reserve(std::max(kFirstMemberRoom, members.capacity() * 2));
-        for (auto& member : members) {
-            grown.emplace_back(member.first, std::move(member.second));
-        }
-        members.swap(grown);
-    }
-    members.emplace_back(std::string(key), nullptr);
-    return members.back().second;
-}
 
 // Walks `path` from `node`, creating objects and members as it goes; false
 // when a step meets a value that is neither null nor an object.
@@ -57,7 +41,7 @@ bool WalkCreating(nlohmann::ordered_json*& node, std::string_view path) {
                 return true;
             }
         }
-        node = &AppendMember(members, segment);
+        node = &save::AppendMember(members, segment);
         return true;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -120,18 +121,30 @@ void NamedGroupToArray(nlohmann::json& node, const NamedValueGroup& group) {
         return;
     }
     // Both sequences are in byte order: one step through the object's
-    // members serves every name.
+    // members serves every name, one comparison per step.
     nlohmann::json::object_t& object = member->get_ref<nlohmann::json::object_t&>();
+    const SortedNames& names = SortedNamesOf(group);
     auto value = object.begin();
-    for (const auto& [name, index] : SortedNamesOf(group)) {
-        while (value != object.end() && std::string_view(value->first) < name) {
+    auto name = names.begin();
+    std::size_t moved = 0;
+    while (value != object.end() && name != names.end()) {
+        const int order = std::string_view(value->first).compare(name->first);
+        if (order < 0) {
+            ++value;
+            continue;
+        }
+        if (order == 0) {
+            values[name->second] = std::move(value->second);
+            ++moved;
             ++value;
         }
-        if (value != object.end() && value->first == name) {
-            values[index] = std::move(value->second);
-        }
+        ++name;
     }
-    foundation::ReleaseJsonTree(*member);  // its values are moved out, or not in the group
+    if (moved == object.size()) {
+        object.clear();  // every value is moved out: only the nodes are left
+    } else {
+        foundation::ReleaseJsonTree(*member);  // the names not in the group
+    }
     *member = nlohmann::json(std::move(values));
 }
 
@@ -156,36 +169,51 @@ void ExpandFixedArray(nlohmann::json& node, const FixedArrayField& field) {
         ExpandPlainArray(node, field);
         return;
     }
-    nlohmann::json taken = nlohmann::json::array();
-    const auto member = node.find(field.member);
-    if (member != node.end()) {
-        taken = std::move(*member);
-        node.erase(member);
+    // The stored list's node is kept for the column of its name, if any.
+    nlohmann::json::object_t& members = node.get_ref<nlohmann::json::object_t&>();
+    const auto member = members.find(field.member);
+    nlohmann::json taken;
+    if (member != members.end()) {
+        taken = std::move(member->second);
     }
-    const std::size_t available = taken.is_array() ? taken.size() : 0;
+    nlohmann::json::array_t* entries =
+        taken.is_array() ? &taken.get_ref<nlohmann::json::array_t&>() : nullptr;
+    const std::size_t available = entries != nullptr ? entries->size() : 0;
+    bool member_kept = false;
     for (const FixedArrayColumn& column : field.columns) {
         const nlohmann::json fill = ColumnFillValue<nlohmann::json>(column.fill);
-        nlohmann::json values = nlohmann::json::array();
-        nlohmann::json::array_t& list = values.get_ref<nlohmann::json::array_t&>();
+        nlohmann::json::array_t list;
         list.reserve(field.length);
         // The taken entries are dropped afterwards, so their values move.
         for (std::size_t i = 0; i < field.length; ++i) {
-            if (i < available && taken[i].is_object()) {
-                nlohmann::json& entry = taken[i];
+            if (i < available && (*entries)[i].is_object()) {
+                nlohmann::json::object_t& entry = (*entries)[i].get_ref<nlohmann::json::object_t&>();
                 const auto found = entry.find(column.element_key);
                 if (found != entry.end()) {
-                    list.push_back(std::move(*found));
+                    list.push_back(std::move(found->second));
                     continue;
                 }
             }
             list.push_back(fill);
         }
-        node[std::string(column.flat_member)] = std::move(values);
+        if (member != members.end() && column.flat_member == field.member) {
+            member->second = nlohmann::json(std::move(list));
+            member_kept = true;
+        } else {
+            members.insert_or_assign(std::string(column.flat_member), nlohmann::json(std::move(list)));
+        }
+    }
+    if (member != members.end() && !member_kept) {
+        members.erase(member);
     }
     foundation::ReleaseJsonTree(taken);  // what was not moved into the columns
 }
 
+// "map.cell_state" as "map.flags".
 void UnpackCellState(nlohmann::json& document) {
+    if (!document.is_object()) {
+        return;
+    }
     const auto map = document.find("map");
     if (map == document.end() || !map->is_object()) {
         return;
@@ -214,76 +242,57 @@ void ArrayToNamedGroup(nlohmann::ordered_json& node, const NamedValueGroup& grou
     if (member == node.end() || !member->is_array()) {
         return;
     }
+    nlohmann::ordered_json::array_t& values = member->get_ref<nlohmann::ordered_json::array_t&>();
     nlohmann::ordered_json named = nlohmann::ordered_json::object();
-    const std::size_t count = std::min(group.names.size(), member->size());
+    const std::size_t count = std::min(group.names.size(), values.size());
     // The names are distinct, so they are appended without the map's
     // search for an existing key.
     nlohmann::ordered_json::object_t& members = named.get_ref<nlohmann::ordered_json::object_t&>();
     members.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        members.emplace_back(std::string(group.names[i]), std::move((*member)[i]));
+        members.emplace_back(std::string(group.names[i]), std::move(values[i]));
     }
+    values.clear();  // freed here, not moved element by element to the library's stack first
     *member = std::move(named);
 }
 
-// Moves a member to the end of its object, as a freshly written one stands.
-void MoveToEnd(nlohmann::ordered_json& node, std::string_view name, nlohmann::ordered_json value) {
-    const auto old = node.find(name);
-    if (old != node.end()) {
-        node.erase(old);
+using OrderedMembers = nlohmann::ordered_json::object_t;
+using MemberSlots = OrderedMembers::Container;  // the member list by position
+using MemberSlot = OrderedMembers::value_type;
+
+// The position of the member named `name` that is not yet gone, or npos.
+std::size_t MemberPosition(const MemberSlots& members, const std::vector<bool>& gone, std::string_view name) {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!gone[i] && members[i].first == name) {
+            return i;
+        }
     }
-    node.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(std::string(name), std::move(value));
+    return std::string_view::npos;
 }
 
 // A plain row's entries are the values themselves: the array is cut after
 // its last value that is not the fill.
-void PackPlainArray(nlohmann::ordered_json& node, const FixedArrayField& field) {
-    const auto member = node.find(field.member);
-    if (member == node.end()) {
-        return;
-    }
-    if (!member->is_array()) {
-        node.erase(member);
-        return;
-    }
-    nlohmann::ordered_json values = std::move(*member);
+void CutPlainArray(nlohmann::ordered_json& values, const FixedArrayField& field) {
     nlohmann::ordered_json::array_t& list = values.get_ref<nlohmann::ordered_json::array_t&>();
     std::size_t kept = std::min(field.length, list.size());
     while (kept > 0 && IsColumnFill(list[kept - 1], field.columns[0].fill)) {
         --kept;
     }
     list.resize(kept);
-    MoveToEnd(node, field.member, std::move(values));
 }
 
-void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) {
-    if (field.IsPlain()) {
-        PackPlainArray(node, field);
-        return;
-    }
-    std::vector<nlohmann::ordered_json> columns(field.columns.size(), nlohmann::ordered_json::array());
-    bool any_array = false;
+// A keyed row's list of entries from its columns (each an array, or null
+// where the node has none), without the trailing all-fill entries.
+nlohmann::ordered_json EntriesOfColumns(std::vector<nlohmann::ordered_json>& columns,
+                                        const FixedArrayField& field) {
     std::size_t longest = 0;
-    for (std::size_t c = 0; c < field.columns.size(); ++c) {
-        const auto member = node.find(field.columns[c].flat_member);
-        if (member == node.end()) {
-            continue;
-        }
-        if (member->is_array()) {
-            columns[c] = std::move(*member);
-            any_array = true;
-            longest = std::max(longest, columns[c].size());
-        }
-        node.erase(member);
-    }
-    if (!any_array) {
-        return;
+    for (const nlohmann::ordered_json& column : columns) {
+        longest = std::max(longest, column.size());
     }
     // Entries past every column's end are all fill, so they are never kept;
     // nor is any entry after the last one holding a value that is not its
     // column's fill, so those are never built.
-    const std::size_t considered = std::min(field.length, longest);
-    std::size_t kept = considered;
+    std::size_t kept = std::min(field.length, longest);
     for (; kept > 0; --kept) {
         bool all_fill = true;
         for (std::size_t c = 0; c < field.columns.size() && all_fill; ++c) {
@@ -298,7 +307,7 @@ void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) 
     entries.reserve(kept);
     for (std::size_t k = 0; k < kept; ++k) {
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        nlohmann::ordered_json::object_t& members = entry.get_ref<nlohmann::ordered_json::object_t&>();
+        OrderedMembers& members = entry.get_ref<OrderedMembers&>();
         members.reserve(field.columns.size());
         for (std::size_t c = 0; c < field.columns.size(); ++c) {
             if (columns[c].size() <= k) {
@@ -309,13 +318,119 @@ void PackFixedArray(nlohmann::ordered_json& node, const FixedArrayField& field) 
         }
         entries.push_back(std::move(entry));
     }
-    for (nlohmann::ordered_json& column : columns) {
-        foundation::ReleaseJsonTree(column);  // what was not moved into the entries
-    }
-    MoveToEnd(node, field.member, std::move(list));
+    return list;
 }
 
+// The packed lists of a node's fixed arrays, in field order.
+using PackedLists = std::vector<std::pair<std::string_view, nlohmann::ordered_json>>;
+
+// Lays out the members as erasing the gone ones and then appending the
+// lists leaves them, with each member placed once: those before the first
+// change stay where they are, and a slot already holding the key that comes
+// to it keeps its key. Every list replaces at least one gone member, so the
+// members never outgrow their allocation (which, growing, would copy them:
+// their keys are const).
+void LayOutMembers(MemberSlots& members, const std::vector<bool>& gone, PackedLists& lists) {
+    std::size_t first = 0;
+    while (first < members.size() && !gone[first]) {
+        ++first;
+    }
+    if (first == members.size() && lists.empty()) {
+        return;
+    }
+    std::size_t slot = first;
+    const auto place = [&members, &slot](std::string_view name, nlohmann::ordered_json&& value) {
+        if (slot == members.size()) {
+            members.emplace_back(std::string(name), std::move(value));  // within the capacity
+        } else if (members[slot].first == name) {
+            members[slot].second = std::move(value);
+        } else {
+            // As the library's own erase does: the slot is rebuilt in place.
+            MemberSlot& target = members[slot];
+            std::string key(name);
+            target.~MemberSlot();
+            new (&target) MemberSlot(std::move(key), std::move(value));
+        }
+        ++slot;
+    };
+    for (std::size_t i = first; i < members.size(); ++i) {
+        if (gone[i]) {
+            continue;
+        }
+        if (i == slot) {
+            ++slot;
+        } else {
+            place(members[i].first, std::move(members[i].second));
+        }
+    }
+    for (auto& [name, list] : lists) {
+        place(name, std::move(list));
+    }
+    while (members.size() > slot) {
+        members.pop_back();
+    }
+}
+
+// Packs the fixed arrays of one node. Packing them one after another, each
+// list appended after the node's other members, gives the same document,
+// since no field takes a member another field of the node names (checked
+// where the tables are grouped); here the node's members are laid out once
+// instead of being erased and appended field by field.
+void PackFixedArrays(nlohmann::ordered_json& node, std::span<const FixedArrayField* const> fields) {
+    MemberSlots& members = node.get_ref<OrderedMembers&>();
+    std::vector<bool> gone(members.size(), false);
+    PackedLists lists;
+    lists.reserve(fields.size());
+    // Takes the member of that name, if there is one and it is an array;
+    // any other value of that name is dropped.
+    const auto take = [&members, &gone](std::string_view name, nlohmann::ordered_json& into) {
+        const std::size_t position = MemberPosition(members, gone, name);
+        if (position == std::string_view::npos) {
+            return false;
+        }
+        gone[position] = true;
+        nlohmann::ordered_json& value = members[position].second;
+        if (value.is_array()) {
+            into = std::move(value);
+            return true;
+        }
+        foundation::ReleaseJsonTree(value);
+        return false;
+    };
+    for (const FixedArrayField* field : fields) {
+        if (field->IsPlain()) {
+            nlohmann::ordered_json values;
+            if (take(field->member, values)) {
+                CutPlainArray(values, *field);
+                lists.emplace_back(field->member, std::move(values));
+            }
+            continue;
+        }
+        std::vector<nlohmann::ordered_json> columns(field->columns.size());
+        bool any_array = false;
+        for (std::size_t c = 0; c < field->columns.size(); ++c) {
+            any_array = take(field->columns[c].flat_member, columns[c]) || any_array;
+        }
+        if (!any_array) {
+            continue;
+        }
+        nlohmann::ordered_json list = EntriesOfColumns(columns, *field);
+        for (nlohmann::ordered_json& column : columns) {
+            foundation::ReleaseJsonTree(column);  // what was not moved into the entries
+        }
+        nlohmann::ordered_json replaced;
+        take(field->member, replaced);
+        foundation::ReleaseJsonTree(replaced);
+        lists.emplace_back(field->member, std::move(list));
+    }
+    LayOutMembers(members, gone, lists);
+}
+
+// "map.flags" as "map.cell_state", after the map's other members.
 void PackCellState(nlohmann::ordered_json& document) {
+    if (!document.is_object()) {
+        return;
+    }
     const auto map = document.find("map");
     if (map == document.end() || !map->is_object()) {
         return;
@@ -326,11 +441,10 @@ void PackCellState(nlohmann::ordered_json& document) {
     }
     nlohmann::ordered_json cell_state;
     try {
-        cell_state = content::FlagsToCellState(nlohmann::json(*flags));
+        cell_state = content::FlagsToCellState(*flags);
     } catch (const nlohmann::json::exception&) {
         return;  // a word that is not a number
     }
-    foundation::ReleaseJsonTree(*flags);
     map->erase(flags);
     (*map)["cell_state"] = std::move(cell_state);
 }
@@ -454,12 +568,38 @@ std::string_view ObjectRecordOf(std::string_view path) {
 
 // A record of the objects' state that some group or field converts, with
 // those groups and fields in table order; the records in the order the
-// tables first name them.
+// tables first name them. `fields_apart`: no two of the fields name the same
+// member (as a column or as their stored list), so they may be converted
+// together.
 struct ObjectRecordForms {
     std::string_view record;
     std::vector<const NamedValueGroup*> groups;
     std::vector<const FixedArrayField*> fields;
+    bool fields_apart = true;
 };
+
+// The members a fixed array takes or writes.
+std::vector<std::string_view> MemberNamesOf(const FixedArrayField& field) {
+    std::vector<std::string_view> names = {field.member};
+    for (const FixedArrayColumn& column : field.columns) {
+        names.push_back(column.flat_member);
+    }
+    return names;
+}
+
+bool FieldsApart(const std::vector<const FixedArrayField*>& fields) {
+    for (std::size_t a = 0; a < fields.size(); ++a) {
+        for (std::size_t b = a + 1; b < fields.size(); ++b) {
+            for (const std::string_view name : MemberNamesOf(*fields[a])) {
+                const std::vector<std::string_view> others = MemberNamesOf(*fields[b]);
+                if (std::find(others.begin(), others.end(), name) != others.end()) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
 
 const std::vector<ObjectRecordForms>& ConvertedObjectRecords() {
     static const std::vector<ObjectRecordForms> records = [] {
@@ -483,18 +623,24 @@ const std::vector<ObjectRecordForms>& ConvertedObjectRecords() {
                 forms->fields.push_back(&field);
             }
         }
+        for (ObjectRecordForms& forms : list) {
+            forms.fields_apart = FieldsApart(forms.fields);
+        }
         return list;
     }();
     return records;
 }
 
-// Runs `group_step` for every named value group and then `field_step` for
-// every fixed array, each at every node its path reaches. The groups and
-// fields of an object's records are converted object by object (one visit
-// of the list, one lookup per record); the record subtrees are disjoint, so
-// the result is the one of converting table row by table row.
-template <class Json, class GroupStep, class FieldStep>
-void ConvertForms(Json& document, const GroupStep& group_step, const FieldStep& field_step) {
+// Runs `group_step` for every named value group and then `fields_step` for
+// every fixed array, each at every node its path reaches; `fields_step`
+// takes a node's fixed arrays in table order, all of an object record's at
+// once where they are apart. The groups and fields of an object's records
+// are converted object by object (one visit of the list, one lookup per
+// record); the record subtrees are disjoint, so the result is the one of
+// converting table row by table row.
+template <class Json, class GroupStep, class FieldsStep>
+void ConvertForms(Json& document, const GroupStep& group_step, const FieldsStep& fields_step) {
+    using Fields = std::span<const FixedArrayField* const>;
     for (const NamedValueGroup& group : NamedValueGroups()) {
         if (ObjectRecordOf(group.path).empty()) {
             ForEachNodeAtPath(document, group.path, [&](Json& node) { group_step(node, group); });
@@ -502,7 +648,8 @@ void ConvertForms(Json& document, const GroupStep& group_step, const FieldStep& 
     }
     for (const FixedArrayField& field : FixedArrayFields()) {
         if (ObjectRecordOf(field.path).empty()) {
-            ForEachNodeAtPath(document, field.path, [&](Json& node) { field_step(node, field); });
+            const FixedArrayField* const one = &field;
+            ForEachNodeAtPath(document, field.path, [&](Json& node) { fields_step(node, Fields(&one, 1)); });
         }
     }
     if (!document.is_object()) {
@@ -524,10 +671,20 @@ void ConvertForms(Json& document, const GroupStep& group_step, const FieldStep& 
             for (const NamedValueGroup* group : forms.groups) {
                 group_step(*record, *group);
             }
-            for (const FixedArrayField* field : forms.fields) {
-                field_step(*record, *field);
+            if (forms.fields_apart) {
+                fields_step(*record, Fields(forms.fields));
+            } else {
+                for (const FixedArrayField* const& field : forms.fields) {
+                    fields_step(*record, Fields(&field, 1));
+                }
             }
         }
+    }
+}
+
+void ExpandFixedArrays(nlohmann::json& node, std::span<const FixedArrayField* const> fields) {
+    for (const FixedArrayField* field : fields) {
+        ExpandFixedArray(node, *field);
     }
 }
 
@@ -568,12 +725,12 @@ void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& 
 }
 
 void UnpackMapCellState(nlohmann::json& document) {
-    ConvertForms(document, NamedGroupToArray, ExpandFixedArray);
+    ConvertForms(document, NamedGroupToArray, ExpandFixedArrays);
     UnpackCellState(document);
 }
 
 void PackMapCellState(nlohmann::ordered_json& document) {
-    ConvertForms(document, ArrayToNamedGroup, PackFixedArray);
+    ConvertForms(document, ArrayToNamedGroup, PackFixedArrays);
     PackCellState(document);
 }
 

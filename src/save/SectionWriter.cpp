@@ -6,6 +6,7 @@
 #include "content/EnumeratedFields.h"
 #include "foundation/TextConversion.h"
 #include "save/JsonFloatCodec.h"
+#include "save/JsonMembers.h"
 #include "save/RecordReader.h"
 
 namespace tdm::save {
@@ -18,7 +19,16 @@ constexpr std::size_t kFirstListRoom = 16;
 // The member of an object node (a null node becomes an object), appended as
 // null when missing.
 nlohmann::ordered_json& Member(nlohmann::ordered_json& node, std::string_view name) {
-    return node[std::string(name)];
+    if (node.is_object()) {
+        auto& members = node.get_ref<nlohmann::ordered_json::object_t&>();
+        for (auto& member : members) {
+            if (member.first == name) {
+                return member.second;
+            }
+        }
+        return AppendMember(members, name);
+    }
+    return node[std::string(name)];  // a null node becomes an object; anything else is a type error
 }
 
 }  // namespace

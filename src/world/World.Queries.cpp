@@ -205,15 +205,35 @@ std::int32_t World::Hour(const World& world) {
 object::WorldPoint World::RandomWalkPoint() {
     walk_counter.Bump();
     const object::Grid& grid = *game::GameContext::Get().grid;
+    const std::vector<object::GridCell>& cells = grid.cells();
     object::WorldPoint point;
-    for (std::int32_t draw = 0; draw < kWalkPointDraws; ++draw) {
-        point.x = static_cast<float>(static_cast<double>(foundation::GameRand()) / 32767.0 * 3998.0 + 1.0);
-        point.y = static_cast<float>(static_cast<double>(foundation::GameRand()) / 32767.0 * 7998.0 + 1.0);
-        const std::uint32_t word = grid.CellAt(grid.PointToTile(point.x, point.y)).flags;
-        if ((word & kWalkableBits) != 0 && (word & kUnwalkableBits) == 0) {
-            break;
+    std::int32_t draws = 0;
+    // Draws points until one lies on a walkable cell; `next` gives the x
+    // number, then the y number of a draw.
+    const auto search = [&](auto&& next) {
+        while (draws < kWalkPointDraws) {
+            ++draws;
+            point.x = static_cast<float>(static_cast<double>(next()) / 32767.0 * 3998.0 + 1.0);
+            point.y = static_cast<float>(static_cast<double>(next()) / 32767.0 * 7998.0 + 1.0);
+            const std::uint32_t word = cells[grid.CellIndexAtPoint(point.x, point.y)].flags;
+            if ((word & kWalkableBits) != 0 && (word & kUnwalkableBits) == 0) {
+                break;
+            }
         }
+    };
+    const foundation::GameRandThreadState own = foundation::DefaultGameRandState();
+    if (own.state != nullptr && own.calls != nullptr) {
+        // Nothing else draws during the search: the thread's state is stepped
+        // in a copy and stored back with the count of the numbers taken.
+        std::uint32_t state = *own.state;
+        search([&state] { return foundation::NextLcgRand(state); });
+        *own.state = state;
+        *own.calls += 2 * static_cast<std::uint64_t>(draws);
+    } else {
+        search([] { return foundation::GameRand(); });
     }
+    // One point lookup a draw, as PointToTile counts them.
+    grid.CountPointQueries(static_cast<std::uint64_t>(draws));
     point.z = 0.0f;
     return point;
 }

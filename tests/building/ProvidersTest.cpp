@@ -2,6 +2,7 @@
 // search's scores, jitter, closed and beach-closed providers with their
 // thoughts, the unserved counts, the usable-slot test, the slot prices and
 // the fatal content errors.
+#include <functional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -361,6 +362,70 @@ TEST_F(ProvidersTest, TheInlineScoresAgreeWithTheBuildingsCalls) {
     // The mix reaches every way through the search.
     EXPECT_GT(found, 300u);
     EXPECT_GT(thoughtful, 100u);
+}
+
+// The search keeps what it worked out about each listed slot between
+// searches. A slot made a rental since the last search, by its building's
+// definition, the definition's commodities or the commodity catalogue, is
+// seen by the next one exactly as the building's own calls see it.
+TEST_F(ProvidersTest, ASearchSeesSlotKindsChangedSinceTheLastOne) {
+    content::WorldParams& params = *world_.params;
+    // The kinds of this catalogue, not of an earlier test's at the same
+    // address: the table is made again when the commodity count changes.
+    params.commodity_count = 0;
+    CommodityKindTable(params);
+    params.commodities.push_back({6, "Towels", "Towel", params.GetCommodityFamilyId("MEALS")});
+    params.commodity_count = 7;
+    std::vector<Building*> stalls;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        stalls.push_back(&Add("stall", 10 + i, 10));
+    }
+    providers_.Rebuild();
+    ASSERT_EQ(providers_.List(kMeals).size(), 3u);
+    content::BuildingDefinition& stall = params.buildings[fakes::kStall];
+    content::BuildingDefinition& hire = params.buildings[fakes::kLiloHire];  // slot 0: lilos, a rental
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::int32_t beach_closed;  // no beach area: every rental is beach closed
+    } steps[] = {
+        {"none", [] {}, 0},
+        {"the second stall hires lilos", [&] { stalls[1]->definition = &hire; }, 1},
+        {"the second stall sells burgers", [&] { stalls[1]->definition = &stall; }, 0},
+        {"the first stall hires lilos", [&] { stalls[0]->definition = &hire; }, 1},
+        {"the first stall sells burgers", [&] { stalls[0]->definition = &stall; }, 0},
+        {"the stalls hire lilos", [&] { stall.commodity_ids[0] = 4; }, 3},
+        {"the stalls sell burgers", [&] { stall.commodity_ids[0] = 0; }, 0},
+        {"the stalls sell towels", [&] { stall.commodity_ids[0] = 6; }, 0},
+        {"towels are hired",
+         [&] {
+             params.commodities[6].key = "SurfHire";
+             params.commodities.push_back({7, "Spare", "Spare", params.GetCommodityFamilyId("NONE")});
+             params.commodity_count = 8;
+         },
+         3},
+    };
+    const auto search = [&](bool calls) {
+        const foundation::GameRandGenerator copy = [] { return foundation::DefaultGameRand(); };
+        foundation::SetGameRandGenerator(calls ? copy : nullptr);
+        foundation::GameSrand(9);
+        const std::uint64_t draws = foundation::GameRandCalls();
+        const ProviderResult result = Search(kMeals, 11, 12);
+        return std::tuple{result.id,
+                          result.slot,
+                          result.found,
+                          result.passed_over,
+                          result.beach_closed,
+                          foundation::GameRandCalls() - draws,
+                          foundation::GameRand()};
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        const auto inline_scores = search(false);
+        EXPECT_EQ(inline_scores, search(true)) << step.change;
+        EXPECT_EQ(std::get<4>(inline_scores), step.beach_closed) << step.change;
+        EXPECT_EQ(std::get<2>(inline_scores), step.beach_closed < 3) << step.change;
+    }
 }
 
 }  // namespace

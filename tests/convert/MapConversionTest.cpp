@@ -1,5 +1,6 @@
 #include "convert/MapConversion.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -483,6 +484,40 @@ TEST_F(MapConversionTest, BandBuffersGoToTheLowestWaitingTurnFirst) {
     EXPECT_EQ(buffers.Waiting(), 0u);
 }
 
+// Many bands on few sets: never more lent than the limit, and every waiter is
+// woken in the end (a lost wake-up hangs here), sets given back with or
+// without their buffers.
+TEST_F(MapConversionTest, BandBuffersWakeEveryWaiterWithinTheLimit) {
+    for (const int limit : {1, 3}) {
+        SCOPED_TRACE(limit);
+        LayerBandBuffers buffers(limit);
+        std::atomic<int> lent = 0;
+        std::atomic<int> most = 0;
+        std::atomic<int> done = 0;
+        std::vector<std::thread> bands;
+        for (int thread = 0; thread < 8; ++thread) {
+            bands.emplace_back([&, thread] {
+                for (int k = 0; k < 200; ++k) {
+                    std::unique_ptr<LayerBandBuffers::Set> set = buffers.Take(static_cast<std::uint64_t>(k % 5));
+                    const int now = ++lent;
+                    int seen = most.load();
+                    while (now > seen && !most.compare_exchange_weak(seen, now)) {
+                    }
+                    --lent;
+                    buffers.Give((k + thread) % 3 == 0 ? nullptr : std::move(set));
+                    ++done;
+                }
+            });
+        }
+        for (std::thread& band : bands) {
+            band.join();
+        }
+        EXPECT_EQ(done.load(), 8 * 200);
+        EXPECT_LE(most.load(), limit);
+        EXPECT_EQ(buffers.Waiting(), 0u);
+    }
+}
+
 TEST_F(MapConversionTest, JobCountsShardsAndGathererGiveTheSamePack) {
     // Two water keys, 3 and 03, and two maps.
     source_->Put("Data/Maps/Second.BIZ", source_->At("Data/Maps/Isle.BIZ"));
@@ -497,9 +532,12 @@ TEST_F(MapConversionTest, JobCountsShardsAndGathererGiveTheSamePack) {
     EXPECT_TRUE(one.files.contains("maps/second/map.json"));
     test::MemorySink eight;
     ASSERT_TRUE(Convert(eight, 8)) << error_;
-    EXPECT_EQ(eight.files, one.files);
+    EXPECT_EQ(eight.files, one.files);  // the stamp too, whose header eight jobs make beside the conversion
     EXPECT_EQ(eight.order, one.order);
     EXPECT_EQ(count_, count);
+    bool skipped = false;
+    ASSERT_TRUE(Convert(eight, 8, nullptr, &skipped)) << error_;
+    EXPECT_TRUE(skipped);
 
     testing::InProcessExchange exchange;
     for (int shard = 0; shard < 2; ++shard) {

@@ -19,13 +19,13 @@
 #include "game/WorldTestState.h"
 #include "foundation/Settings.h"
 #include "context/GameContext.h"
+#include "image/WritePng16.h"
 #include "render/DisplayResolutions.h"
 #include "render/Renderer.h"
 #include "render/map/MapView.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/widgets/GuiImage.h"
-#include "render/image/WritePng16.h"
 #include "render/ImageMagick.h"
 #include <cstdlib>
 #include <filesystem>

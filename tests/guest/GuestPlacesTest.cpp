@@ -2,8 +2,11 @@
 // a bench, a free spot), the rest on a bench, the first-aid post, the
 // huddles, the flirt with the bar as fallback, walking hand in hand, litter,
 // the repeat count, and the beach and sea searches, on ASCII grids.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,12 @@ using ::testing::IsEmpty;
 
 constexpr object::TileCoord kHome{40, 40};
 
-std::int32_t X(const object::WorldPoint& p) { return static_cast<std::int32_t>(p.x); }
-std::int32_t Y(const object::WorldPoint& p) { return static_cast<std::int32_t>(p.y); }
+std::int32_t X(const object::WorldPoint& p) {
+    return static_cast<std::int32_t>(p.x);
+}
+std::int32_t Y(const object::WorldPoint& p) {
+    return static_cast<std::int32_t>(p.y);
+}
 
 Sent ChangeState(const object::Base& from, const object::Base& to, std::int32_t state) {
     return {object::kChangeState, to.id, from.id, 0, state, 0, -1.0f};
@@ -46,6 +53,17 @@ void ExpectStop(const std::function<void()>& body, const char* check, const char
         },
         ::testing::ExitedWithCode(static_cast<int>(foundation::kInvariantExitCode & 0xFF)), "");
     object::testing::FatalLog::ExpectInvariant(body, check, message);
+}
+
+// Seeds the generator a draw test runs on: a scripted one, installed in
+// `scripted`, or the thread's own default one.
+void UseGenerator(std::optional<fakes::ScriptedRand>& scripted, bool installed, std::uint32_t seed) {
+    if (installed) {
+        scripted.emplace();
+    } else {
+        foundation::SetGameRandGenerator(nullptr);
+    }
+    foundation::GameSrand(seed);
 }
 
 class GuestPlacesTest : public ::testing::Test {
@@ -77,13 +95,15 @@ TEST_F(GuestPlacesTest, OutsideTheSeatedStateABenchIsUsedOnlyOnOneChanceInTen) {
     rand_.Push({20});  // 20 mod 10 = 0
     EXPECT_TRUE(guest.GetConsumePoint());
     EXPECT_EQ(guest.action_state, 20);
-    EXPECT_THAT(world_.Take(), ElementsAre(ChangeState(guest, bench, 4), ToSelf(guest, moves::kToObject, 0, bench.id)));
+    EXPECT_THAT(world_.Take(),
+                ElementsAre(ChangeState(guest, bench, 4), ToSelf(guest, moves::kToObject, 0, bench.id)));
     // Any other draw walks to a free spot within 250 of the guest.
     guest.action_state = 7;
     rand_.Push({21, 300, 1499});
     EXPECT_TRUE(guest.GetConsumePoint());
     EXPECT_EQ(guest.action_state, 7);
-    EXPECT_THAT(world_.Take(), ElementsAre(ToSelf(guest, moves::kOverGround, X(guest.pos) + 50, Y(guest.pos) + 249)));
+    EXPECT_THAT(world_.Take(),
+                ElementsAre(ToSelf(guest, moves::kOverGround, X(guest.pos) + 50, Y(guest.pos) + 249)));
     EXPECT_EQ(rand_.Left(), 0u);
 }
 
@@ -93,7 +113,7 @@ TEST_F(GuestPlacesTest, TheNearestUsableBenchWinsAndTheLaterOneOnATie) {
         std::vector<std::pair<object::TileCoord, char>> benches;  // 'u' usable, 'v' vandalised, 'f' full,
                                                                   // 'b' busy (state 4), 'n' no scenery type,
                                                                   // 'i' items at the limit
-        int used;  // index, -1 none
+        int used;                                                 // index, -1 none
         bool chance_drawn = true;
     };
     const Case cases[] = {
@@ -131,10 +151,11 @@ TEST_F(GuestPlacesTest, TheNearestUsableBenchWinsAndTheLaterOneOnATie) {
         EXPECT_TRUE(guest.GetConsumePoint());
         if (c.used >= 0) {
             const building::Scenery& bench = *benches[static_cast<std::size_t>(c.used)];
-            EXPECT_THAT(world.Take(),
-                        ElementsAre(ChangeState(guest, bench, 4), ToSelf(guest, moves::kToObject, 0, bench.id)));
+            EXPECT_THAT(world.Take(), ElementsAre(ChangeState(guest, bench, 4),
+                                                  ToSelf(guest, moves::kToObject, 0, bench.id)));
         } else {
-            EXPECT_THAT(world.Take(), ElementsAre(ToSelf(guest, moves::kOverGround, X(guest.pos), Y(guest.pos))));
+            EXPECT_THAT(world.Take(),
+                        ElementsAre(ToSelf(guest, moves::kOverGround, X(guest.pos), Y(guest.pos))));
         }
         if (c.what == std::string("without a scenery type")) {
             benches[0]->definition = &world.guests.params->scenery[building::fakes::scenery_kinds::kBench];
@@ -159,7 +180,8 @@ TEST_F(GuestPlacesTest, ASeatedGuestJoinsTheFirstSeatedFriendWithAWalkableSide) 
     EXPECT_TRUE(guest.GetConsumePoint());
     EXPECT_EQ(guest.action_state, 1);
     EXPECT_EQ(guest.activity_person, seated.id);
-    EXPECT_THAT(world_.Take(), ElementsAre(ToSelf(guest, moves::kOverGround, X(seated.pos) - 20, Y(seated.pos))));
+    EXPECT_THAT(world_.Take(),
+                ElementsAre(ToSelf(guest, moves::kOverGround, X(seated.pos) - 20, Y(seated.pos))));
     // Without a friend the seated guest draws a free spot and stands.
     seated.action_state = 0;
     far_side.action_state = 0;
@@ -176,7 +198,8 @@ TEST_F(GuestPlacesTest, TheFreeSpotStaysBelowX4096AndFallsBackOnTheGuestsOwnPoin
     guest.state = 13;
     rand_.Push({282, 250, 249, 251});
     EXPECT_TRUE(guest.GetConsumePoint());
-    EXPECT_THAT(world_.Take(), ElementsAre(ToSelf(guest, moves::kOverGround, X(guest.pos) - 1, Y(guest.pos) + 1)));
+    EXPECT_THAT(world_.Take(),
+                ElementsAre(ToSelf(guest, moves::kOverGround, X(guest.pos) - 1, Y(guest.pos) + 1)));
 
     fakes::GuestPlacesWorld dry('g');
     fakes::LogCapture log;
@@ -226,6 +249,46 @@ TEST_F(GuestPlacesTest, ASickGuestGoesToAnOpenFirstAidPostElseToItsHotelElseHome
     rand_.Push({3});  // 3 mod 2: the second post
     EXPECT_TRUE(guest.LookForIllPoint());
     EXPECT_THAT(world_.Take(), ElementsAre(ToSelf(guest, moves::kToObject, 1, open.id)));
+}
+
+TEST_F(GuestPlacesTest, TheVandalTargetsOfEachKindAreWhatTheByNameQueryGivesInItsOrder) {
+    // Names of any case, near misses, a name filling the whole field and a
+    // guest named like a bench (the guests come before the scenery).
+    const auto rename = [](object::Base& object, const char* name) {
+        std::memset(object.name, 0, sizeof object.name);
+        std::memcpy(object.name, name, std::min(std::strlen(name), sizeof object.name));
+    };
+    for (const char* name : {"BIN", "bench", "Street_Lamp", "Bins", "Bi", "STREET_LAMPS", "bin", "BENCH", "",
+                             "BinBinBinBinBinBinBinBinBinBinBin"}) {
+        rename(world_.AddScenery("BIN", {30, 30}), name);
+    }
+    rename(Place("m025", kHome), "Bench");
+    const object::Manager& objects = *world_.guests.objects;
+    VandalTargetLists lists;
+    const VandalTargetLists& found = FindVandalTargets(objects, lists);
+    EXPECT_EQ(&found, &lists);
+    const char* const kinds[] = {"Bin", "Bench", "STREET_LAMP"};
+    for (std::size_t kind = 0; kind < found.size(); ++kind) {
+        SCOPED_TRACE(kinds[kind]);
+        EXPECT_EQ(found[kind], objects.GetObjectsNamed(kinds[kind]));
+    }
+    EXPECT_EQ(found[0].size(), 2u);
+    ASSERT_EQ(found[1].size(), 3u);
+    EXPECT_EQ(found[1].front()->type, object::kGuestClass);
+    EXPECT_EQ(found[2].size(), 1u);
+    // Held, the lists of the moment of holding are given (a scenery
+    // added meanwhile is not among them); afterwards a fresh pass again.
+    {
+        const HeldVandalTargets held(objects);
+        rename(world_.AddScenery("BIN", {31, 31}), "Bin");
+        VandalTargetLists unused;
+        const VandalTargetLists& during = FindVandalTargets(objects, unused);
+        EXPECT_NE(&during, &unused);
+        EXPECT_EQ(during, lists);
+    }
+    VandalTargetLists after;
+    EXPECT_EQ(FindVandalTargets(objects, after)[0], objects.GetObjectsNamed("Bin"));
+    EXPECT_EQ(after[0].size(), 3u);
 }
 
 TEST_F(GuestPlacesTest, TheHuddlesGatherOnTheRightGroundNearTheServePoint) {
@@ -288,9 +351,9 @@ TEST_F(GuestPlacesTest, AMaleGuestFlirtsWithAMatchingWomanNearbyAndOtherwiseHead
     EXPECT_TRUE(guest.LookForTotty());
     EXPECT_EQ(guest.action_state, 1);
     EXPECT_EQ(guest.activity_person, woman.id);
-    EXPECT_THAT(world_.Take(), ElementsAre(Sent{21, woman.id, guest.id, 0, 0, 0, -1.0f},
-                                           ChangeState(guest, woman, 35),
-                                           ToSelf(guest, moves::kOverGround, X(woman.pos) - 20, Y(woman.pos))));
+    EXPECT_THAT(world_.Take(),
+                ElementsAre(Sent{21, woman.id, guest.id, 0, 0, 0, -1.0f}, ChangeState(guest, woman, 35),
+                            ToSelf(guest, moves::kOverGround, X(woman.pos) - 20, Y(woman.pos))));
     const auto& faced = static_cast<object::fakes::FakeSpriteInstance*>(woman.sprite)->faced;
     ASSERT_EQ(faced.size(), 1u);
     EXPECT_EQ(faced[0].first, guest.pos);
@@ -353,8 +416,8 @@ TEST_F(GuestPlacesTest, TheNearestOpenBarFallsBackOnTheFirstBuildingAndItsTileDr
     const std::optional<object::TileCoord> tile = FindBarTile(walker);
     ASSERT_TRUE(tile.has_value());
     EXPECT_EQ(*tile, (object::TileCoord{70, 20}));
-    EXPECT_THAT(log.lines,
-                ElementsAre("guest " + std::to_string(walker.id) + ": the bar tile draw gave up after 10000 tries"));
+    EXPECT_THAT(log.lines, ElementsAre("guest " + std::to_string(walker.id) +
+                                       ": the bar tile draw gave up after 10000 tries"));
 }
 
 TEST_F(GuestPlacesTest, HandInHandThePartnerWalksBesideTheGuestAndTheHandsSwap) {
@@ -413,9 +476,12 @@ TEST_F(GuestPlacesTest, LitterFollowsTheAnimationAndIsCreatedOnlyWhereLitterIsAl
         const char* litter;  // null: none
     };
     const Case cases[] = {
-        {"D_STAND_DROPDRINK", 3, "Littercancrush"}, {"D_WALK_DRINK", 4, "Littercanstand"},
-        {"D_STAND_DROPICE", 0, "Littericesplat"},   {"d_walk_burger", 0, "Litterburger"},
-        {"D_STAND_DROPBURGER", 0, "Litterburger"},  {"D_STAND_VOMIT", 0, "LitterPuke"},
+        {"D_STAND_DROPDRINK", 3, "Littercancrush"},
+        {"D_WALK_DRINK", 4, "Littercanstand"},
+        {"D_STAND_DROPICE", 0, "Littericesplat"},
+        {"d_walk_burger", 0, "Litterburger"},
+        {"D_STAND_DROPBURGER", 0, "Litterburger"},
+        {"D_STAND_VOMIT", 0, "LitterPuke"},
         {"D_WALK_NORMAL", 0, nullptr},
     };
     Guest& guest = Place("m025", {41, 43});
@@ -482,8 +548,8 @@ TEST_F(GuestPlacesTest, TheRepeatCountScalesTheTypesMaximumForTheConsumedDesires
         std::int32_t after;
     };
     const Case cases[] = {
-        {kMeals, 0.2f, 7, 1},    {kMeals, 2.5f, 7, 10},  {kAlcohol, 1.0f, 0, 4}, {kFight, 0.5f, 0, 2},
-        {kSunbathe, 3.0f, 6, 6}, {kSunbathe, 3.0f, 0, 1}, {kPills, 3.0f, 0, 1},  {kStroll, 3.0f, 2, 2},
+        {kMeals, 0.2f, 7, 1},     {kMeals, 2.5f, 7, 10},   {kAlcohol, 1.0f, 0, 4}, {kFight, 0.5f, 0, 2},
+        {kSunbathe, 3.0f, 6, 6},  {kSunbathe, 3.0f, 0, 1}, {kPills, 3.0f, 0, 1},   {kStroll, 3.0f, 2, 2},
         {kUmbrellas, 3.0f, 5, 5}, {kScared, 3.0f, 0, 1},
     };
     for (const Case& c : cases) {
@@ -552,6 +618,151 @@ TEST_F(GuestPlacesTest, ABeachNeverFreeAllRoundGivesTheNearestCellAfterAThousand
     }
 }
 
+TEST_F(GuestPlacesTest, DrawsThatCannotSucceedTakeTheirRandomNumbersAll) {
+    // On grass the bar has no walkable cell in reach and the complaints hut
+    // no path: the bar's 10,000 pairs, and the hut's 1,000 pairs and the
+    // last one, through an installed generator and the default one (whose
+    // state the searches may step at once).
+    struct Case {
+        const char* what;
+        const char* building;
+        std::uint64_t numbers;
+    };
+    const Case cases[] = {{"the bar tile draw", "bar", 2u * 10000u},
+                          {"the huddle", "complaints_hut", 2u * 1001u}};
+    for (const Case& c : cases) {
+        for (const bool installed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (installed ? ", installed generator" : ", default generator"));
+            fakes::GuestPlacesWorld dry('g');
+            fakes::LogCapture log;
+            Guest& guest = dry.Make("m025", kHome);
+            building::Building& building = dry.AddBuilding(c.building, {70, 20});
+            building.serve_point = {building.pos.x + 10.0f, building.pos.y + 20.0f, 0.0f};
+            std::optional<fakes::ScriptedRand> scripted;
+            UseGenerator(scripted, installed, 77);
+            std::uint32_t expected = 77;
+            for (std::uint64_t i = 0; i < c.numbers; ++i) {
+                (void)foundation::NextLcgRand(expected);
+            }
+            const std::uint64_t draws = foundation::GameRandCalls();
+            if (std::string(c.building) == "bar") {
+                EXPECT_EQ(FindBarTile(guest), std::optional(building.GetTile()));
+                EXPECT_THAT(log.lines, ElementsAre("guest " + std::to_string(guest.id) +
+                                                   ": the bar tile draw gave up after 10000 tries"));
+            } else {
+                EXPECT_TRUE(guest.HuddleComplaintsOffice());
+                const object::WorldPoint serve = building.GetServePosition();
+                EXPECT_EQ(guest.walk_points_of_guest[0].x, serve.x);
+                EXPECT_EQ(guest.walk_points_of_guest[0].y, serve.y);
+            }
+            EXPECT_EQ(foundation::GameRandCalls() - draws, c.numbers);
+            EXPECT_EQ(foundation::GameRand(), foundation::NextLcgRand(expected));
+        }
+    }
+}
+
+TEST_F(GuestPlacesTest,
+       TheBarTileDrawsGiveTheSameTilesAndNumbersWithTheBarsReachHeldAndStartAfreshAtAnotherBar) {
+    // On grass with one path cell in the reach of each of two open wine bars,
+    // at different offsets: three draws round the first bar, then three
+    // round a nearer second, with and without a held reach, through an
+    // installed generator and the default one.
+    struct Outcome {
+        std::vector<std::optional<object::TileCoord>> tiles;
+        std::uint64_t numbers = 0;
+        int next = 0;
+    };
+    constexpr object::TileCoord kFirstCell{73, 18};
+    constexpr object::TileCoord kSecondCell{16, 64};
+    const auto draw = [](bool held, bool installed) {
+        fakes::GuestPlacesWorld dry('g');
+        dry.map.Set(kFirstCell, 'p');
+        dry.map.Set(kSecondCell, 'p');
+        Guest& guest = dry.Make("m025", kHome);
+        dry.AddBuilding("wine_bar", {70, 20}).open_status = building::kOpen;
+        std::optional<fakes::ScriptedRand> scripted;
+        UseGenerator(scripted, installed, 77);
+        const std::uint64_t before = foundation::GameRandCalls();
+        std::optional<HeldBarReach> reach;
+        if (held) {
+            reach.emplace();
+        }
+        Outcome outcome;
+        for (int run = 0; run < 6; ++run) {
+            if (run == 3) {
+                dry.AddBuilding("wine_bar", {20, 60}).open_status = building::kOpen;
+            }
+            outcome.tiles.push_back(FindBarTile(guest, false));
+        }
+        outcome.numbers = foundation::GameRandCalls() - before;
+        outcome.next = foundation::GameRand();
+        return outcome;
+    };
+    // The installed generator's numbers come one GameRand call at a time:
+    // the default one's, stepped on the thread's state, are the same.
+    const Outcome called = draw(false, true);
+    EXPECT_THAT(called.tiles,
+                ElementsAre(kFirstCell, kFirstCell, kFirstCell, kSecondCell, kSecondCell, kSecondCell));
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed generator" : "default generator");
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "held reach" : "reach of each draw");
+            const Outcome outcome = draw(held, installed);
+            EXPECT_EQ(outcome.tiles, called.tiles);
+            EXPECT_EQ(outcome.numbers, called.numbers);
+            EXPECT_EQ(outcome.next, called.next);
+        }
+    }
+}
+
+TEST_F(GuestPlacesTest, TheSunbathePointsAreTheSameWithTheBeachCellsHeldAndAnotherAreaStartsAfresh) {
+    // Two beaches with cells free all round: five searches from a guest by
+    // the first, five from one by the second, with and without the cells
+    // held, through an installed generator and the default one.
+    struct Outcome {
+        std::vector<object::WorldPoint> targets;
+        std::uint64_t numbers = 0;
+        int next = 0;
+    };
+    const auto search = [](bool held, bool installed) {
+        fakes::GuestPlacesWorld beach('p');
+        beach.map.Draw(30, 44,
+                       {"ssssssssssss", "ssssssssssss", "sssssBssssss", "ssssssssssss", "bbbbbbbbbbbb"});
+        beach.map.Draw(84, 84, {"sssssss", "sssssss", "sssBsss", "sssssss"});
+        beach.map.grid->AddBeachArea(beach.map.Area("sbB", 80, 80, 100, 100));
+        beach.map.grid->AddBeachArea(beach.map.Area("sbB", 20, 40, 50, 50));
+        Guest& first = beach.Make("m025", kHome);
+        Guest& second = beach.Make("m025", {86, 86});
+        std::optional<fakes::ScriptedRand> scripted;
+        UseGenerator(scripted, installed, 5);
+        const std::uint64_t before = foundation::GameRandCalls();
+        std::optional<HeldBeachCells> cells;
+        if (held) {
+            cells.emplace();
+        }
+        Outcome outcome;
+        for (Guest* guest : {&first, &second}) {
+            for (int run = 0; run < 5; ++run) {
+                outcome.targets.push_back(guest->FindSunbathePoint()->target);
+            }
+        }
+        outcome.numbers = foundation::GameRandCalls() - before;
+        outcome.next = foundation::GameRand();
+        return outcome;
+    };
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed generator" : "default generator");
+        const Outcome plain = search(false, installed);
+        const Outcome held = search(true, installed);
+        ASSERT_EQ(plain.targets.size(), 10u);
+        EXPECT_EQ(held.targets, plain.targets);
+        EXPECT_EQ(held.numbers, plain.numbers);
+        EXPECT_EQ(held.next, plain.next);
+        // Each guest's points lie on its own beach.
+        EXPECT_LT(plain.targets[4].x, plain.targets[5].x);
+    }
+}
+
 TEST_F(GuestPlacesTest, AFreeCellDrawnAfterManyTakenOnesIsStillTheSunbathePoint) {
     // The beach of the first sunbathe test: (35, 46) is the building, (38, 45)
     // free all round; twenty draws of the building before the free cell.
@@ -582,7 +793,8 @@ protected:
         }
     }
     object::GridArea& AddSea(std::uint32_t left, std::uint32_t top, std::uint32_t size, bool closed = false) {
-        world_.map.grid->AddSeaArea(world_.map.Area("~w", left, top, left + size - 1, top + size - 1, closed));
+        world_.map.grid->AddSeaArea(
+            world_.map.Area("~w", left, top, left + size - 1, top + size - 1, closed));
         return world_.map.grid->sea_areas().back();
     }
 };
@@ -626,7 +838,8 @@ TEST_F(GuestSeaSearchTest, TheStartCellSkipsAreasWithoutAFreeCellAndTheSwimSearc
     const PlaceRecord swim = *guest.FindSwimPoint(guest.pos.x, guest.pos.y);
     EXPECT_EQ(world_.map.grid->PointToTile(swim.nearest.x, swim.nearest.y), (object::TileCoord{90, 90}));
     const PlaceRecord nearest = *guest.FindNearestSeaPoint(guest.pos.x, guest.pos.y);
-    EXPECT_EQ(world_.map.grid->PointToTile(nearest.nearest.x, nearest.nearest.y), (object::TileCoord{60, 40}));
+    EXPECT_EQ(world_.map.grid->PointToTile(nearest.nearest.x, nearest.nearest.y),
+              (object::TileCoord{60, 40}));
 }
 
 TEST_F(GuestSeaSearchTest, TheTargetIsDrawnStrictlyThenLooselyAndTheNearestCellOnceTheDrawsGiveUp) {
@@ -657,13 +870,14 @@ TEST_F(GuestSeaSearchTest, TheTargetIsDrawnStrictlyThenLooselyAndTheNearestCellO
     const PlaceRecord none = *swimmer.FindSwimPoint(swimmer.pos.x, swimmer.pos.y);
     EXPECT_EQ(none.target.x, none.nearest.x);
     EXPECT_EQ(none.target.y + 32.0f, none.nearest.y);
-    EXPECT_THAT(log.lines,
-                ElementsAre("guest " + std::to_string(swimmer.id) + ": the loose sea draw gave up after 10000 tries"));
+    EXPECT_THAT(log.lines, ElementsAre("guest " + std::to_string(swimmer.id) +
+                                       ": the loose sea draw gave up after 10000 tries"));
 }
 
 TEST_F(GuestSeaSearchTest, TheSearchesWithoutTheirAreasStopAtTheInvariant) {
     Guest& guest = Place("m025", kHome);
-    ExpectStop([&] { guest.FindSunbathePoint(); }, counters::kFindSunbathePoint, "the beach redraw loop ran out");
+    ExpectStop([&] { guest.FindSunbathePoint(); }, counters::kFindSunbathePoint,
+               "the beach redraw loop ran out");
     ExpectStop([&] { guest.FindNearestSeaPoint(guest.pos.x, guest.pos.y); }, counters::kFindNearestSeaPoint,
                "the sea search ran out");
     // No open area: the swim search has none; an empty first area fails both.
@@ -671,7 +885,8 @@ TEST_F(GuestSeaSearchTest, TheSearchesWithoutTheirAreasStopAtTheInvariant) {
     world_.map.grid->AddSeaArea(object::GridArea{});
     ExpectStop([&] { guest.FindSwimPoint(guest.pos.x, guest.pos.y); }, counters::kFindSwimPoint,
                "the sea search ran out");
-    ExpectStop([&] { guest.HuddleComplaintsOffice(); }, counters::kHuddleComplaintsOffice, "no complaints hut");
+    ExpectStop([&] { guest.HuddleComplaintsOffice(); }, counters::kHuddleComplaintsOffice,
+               "no complaints hut");
     ExpectStop([&] { guest.HuddleWharf(); }, counters::kHuddleWharf, "no wharf");
 }
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "HarnessLog.h"
+#include "image/WritePng16.h"
 #include "support/TestSupport.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/runner/GoldenImages.h"
 #include "harness/runner/RunState.h"
 #include "image/PngReader.h"
-#include "render/image/WritePng16.h"
 
 namespace tdm::test {
 namespace {

@@ -6,6 +6,8 @@
 // off, and the isolated run that leaves no trace.
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "harness/model/ModelStats.h"
 #include "object/Grid.h"
 #include "object/MessageHandler.h"
+#include "object/Route.h"
 #include "object/TileFlags.h"
 #include "object/fakes/FakeWorld.h"
 
@@ -81,6 +84,9 @@ public:
         guest.missed_purchase = false;
         return guest;
     }
+    // The routes put back by isolated runs, each taking the guest's state
+    // or with it held.
+    void RunsPutTheRouteBack(bool held);
     void Receive(Guest& guest, std::int32_t data, float value = 0.0f) {
         message_.data = data;
         message_.float_data = value;
@@ -322,8 +328,8 @@ TEST_F(GuestModelChecksTest, SpotKindsAgainstTheModel) {
         std::uint32_t state;
         std::size_t event;  // SpotOpinionEvents index
     };
-    const Case cases[] = {{"m025", 0, 0, 0},  {"m025", 1, 0, 1},  {"m025", 2, 0, 2},   {"m025", 3, 0, 3},
-                          {"m025", 4, 0, 4},  {"m025", 6, 0, 6},  {"m025", 8, 0, 8},   {"m025", 10, 54, 10},
+    const Case cases[] = {{"m025", 0, 0, 0},  {"m025", 1, 0, 1},   {"m025", 2, 0, 2},  {"m025", 3, 0, 3},
+                          {"m025", 4, 0, 4},  {"m025", 6, 0, 6},   {"m025", 8, 0, 8},  {"m025", 10, 54, 10},
                           {"f026", 5, 0, 11}, {"m025", 3, 22, 11}, {"m025", 12, 0, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -506,6 +512,60 @@ TEST_F(GuestModelChecksTest, TheIsolatedRunLeavesTheGuestAndTheQueueAsTheyWere) 
     EXPECT_TRUE(guest::GuestSnapshot(guest) == before);
 }
 
+TEST_F(GuestModelChecksTest, IsolatedRunsPutTheRouteBackAndKeepNoShareOfIt) {
+    // A routine that drops the guest's route, one that walks another, and
+    // one that does so inside a nested isolated run (which keeps a state of
+    // its own), each taking the guest's state or with it held: afterwards
+    // the guest holds its own route again at its step, and the only shares
+    // of either route are the guest's and the test's (kept states hold none
+    // once their runs end, a held one none once it goes).
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held state" : "state taken each run");
+        RunsPutTheRouteBack(held);
+    }
+}
+
+void GuestModelChecksTest::RunsPutTheRouteBack(bool held) {
+    Guest& guest = Make();
+    const auto own = std::make_shared<object::path::Route>();
+    own->steps.assign(3, object::TileCoord{1, 1});
+    const auto other = std::make_shared<object::path::Route>();
+    guest.path = object::RouteHolder::OnRoute(own, false);
+    guest.path->current_step = 2;
+    const std::function<void(Guest&)> walk_other = [&other](Guest& g) {
+        object::ReleaseRouteHolder(std::move(g.path));
+        g.path = object::RouteHolder::OnRoute(other, true);
+    };
+    const std::vector<std::function<void(Guest&)>> routines = {
+        [](Guest& g) { object::ReleaseRouteHolder(std::move(g.path)); },
+        walk_other,
+        [&walk_other, &other](Guest& g) {
+            walk_other(g);
+            RunGuestIsolated(
+                g, {}, nullptr, [](Guest& inner) { object::ReleaseRouteHolder(std::move(inner.path)); },
+                IsolatedKind::kWrapper);
+            EXPECT_EQ(g.path != nullptr ? g.path->route : std::shared_ptr<object::path::Route>(), other);
+        },
+    };
+    std::optional<HeldGuestState> hold;
+    if (held) {
+        hold.emplace(guest);
+    }
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        SCOPED_TRACE(i);
+        RunGuestIsolated(guest, {}, nullptr, routines[i], IsolatedKind::kWrapper);
+        ASSERT_NE(guest.path, nullptr);
+        EXPECT_EQ(guest.path->route, own);
+        EXPECT_EQ(guest.path->current_step, 2u);
+        EXPECT_EQ(own.use_count(), held ? 3 : 2);
+        EXPECT_EQ(other.use_count(), 1);
+    }
+    hold.reset();
+    EXPECT_EQ(own.use_count(), 2);
+    object::ReleaseRouteHolder(std::move(guest.path));
+    EXPECT_EQ(own.use_count(), 1);
+}
+
 TEST(GuestModelVandalLook, TheExpectedTargetIsTheNearestWithinTheRoutinesReach) {
     struct Case {
         const char* what;
@@ -598,8 +658,8 @@ TEST(GuestModelVandalise, OutsideTheVandalStatesNothingButTheClaimIsSent) {
             EXPECT_EQ(stats.bad, 0u) << stats.first_failure;
         } else {
             EXPECT_EQ(stats.bad, 2u) << stats.first_failure;
-            EXPECT_EQ(stats.first_failure, std::string("first bad (") + c.failing + "): guest=" +
-                                               std::to_string(guest.id) + " building=-1");
+            EXPECT_EQ(stats.first_failure, std::string("first bad (") + c.failing +
+                                               "): guest=" + std::to_string(guest.id) + " building=-1");
         }
     }
 }

@@ -1,7 +1,7 @@
 // The PNG writer of 16-bit frames: the stored-block zlib layout, the channel
 // widening and the refusals, byte for byte; random frames against pngcheck,
 // python3's zlib and ImageMagick (png16_check.py).
-#include "render/image/WritePng16.h"
+#include "image/WritePng16.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "render/image/PngChunks.h"
-#include "render/image/PngChunks_internal.h"
-#include "render/image/WritePng16_internal.h"
+#include "image/PngChunks.h"
+#include "image/PngChunks_internal.h"
+#include "image/WritePng16_internal.h"
 #include "support/TestScale.h"
 #include "support/TestSupport.h"
 

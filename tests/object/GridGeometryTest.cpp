@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdio>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,51 @@ TEST_F(GridGeometryTest, VisibleTileRangeStaysInsideTheIsland) {
     EXPECT_GE(range.first_row + range.rows - 1, static_cast<std::int32_t>(bottom_right.row));
 }
 
+// The point lookup's inline path against the plain one (the tile of
+// PointToStaggeredTile, wrapped again by TileCellIndex): power-of-two and
+// other half cells, a grid small enough that points wrap, and points on the
+// diamonds' edges, off the map, NaN and beyond the 64-bit range.
+TEST(GridCellAtPointTest, FindsTheCellOfThePointsTile) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        std::uint32_t width;
+        std::uint32_t height;
+        std::uint32_t cell_size;
+    } grids[] = {{kSide, kSide, 64}, {5, 3, 64},        {kSide, kSide, 16}, {7, 9, 2},
+                 {7, 9, 3},          {kSide, kSide, 6}, {4, 4, 1}};
+    std::vector<std::pair<float, float>> points = {
+        {kNaN, 100}, {100, kNaN},    {kInf, 5},          {5, -kInf},   {1e30f, 1e30f}, {-1e30f, 7},
+        {-20, 40},   {-0.5f, -0.5f}, {4095.9f, 8191.9f}, {4e9f, 8e9f}, {-4e9f, 3},     {16777216.0f, 33},
+    };
+    // Every integer and half point of a few cells (the edges and corners),
+    // and points spread over and around the map.
+    for (float y = -70.0f; y <= 200.0f; y += 0.5f) {
+        for (float x = -70.0f; x <= 200.0f; x += 0.5f) {
+            points.emplace_back(x, y);
+        }
+    }
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float x = static_cast<float>(state >> 8) / 16777216.0f * 12000.0f - 4000.0f;
+        state = state * 1664525u + 1013904223u;
+        const float y = static_cast<float>(state >> 8) / 16777216.0f * 24000.0f - 8000.0f;
+        points.emplace_back(x, y);
+    }
+    for (const auto& g : grids) {
+        Grid grid{g.width, g.height, g.cell_size};
+        for (const auto& [x, y] : points) {
+            const TileCoord tile = PointToStaggeredTile(g.cell_size, g.width, g.height, x, y);
+            const std::size_t index = TileCellIndex(g.width, g.height, tile.column, tile.row);
+            ASSERT_EQ(grid.CellIndexAtPoint(x, y), index)
+                << "cell size " << g.cell_size << " grid " << g.width << "x" << g.height << " at " << x
+                << ", " << y;
+            ASSERT_EQ(&grid.GetCellAtPoint(x, y), &grid.cells()[index]);
+        }
+    }
+}
+
 TEST_F(GridGeometryTest, EveryQueryCountsOnceUnderItsLabel) {
     const struct {
         const char* label;
@@ -236,6 +283,7 @@ TEST_F(GridGeometryTest, EveryQueryCountsOnceUnderItsLabel) {
         {counters::kGridQueries, [](Grid& g) { (void)g.PointToTile(1, 1); }},
         {counters::kGridQueries, [](Grid& g) { (void)g.IsNeighbour(1, 1, 2, 1); }},
         {counters::kGridQueries, [](Grid& g) { (void)g.GetCellAtPoint(1, 1); }},
+        {counters::kGridQueries, [](Grid& g) { g.CountPointQueries(1); }},
         {counters::kGridQueries, [](Grid& g) { (void)g.TestTileFlags(1, 1, 0); }},
         {counters::kGridQueries, [](Grid&) { (void)Grid::FootprintLeavesGrid(10, 10, 2, 2); }},
         {counters::kTileToWorld, [](Grid& g) { (void)g.TileToWorld(1, 1, kTileTop); }},

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "content/WorldParams.h"
+#include "foundation/Counter.h"
 #include "foundation/GameRandom.h"
 #include "object/Base.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
+#include "object/ObjectCounters.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
 #include "world/support/HeadlessWorld.h"
@@ -164,6 +166,75 @@ TEST_F(WorldQueriesTest, RandomWalkPointsLieOnWalkableCells) {
     const std::uint64_t before = foundation::GameRandCalls();
     (void)World::RandomWalkPoint();
     EXPECT_EQ(foundation::GameRandCalls() - before, 200000u);
+}
+
+// The search as a plain loop: two game numbers a draw, the cell through
+// PointToTile and CellAt.
+object::WorldPoint PlainWalkPoint(const object::Grid& grid) {
+    object::WorldPoint point;
+    for (int draw = 0; draw < 100000; ++draw) {
+        point.x = static_cast<float>(static_cast<double>(foundation::GameRand()) / 32767.0 * 3998.0 + 1.0);
+        point.y = static_cast<float>(static_cast<double>(foundation::GameRand()) / 32767.0 * 7998.0 + 1.0);
+        const std::uint32_t word = grid.CellAt(grid.PointToTile(point.x, point.y)).flags;
+        if ((word & 0x10000082u) != 0 && (word & 0x8010u) == 0) {
+            break;
+        }
+    }
+    return point;
+}
+
+std::uint32_t g_played_state = 0;
+int PlayedNumber() {
+    g_played_state = g_played_state * 1103515245u + 12345u;
+    return static_cast<int>((g_played_state >> 16) & 0x7FFFu);
+}
+
+TEST_F(WorldQueriesTest, RandomWalkPointDrawsAsThePlainSearch) {
+    object::Grid& grid = *world_->grid();
+    // Few walkable cells, so that a search takes many draws; some of them
+    // also blocked.
+    for (std::size_t i = 0; i < grid.cells().size(); ++i) {
+        const std::uint32_t walkable = i % 97 == 0    ? 0x2u
+                                       : i % 211 == 0 ? 0x80u
+                                       : i % 313 == 0 ? 0x10000000u
+                                                      : 0u;
+        grid.cells()[i].flags = walkable | (i % 3 == 0 ? 0x8000u : 0u) | (i % 5 == 0 ? 0x10u : 0u);
+    }
+    const foundation::Counter& queries = *foundation::FindCounter(object::counters::kGridQueries);
+    struct Run {
+        object::WorldPoint point;
+        std::uint64_t numbers;
+        std::uint64_t queries;
+        int next;
+    };
+    const auto run = [&](std::uint32_t seed, auto&& search) {
+        foundation::GameSrand(seed);
+        g_played_state = seed;
+        const std::uint64_t calls = foundation::GameRandCalls();
+        const std::uint64_t counted = queries.calls.load();
+        const object::WorldPoint point = search();
+        return Run{point, foundation::GameRandCalls() - calls, queries.calls.load() - counted,
+                   foundation::GameRand()};
+    };
+    std::uint64_t numbers = 0;
+    // The thread's own generator, then numbers played through another one.
+    for (const bool played : {false, true}) {
+        foundation::SetGameRandGenerator(played ? &PlayedNumber : nullptr);
+        for (const std::uint32_t seed : {1u, 3u, 77u, 4242u, 123456u, 0xFFFFFFFFu}) {
+            const Run fast = run(seed, [] { return World::RandomWalkPoint(); });
+            const Run plain = run(seed, [&] { return PlainWalkPoint(grid); });
+            EXPECT_EQ(fast.point.x, plain.point.x) << seed << " " << played;
+            EXPECT_EQ(fast.point.y, plain.point.y) << seed << " " << played;
+            EXPECT_EQ(fast.point.z, 0.0f);
+            EXPECT_EQ(fast.numbers, plain.numbers) << seed << " " << played;
+            numbers += fast.numbers;
+            EXPECT_EQ(fast.queries, plain.queries) << seed << " " << played;
+            EXPECT_EQ(fast.next, plain.next) << seed << " " << played;
+        }
+    }
+    foundation::SetGameRandGenerator(nullptr);
+    // The searches went past many unwalkable cells.
+    EXPECT_GT(numbers, 12u * 20u);
 }
 
 TEST_F(WorldQueriesTest, BrowsingRunsThroughNamesCyclically) {

@@ -14,7 +14,7 @@
 
 #include "convert/graphics/PngEncoder_internal.h"
 #include "convert/graphics/ZlibCompress.h"
-#include "render/image/PngChunks.h"
+#include "image/PngChunks.h"
 
 namespace tdm::convert {
 namespace {

@@ -1,5 +1,7 @@
 // The checks of the fight, vandalism, illness, repeat-action and drowning
 // routines.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -12,12 +14,14 @@
 #include "content/WorldParams.h"
 #include "context/GameContext.h"
 #include "guest/Guest.h"
+#include "guest/GuestPlaces.h"
 #include "guest/GuestServices.h"
 #include "harness/model/GuestChecks.h"
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
 #include "harness/model/ModelStats.h"
 #include "object/Grid.h"
+#include "object/GridGeometry.h"
 #include "object/Manager.h"
 #include "object/ScriptStrings.h"
 #include "object/SpriteInstance.h"
@@ -66,6 +70,46 @@ bool Passthrough(guest::GuestOperation live, guest::Guest& guest) {
 
 std::int32_t Truncated(double value) {
     return static_cast<std::int32_t>(value);
+}
+
+// The whole parts of a cell's top corner.
+struct TopCorner {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// The top corners of the cells within 7 columns and rows of a cell (rows of
+// 15 from -7 to 7 each way; those of the map's 128 x 128 cells only) for a
+// cell size: a cell's corner depends on nothing else, and the fight point
+// checks look round the same bar again and again.
+struct ReachCorners {
+    bool known = false;
+    std::uint32_t cell_size = 0;
+    object::TileCoord home;
+    std::array<TopCorner, 15 * 15> corners{};
+};
+
+const ReachCorners& CornersRound(std::uint32_t cell_size, object::TileCoord home) {
+    static ReachCorners reach;
+    if (reach.known && reach.cell_size == cell_size && reach.home.column == home.column &&
+        reach.home.row == home.row) {
+        return reach;
+    }
+    reach = ReachCorners{true, cell_size, home, {}};
+    for (std::int32_t dy = -7; dy <= 7; ++dy) {
+        for (std::int32_t dx = -7; dx <= 7; ++dx) {
+            const std::int64_t x = static_cast<std::int64_t>(home.column) + dx;
+            const std::int64_t y = static_cast<std::int64_t>(home.row) + dy;
+            if (x < 0 || y < 0 || x > 127 || y > 127) {
+                continue;
+            }
+            const object::WorldPoint top =
+                object::TileTopOf(cell_size, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            reach.corners[static_cast<std::size_t>((dy + 7) * 15 + dx + 7)] = {Truncated(top.x),
+                                                                               Truncated(top.y)};
+        }
+    }
+    return reach;
 }
 
 // The expected fight partner: the first same-gender guest within two cells
@@ -153,14 +197,26 @@ bool CheckFindFightPoint(guest::Guest& guest) {
     double best_distance = 50000.0;
     const object::TileCoord cell = CellOf(*grid, guest);
     const std::size_t count = std::min(buildings.size(), kMostBuildings);
+    // Whether each commodity is of the family, looked up once a call (most
+    // buildings sell the same few): 0 not yet, 1 yes, -1 no.
+    std::vector<std::int8_t> alcoholic(params != nullptr && alcohol >= 0
+                                           ? static_cast<std::size_t>(std::max(params->commodity_count, 0))
+                                           : 0,
+                                       0);
+    const auto is_alcohol = [&](std::int32_t commodity) {
+        std::int8_t& known = alcoholic[static_cast<std::size_t>(commodity)];
+        if (known == 0) {
+            known = params->GetCommodityFamilyOf(commodity) == alcohol ? 1 : -1;
+        }
+        return known > 0;
+    };
     for (std::size_t i = 0; i < count; ++i) {
         building::Building* building = building::AsBuilding(buildings[i]);
         if (building == nullptr || building->definition == nullptr || !building->IsOpen() || alcohol < 0) {
             continue;
         }
         for (const std::int32_t commodity : building->definition->commodity_ids) {
-            if (commodity < 0 || commodity >= params->commodity_count ||
-                params->GetCommodityFamilyOf(commodity) != alcohol) {
+            if (commodity < 0 || commodity >= params->commodity_count || !is_alcohol(commodity)) {
                 continue;
             }
             const object::TileCoord at = CellOf(*grid, *building);
@@ -195,6 +251,7 @@ bool CheckFindFightPoint(guest::Guest& guest) {
     RecordHelperCheck(stats, "sender and receiver are the guest",
                       m.sender == guest.id && m.receiver == guest.id, &guest);
     const object::TileCoord home = CellOf(*grid, *best);
+    const ReachCorners& tops = CornersRound(grid->cell_size(), home);
     bool near = false;
     for (std::int32_t dy = -7; dy <= 7 && !near; ++dy) {
         for (std::int32_t dx = -7; dx <= 7 && !near; ++dx) {
@@ -206,9 +263,10 @@ bool CheckFindFightPoint(guest::Guest& guest) {
             }
             const auto column = static_cast<std::uint32_t>(x);
             const auto row = static_cast<std::uint32_t>(y);
-            const object::WorldPoint top = grid->TileTopPoint(column, row);
-            near = IsGuestWalkableCell(grid->CellAt(column, row).flags) && Truncated(top.x) == m.flags &&
-                   Truncated(top.y) == m.data;
+            // The cell's flags only for the cell at the target.
+            const TopCorner& top = tops.corners[static_cast<std::size_t>((dy + 7) * 15 + dx + 7)];
+            near =
+                top.x == m.flags && top.y == m.data && IsGuestWalkableCell(grid->CellAt(column, row).flags);
         }
     }
     RecordHelperCheck(stats, "target tile near the nearest alcohol building", near, &guest);
@@ -260,14 +318,15 @@ bool CheckLookForVandalItem(guest::Guest& guest) {
         return Passthrough(live, guest);
     }
     HelperStats& stats = Stats().vandal_look;
-    static constexpr std::array<const char*, 3> kNames = {"Bin", "Bench", "STREET_LAMP"};
     const object::TileCoord cell = CellOf(*grid, guest);
     object::Base* best = nullptr;
     int best_kind = -1;
     std::int64_t best_score = 10;
+    // The bins, benches and street lamps by name, in one pass.
+    guest::VandalTargetLists found;
+    const guest::VandalTargetLists& targets = guest::FindVandalTargets(*objects, found);
     for (int kind = 0; kind < 3; ++kind) {
-        const std::vector<object::Base*> named =
-            objects->GetObjectsNamed(kNames[static_cast<std::size_t>(kind)]);
+        const std::vector<object::Base*>& named = targets[static_cast<std::size_t>(kind)];
         const std::size_t count = std::min(named.size(), kMostNamed);
         for (std::size_t i = 0; i < count; ++i) {
             object::Base* object = named[i];
@@ -396,8 +455,8 @@ bool CheckVandaliseBin(guest::Guest& guest) {
             const CapturedWords& r = capture.records[i];
             quiet = quiet && r.type != kPlayAnimation && !(r.sender == 0 && r.receiver == 0 && r.type == 0);
         }
-        RecordHelperCheck(stats, "unrecognized ActionState posts no animation and no message to object 0", quiet,
-                          &guest);
+        RecordHelperCheck(stats, "unrecognized ActionState posts no animation and no message to object 0",
+                          quiet, &guest);
     }
     RecordHelperCheck(stats, "offence recorded",
                       guest.offence_state == 3 && guest.time_of_offence == guest::GetGuestWorld().GameTime(),

@@ -18,12 +18,12 @@
 #include "context/GameContext.h"
 #include "foundation/Log.h"
 #include "guest/Guest.h"
+#include "guest/GuestPlaces.h"
 #include "guest/GuestSnapshot.h"
 #include "harness/model/GuestChecks.h"
 #include "harness/model/GuestIsolation.h"
 #include "harness/model/MessageCapture.h"
 #include "harness/model/ModelChecks.h"
-#include "guest/GuestPlaces.h"
 #include "object/Grid.h"
 #include "object/GridGeometry.h"
 #include "object/Manager.h"
@@ -41,8 +41,9 @@ constexpr std::array<FieldOverride, 2> kNoOverrides{};
 using Preset = std::function<void(guest::Guest&)>;
 
 void RunWrapper(guest::Guest& guest, const Preset& presets, bool (*wrapper)(guest::Guest&)) {
-    RunGuestIsolated(guest, kNoOverrides, presets, [wrapper](guest::Guest& g) { (void)wrapper(g); },
-                     IsolatedKind::kWrapper);
+    RunGuestIsolated(
+        guest, kNoOverrides, presets, [wrapper](guest::Guest& g) { (void)wrapper(g); },
+        IsolatedKind::kWrapper);
 }
 
 // A tolerance pair of the guest (its low and high bound) set for a run.
@@ -54,8 +55,9 @@ Preset Bounds(guest::Opinion opinion, float low, float high) {
 }
 
 void RunLive(guest::Guest& guest, const Preset& presets, bool (guest::Guest::*routine)()) {
-    RunGuestIsolated(guest, kNoOverrides, presets, [routine](guest::Guest& g) { (void)(g.*routine)(); },
-                     IsolatedKind::kLiveRoutine);
+    RunGuestIsolated(
+        guest, kNoOverrides, presets, [routine](guest::Guest& g) { (void)(g.*routine)(); },
+        IsolatedKind::kLiveRoutine);
 }
 
 // Step 2: the queue, safety and price judgements at their tolerance bounds.
@@ -87,7 +89,8 @@ void ForceVisitJudgements(guest::Guest& guest, const building::Building& buildin
     RunWrapper(guest, Bounds(guest::kSafety, -5.0f, 5.0f), &CheckAlterSafetyOpinion);
     constexpr auto kPriceLow = static_cast<std::size_t>(2 * guest::kPrice);
     for (const float low : {kFar, -kFar}) {
-        RunWrapper(guest, [low](guest::Guest& g) { g.tolerance[kPriceLow] = low; }, &CheckUpdatePriceScore);
+        RunWrapper(
+            guest, [low](guest::Guest& g) { g.tolerance[kPriceLow] = low; }, &CheckUpdatePriceScore);
     }
     object::Message asked;
     asked.float_data = 5.0f;
@@ -154,11 +157,11 @@ void ForcePurchaseOpinions(guest::Guest& guest, const building::Building& buildi
         float current, clean, queue, price, safety;
     };
     constexpr std::array<Components, 6> kCases{{{true, 0.7f, 0, 0, 0, 0},
-                                                 {true, -0.7f, 0, 0, 0, 0},
-                                                 {false, 0, 0.3f, 0.2f, 0.1f, 0.2f},
-                                                 {false, 0, -0.4f, 0.2f, 0, 0},
-                                                 {false, 0, 0, -0.1f, -0.2f, -0.3f},
-                                                 {false, 0, 0.1f, 0.9f, 0, 0.9f}}};
+                                                {true, -0.7f, 0, 0, 0, 0},
+                                                {false, 0, 0.3f, 0.2f, 0.1f, 0.2f},
+                                                {false, 0, -0.4f, 0.2f, 0, 0},
+                                                {false, 0, 0, -0.1f, -0.2f, -0.3f},
+                                                {false, 0, 0.1f, 0.9f, 0, 0.9f}}};
     const std::int32_t id = building.id;
     const std::int32_t kept_mood = guest.mood_icon_frame;
     for (const auto& [best, worst] : {std::pair{-1.0e9f, 1.0e9f}, {1.0e9f, -1.0e9f}}) {
@@ -270,7 +273,8 @@ void ForceSwimming(guest::Guest& guest, const std::optional<object::WorldPoint>&
     for (const float distance : {20.0f, 300.0f, 3000.0f}) {
         type.swim_distance = distance;
         for (int run = 0; run < 40; ++run) {
-            RunWrapper(guest, [at](guest::Guest& g) { g.SetPositionXYZ(at.x, at.y, at.z); }, &CheckDecideSwimAction);
+            RunWrapper(
+                guest, [at](guest::Guest& g) { g.SetPositionXYZ(at.x, at.y, at.z); }, &CheckDecideSwimAction);
         }
     }
     type.swim_distance = kept_distance;
@@ -295,9 +299,14 @@ void ForceSwimming(guest::Guest& guest, const std::optional<object::WorldPoint>&
 
 // Step 7.1: the fight point at four fight desires, 25 runs each.
 void ForceFightPoints(guest::Guest& guest) {
+    // The runs deliver no message: no cell changes, so the draws round the
+    // bar share one look at each cell.
+    const guest::HeldBarReach held;
     for (const float desire : {0.0f, -1.0f, 0.4f, 1.0f}) {
         for (int run = 0; run < 25; ++run) {
-            RunWrapper(guest, [desire](guest::Guest& g) { g.desires[guest::kFight] = desire; }, &CheckFindFightPoint);
+            RunWrapper(
+                guest, [desire](guest::Guest& g) { g.desires[guest::kFight] = desire; },
+                &CheckFindFightPoint);
         }
     }
 }
@@ -309,7 +318,7 @@ std::vector<guest::Guest*> GuestsAround(const object::Manager& objects, const gu
     const object::TileCoord cell = guest.GetTile();
     std::vector<guest::Guest*> around;
     for (object::Base* person : objects.GetPeopleNearTile(static_cast<std::int32_t>(cell.column),
-                                                         static_cast<std::int32_t>(cell.row), radius)) {
+                                                          static_cast<std::int32_t>(cell.row), radius)) {
         guest::Guest* other = guest::AsGuest(person);
         if (other != nullptr && other != &guest) {
             around.push_back(other);
@@ -339,7 +348,7 @@ void ForceFightPartners() {
     std::vector<object::Base*> people;
     const object::TileCoord cell = fighter->GetTile();
     for (object::Base* person : objects->GetPeopleNearTile(static_cast<std::int32_t>(cell.column),
-                                                          static_cast<std::int32_t>(cell.row), 2)) {
+                                                           static_cast<std::int32_t>(cell.row), 2)) {
         if (person != fighter) {
             people.push_back(person);
         }
@@ -397,8 +406,10 @@ void ForceFights(guest::Guest& guest) {
         const std::int32_t kept_first = definition.commodity_ids[0];
         definition.commodity_count = std::max(kept_count, 1);
         definition.commodity_ids[0] = alcohol;
+        const guest::HeldBarReach held;
         for (int run = 0; run < 40; ++run) {
-            RunWrapper(guest, [](guest::Guest& g) { g.desires[guest::kFight] = 0.5f; }, &CheckFindFightPoint);
+            RunWrapper(
+                guest, [](guest::Guest& g) { g.desires[guest::kFight] = 0.5f; }, &CheckFindFightPoint);
         }
         definition.commodity_count = kept_count;
         definition.commodity_ids[0] = kept_first;
@@ -414,9 +425,9 @@ void ForceFights(guest::Guest& guest) {
 void ForceThoughts(guest::Guest& guest, const building::Building& building) {
     using Routine = bool (guest::Guest::*)();
     static constexpr std::array<Routine, 10> kRoutines{
-        &guest::Guest::AddIllPurchaseThought, &guest::Guest::AddCommodBeachClosed,
-        &guest::Guest::AddThoughtIDidnt,      &guest::Guest::AddThoughtIDidIt,
-        &guest::Guest::AddDrowningThought,    &guest::Guest::NoPathToAccomadation,
+        &guest::Guest::AddIllPurchaseThought,  &guest::Guest::AddCommodBeachClosed,
+        &guest::Guest::AddThoughtIDidnt,       &guest::Guest::AddThoughtIDidIt,
+        &guest::Guest::AddDrowningThought,     &guest::Guest::NoPathToAccomadation,
         &guest::Guest::AddBuildingFullThought, &guest::Guest::DemolishedAsleep,
         &guest::Guest::GenerateBlockedMessage, &guest::Guest::AlterDesires};
     const content::WorldParams* params = content::WorldParams::Get();
@@ -443,7 +454,6 @@ void ForceThoughts(guest::Guest& guest, const building::Building& building) {
     }
     ticker = kept_ticker;
 }
-
 
 // The guest's building B: its sprite's facing, -1 without a sprite.
 std::int32_t FacingOf(const object::Base& object) {
@@ -485,11 +495,12 @@ void ForceWalkTargets(guest::Guest& guest, const building::Building& building,
     const bool windsurf = building.definition != nullptr && facing >= 0 && facing <= 3;
     const bool beach = !grid->beach_areas().empty() && !grid->beach_areas().front().tiles.empty();
     using Routine = bool (guest::Guest::*)();
-    const std::array<std::pair<Routine, bool>, 5> routines{{{&guest::Guest::HeadForEntryPoint, true},
-                                                             {&guest::Guest::GetSeaEntry, SeaSearchStarts(*grid)},
-                                                             {&guest::Guest::GotoWorldUnloadPoint, true},
-                                                             {&guest::Guest::WalkToWindSurf, windsurf},
-                                                             {&guest::Guest::WanderBeach, beach}}};
+    const std::array<std::pair<Routine, bool>, 5> routines{
+        {{&guest::Guest::HeadForEntryPoint, true},
+         {&guest::Guest::GetSeaEntry, SeaSearchStarts(*grid)},
+         {&guest::Guest::GotoWorldUnloadPoint, true},
+         {&guest::Guest::WalkToWindSurf, windsurf},
+         {&guest::Guest::WanderBeach, beach}}};
     for (const auto& [routine, possible] : routines) {
         for (int run = 0; run < 3 && possible; ++run) {
             RunLive(
@@ -520,7 +531,8 @@ const building::Building& FirstOfKindOr(std::int32_t behaviour, const building::
 // `otherwise` when it has none.
 const building::Building& DanceFloorOr(const building::Building& otherwise) {
     const building::Building& footprint = FirstOfKindOr(building::behaviours::kDjClubFootprint, otherwise);
-    return &footprint != &otherwise ? footprint : FirstOfKindOr(building::behaviours::kDjClubOffset, otherwise);
+    return &footprint != &otherwise ? footprint
+                                    : FirstOfKindOr(building::behaviours::kDjClubOffset, otherwise);
 }
 
 // Step 11: the pool's points and the fun slide at the resort's pool (B
@@ -533,7 +545,8 @@ void ForcePool(guest::Guest& guest, const building::Building& building) {
     const std::int32_t facing = FacingOf(building);
     if (facing < 0 || facing > 3 || guest.sprite == nullptr || guest.sprite->SpriteName().empty() ||
         guest.sprite->CurrentAnimation() < 0 || building.definition == nullptr) {
-        foundation::LogPrint("autotest: FAILED pool-force needs a building facing 0-3 and a guest with a sprite");
+        foundation::LogPrint(
+            "autotest: FAILED pool-force needs a building facing 0-3 and a guest with a sprite");
         return;
     }
     const std::int32_t id = building.id;
@@ -590,8 +603,8 @@ Footprint FootprintOf(const object::Grid& grid, const building::Building& buildi
     const std::int32_t along = even ? building.definition->width : building.definition->height;
     const object::TileCoord origin = building.GetTile();
     Footprint footprint;
-    footprint.rectangle = {static_cast<std::int32_t>(origin.column), static_cast<std::int32_t>(origin.row), across,
-                           along};
+    footprint.rectangle = {static_cast<std::int32_t>(origin.column), static_cast<std::int32_t>(origin.row),
+                           across, along};
     object::TileCoord outer = origin;
     for (std::int32_t i = 0; i < across; ++i) {
         object::TileCoord inner = outer;
@@ -630,12 +643,15 @@ void ForceDanceFloor(guest::Guest& guest, const building::Building& building, ob
         guest.SetPositionXYZ(place.x, place.y, guest.pos.z);
         const object::TileCoord cell = guest.GetTile();
         std::uint32_t random = 12345 + attempt;
-        const CellPick pick = PickMarkedCellNear(grid, static_cast<std::int32_t>(cell.column),
-                                                 static_cast<std::int32_t>(cell.row), footprint.rectangle, random, 3000);
+        const CellPick pick =
+            PickMarkedCellNear(grid, static_cast<std::int32_t>(cell.column),
+                               static_cast<std::int32_t>(cell.row), footprint.rectangle, random, 3000);
         if (pick.found) {
             found = true;
             for (int run = 0; run < 3; ++run) {
-                RunLive(guest, [id](guest::Guest& g) { g.destination_object = id; }, &guest::Guest::GotoDancePoint);
+                RunLive(
+                    guest, [id](guest::Guest& g) { g.destination_object = id; },
+                    &guest::Guest::GotoDancePoint);
             }
         }
         guest.SetPositionXYZ(x, y, guest.pos.z);
@@ -687,7 +703,8 @@ void ForceWalkRoutes(guest::Guest& guest, const building::Building& building, co
             RunLive(guest, nullptr, &guest::Guest::GetonPath);
         }
     } else {
-        foundation::LogPrint("autotest: FAILED walk-routes-force no ray of StartPathWalk meets a tile from the guest");
+        foundation::LogPrint(
+            "autotest: FAILED walk-routes-force no ray of StartPathWalk meets a tile from the guest");
     }
     // Without a beach in reach the surfer heads for the nearest sea point.
     for (int run = 0; run < 3 && SeaSearchStarts(*grid); ++run) {
@@ -702,7 +719,8 @@ void ForceWalkRoutes(guest::Guest& guest, const building::Building& building, co
         const object::TileCoord cell = grid->PointToTile(at.x, at.y);
         std::int32_t ahead = -1;
         for (std::int32_t direction = 0; direction < 8 && ahead < 0; ++direction) {
-            const object::TileCoord next = object::UnpackTile(grid->StepInDirection(cell.column, cell.row, direction));
+            const object::TileCoord next =
+                object::UnpackTile(grid->StepInDirection(cell.column, cell.row, direction));
             ahead = guest::cells::OpenSea(grid->GetTileFlags(next.column, next.row)) ? direction : -1;
         }
         object::SpriteBankServices* bank = object::GetSpriteBankServices();
@@ -734,9 +752,11 @@ void ForceWalkRoutes(guest::Guest& guest, const building::Building& building, co
 // of each dropping animation with littering forbidden (the world's switch
 // is put back).
 void ForcePlacesAndLitter(guest::Guest& guest) {
-    RunLive(guest, [](guest::Guest& g) { g.staying_at = -1; }, &guest::Guest::LookForIllPoint);
+    RunLive(
+        guest, [](guest::Guest& g) { g.staying_at = -1; }, &guest::Guest::LookForIllPoint);
     for (int run = 0; run < 2; ++run) {
-        RunLive(guest, [](guest::Guest& g) { g.staying_at = g.id; }, &guest::Guest::LookForIllPoint);
+        RunLive(
+            guest, [](guest::Guest& g) { g.staying_at = g.id; }, &guest::Guest::LookForIllPoint);
     }
     object::Manager* objects = game::GameContext::Get().objects;
     if (objects != nullptr) {
@@ -764,7 +784,9 @@ void ForcePlacesAndLitter(guest::Guest& guest) {
         }
     }
     for (const float flirt : {0.0f, 0.5f, 0.5f}) {
-        RunLive(guest, [flirt](guest::Guest& g) { g.desires[guest::kFlirt] = flirt; }, &guest::Guest::LookForTotty);
+        RunLive(
+            guest, [flirt](guest::Guest& g) { g.desires[guest::kFlirt] = flirt; },
+            &guest::Guest::LookForTotty);
     }
     if (objects != nullptr && guest.sprite != nullptr) {
         guest::Guest* partner = nullptr;
@@ -809,9 +831,11 @@ void ForcePlacesAndLitter(guest::Guest& guest) {
     }
     const bool kept_litter = world->litter_allowed;
     world->litter_allowed = false;
-    for (const char* animation : {"D_STAND_DROPDRINK", "D_WALK_DRINK", "D_STAND_DROPICE", "D_STAND_DROPBURGER",
-                                  "D_WALK_BURGER", "D_STAND_VOMIT"}) {
-        RunLive(guest, [animation](guest::Guest& g) { g.current_animation = animation; }, &guest::Guest::CreateLitter);
+    for (const char* animation : {"D_STAND_DROPDRINK", "D_WALK_DRINK", "D_STAND_DROPICE",
+                                  "D_STAND_DROPBURGER", "D_WALK_BURGER", "D_STAND_VOMIT"}) {
+        RunLive(
+            guest, [animation](guest::Guest& g) { g.current_animation = animation; },
+            &guest::Guest::CreateLitter);
     }
     world->litter_allowed = kept_litter;
 }
@@ -838,6 +862,9 @@ void ForceVandalism(guest::Guest& guest) {
         foundation::LogPrint("autotest: FAILED vandal-force found no bin/bench/street lamp");
         return;
     }
+    // The runs deliver no message: no object comes, goes or changes its
+    // name, so the looks and their checks share one search of the targets.
+    const guest::HeldVandalTargets held(*objects);
     const auto urges = [](float vandalise, float fight) {
         return [vandalise, fight](guest::Guest& g) {
             g.desires[guest::kVandal] = vandalise;
@@ -898,7 +925,8 @@ void ForceVandalism(guest::Guest& guest) {
             },
             &CheckLookForVandalItem);
     }
-    RunWrapper(guest, [](guest::Guest& g) { g.activity_person = -1; }, &CheckVandaliseBin);
+    RunWrapper(
+        guest, [](guest::Guest& g) { g.activity_person = -1; }, &CheckVandaliseBin);
 }
 
 // Step 14: the repeated action over every desire at three maxima, and the
@@ -921,6 +949,9 @@ void ForceRepeatAndPoints(guest::Guest& guest) {
         }
     }
     type.maxima = kept_maxima;
+    // The searches post nothing and change no cell: their beach cells are
+    // worked out once for all of them.
+    const guest::HeldBeachCells beach;
     for (const float x : {0.0f, 500.0f, 2000.0f, 4000.0f}) {
         const float y = 1.5f * x;
         guest.SetPositionXYZ(x, y, 0.0f);
@@ -976,19 +1007,26 @@ void ForceGuestScenarios(guest::Guest& guest) {
     const guest::GuestSnapshot kept(guest);
     guest.destination_object = building->id;
     guest.desired_commodity_slot = 0;
-    ForceVisitJudgements(guest, *building);
-    ForcePurchaseOpinions(guest, *building);
-    ForceBedTimeAndLeaving(guest, *building);
     // The steps at the sea share its first point: the grid and the guest's
     // height are the same for each (every step puts them back).
-    const std::optional<object::WorldPoint> sea = FindSeaPoint(guest.pos.z);
-    ForceSwimming(guest, sea);
-    ForceBadGuts(guest);
-    ForceFightPoints(guest);
-    ForceFights(guest);
-    ForceVandalism(guest);
-    ForceThoughts(guest, *building);
-    ForceWalkTargets(guest, *building, sea);
+    std::optional<object::WorldPoint> sea;
+    {
+        // Up to the walks to the sea the steps run one isolated run after
+        // another and change nothing of the guest in between: the runs share
+        // one take of its state.
+        const HeldGuestState held(guest);
+        ForceVisitJudgements(guest, *building);
+        ForcePurchaseOpinions(guest, *building);
+        ForceBedTimeAndLeaving(guest, *building);
+        sea = FindSeaPoint(guest.pos.z);
+        ForceSwimming(guest, sea);
+        ForceBadGuts(guest);
+        ForceFightPoints(guest);
+        ForceFights(guest);
+        ForceVandalism(guest);
+        ForceThoughts(guest, *building);
+        ForceWalkTargets(guest, *building, sea);
+    }
     ForcePool(guest, FirstOfKindOr(building::behaviours::kMainPool, *building));
     ForceWalkRoutes(guest, *building, DanceFloorOr(*building), sea);
     ForcePlacesAndLitter(guest);

@@ -13,9 +13,9 @@
 #include "harness/runner/ScriptParser.h"
 #include "image/ImageStats.h"
 #include "image/PngReader.h"
+#include "image/WritePng16.h"
 #include "render/Renderer.h"
 #include "render/Snapshots.h"
-#include "render/image/WritePng16.h"
 
 
 namespace tdm::test {

@@ -1,4 +1,4 @@
-#include "render/image/WritePng16.h"
+#include "image/WritePng16.h"
 
 #include <array>
 #include <cerrno>
@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "render/image/PngChunks.h"
-#include "render/image/WritePng16_internal.h"
+#include "image/PngChunks.h"
+#include "image/WritePng16_internal.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

@@ -1,5 +1,5 @@
-#include "render/image/PngChunks.h"
-#include "render/image/PngChunks_internal.h"
+#include "image/PngChunks.h"
+#include "image/PngChunks_internal.h"
 
 #include <zlib.h>
 
