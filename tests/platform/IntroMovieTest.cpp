@@ -166,14 +166,25 @@ TEST_F(IntroMovieTest, WithoutSoundItRunsOnTheWallClock) {
     EXPECT_TRUE(Logged("(wall clock)"));
 }
 
+// The first half of sound.mpg's bytes: its sound (0.65 s) stops before its
+// pictures (1.25 s), so the sound clock stands still, the movie moves to the
+// wall clock after half a second and ends complete when its data runs out:
+// its own length, the half second and at most the drain's second, never the
+// whole movie's two seconds of pictures and a wait on sound that never comes.
 TEST_F(IntroMovieTest, ACutMovieEndsEarlyAndComplete) {
     IntroMovie::Start(window_, Movie("cut.mpg"));
     ASSERT_TRUE(IntroMovie::Running());
     PlayOut();
     const IntroMovieResult& result = IntroMovie::GetResult();
+    const test::ProbedMovie probed = test::ProbeFigures("cut.mpg");
+    SCOPED_TRACE(messages_.empty() ? std::string() : messages_.back());
     EXPECT_EQ(result.complete, 1);
-    EXPECT_EQ(result.frames, static_cast<std::uint32_t>(test::ProbeFigures("cut.mpg").frames));
-    EXPECT_LT(result.elapsedSeconds, 1.8);
+    EXPECT_EQ(result.frames, static_cast<std::uint32_t>(probed.frames));
+    EXPECT_TRUE(Logged("intro movie: audio position stuck at "));
+    EXPECT_EQ(result.audioClock, 0);
+    EXPECT_NEAR(result.audioSeconds, static_cast<double>(probed.audioSamples) / 44100.0, 0.05);
+    EXPECT_GE(result.elapsedSeconds, probed.duration);
+    EXPECT_LT(result.elapsedSeconds, probed.duration + 0.5 + 1.0);
 }
 
 TEST_F(IntroMovieTest, WhatCannotPlayLeavesNoMovie) {
