@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "content/MapCellState.h"
@@ -76,13 +77,20 @@ Json ColumnFillValue(ColumnFill fill) {
 // Whether the value's compact JSON text equals the fill's: the integer 0 is
 // no 0.0 fill, and neither are -0.0 or a non-finite float (written as null).
 bool IsColumnFill(const nlohmann::ordered_json& value, ColumnFill fill) {
+    using Json = nlohmann::ordered_json;
     switch (fill) {
     case ColumnFill::Zero:
-        return (value.is_number_integer() || value.is_number_unsigned()) && value.get<std::int64_t>() == 0;
-    case ColumnFill::FloatZero:
-        return value.is_number_float() && value.get<double>() == 0.0 && !std::signbit(value.get<double>());
+        if (value.is_number_unsigned()) {
+            return *value.get_ptr<const Json::number_unsigned_t*>() == 0;
+        }
+        return value.is_number_integer() && *value.get_ptr<const Json::number_integer_t*>() == 0;
+    case ColumnFill::FloatZero: {
+        const Json::number_float_t* number = value.get_ptr<const Json::number_float_t*>();
+        return number != nullptr && *number == 0.0 && !std::signbit(*number);
+    }
     case ColumnFill::MinusOne:
-        return value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() == -1;
+        return value.type() == Json::value_t::number_integer &&
+               *value.get_ptr<const Json::number_integer_t*>() == -1;
     case ColumnFill::EmptyText:
         return value.is_string() && value.get_ref<const std::string&>().empty();
     }
@@ -371,11 +379,12 @@ void ArrayToNamedGroup(nlohmann::ordered_json& node, const NamedValueGroup& grou
     nlohmann::ordered_json named = nlohmann::ordered_json::object();
     const std::size_t count = std::min(group.names.size(), values.size());
     // The names are distinct, so they are appended without the map's
-    // search for an existing key.
+    // search for an existing key, each key made in its place.
     nlohmann::ordered_json::object_t& members = named.get_ref<nlohmann::ordered_json::object_t&>();
     members.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        members.emplace_back(std::string(group.names[i]), std::move(values[i]));
+        members.emplace_back(std::piecewise_construct, std::forward_as_tuple(group.names[i]),
+                             std::forward_as_tuple(std::move(values[i])));
     }
     values.clear();  // freed here, not moved element by element to the library's stack first
     *member = std::move(named);
