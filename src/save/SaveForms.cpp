@@ -848,21 +848,23 @@ void FindObjectRecords(const std::vector<nlohmann::json*>& batch,
 // Runs `group_step` for every named value group and then `fields_step` for
 // every fixed array, each at every node its path reaches; `fields_step`
 // takes a node's fixed arrays in table order, all of an object record's at
-// once where they are apart. The objects' records are converted in batches
-// of kObjectBatch objects (one visit of the list): the batch's records are
-// found, their groups handed to `group_step`, which converts them at the
-// latest when flushed, and then their fixed arrays are converted. The record
-// subtrees are disjoint and every record's groups come before its fields,
-// so the result is the one of converting table row by table row.
+// once where they are apart. `group_step` converts the groups handed to it
+// at the latest when flushed: outside the objects after each table row, and
+// in the objects per batch of kObjectBatch objects (one visit of the list),
+// whose records are found, their groups handed over and flushed, and then
+// their fixed arrays converted. The record subtrees are disjoint, a record's
+// groups name distinct members of it, and every record's groups come before
+// its fields, so the result is the one of converting table row by table row.
 template <class Json, class GroupStep, class FieldsStep>
 void ConvertForms(Json& document, GroupStep& group_step, const FieldsStep& fields_step) {
     using Fields = std::span<const FixedArrayField* const>;
     for (const NamedValueGroup& group : NamedValueGroups()) {
         if (ObjectRecordOf(group.path).empty()) {
+            // Row by row: a later row's path may pass through an earlier one's.
             ForEachNodeAtPath(document, group.path, [&](Json& node) { group_step(node, group); });
+            group_step.Flush();
         }
     }
-    group_step.Flush();
     for (const FixedArrayField& field : FixedArrayFields()) {
         if (ObjectRecordOf(field.path).empty()) {
             const FixedArrayField* const one = &field;
