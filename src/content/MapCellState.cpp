@@ -56,30 +56,45 @@ nlohmann::ordered_json Run(std::uint64_t length, std::uint32_t value) {
     return nlohmann::ordered_json(std::move(run));
 }
 
-// The cell runs of one layer over the list of flag words. A first pass counts
-// the runs, so the list is allocated once: a 128 x 128 map has thousands.
-nlohmann::ordered_json RunsOfLayer(const std::vector<std::uint32_t>& words, const CellStateLayer& layer) {
-    const std::uint32_t shift = static_cast<std::uint32_t>(std::countr_zero(layer.mask));
-    std::size_t count = words.empty() ? 0 : 1;
+// The positions where a flag word differs from the one before it: the only
+// places where any layer's run can end. A map's words mostly repeat, so the
+// layers look at these instead of at every cell.
+std::vector<std::size_t> WordChanges(const std::vector<std::uint32_t>& words) {
+    std::vector<std::size_t> changes;
     for (std::size_t i = 1; i < words.size(); ++i) {
-        count += ((words[i] ^ words[i - 1]) & layer.mask) != 0 ? 1 : 0;
+        if (words[i] != words[i - 1]) {
+            changes.push_back(i);
+        }
+    }
+    return changes;
+}
+
+// The cell runs of one layer over the list of flag words, whose changes are
+// given. A first pass counts the runs, so the list is allocated once: a
+// 128 x 128 map has thousands.
+nlohmann::ordered_json RunsOfLayer(const std::vector<std::uint32_t>& words,
+                                   const std::vector<std::size_t>& changes, const CellStateLayer& layer) {
+    if (words.empty()) {
+        return nlohmann::ordered_json(RunList());
+    }
+    const std::uint32_t shift = static_cast<std::uint32_t>(std::countr_zero(layer.mask));
+    const auto ends_run = [&words, &layer](std::size_t i) {
+        return ((words[i] ^ words[i - 1]) & layer.mask) != 0;
+    };
+    std::size_t count = 1;
+    for (const std::size_t i : changes) {
+        count += ends_run(i) ? 1 : 0;
     }
     RunList runs;
     runs.reserve(count);
-    std::uint32_t current = 0;
-    std::uint64_t length = 0;
-    for (const std::uint32_t word : words) {
-        const std::uint32_t value = (word & layer.mask) >> shift;
-        if (length != 0 && value != current) {
-            runs.push_back(Run(length, current));
-            length = 0;
+    std::size_t start = 0;
+    for (const std::size_t i : changes) {
+        if (ends_run(i)) {
+            runs.push_back(Run(i - start, (words[start] & layer.mask) >> shift));
+            start = i;
         }
-        current = value;
-        ++length;
     }
-    if (length != 0) {
-        runs.push_back(Run(length, current));
-    }
+    runs.push_back(Run(words.size() - start, (words[start] & layer.mask) >> shift));
     return nlohmann::ordered_json(std::move(runs));
 }
 
@@ -159,8 +174,9 @@ nlohmann::ordered_json CellStateOfList(const Json& flags) {
     nlohmann::ordered_json cell_state = nlohmann::ordered_json::object();
     nlohmann::ordered_json::object_t& layers = cell_state.get_ref<nlohmann::ordered_json::object_t&>();
     layers.reserve(kLayers.size());
+    const std::vector<std::size_t> changes = WordChanges(words);
     for (const CellStateLayer& layer : kLayers) {
-        layers.emplace_back(std::string(layer.name), RunsOfLayer(words, layer));
+        layers.emplace_back(std::string(layer.name), RunsOfLayer(words, changes, layer));
     }
     return cell_state;
 }

@@ -1,9 +1,11 @@
 #include "save/SaveForms.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "content/MapCellState.h"
@@ -75,13 +77,20 @@ Json ColumnFillValue(ColumnFill fill) {
 // Whether the value's compact JSON text equals the fill's: the integer 0 is
 // no 0.0 fill, and neither are -0.0 or a non-finite float (written as null).
 bool IsColumnFill(const nlohmann::ordered_json& value, ColumnFill fill) {
+    using Json = nlohmann::ordered_json;
     switch (fill) {
     case ColumnFill::Zero:
-        return (value.is_number_integer() || value.is_number_unsigned()) && value.get<std::int64_t>() == 0;
-    case ColumnFill::FloatZero:
-        return value.is_number_float() && value.get<double>() == 0.0 && !std::signbit(value.get<double>());
+        if (value.is_number_unsigned()) {
+            return *value.get_ptr<const Json::number_unsigned_t*>() == 0;
+        }
+        return value.is_number_integer() && *value.get_ptr<const Json::number_integer_t*>() == 0;
+    case ColumnFill::FloatZero: {
+        const Json::number_float_t* number = value.get_ptr<const Json::number_float_t*>();
+        return number != nullptr && *number == 0.0 && !std::signbit(*number);
+    }
     case ColumnFill::MinusOne:
-        return value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() == -1;
+        return value.type() == Json::value_t::number_integer &&
+               *value.get_ptr<const Json::number_integer_t*>() == -1;
     case ColumnFill::EmptyText:
         return value.is_string() && value.get_ref<const std::string&>().empty();
     }
@@ -110,43 +119,167 @@ const SortedNames& SortedNamesOf(const NamedValueGroup& group) {
     return tables[static_cast<std::size_t>(&group - NamedValueGroups().data())];
 }
 
-void NamedGroupToArray(nlohmann::json& node, const NamedValueGroup& group) {
-    auto member = node.find(group.member);
-    if (member != node.end() && !member->is_object()) {
-        return;
-    }
-    nlohmann::json::array_t values(group.names.size(), nlohmann::json(0.0));
-    if (member == node.end()) {
-        node.emplace(std::string(group.member), std::move(values));
-        return;
-    }
-    // Both sequences are in byte order: one step through the object's
-    // members serves every name, one comparison per step.
-    nlohmann::json::object_t& object = member->get_ref<nlohmann::json::object_t&>();
-    const SortedNames& names = SortedNamesOf(group);
-    auto value = object.begin();
-    auto name = names.begin();
+// One stored group on its way to an array: its members and the group's
+// names, both in byte order, are stepped through together, one comparison
+// per step.
+struct GroupWalk {
+    nlohmann::json* member = nullptr;
+    nlohmann::json::object_t* object = nullptr;
+    nlohmann::json::object_t::iterator value;
+    SortedNames::const_iterator name;
+    SortedNames::const_iterator names_end;
     std::size_t moved = 0;
-    while (value != object.end() && name != names.end()) {
-        const int order = std::string_view(value->first).compare(name->first);
-        if (order < 0) {
-            ++value;
-            continue;
-        }
-        if (order == 0) {
-            values[name->second] = std::move(value->second);
-            ++moved;
-            ++value;
-        }
-        ++name;
+    nlohmann::json::array_t values;
+};
+
+// One step of a walk; false once the members or the names are used up.
+bool StepGroupWalk(GroupWalk& walk) {
+    if (walk.value == walk.object->end() || walk.name == walk.names_end) {
+        return false;
     }
-    if (moved == object.size()) {
-        object.clear();  // every value is moved out: only the nodes are left
-    } else {
-        foundation::ReleaseJsonTree(*member);  // the names not in the group
+    const int order = std::string_view(walk.value->first).compare(walk.name->first);
+    if (order < 0) {
+        ++walk.value;  // a name not in the group
+        return true;
     }
-    *member = nlohmann::json(std::move(values));
+    if (order == 0) {
+        walk.values[walk.name->second] = std::move(walk.value->second);
+        ++walk.moved;
+        ++walk.value;
+    }
+    ++walk.name;
+    return true;
 }
+
+void FinishGroupWalk(GroupWalk& walk) {
+    if (walk.moved == walk.object->size()) {
+        walk.object->clear();  // every value is moved out: only the nodes are left
+    } else {
+        foundation::ReleaseJsonTree(*walk.member);  // the names not in the group
+    }
+    *walk.member = nlohmann::json(std::move(walk.values));
+}
+
+// The room of a batch's walk list: a batch of objects (see ConvertForms)
+// with four groups each.
+constexpr std::size_t kBatchWalks = 64;
+
+// The load direction's group step: the groups are gathered and converted
+// together at each Flush. The stored groups of a document that was just read
+// or copied are far from the cache, and a walk through one map waits for
+// each node before it finds the next; so the walks of the gathered groups
+// (first through their nodes to find the group members, then through the
+// groups) are stepped in turn, and the waits of different walks overlap.
+//
+// Each Flush also takes its walk list afresh and frees it at the end, rather
+// than keeping it: the group nodes it frees are small and wait in glibc's
+// fast lists, which glibc merges before it serves a request of the list's
+// size, here while the nodes are still in the cache. Left for the next large
+// request (the cell words), the 90,000 nodes of a full document would be
+// merged long after, a cache miss each.
+class GroupsToArrays {
+public:
+    void operator()(nlohmann::json& node, const NamedValueGroup& group) {
+        requests_.push_back({&node, &group});
+    }
+
+    // Converts the requested groups.
+    void Flush() {
+        FindMembers();
+        bool stepped = true;
+        while (stepped) {
+            stepped = false;
+            for (GroupWalk& walk : walks_) {
+                stepped = StepGroupWalk(walk) || stepped;
+            }
+        }
+        for (GroupWalk& walk : walks_) {
+            FinishGroupWalk(walk);
+        }
+        requests_.clear();
+        std::vector<GroupWalk>().swap(walks_);
+    }
+
+private:
+    struct Request {
+        nlohmann::json* node;
+        const NamedValueGroup* group;
+    };
+
+    // A node's members walked beside the members its requests name.
+    struct MemberWalk {
+        nlohmann::json::object_t* object;
+        nlohmann::json::object_t::iterator member;
+        std::vector<Request>::iterator request;
+        std::vector<Request>::iterator requests_end;
+    };
+
+    // Starts a group walk at every requested member that is an object; a
+    // missing member becomes its group's zeros, any other value stays. The
+    // requests of a node come together (ConvertForms asks record by record),
+    // and the nodes' member walks are stepped in turn.
+    void FindMembers() {
+        std::vector<MemberWalk> nodes;
+        for (auto first = requests_.begin(); first != requests_.end();) {
+            const auto last = std::find_if(first, requests_.end(),
+                                           [node = first->node](const Request& r) { return r.node != node; });
+            std::sort(first, last,
+                      [](const Request& a, const Request& b) { return a.group->member < b.group->member; });
+            nlohmann::json::object_t& object = first->node->get_ref<nlohmann::json::object_t&>();
+            nodes.push_back({&object, object.begin(), first, last});
+            first = last;
+        }
+        walks_.reserve(std::max(kBatchWalks, requests_.size()));
+        std::vector<const Request*> missing;
+        bool stepped = true;
+        while (stepped) {
+            stepped = false;
+            for (MemberWalk& walk : nodes) {
+                if (walk.request == walk.requests_end) {
+                    continue;
+                }
+                stepped = true;
+                if (walk.member == walk.object->end()) {
+                    missing.push_back(&*walk.request++);
+                    continue;
+                }
+                const int order = std::string_view(walk.member->first).compare(walk.request->group->member);
+                if (order < 0) {
+                    ++walk.member;
+                    continue;
+                }
+                if (order > 0) {
+                    missing.push_back(&*walk.request++);
+                    continue;
+                }
+                if (walk.member->second.is_object()) {
+                    StartWalk(walk.member->second, *walk.request->group);
+                }
+                ++walk.request;
+                ++walk.member;
+            }
+        }
+        for (const Request* request : missing) {
+            const NamedValueGroup& group = *request->group;
+            request->node->emplace(std::string(group.member),
+                                   nlohmann::json::array_t(group.names.size(), nlohmann::json(0.0)));
+        }
+    }
+
+    void StartWalk(nlohmann::json& member, const NamedValueGroup& group) {
+        const SortedNames& names = SortedNamesOf(group);
+        GroupWalk& walk = walks_.emplace_back();
+        walk.member = &member;
+        walk.object = &member.get_ref<nlohmann::json::object_t&>();
+        walk.value = walk.object->begin();
+        walk.name = names.begin();
+        walk.names_end = names.end();
+        walk.values.assign(group.names.size(), nlohmann::json(0.0));
+    }
+
+    std::vector<Request> requests_;
+    std::vector<GroupWalk> walks_;
+};
 
 // A plain row's member is its own column: an array is cut or padded to the
 // row's length in place.
@@ -246,15 +379,24 @@ void ArrayToNamedGroup(nlohmann::ordered_json& node, const NamedValueGroup& grou
     nlohmann::ordered_json named = nlohmann::ordered_json::object();
     const std::size_t count = std::min(group.names.size(), values.size());
     // The names are distinct, so they are appended without the map's
-    // search for an existing key.
+    // search for an existing key, each key made in its place.
     nlohmann::ordered_json::object_t& members = named.get_ref<nlohmann::ordered_json::object_t&>();
     members.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        members.emplace_back(std::string(group.names[i]), std::move(values[i]));
+        members.emplace_back(std::piecewise_construct, std::forward_as_tuple(group.names[i]),
+                             std::forward_as_tuple(std::move(values[i])));
     }
     values.clear();  // freed here, not moved element by element to the library's stack first
     *member = std::move(named);
 }
+
+// The save direction's group step: each group is converted as it comes.
+struct ArraysToGroups {
+    void operator()(nlohmann::ordered_json& node, const NamedValueGroup& group) const {
+        ArrayToNamedGroup(node, group);
+    }
+    void Flush() const {}
+};
 
 using OrderedMembers = nlohmann::ordered_json::object_t;
 using MemberSlots = OrderedMembers::Container;  // the member list by position
@@ -556,6 +698,9 @@ void DefaultBuildingOwners(nlohmann::json& object) {
 
 constexpr std::string_view kObjectsPrefix = "objects[].";
 
+// The objects whose records are converted together (see ConvertForms).
+constexpr std::size_t kObjectBatch = 16;
+
 // The object record a path of the "objects" list names ("guest" for
 // "objects[].guest"), or empty for a path elsewhere in the document.
 std::string_view ObjectRecordOf(std::string_view path) {
@@ -631,19 +776,93 @@ const std::vector<ObjectRecordForms>& ConvertedObjectRecords() {
     return records;
 }
 
+// The converted records of each object of a batch (objects only), each with
+// its forms: in an insertion-ordered object, one lookup per record.
+void FindObjectRecords(const std::vector<nlohmann::ordered_json*>& batch,
+                       std::vector<std::pair<nlohmann::ordered_json*, const ObjectRecordForms*>>& records) {
+    for (nlohmann::ordered_json* object : batch) {
+        for (const ObjectRecordForms& forms : ConvertedObjectRecords()) {
+            const auto record = object->find(forms.record);
+            if (record != object->end() && record->is_object()) {
+                records.emplace_back(&*record, &forms);
+            }
+        }
+    }
+}
+
+// The record names in byte order, with their forms.
+const std::vector<std::pair<std::string_view, const ObjectRecordForms*>>& SortedRecordNames() {
+    static const std::vector<std::pair<std::string_view, const ObjectRecordForms*>> names = [] {
+        std::vector<std::pair<std::string_view, const ObjectRecordForms*>> sorted;
+        for (const ObjectRecordForms& forms : ConvertedObjectRecords()) {
+            sorted.emplace_back(forms.record, &forms);
+        }
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    return names;
+}
+
+// The same in plain objects, whose members are in byte order: each object's
+// members are walked beside the sorted record names, and the walks of the
+// batch are stepped in turn, as the group walks are (see GroupsToArrays).
+void FindObjectRecords(const std::vector<nlohmann::json*>& batch,
+                       std::vector<std::pair<nlohmann::json*, const ObjectRecordForms*>>& records) {
+    struct RecordWalk {
+        nlohmann::json::object_t* object;
+        nlohmann::json::object_t::iterator member;
+        std::size_t name;
+    };
+    const auto& names = SortedRecordNames();
+    std::array<RecordWalk, kObjectBatch> walks;
+    const std::size_t count = std::min(batch.size(), kObjectBatch);
+    for (std::size_t i = 0; i < count; ++i) {
+        nlohmann::json::object_t& object = batch[i]->get_ref<nlohmann::json::object_t&>();
+        walks[i] = {&object, object.begin(), 0};
+    }
+    bool stepped = true;
+    while (stepped) {
+        stepped = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            RecordWalk& walk = walks[i];
+            if (walk.member == walk.object->end() || walk.name == names.size()) {
+                continue;
+            }
+            stepped = true;
+            const int order = std::string_view(walk.member->first).compare(names[walk.name].first);
+            if (order < 0) {
+                ++walk.member;
+                continue;
+            }
+            if (order == 0) {
+                if (walk.member->second.is_object()) {
+                    records.emplace_back(&walk.member->second, names[walk.name].second);
+                }
+                ++walk.member;
+            }
+            ++walk.name;
+        }
+    }
+}
+
 // Runs `group_step` for every named value group and then `fields_step` for
 // every fixed array, each at every node its path reaches; `fields_step`
 // takes a node's fixed arrays in table order, all of an object record's at
-// once where they are apart. The groups and fields of an object's records
-// are converted object by object (one visit of the list, one lookup per
-// record); the record subtrees are disjoint, so the result is the one of
-// converting table row by table row.
+// once where they are apart. `group_step` converts the groups handed to it
+// at the latest when flushed: outside the objects after each table row, and
+// in the objects per batch of kObjectBatch objects (one visit of the list),
+// whose records are found, their groups handed over and flushed, and then
+// their fixed arrays converted. The record subtrees are disjoint, a record's
+// groups name distinct members of it, and every record's groups come before
+// its fields, so the result is the one of converting table row by table row.
 template <class Json, class GroupStep, class FieldsStep>
-void ConvertForms(Json& document, const GroupStep& group_step, const FieldsStep& fields_step) {
+void ConvertForms(Json& document, GroupStep& group_step, const FieldsStep& fields_step) {
     using Fields = std::span<const FixedArrayField* const>;
     for (const NamedValueGroup& group : NamedValueGroups()) {
         if (ObjectRecordOf(group.path).empty()) {
+            // Row by row: a later row's path may pass through an earlier one's.
             ForEachNodeAtPath(document, group.path, [&](Json& node) { group_step(node, group); });
+            group_step.Flush();
         }
     }
     for (const FixedArrayField& field : FixedArrayFields()) {
@@ -659,27 +878,41 @@ void ConvertForms(Json& document, const GroupStep& group_step, const FieldsStep&
     if (objects == document.end() || !objects->is_array()) {
         return;
     }
-    for (Json& object : *objects) {
-        if (!object.is_object()) {
-            continue;
-        }
-        for (const ObjectRecordForms& forms : ConvertedObjectRecords()) {
-            const auto record = object.find(forms.record);
-            if (record == object.end() || !record->is_object()) {
-                continue;
-            }
-            for (const NamedValueGroup* group : forms.groups) {
+    // The objects go in batches: the records of a batch are found, their
+    // groups handed to the group step and flushed, and then the records'
+    // fixed arrays follow.
+    std::vector<Json*> batch;
+    std::vector<std::pair<Json*, const ObjectRecordForms*>> records;
+    const auto convert_batch = [&batch, &records, &group_step, &fields_step] {
+        FindObjectRecords(batch, records);
+        for (const auto& [record, forms] : records) {
+            for (const NamedValueGroup* group : forms->groups) {
                 group_step(*record, *group);
             }
-            if (forms.fields_apart) {
-                fields_step(*record, Fields(forms.fields));
+        }
+        group_step.Flush();
+        for (const auto& [record, forms] : records) {
+            if (forms->fields_apart) {
+                fields_step(*record, Fields(forms->fields));
             } else {
-                for (const FixedArrayField* const& field : forms.fields) {
+                for (const FixedArrayField* const& field : forms->fields) {
                     fields_step(*record, Fields(&field, 1));
                 }
             }
         }
+        records.clear();
+        batch.clear();
+    };
+    batch.reserve(kObjectBatch);
+    for (Json& object : *objects) {
+        if (object.is_object()) {
+            batch.push_back(&object);
+        }
+        if (batch.size() == kObjectBatch) {
+            convert_batch();
+        }
     }
+    convert_batch();
 }
 
 void ExpandFixedArrays(nlohmann::json& node, std::span<const FixedArrayField* const> fields) {
@@ -725,12 +958,14 @@ void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& 
 }
 
 void UnpackMapCellState(nlohmann::json& document) {
-    ConvertForms(document, NamedGroupToArray, ExpandFixedArrays);
+    GroupsToArrays groups;
+    ConvertForms(document, groups, ExpandFixedArrays);
     UnpackCellState(document);
 }
 
 void PackMapCellState(nlohmann::ordered_json& document) {
-    ConvertForms(document, ArrayToNamedGroup, PackFixedArrays);
+    ArraysToGroups groups;
+    ConvertForms(document, groups, PackFixedArrays);
     PackCellState(document);
 }
 
