@@ -1,11 +1,16 @@
 // The guest snapshot: every field of the Base, Mover, Person and Guest layers.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "context/GameContext.h"
 #include "guest/Guest.h"
 #include "guest/GuestSnapshot.h"
+#include "object/Grid.h"
 #include "object/Route.h"
 #include "object/SpriteInstance.h"
 
@@ -121,6 +126,10 @@ SpriteStates TakeStates(const Guest& guest) {
          guest.mood_icon != nullptr}};
 }
 
+bool Listed(const std::vector<std::int32_t>& ids, std::int32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 void PutState(object::SpriteInstance* instance, const std::optional<object::SpriteAnimationState>& state) {
     if (instance != nullptr && state) {
         instance->SetAnimationState(*state);
@@ -181,7 +190,16 @@ GuestSnapshot& GuestSnapshot::operator=(const GuestSnapshot& other) {
 void GuestSnapshot::Restore(Guest& guest) const {
     const GuestSnapshotFields& f = *fields_;
     // Through the grid first, so the cells' lists follow the kept position.
-    guest.MoveInGrid(f.pos.x, f.pos.y, f.pos.z);
+    // A guest already listed in the kept position's cell (most runs leave
+    // it there) is left as MoveInGrid leaves it, its one lookup counted; the
+    // height MoveInGrid sets gives way to the kept position below.
+    object::Grid* grid = game::GameContext::Get().grid;
+    if (grid != nullptr &&
+        Listed(grid->cells()[grid->CellIndexAtPoint(f.pos.x, f.pos.y)].objects, guest.id)) {
+        grid->CountPointQueries(1);
+    } else {
+        guest.MoveInGrid(f.pos.x, f.pos.y, f.pos.z);
+    }
 #define TDM_SNAPSHOT_PUT(field) Put(guest.field, f.field);
     TDM_SNAPSHOT_ALL_FIELDS(TDM_SNAPSHOT_PUT)
 #undef TDM_SNAPSHOT_PUT

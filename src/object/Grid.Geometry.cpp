@@ -49,7 +49,7 @@ FootprintGrid ContextFootprintGrid() {
 
 TileCoord Grid::PointToTile(float x, float y) const {
     detail::g_grid_queries.BumpOnOneThread();
-    return PointToStaggeredTile(cell_size_, width_, height_, x, y);
+    return TileAtPoint(x, y);
 }
 
 WorldPoint Grid::TileToWorld(std::uint32_t column, std::uint32_t row, std::uint32_t anchor) const {

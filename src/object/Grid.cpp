@@ -140,14 +140,6 @@ void Grid::DrawBorder() {
     }
 }
 
-GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) {
-    return cells_[TileCellIndex(width_, height_, column, row)];
-}
-
-const GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) const {
-    return cells_[TileCellIndex(width_, height_, column, row)];
-}
-
 GridCell& Grid::GetCellAtPoint(float x, float y) {
     detail::g_grid_queries.BumpOnOneThread();
     return cells_[CellIndexAtPoint(x, y)];

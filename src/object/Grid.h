@@ -267,6 +267,11 @@ public:
     TileRange VisibleTileRange(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
 
 private:
+    // The index in cells_ of the wrapped tile.
+    std::size_t WrappedCellIndex(std::uint32_t column, std::uint32_t row) const;
+    // PointToTile's tile, uncounted; inline with shifts and masks when the
+    // half cell is a power of two (every map's).
+    TileCoord TileAtPoint(float x, float y) const;
     void LoadMap(const std::string& height_image_name, float height_scale);
     void MarkWaterBlocks() const;
     void DrawBorder();
@@ -277,7 +282,7 @@ private:
     std::uint32_t width_;
     std::uint32_t height_;
     // log2 of the half cell when it is a power of two (and the grid has
-    // tiles), else -1: CellIndexAtPoint's inline path.
+    // tiles), else -1: TileAtPoint's inline path.
     std::int32_t half_shift_ = -1;
     std::vector<GridCell> cells_;
     content::HeightImage height_image_;
@@ -309,10 +314,30 @@ inline std::uint32_t PointCoordinateLow32(float value) {
 
 }  // namespace detail
 
+inline GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) {
+    return cells_[WrappedCellIndex(column, row)];
+}
+
+inline const GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) const {
+    return cells_[WrappedCellIndex(column, row)];
+}
+
+inline std::size_t Grid::WrappedCellIndex(std::uint32_t column, std::uint32_t row) const {
+    // TileCellIndex with the grid's sizes (never 0), dividing only for a
+    // tile outside the grid.
+    column = column < width_ ? column : column % width_;
+    row = row < height_ ? row : row % height_;
+    return std::size_t{row} * width_ + column;
+}
+
 inline std::size_t Grid::CellIndexAtPoint(float x, float y) const {
+    const TileCoord tile = TileAtPoint(x, y);
+    return std::size_t{tile.row} * width_ + tile.column;
+}
+
+inline TileCoord Grid::TileAtPoint(float x, float y) const {
     if (half_shift_ < 0) {
-        const TileCoord tile = PointToStaggeredTile(cell_size_, width_, height_, x, y);
-        return TileCellIndex(width_, height_, tile.column, tile.row);
+        return PointToStaggeredTile(cell_size_, width_, height_, x, y);
     }
     const std::uint32_t h = cell_size_ / 2;
     const std::uint32_t px = detail::PointCoordinateLow32(x);
@@ -335,7 +360,7 @@ inline std::size_t Grid::CellIndexAtPoint(float x, float y) const {
     std::uint32_t row = (cy + step_down) / 2;
     column = column < width_ ? column : column % width_;
     row = row < height_ ? row : row % height_;
-    return std::size_t{row} * width_ + column;
+    return {column, row};
 }
 
 }  // namespace tdm::object

@@ -45,8 +45,9 @@ TileCoord PointToStaggeredTile(std::uint32_t cell_size, std::uint32_t width, std
     const std::uint32_t h = cell_size / 2;
     const std::uint32_t px = TruncatedLow32(x);
     const std::uint32_t py = TruncatedLow32(y);
-    // The half cell is a power of two in every map: a shift and a mask then.
-    const bool power_of_two = std::has_single_bit(h);
+    // The half cell is a power of two in every map: a shift and a mask then
+    // (tested without a population count, which the baseline target lacks).
+    const bool power_of_two = (h & (h - 1)) == 0;
     const int shift = std::countr_zero(h);
     std::uint32_t cx = power_of_two ? px >> shift : px / h;
     const std::uint32_t rx = power_of_two ? px & (h - 1) : px % h;

@@ -19,6 +19,7 @@
 #include "building/Scenery.h"
 #include "content/GuestDefinition.h"
 #include "context/GameContext.h"
+#include "foundation/Counter.h"
 #include "guest/Guest.h"
 #include "guest/GuestHooks.h"
 #include "guest/GuestSnapshot.h"
@@ -35,6 +36,7 @@
 #include "harness/model/ModelStats.h"
 #include "object/Grid.h"
 #include "object/MessageHandler.h"
+#include "object/ObjectCounters.h"
 #include "object/Route.h"
 #include "object/TileFlags.h"
 #include "object/fakes/FakeWorld.h"
@@ -510,6 +512,53 @@ TEST_F(GuestModelChecksTest, TheIsolatedRunLeavesTheGuestAndTheQueueAsTheyWere) 
     EXPECT_FALSE(guest::GuestSnapshot(guest) == before);
     before.Restore(guest);
     EXPECT_TRUE(guest::GuestSnapshot(guest) == before);
+}
+
+// Putting the guest back moves it through the grid as a MoveInGrid to the
+// kept position would, whether the run left it in its cell or took it to
+// another: the cells' lists end the same and the grid counts as many
+// lookups.
+TEST_F(GuestModelChecksTest, RestoreMovesTheGuestBackThroughTheGridAsMoveInGridWould) {
+    object::Grid* previous_grid = game::GameContext::Get().grid;
+    object::Grid grid(16, 16, 64);
+    game::GameContext::Get().grid = &grid;
+    Guest& guest = Make();
+    const object::WorldPoint centre = grid.TileCentrePoint(5, 4);
+    guest.MoveInGrid(centre.x, centre.y, 0.0f);
+    const object::WorldPoint kept = guest.pos;
+    const guest::GuestSnapshot snapshot(guest);
+    const foundation::Counter* queries = foundation::FindCounter(object::counters::kGridQueries);
+    ASSERT_NE(queries, nullptr);
+    const auto listed = [&](float x, float y) {
+        const std::vector<std::int32_t>& ids = grid.GetCellAtPoint(x, y).objects;
+        return std::count(ids.begin(), ids.end(), guest.id);
+    };
+    const struct {
+        float x;
+        float y;
+        bool same_cell;
+    } cases[] = {{centre.x + 3.0f, centre.y - 2.0f, true}, {700.0f, 900.0f, false}, {40.0f, 20.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        ASSERT_EQ(&grid.GetCellAtPoint(c.x, c.y) == &grid.GetCellAtPoint(kept.x, kept.y), c.same_cell);
+        guest.MoveInGrid(c.x, c.y, 0.0f);
+        std::uint64_t before = queries->calls.load();
+        guest.MoveInGrid(kept.x, kept.y, kept.z);
+        const std::uint64_t moved = queries->calls.load() - before;
+        guest.MoveInGrid(c.x, c.y, 0.0f);
+        before = queries->calls.load();
+        snapshot.Restore(guest);
+        EXPECT_EQ(queries->calls.load() - before, moved);
+        EXPECT_EQ(guest.pos.x, kept.x);
+        EXPECT_EQ(guest.pos.y, kept.y);
+        EXPECT_EQ(guest.pos.z, kept.z);
+        EXPECT_EQ(listed(kept.x, kept.y), 1);
+        if (!c.same_cell) {
+            EXPECT_EQ(listed(c.x, c.y), 0);
+        }
+        EXPECT_TRUE(guest::GuestSnapshot(guest) == snapshot);
+    }
+    game::GameContext::Get().grid = previous_grid;
 }
 
 TEST_F(GuestModelChecksTest, IsolatedRunsPutTheRouteBackAndKeepNoShareOfIt) {
