@@ -44,6 +44,7 @@ Grid::Grid(std::uint32_t width, std::uint32_t height, std::uint32_t cell_size, s
     if (half != 0 && std::has_single_bit(half) && width != 0 && height != 0) {
         half_shift_ = std::countr_zero(half);
     }
+    power_of_two_sizes_ = std::has_single_bit(width) && std::has_single_bit(height);
     game::GameContext::Get().grid = this;
 }
 

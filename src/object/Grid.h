@@ -272,6 +272,9 @@ private:
     // PointToTile's tile, uncounted; inline with shifts and masks when the
     // half cell is a power of two (every map's).
     TileCoord TileAtPoint(float x, float y) const;
+    // StepTileInDirection with the grid's sizes, uncounted; wrapped with
+    // masks instead of divisions when both sizes are powers of two.
+    TileCoord StepWrapped(std::uint32_t column, std::uint32_t row, std::uint32_t direction) const;
     void LoadMap(const std::string& height_image_name, float height_scale);
     void MarkWaterBlocks() const;
     void DrawBorder();
@@ -284,6 +287,9 @@ private:
     // log2 of the half cell when it is a power of two (and the grid has
     // tiles), else -1: TileAtPoint's inline path.
     std::int32_t half_shift_ = -1;
+    // Whether the width and the height are powers of two: StepWrapped's
+    // masks.
+    bool power_of_two_sizes_ = false;
     std::vector<GridCell> cells_;
     content::HeightImage height_image_;
     bool has_height_ = false;
@@ -328,6 +334,16 @@ inline std::size_t Grid::WrappedCellIndex(std::uint32_t column, std::uint32_t ro
     column = column < width_ ? column : column % width_;
     row = row < height_ ? row : row % height_;
     return std::size_t{row} * width_ + column;
+}
+
+inline TileCoord Grid::StepWrapped(std::uint32_t column, std::uint32_t row, std::uint32_t direction) const {
+    if (!power_of_two_sizes_ || direction >= kTileDirections) {
+        return StepTileInDirection(width_, height_, column, row, direction);
+    }
+    // An unsigned remainder by a power of two is the low bits.
+    const TileStep step = (column & 1) != 0 ? kOddColumnSteps[direction] : kEvenColumnSteps[direction];
+    return {(column + static_cast<std::uint32_t>(step.column)) & (width_ - 1),
+            (row + static_cast<std::uint32_t>(step.row)) & (height_ - 1)};
 }
 
 inline std::size_t Grid::CellIndexAtPoint(float x, float y) const {

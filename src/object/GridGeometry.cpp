@@ -100,13 +100,6 @@ std::uint32_t TileCellIndex(std::uint32_t width, std::uint32_t height, std::uint
     return (row % height) * width + (column % width);
 }
 
-WorldPoint TileTopOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row) {
-    const std::int64_t c = cell_size;
-    const std::int64_t h = c / 2;
-    const std::int64_t top = c * row - ((column & 1) != 0 ? 0 : h);
-    return {static_cast<float>(h * column), static_cast<float>(top), 0.0f};
-}
-
 WorldPoint TileCentreOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row) {
     WorldPoint point = TileTopOf(cell_size, column, row);
     point.y += static_cast<float>(cell_size / 2);

@@ -234,7 +234,8 @@ TEST_F(GridGeometryTest, VisibleTileRangeStaysInsideTheIsland) {
 // PointToStaggeredTile, wrapped again by TileCellIndex): power-of-two and
 // other half cells, a grid small enough that points wrap, and points on the
 // diamonds' edges, off the map, NaN and beyond the 64-bit range; the
-// tile PointToTile gives for them, and the cell of a tile given directly.
+// tile PointToTile gives for them, and the cell and the neighbours of a
+// tile given directly.
 TEST(GridCellAtPointTest, FindsTheCellOfThePointsTile) {
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
     const float kInf = std::numeric_limits<float>::infinity();
@@ -284,6 +285,12 @@ TEST(GridCellAtPointTest, FindsTheCellOfThePointsTile) {
                 ASSERT_EQ(&grid.CellAt(column, row),
                           &grid.cells()[TileCellIndex(g.width, g.height, column, row)])
                     << "grid " << g.width << "x" << g.height << " tile " << column << ", " << row;
+                for (std::uint32_t direction = 0; direction <= kTileDirections + 1; ++direction) {
+                    ASSERT_EQ(grid.Neighbour(column, row, direction),
+                              StepTileInDirection(g.width, g.height, column, row, direction))
+                        << "grid " << g.width << "x" << g.height << " tile " << column << ", " << row
+                        << " direction " << direction;
+                }
             }
         }
     }
