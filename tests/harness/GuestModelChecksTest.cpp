@@ -561,6 +561,53 @@ TEST_F(GuestModelChecksTest, RestoreMovesTheGuestBackThroughTheGridAsMoveInGridW
     game::GameContext::Get().grid = previous_grid;
 }
 
+// Putting the guest back writes every kept field of every layer, the first
+// and the last of each run of fields copied whole among them, and leaves
+// the members it does not keep (the owned instances) as the guest has them.
+TEST_F(GuestModelChecksTest, RestorePutsBackEveryLayersFieldsAndNothingElse) {
+    Guest& guest = Make();
+    ASSERT_TRUE(guest.smile_icon != nullptr || guest.mood_icon != nullptr);
+    const guest::GuestSnapshot kept(guest);
+    const std::vector<std::pair<const char*, std::function<void(Guest&)>>> changes = {
+        {"id", [](Guest& g) { g.id += 1; }},
+        {"last_time_remaining", [](Guest& g) { g.last_time_remaining += 1.0f; }},
+        {"reached_follow_distance", [](Guest& g) { g.reached_follow_distance = !g.reached_follow_distance; }},
+        {"walk_in_building", [](Guest& g) { g.walk_in_building = !g.walk_in_building; }},
+        {"target_tolerance", [](Guest& g) { g.target_tolerance += 1.0f; }},
+        {"current_message",
+         [](Guest& g) { g.current_message = reinterpret_cast<const object::Message*>(&g); }},
+        {"hotel_released", [](Guest& g) { g.hotel_released = !g.hotel_released; }},
+        {"tolerance", [](Guest& g) { g.tolerance[0] += 1.0f; }},
+        {"cash", [](Guest& g) { g.cash += 1.0f; }},
+        {"current_animation", [](Guest& g) { g.current_animation += "X"; }},
+        {"leave_state", [](Guest& g) { g.leave_state += 1; }},
+        {"event", [](Guest& g) { g.event += 1; }},
+        {"has_sat_down", [](Guest& g) { g.has_sat_down = !g.has_sat_down; }},
+        {"mood_icon_time", [](Guest& g) { g.mood_icon_time += 1.0f; }},
+        {"mood_icon_frame", [](Guest& g) { g.mood_icon_frame += 1; }},
+    };
+    for (const auto& [field, change] : changes) {
+        SCOPED_TRACE(field);
+        change(guest);
+        EXPECT_FALSE(guest::GuestSnapshot(guest) == kept);
+        // The owned instances, let go of meanwhile, stay let go of.
+        object::SpriteInstance* const attached = guest.attached;
+        object::SpriteInstance* const smile = guest.smile_icon;
+        object::SpriteInstance* const mood = guest.mood_icon;
+        guest.attached = nullptr;
+        guest.smile_icon = nullptr;
+        guest.mood_icon = nullptr;
+        kept.Restore(guest);
+        EXPECT_EQ(guest.attached, nullptr);
+        EXPECT_EQ(guest.smile_icon, nullptr);
+        EXPECT_EQ(guest.mood_icon, nullptr);
+        guest.attached = attached;
+        guest.smile_icon = smile;
+        guest.mood_icon = mood;
+        EXPECT_TRUE(guest::GuestSnapshot(guest) == kept);
+    }
+}
+
 TEST_F(GuestModelChecksTest, IsolatedRunsPutTheRouteBackAndKeepNoShareOfIt) {
     // A routine that drops the guest's route, one that walks another, and
     // one that does so inside a nested isolated run (which keeps a state of
