@@ -146,6 +146,13 @@ GridCell& Grid::GetCellAtPoint(float x, float y) {
     return cells_[CellIndexAtPoint(x, y)];
 }
 
+HeldCellFlags::HeldCellFlags(const Grid& grid) : grid_(&grid) {
+    flags_.reserve(grid.cells().size());
+    for (const GridCell& cell : grid.cells()) {
+        flags_.push_back(cell.flags);
+    }
+}
+
 void Grid::CountPointQueries(std::uint64_t queries) const {
     std::atomic<std::uint64_t>& calls = detail::g_grid_queries.calls;
     calls.store(calls.load(std::memory_order_relaxed) + queries, std::memory_order_relaxed);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "content/scenario/MapDocuments.h"
+#include "foundation/ScopedCurrent.h"
 #include "object/GridGeometry.h"
 #include "object/WorldPoint.h"
 
@@ -304,6 +305,27 @@ private:
     BoatPassage boat_entry_;
     BoatPassage boat_exit_;
     std::int32_t island_size_ = 0;
+};
+
+// A copy of a grid's flag words in the order of its cells, for a caller that
+// changes no cell's flags while it lives (the harness's forced swim and
+// illness runs, which deliver no message): the draws that read the flags of
+// many cells far apart (World::RandomWalkPoint, the swimmers' point draw)
+// read the copy, an eighth of the cells' size and so mostly in the caches,
+// instead. An inner one copies the flags anew. Main thread.
+class HeldCellFlags : public foundation::ScopedCurrent<HeldCellFlags> {
+public:
+    explicit HeldCellFlags(const Grid& grid);
+
+    // The innermost held flag words when they are `grid`'s, else null.
+    static const std::uint32_t* Of(const Grid& grid) {
+        const HeldCellFlags* held = Current();
+        return held != nullptr && held->grid_ == &grid ? held->flags_.data() : nullptr;
+    }
+
+private:
+    const Grid* grid_;
+    std::vector<std::uint32_t> flags_;
 };
 
 namespace detail {

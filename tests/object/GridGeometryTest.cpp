@@ -296,6 +296,33 @@ TEST(GridCellAtPointTest, FindsTheCellOfThePointsTile) {
     }
 }
 
+// A held copy gives each cell's flag word in the order of the cells, for its
+// own grid only and while it is the innermost one.
+TEST(HeldCellFlagsTest, GivesTheFlagsOfItsGridWhileItIsTheInnermost) {
+    Grid first{5, 3, 64};
+    Grid second{4, 4, 64};
+    for (std::size_t i = 0; i < first.cells().size(); ++i) {
+        first.cells()[i].flags = static_cast<std::uint32_t>(i * 2654435761u);
+    }
+    EXPECT_EQ(HeldCellFlags::Of(first), nullptr);
+    {
+        const HeldCellFlags held(first);
+        const std::uint32_t* flags = HeldCellFlags::Of(first);
+        ASSERT_NE(flags, nullptr);
+        for (std::size_t i = 0; i < first.cells().size(); ++i) {
+            EXPECT_EQ(flags[i], first.cells()[i].flags) << i;
+        }
+        EXPECT_EQ(HeldCellFlags::Of(second), nullptr);
+        {
+            const HeldCellFlags inner(second);
+            EXPECT_NE(HeldCellFlags::Of(second), nullptr);
+            EXPECT_EQ(HeldCellFlags::Of(first), nullptr);
+        }
+        EXPECT_EQ(HeldCellFlags::Of(first), flags);
+    }
+    EXPECT_EQ(HeldCellFlags::Of(first), nullptr);
+}
+
 TEST_F(GridGeometryTest, EveryQueryCountsOnceUnderItsLabel) {
     const struct {
         const char* label;

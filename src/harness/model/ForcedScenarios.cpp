@@ -979,11 +979,13 @@ std::optional<object::WorldPoint> FindSeaPoint(float z) {
     // The points are looked up uncounted and counted at the end, one lookup
     // a point as PointToTile counts them (its tile is always in the grid).
     const std::vector<object::GridCell>& cells = grid->cells();
+    const std::uint32_t* held = object::HeldCellFlags::Of(*grid);
     std::uint64_t looked = 0;
     for (float y = 100.0f; y < 8000.0f; y += 50.0f) {
         for (float x = 100.0f; x < 4000.0f; x += 50.0f) {
             ++looked;
-            const std::uint32_t word = cells[grid->CellIndexAtPoint(x, y)].flags;
+            const std::size_t cell = grid->CellIndexAtPoint(x, y);
+            const std::uint32_t word = held != nullptr ? held[cell] : cells[cell].flags;
             if ((word & (object::tile_flags::kShallowWater | object::tile_flags::kBuilding)) ==
                 object::tile_flags::kShallowWater) {
                 grid->CountPointQueries(looked);
@@ -1015,9 +1017,18 @@ void ForceGuestScenarios(guest::Guest& guest) {
         ForceVisitJudgements(guest, *building);
         ForcePurchaseOpinions(guest, *building);
         ForceBedTimeAndLeaving(guest, *building);
-        sea = FindSeaPoint(guest.pos.z);
-        ForceSwimming(guest, sea);
-        ForceBadGuts(guest);
+        {
+            // The sea point scan and the swim and illness runs, which deliver
+            // no message and change no cell, read one copy of the cells'
+            // flags (their point draws read cells far apart).
+            std::optional<object::HeldCellFlags> flags;
+            if (const object::Grid* grid = game::GameContext::Get().grid; grid != nullptr) {
+                flags.emplace(*grid);
+            }
+            sea = FindSeaPoint(guest.pos.z);
+            ForceSwimming(guest, sea);
+            ForceBadGuts(guest);
+        }
         ForceFightPoints(guest);
         ForceFights(guest);
         ForceVandalism(guest);
