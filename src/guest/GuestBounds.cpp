@@ -20,6 +20,7 @@ bool DrawPointAround(std::int32_t guest, const char* what, object::Grid& grid, d
     const float from_y = y;
     // Nothing else draws during the tries (`accept` tests a flag word).
     SearchDraws draws;
+    const std::uint32_t* held = object::HeldCellFlags::Of(grid);
     return RepeatBounded(guest, what, kDrawTryLimit, [&] {
         int first = 0;
         int second = 0;
@@ -30,6 +31,11 @@ bool DrawPointAround(std::int32_t guest, const char* what, object::Grid& grid, d
                        4000.0f);
         y = std::clamp(static_cast<float>(from_y + (2.0 * distance * r2 / 32767.0 - distance)), 10.0f,
                        8000.0f);
+        if (held != nullptr) {
+            // Counted as GetCellAtPoint counts it.
+            grid.CountPointQueries(1);
+            return accept(held[grid.CellIndexAtPoint(x, y)]);
+        }
         return accept(grid.GetCellAtPoint(x, y).flags);
     });
 }

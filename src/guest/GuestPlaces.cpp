@@ -294,8 +294,10 @@ std::optional<object::TileCoord> FindBarTile(Guest& guest, bool fall_back_on_bar
         int column_draw = 0;
         int row_draw = 0;
         draws.NextPair(column_draw, row_draw);
-        const std::int32_t dc = column_draw % kReach;
-        const std::int32_t dr = row_draw % kReach;
+        // The draws are 0 to 32767: an unsigned remainder, without the signed
+        // one's corrections.
+        const auto dc = static_cast<std::int32_t>(static_cast<std::uint32_t>(column_draw) % kReach);
+        const auto dr = static_cast<std::int32_t>(static_cast<std::uint32_t>(row_draw) % kReach);
         if (!answer(dc, dr)) {
             return false;
         }

@@ -49,7 +49,7 @@ FootprintGrid ContextFootprintGrid() {
 
 TileCoord Grid::PointToTile(float x, float y) const {
     detail::g_grid_queries.BumpOnOneThread();
-    return PointToStaggeredTile(cell_size_, width_, height_, x, y);
+    return TileAtPoint(x, y);
 }
 
 WorldPoint Grid::TileToWorld(std::uint32_t column, std::uint32_t row, std::uint32_t anchor) const {
@@ -69,14 +69,14 @@ WorldPoint Grid::TileCentreXY(std::uint32_t column, std::uint32_t row) const {
 
 TileCoord Grid::Neighbour(std::uint32_t column, std::uint32_t row, std::uint32_t direction) const {
     detail::g_grid_neighbour.BumpOnOneThread();
-    return StepTileInDirection(width_, height_, column, row, direction);
+    return StepWrapped(column, row, direction);
 }
 
 std::array<GridCell*, kTileDirections> Grid::GetNeighbourCells(std::uint32_t column, std::uint32_t row) {
     detail::g_grid_queries.BumpOnOneThread();
     std::array<GridCell*, kTileDirections> cells{};
     for (std::uint32_t d = 0; d < kTileDirections; ++d) {
-        cells[d] = &CellAt(StepTileInDirection(width_, height_, column, row, d));
+        cells[d] = &CellAt(StepWrapped(column, row, d));
     }
     return cells;
 }
@@ -86,7 +86,7 @@ bool Grid::IsNeighbour(std::uint32_t column, std::uint32_t row, std::uint32_t ot
     detail::g_grid_queries.BumpOnOneThread();
     const TileCoord other{other_column, other_row};
     for (std::uint32_t d = 0; d < kTileDirections; ++d) {
-        if (StepTileInDirection(width_, height_, column, row, d) == other) {
+        if (StepWrapped(column, row, d) == other) {
             return true;
         }
     }

@@ -51,7 +51,7 @@ bool Grid::IsTileAndDiagonalsFree(std::uint32_t column, std::uint32_t row) const
         return false;
     }
     for (const std::uint32_t direction : kDiagonals) {
-        const TileCoord next = StepTileInDirection(width_, height_, column, row, direction);
+        const TileCoord next = StepWrapped(column, row, direction);
         if ((CellAt(next).flags & tile_flags::kBuilding) != 0) {
             return false;
         }

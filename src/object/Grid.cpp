@@ -44,6 +44,7 @@ Grid::Grid(std::uint32_t width, std::uint32_t height, std::uint32_t cell_size, s
     if (half != 0 && std::has_single_bit(half) && width != 0 && height != 0) {
         half_shift_ = std::countr_zero(half);
     }
+    power_of_two_sizes_ = std::has_single_bit(width) && std::has_single_bit(height);
     game::GameContext::Get().grid = this;
 }
 
@@ -140,17 +141,16 @@ void Grid::DrawBorder() {
     }
 }
 
-GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) {
-    return cells_[TileCellIndex(width_, height_, column, row)];
-}
-
-const GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) const {
-    return cells_[TileCellIndex(width_, height_, column, row)];
-}
-
 GridCell& Grid::GetCellAtPoint(float x, float y) {
     detail::g_grid_queries.BumpOnOneThread();
     return cells_[CellIndexAtPoint(x, y)];
+}
+
+HeldCellFlags::HeldCellFlags(const Grid& grid) : grid_(&grid) {
+    flags_.reserve(grid.cells().size());
+    for (const GridCell& cell : grid.cells()) {
+        flags_.push_back(cell.flags);
+    }
 }
 
 void Grid::CountPointQueries(std::uint64_t queries) const {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "content/scenario/MapDocuments.h"
+#include "foundation/ScopedCurrent.h"
 #include "object/GridGeometry.h"
 #include "object/WorldPoint.h"
 
@@ -267,6 +268,14 @@ public:
     TileRange VisibleTileRange(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
 
 private:
+    // The index in cells_ of the wrapped tile.
+    std::size_t WrappedCellIndex(std::uint32_t column, std::uint32_t row) const;
+    // PointToTile's tile, uncounted; inline with shifts and masks when the
+    // half cell is a power of two (every map's).
+    TileCoord TileAtPoint(float x, float y) const;
+    // StepTileInDirection with the grid's sizes, uncounted; wrapped with
+    // masks instead of divisions when both sizes are powers of two.
+    TileCoord StepWrapped(std::uint32_t column, std::uint32_t row, std::uint32_t direction) const;
     void LoadMap(const std::string& height_image_name, float height_scale);
     void MarkWaterBlocks() const;
     void DrawBorder();
@@ -277,8 +286,11 @@ private:
     std::uint32_t width_;
     std::uint32_t height_;
     // log2 of the half cell when it is a power of two (and the grid has
-    // tiles), else -1: CellIndexAtPoint's inline path.
+    // tiles), else -1: TileAtPoint's inline path.
     std::int32_t half_shift_ = -1;
+    // Whether the width and the height are powers of two: StepWrapped's
+    // masks.
+    bool power_of_two_sizes_ = false;
     std::vector<GridCell> cells_;
     content::HeightImage height_image_;
     bool has_height_ = false;
@@ -295,6 +307,27 @@ private:
     std::int32_t island_size_ = 0;
 };
 
+// A copy of a grid's flag words in the order of its cells, for a caller that
+// changes no cell's flags while it lives (the harness's forced swim and
+// illness runs, which deliver no message): the draws that read the flags of
+// many cells far apart (World::RandomWalkPoint, the swimmers' point draw)
+// read the copy, an eighth of the cells' size and so mostly in the caches,
+// instead. An inner one copies the flags anew. Main thread.
+class HeldCellFlags : public foundation::ScopedCurrent<HeldCellFlags> {
+public:
+    explicit HeldCellFlags(const Grid& grid);
+
+    // The innermost held flag words when they are `grid`'s, else null.
+    static const std::uint32_t* Of(const Grid& grid) {
+        const HeldCellFlags* held = Current();
+        return held != nullptr && held->grid_ == &grid ? held->flags_.data() : nullptr;
+    }
+
+private:
+    const Grid* grid_;
+    std::vector<std::uint32_t> flags_;
+};
+
 namespace detail {
 
 // PointToStaggeredTile's coordinate: truncated toward zero, the low 32 bits
@@ -309,10 +342,40 @@ inline std::uint32_t PointCoordinateLow32(float value) {
 
 }  // namespace detail
 
+inline GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) {
+    return cells_[WrappedCellIndex(column, row)];
+}
+
+inline const GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) const {
+    return cells_[WrappedCellIndex(column, row)];
+}
+
+inline std::size_t Grid::WrappedCellIndex(std::uint32_t column, std::uint32_t row) const {
+    // TileCellIndex with the grid's sizes (never 0), dividing only for a
+    // tile outside the grid.
+    column = column < width_ ? column : column % width_;
+    row = row < height_ ? row : row % height_;
+    return std::size_t{row} * width_ + column;
+}
+
+inline TileCoord Grid::StepWrapped(std::uint32_t column, std::uint32_t row, std::uint32_t direction) const {
+    if (!power_of_two_sizes_ || direction >= kTileDirections) {
+        return StepTileInDirection(width_, height_, column, row, direction);
+    }
+    // An unsigned remainder by a power of two is the low bits.
+    const TileStep step = (column & 1) != 0 ? kOddColumnSteps[direction] : kEvenColumnSteps[direction];
+    return {(column + static_cast<std::uint32_t>(step.column)) & (width_ - 1),
+            (row + static_cast<std::uint32_t>(step.row)) & (height_ - 1)};
+}
+
 inline std::size_t Grid::CellIndexAtPoint(float x, float y) const {
+    const TileCoord tile = TileAtPoint(x, y);
+    return std::size_t{tile.row} * width_ + tile.column;
+}
+
+inline TileCoord Grid::TileAtPoint(float x, float y) const {
     if (half_shift_ < 0) {
-        const TileCoord tile = PointToStaggeredTile(cell_size_, width_, height_, x, y);
-        return TileCellIndex(width_, height_, tile.column, tile.row);
+        return PointToStaggeredTile(cell_size_, width_, height_, x, y);
     }
     const std::uint32_t h = cell_size_ / 2;
     const std::uint32_t px = detail::PointCoordinateLow32(x);
@@ -335,7 +398,7 @@ inline std::size_t Grid::CellIndexAtPoint(float x, float y) const {
     std::uint32_t row = (cy + step_down) / 2;
     column = column < width_ ? column : column % width_;
     row = row < height_ ? row : row % height_;
-    return std::size_t{row} * width_ + column;
+    return {column, row};
 }
 
 }  // namespace tdm::object

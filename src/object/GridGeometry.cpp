@@ -45,8 +45,9 @@ TileCoord PointToStaggeredTile(std::uint32_t cell_size, std::uint32_t width, std
     const std::uint32_t h = cell_size / 2;
     const std::uint32_t px = TruncatedLow32(x);
     const std::uint32_t py = TruncatedLow32(y);
-    // The half cell is a power of two in every map: a shift and a mask then.
-    const bool power_of_two = std::has_single_bit(h);
+    // The half cell is a power of two in every map: a shift and a mask then
+    // (tested without a population count, which the baseline target lacks).
+    const bool power_of_two = (h & (h - 1)) == 0;
     const int shift = std::countr_zero(h);
     std::uint32_t cx = power_of_two ? px >> shift : px / h;
     const std::uint32_t rx = power_of_two ? px & (h - 1) : px % h;
@@ -97,13 +98,6 @@ std::uint32_t TileCellIndex(std::uint32_t width, std::uint32_t height, std::uint
     width = AtLeastOne(width);
     height = AtLeastOne(height);
     return (row % height) * width + (column % width);
-}
-
-WorldPoint TileTopOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row) {
-    const std::int64_t c = cell_size;
-    const std::int64_t h = c / 2;
-    const std::int64_t top = c * row - ((column & 1) != 0 ? 0 : h);
-    return {static_cast<float>(h * column), static_cast<float>(top), 0.0f};
 }
 
 WorldPoint TileCentreOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row) {

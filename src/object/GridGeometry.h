@@ -85,7 +85,12 @@ TileCoord StepUpLeft(std::uint32_t width, std::uint32_t height, TileCoord tile);
 std::uint32_t TileCellIndex(std::uint32_t width, std::uint32_t height, std::uint32_t column, std::uint32_t row);
 
 // The top corner and the centre of a tile for cell size c (z = 0).
-WorldPoint TileTopOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row);
+inline WorldPoint TileTopOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row) {
+    const std::int64_t c = cell_size;
+    const std::int64_t h = c / 2;
+    const std::int64_t top = c * row - ((column & 1) != 0 ? 0 : h);
+    return {static_cast<float>(h * column), static_cast<float>(top), 0.0f};
+}
 WorldPoint TileCentreOf(std::uint32_t cell_size, std::uint32_t column, std::uint32_t row);
 
 // The tile under a world point through the grid that the game context holds

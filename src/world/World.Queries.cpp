@@ -3,6 +3,7 @@
 // point, the browsing order of buildings and staff, and the two circuits.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "content/WorldParams.h"
@@ -206,6 +207,7 @@ object::WorldPoint World::RandomWalkPoint() {
     walk_counter.Bump();
     const object::Grid& grid = *game::GameContext::Get().grid;
     const std::vector<object::GridCell>& cells = grid.cells();
+    const std::uint32_t* held = object::HeldCellFlags::Of(grid);
     object::WorldPoint point;
     std::int32_t draws = 0;
     // Draws points until one lies on a walkable cell; `next` gives the x
@@ -215,7 +217,8 @@ object::WorldPoint World::RandomWalkPoint() {
             ++draws;
             point.x = static_cast<float>(static_cast<double>(next()) / 32767.0 * 3998.0 + 1.0);
             point.y = static_cast<float>(static_cast<double>(next()) / 32767.0 * 7998.0 + 1.0);
-            const std::uint32_t word = cells[grid.CellIndexAtPoint(point.x, point.y)].flags;
+            const std::size_t cell = grid.CellIndexAtPoint(point.x, point.y);
+            const std::uint32_t word = held != nullptr ? held[cell] : cells[cell].flags;
             if ((word & kWalkableBits) != 0 && (word & kUnwalkableBits) == 0) {
                 break;
             }

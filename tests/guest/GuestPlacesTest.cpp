@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "content/GuestDefinition.h"
+#include "foundation/Counter.h"
 #include "foundation/FatalInvariant.h"
+#include "foundation/GameRandom.h"
 #include "guest/Guest.h"
 #include "guest/GuestAnimationRecorder.h"
 #include "guest/GuestBounds.h"
@@ -22,6 +24,8 @@
 #include "guest/GuestPlaces.h"
 #include "guest/fakes/GuestPlacesWorld.h"
 #include "object/FatalExpectations.h"
+#include "object/Grid.h"
+#include "object/ObjectCounters.h"
 #include "platform/InvariantHook.h"
 
 namespace tdm::guest {
@@ -616,6 +620,66 @@ TEST_F(GuestPlacesTest, ABeachNeverFreeAllRoundGivesTheNearestCellAfterAThousand
         EXPECT_EQ(record->target, record->nearest);
         EXPECT_EQ(foundation::GameRand(), foundation::NextLcgRand(expected));
     }
+}
+
+// The swimmers' point draw on a held copy of the flags draws what it draws
+// on the cells: the same point and answer, the same numbers taken and the
+// same lookups counted, near and far, on either generator.
+TEST(GuestPointDrawTest, TheDrawOnHeldFlagsIsTheDrawOnTheCells) {
+    object::Grid grid(128, 128, 64);
+    for (std::size_t i = 0; i < grid.cells().size(); ++i) {
+        grid.cells()[i].flags = i % 23 == 0 ? 1u : 0u;
+    }
+    const foundation::Counter& queries = *foundation::FindCounter(object::counters::kGridQueries);
+    const auto accept = [](std::uint32_t flags) { return flags == 1u; };
+    struct Draw {
+        bool found;
+        float x;
+        float y;
+        std::uint64_t numbers;
+        std::uint64_t queries;
+        int next;
+    };
+    const auto draw = [&](bool held, bool installed, std::uint32_t seed, double distance) {
+        std::optional<object::HeldCellFlags> copy;
+        if (held) {
+            copy.emplace(grid);
+        }
+        std::optional<fakes::ScriptedRand> scripted;
+        UseGenerator(scripted, installed, seed);
+        const std::uint64_t calls = foundation::GameRandCalls();
+        const std::uint64_t counted = queries.calls.load();
+        float x = 1500.0f;
+        float y = 3000.0f;
+        const bool found = DrawPointAround(1, "the test draw", grid, distance, accept, x, y);
+        return Draw{found,
+                    x,
+                    y,
+                    foundation::GameRandCalls() - calls,
+                    queries.calls.load() - counted,
+                    foundation::GameRand()};
+    };
+    std::uint64_t numbers = 0;
+    for (const bool installed : {false, true}) {
+        for (const double distance : {20.0, 300.0, 3000.0}) {
+            for (const std::uint32_t seed : {5u, 77u, 4242u}) {
+                SCOPED_TRACE(::testing::Message()
+                             << distance << " " << seed << (installed ? " installed" : ""));
+                const Draw plain = draw(false, installed, seed, distance);
+                const Draw held = draw(true, installed, seed, distance);
+                EXPECT_EQ(held.found, plain.found);
+                EXPECT_EQ(held.x, plain.x);
+                EXPECT_EQ(held.y, plain.y);
+                EXPECT_EQ(held.numbers, plain.numbers);
+                EXPECT_EQ(held.queries, plain.queries);
+                EXPECT_EQ(held.next, plain.next);
+                numbers += plain.numbers;
+            }
+        }
+    }
+    foundation::SetGameRandGenerator(nullptr);
+    // The draws went past many cells not taken.
+    EXPECT_GT(numbers, 18u * 2u * 4u);
 }
 
 TEST_F(GuestPlacesTest, DrawsThatCannotSucceedTakeTheirRandomNumbersAll) {

@@ -19,6 +19,7 @@
 #include "building/Scenery.h"
 #include "content/GuestDefinition.h"
 #include "context/GameContext.h"
+#include "foundation/Counter.h"
 #include "guest/Guest.h"
 #include "guest/GuestHooks.h"
 #include "guest/GuestSnapshot.h"
@@ -35,6 +36,7 @@
 #include "harness/model/ModelStats.h"
 #include "object/Grid.h"
 #include "object/MessageHandler.h"
+#include "object/ObjectCounters.h"
 #include "object/Route.h"
 #include "object/TileFlags.h"
 #include "object/fakes/FakeWorld.h"
@@ -510,6 +512,100 @@ TEST_F(GuestModelChecksTest, TheIsolatedRunLeavesTheGuestAndTheQueueAsTheyWere) 
     EXPECT_FALSE(guest::GuestSnapshot(guest) == before);
     before.Restore(guest);
     EXPECT_TRUE(guest::GuestSnapshot(guest) == before);
+}
+
+// Putting the guest back moves it through the grid as a MoveInGrid to the
+// kept position would, whether the run left it in its cell or took it to
+// another: the cells' lists end the same and the grid counts as many
+// lookups.
+TEST_F(GuestModelChecksTest, RestoreMovesTheGuestBackThroughTheGridAsMoveInGridWould) {
+    object::Grid* previous_grid = game::GameContext::Get().grid;
+    object::Grid grid(16, 16, 64);
+    game::GameContext::Get().grid = &grid;
+    Guest& guest = Make();
+    const object::WorldPoint centre = grid.TileCentrePoint(5, 4);
+    guest.MoveInGrid(centre.x, centre.y, 0.0f);
+    const object::WorldPoint kept = guest.pos;
+    const guest::GuestSnapshot snapshot(guest);
+    const foundation::Counter* queries = foundation::FindCounter(object::counters::kGridQueries);
+    ASSERT_NE(queries, nullptr);
+    const auto listed = [&](float x, float y) {
+        const std::vector<std::int32_t>& ids = grid.GetCellAtPoint(x, y).objects;
+        return std::count(ids.begin(), ids.end(), guest.id);
+    };
+    const struct {
+        float x;
+        float y;
+        bool same_cell;
+    } cases[] = {{centre.x + 3.0f, centre.y - 2.0f, true}, {700.0f, 900.0f, false}, {40.0f, 20.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        ASSERT_EQ(&grid.GetCellAtPoint(c.x, c.y) == &grid.GetCellAtPoint(kept.x, kept.y), c.same_cell);
+        guest.MoveInGrid(c.x, c.y, 0.0f);
+        std::uint64_t before = queries->calls.load();
+        guest.MoveInGrid(kept.x, kept.y, kept.z);
+        const std::uint64_t moved = queries->calls.load() - before;
+        guest.MoveInGrid(c.x, c.y, 0.0f);
+        before = queries->calls.load();
+        snapshot.Restore(guest);
+        EXPECT_EQ(queries->calls.load() - before, moved);
+        EXPECT_EQ(guest.pos.x, kept.x);
+        EXPECT_EQ(guest.pos.y, kept.y);
+        EXPECT_EQ(guest.pos.z, kept.z);
+        EXPECT_EQ(listed(kept.x, kept.y), 1);
+        if (!c.same_cell) {
+            EXPECT_EQ(listed(c.x, c.y), 0);
+        }
+        EXPECT_TRUE(guest::GuestSnapshot(guest) == snapshot);
+    }
+    game::GameContext::Get().grid = previous_grid;
+}
+
+// Putting the guest back writes every kept field of every layer, the first
+// and the last of each run of fields copied whole among them, and leaves
+// the members it does not keep (the owned instances) as the guest has them.
+TEST_F(GuestModelChecksTest, RestorePutsBackEveryLayersFieldsAndNothingElse) {
+    Guest& guest = Make();
+    ASSERT_TRUE(guest.smile_icon != nullptr || guest.mood_icon != nullptr);
+    const guest::GuestSnapshot kept(guest);
+    const std::vector<std::pair<const char*, std::function<void(Guest&)>>> changes = {
+        {"id", [](Guest& g) { g.id += 1; }},
+        {"last_time_remaining", [](Guest& g) { g.last_time_remaining += 1.0f; }},
+        {"reached_follow_distance", [](Guest& g) { g.reached_follow_distance = !g.reached_follow_distance; }},
+        {"walk_in_building", [](Guest& g) { g.walk_in_building = !g.walk_in_building; }},
+        {"target_tolerance", [](Guest& g) { g.target_tolerance += 1.0f; }},
+        {"current_message",
+         [](Guest& g) { g.current_message = reinterpret_cast<const object::Message*>(&g); }},
+        {"hotel_released", [](Guest& g) { g.hotel_released = !g.hotel_released; }},
+        {"tolerance", [](Guest& g) { g.tolerance[0] += 1.0f; }},
+        {"cash", [](Guest& g) { g.cash += 1.0f; }},
+        {"current_animation", [](Guest& g) { g.current_animation += "X"; }},
+        {"leave_state", [](Guest& g) { g.leave_state += 1; }},
+        {"event", [](Guest& g) { g.event += 1; }},
+        {"has_sat_down", [](Guest& g) { g.has_sat_down = !g.has_sat_down; }},
+        {"mood_icon_time", [](Guest& g) { g.mood_icon_time += 1.0f; }},
+        {"mood_icon_frame", [](Guest& g) { g.mood_icon_frame += 1; }},
+    };
+    for (const auto& [field, change] : changes) {
+        SCOPED_TRACE(field);
+        change(guest);
+        EXPECT_FALSE(guest::GuestSnapshot(guest) == kept);
+        // The owned instances, let go of meanwhile, stay let go of.
+        object::SpriteInstance* const attached = guest.attached;
+        object::SpriteInstance* const smile = guest.smile_icon;
+        object::SpriteInstance* const mood = guest.mood_icon;
+        guest.attached = nullptr;
+        guest.smile_icon = nullptr;
+        guest.mood_icon = nullptr;
+        kept.Restore(guest);
+        EXPECT_EQ(guest.attached, nullptr);
+        EXPECT_EQ(guest.smile_icon, nullptr);
+        EXPECT_EQ(guest.mood_icon, nullptr);
+        guest.attached = attached;
+        guest.smile_icon = smile;
+        guest.mood_icon = mood;
+        EXPECT_TRUE(guest::GuestSnapshot(guest) == kept);
+    }
 }
 
 TEST_F(GuestModelChecksTest, IsolatedRunsPutTheRouteBackAndKeepNoShareOfIt) {

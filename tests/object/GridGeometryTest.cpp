@@ -233,7 +233,9 @@ TEST_F(GridGeometryTest, VisibleTileRangeStaysInsideTheIsland) {
 // The point lookup's inline path against the plain one (the tile of
 // PointToStaggeredTile, wrapped again by TileCellIndex): power-of-two and
 // other half cells, a grid small enough that points wrap, and points on the
-// diamonds' edges, off the map, NaN and beyond the 64-bit range.
+// diamonds' edges, off the map, NaN and beyond the 64-bit range; the
+// tile PointToTile gives for them, and the cell and the neighbours of a
+// tile given directly.
 TEST(GridCellAtPointTest, FindsTheCellOfThePointsTile) {
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
     const float kInf = std::numeric_limits<float>::infinity();
@@ -271,8 +273,54 @@ TEST(GridCellAtPointTest, FindsTheCellOfThePointsTile) {
                 << "cell size " << g.cell_size << " grid " << g.width << "x" << g.height << " at " << x
                 << ", " << y;
             ASSERT_EQ(&grid.GetCellAtPoint(x, y), &grid.cells()[index]);
+            ASSERT_EQ(grid.PointToTile(x, y), tile)
+                << "cell size " << g.cell_size << " at " << x << ", " << y;
+        }
+        // A tile's cell, wrapped as TileCellIndex wraps it, inside the grid and
+        // beyond it on either axis.
+        const std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
+        for (const std::uint32_t column :
+             {0u, 1u, g.width - 1, g.width, g.width + 1, 3 * g.width + 2, kMax}) {
+            for (const std::uint32_t row : {0u, 1u, g.height - 1, g.height, 2 * g.height + 1, kMax}) {
+                ASSERT_EQ(&grid.CellAt(column, row),
+                          &grid.cells()[TileCellIndex(g.width, g.height, column, row)])
+                    << "grid " << g.width << "x" << g.height << " tile " << column << ", " << row;
+                for (std::uint32_t direction = 0; direction <= kTileDirections + 1; ++direction) {
+                    ASSERT_EQ(grid.Neighbour(column, row, direction),
+                              StepTileInDirection(g.width, g.height, column, row, direction))
+                        << "grid " << g.width << "x" << g.height << " tile " << column << ", " << row
+                        << " direction " << direction;
+                }
+            }
         }
     }
+}
+
+// A held copy gives each cell's flag word in the order of the cells, for its
+// own grid only and while it is the innermost one.
+TEST(HeldCellFlagsTest, GivesTheFlagsOfItsGridWhileItIsTheInnermost) {
+    Grid first{5, 3, 64};
+    Grid second{4, 4, 64};
+    for (std::size_t i = 0; i < first.cells().size(); ++i) {
+        first.cells()[i].flags = static_cast<std::uint32_t>(i * 2654435761u);
+    }
+    EXPECT_EQ(HeldCellFlags::Of(first), nullptr);
+    {
+        const HeldCellFlags held(first);
+        const std::uint32_t* flags = HeldCellFlags::Of(first);
+        ASSERT_NE(flags, nullptr);
+        for (std::size_t i = 0; i < first.cells().size(); ++i) {
+            EXPECT_EQ(flags[i], first.cells()[i].flags) << i;
+        }
+        EXPECT_EQ(HeldCellFlags::Of(second), nullptr);
+        {
+            const HeldCellFlags inner(second);
+            EXPECT_NE(HeldCellFlags::Of(second), nullptr);
+            EXPECT_EQ(HeldCellFlags::Of(first), nullptr);
+        }
+        EXPECT_EQ(HeldCellFlags::Of(first), flags);
+    }
+    EXPECT_EQ(HeldCellFlags::Of(first), nullptr);
 }
 
 TEST_F(GridGeometryTest, EveryQueryCountsOnceUnderItsLabel) {

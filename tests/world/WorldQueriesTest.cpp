@@ -2,6 +2,7 @@
 // the build tree, the counts, the rating, the hour, random walkable points,
 // the browsing order and the circuits.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,19 +218,28 @@ TEST_F(WorldQueriesTest, RandomWalkPointDrawsAsThePlainSearch) {
                    foundation::GameRand()};
     };
     std::uint64_t numbers = 0;
-    // The thread's own generator, then numbers played through another one.
+    // The thread's own generator, then numbers played through another one;
+    // on the cells and on a held copy of their flags.
     for (const bool played : {false, true}) {
         foundation::SetGameRandGenerator(played ? &PlayedNumber : nullptr);
-        for (const std::uint32_t seed : {1u, 3u, 77u, 4242u, 123456u, 0xFFFFFFFFu}) {
-            const Run fast = run(seed, [] { return World::RandomWalkPoint(); });
-            const Run plain = run(seed, [&] { return PlainWalkPoint(grid); });
-            EXPECT_EQ(fast.point.x, plain.point.x) << seed << " " << played;
-            EXPECT_EQ(fast.point.y, plain.point.y) << seed << " " << played;
-            EXPECT_EQ(fast.point.z, 0.0f);
-            EXPECT_EQ(fast.numbers, plain.numbers) << seed << " " << played;
-            numbers += fast.numbers;
-            EXPECT_EQ(fast.queries, plain.queries) << seed << " " << played;
-            EXPECT_EQ(fast.next, plain.next) << seed << " " << played;
+        for (const bool held : {false, true}) {
+            std::optional<object::HeldCellFlags> copy;
+            if (held) {
+                copy.emplace(grid);
+            }
+            for (const std::uint32_t seed : {1u, 3u, 77u, 4242u, 123456u, 0xFFFFFFFFu}) {
+                SCOPED_TRACE(::testing::Message()
+                             << seed << (played ? " played" : "") << (held ? " held" : ""));
+                const Run fast = run(seed, [] { return World::RandomWalkPoint(); });
+                const Run plain = run(seed, [&] { return PlainWalkPoint(grid); });
+                EXPECT_EQ(fast.point.x, plain.point.x);
+                EXPECT_EQ(fast.point.y, plain.point.y);
+                EXPECT_EQ(fast.point.z, 0.0f);
+                EXPECT_EQ(fast.numbers, plain.numbers);
+                numbers += fast.numbers;
+                EXPECT_EQ(fast.queries, plain.queries);
+                EXPECT_EQ(fast.next, plain.next);
+            }
         }
     }
     foundation::SetGameRandGenerator(nullptr);

@@ -72,41 +72,53 @@ std::int32_t Truncated(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-// The whole parts of a cell's top corner.
-struct TopCorner {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+// A cell within reach of another and the whole parts of its top corner
+// (x in the high word, y in the low one, as compared with a message's flags
+// and data).
+struct ReachCell {
+    std::uint64_t top = 0;
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
 };
 
-// The top corners of the cells within 7 columns and rows of a cell (rows of
-// 15 from -7 to 7 each way; those of the map's 128 x 128 cells only) for a
-// cell size: a cell's corner depends on nothing else, and the fight point
-// checks look round the same bar again and again.
+std::uint64_t CornerKey(std::int32_t x, std::int32_t y) {
+    return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
+}
+
+// The cells within 7 columns and rows of a cell (rows of 15 from -7 to 7
+// each way, those of the map's 128 x 128 cells inside the grid only) with
+// their top corners, in that order, for a grid's size: a cell's corner
+// depends on nothing else, and the fight point checks look round the same
+// bar again and again.
 struct ReachCorners {
     bool known = false;
     std::uint32_t cell_size = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
     object::TileCoord home;
-    std::array<TopCorner, 15 * 15> corners{};
+    std::array<ReachCell, 15 * 15> cells{};
+    std::size_t count = 0;
 };
 
-const ReachCorners& CornersRound(std::uint32_t cell_size, object::TileCoord home) {
+const ReachCorners& CornersRound(const object::Grid& grid, object::TileCoord home) {
     static ReachCorners reach;
-    if (reach.known && reach.cell_size == cell_size && reach.home.column == home.column &&
-        reach.home.row == home.row) {
+    const std::uint32_t cell_size = grid.cell_size();
+    if (reach.known && reach.cell_size == cell_size && reach.width == grid.width() &&
+        reach.height == grid.height() && reach.home.column == home.column && reach.home.row == home.row) {
         return reach;
     }
-    reach = ReachCorners{true, cell_size, home, {}};
+    reach = ReachCorners{true, cell_size, grid.width(), grid.height(), home, {}, 0};
     for (std::int32_t dy = -7; dy <= 7; ++dy) {
         for (std::int32_t dx = -7; dx <= 7; ++dx) {
             const std::int64_t x = static_cast<std::int64_t>(home.column) + dx;
             const std::int64_t y = static_cast<std::int64_t>(home.row) + dy;
-            if (x < 0 || y < 0 || x > 127 || y > 127) {
+            if (x < 0 || y < 0 || x > 127 || y > 127 || x >= grid.width() || y >= grid.height()) {
                 continue;
             }
-            const object::WorldPoint top =
-                object::TileTopOf(cell_size, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-            reach.corners[static_cast<std::size_t>((dy + 7) * 15 + dx + 7)] = {Truncated(top.x),
-                                                                               Truncated(top.y)};
+            const auto column = static_cast<std::uint32_t>(x);
+            const auto row = static_cast<std::uint32_t>(y);
+            const object::WorldPoint top = object::TileTopOf(cell_size, column, row);
+            reach.cells[reach.count++] = {CornerKey(Truncated(top.x), Truncated(top.y)), column, row};
         }
     }
     return reach;
@@ -251,23 +263,13 @@ bool CheckFindFightPoint(guest::Guest& guest) {
     RecordHelperCheck(stats, "sender and receiver are the guest",
                       m.sender == guest.id && m.receiver == guest.id, &guest);
     const object::TileCoord home = CellOf(*grid, *best);
-    const ReachCorners& tops = CornersRound(grid->cell_size(), home);
+    const ReachCorners& reach = CornersRound(*grid, home);
+    // The cell's flags only for the cell at the target.
+    const std::uint64_t target = CornerKey(m.flags, m.data);
     bool near = false;
-    for (std::int32_t dy = -7; dy <= 7 && !near; ++dy) {
-        for (std::int32_t dx = -7; dx <= 7 && !near; ++dx) {
-            const std::int32_t x = static_cast<std::int32_t>(home.column) + dx;
-            const std::int32_t y = static_cast<std::int32_t>(home.row) + dy;
-            if (x < 0 || y < 0 || x > 127 || y > 127 || static_cast<std::uint32_t>(x) >= grid->width() ||
-                static_cast<std::uint32_t>(y) >= grid->height()) {
-                continue;
-            }
-            const auto column = static_cast<std::uint32_t>(x);
-            const auto row = static_cast<std::uint32_t>(y);
-            // The cell's flags only for the cell at the target.
-            const TopCorner& top = tops.corners[static_cast<std::size_t>((dy + 7) * 15 + dx + 7)];
-            near =
-                top.x == m.flags && top.y == m.data && IsGuestWalkableCell(grid->CellAt(column, row).flags);
-        }
+    for (std::size_t i = 0; i < reach.count && !near; ++i) {
+        const ReachCell& cell = reach.cells[i];
+        near = cell.top == target && IsGuestWalkableCell(grid->CellAt(cell.column, cell.row).flags);
     }
     RecordHelperCheck(stats, "target tile near the nearest alcohol building", near, &guest);
     return result;

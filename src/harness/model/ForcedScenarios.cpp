@@ -38,6 +38,8 @@ namespace {
 
 constexpr std::array<FieldOverride, 2> kNoOverrides{};
 
+// A run's presets. One whose captures outgrow the function's own two words
+// is handed over as std::cref of a local, so that a run allocates nothing.
 using Preset = std::function<void(guest::Guest&)>;
 
 void RunWrapper(guest::Guest& guest, const Preset& presets, bool (*wrapper)(guest::Guest&)) {
@@ -113,20 +115,18 @@ void ForceSpotOpinions(guest::Guest& guest, const Preset& visit, std::int32_t bu
     content::GuestDefinition copy = guest.Type();
     object::Message event;
     const auto spot = [&](std::int32_t kind, std::uint32_t state, std::optional<float> start) {
-        RunWrapper(
-            guest,
-            [&](guest::Guest& g) {
-                visit(g);
-                g.link0 = &copy;
-                event.data = kind;
-                g.current_message = &event;
-                g.SetState(state);
-                g.activity_person = building;
-                if (start.has_value()) {
-                    g.opinion.fill(*start);
-                }
-            },
-            &CheckDoSpotOpinion);
+        const auto presets = [&](guest::Guest& g) {
+            visit(g);
+            g.link0 = &copy;
+            event.data = kind;
+            g.current_message = &event;
+            g.SetState(state);
+            g.activity_person = building;
+            if (start.has_value()) {
+                g.opinion.fill(*start);
+            }
+        };
+        RunWrapper(guest, std::cref(presets), &CheckDoSpotOpinion);
     };
     for (const std::int32_t gender : {0, 1}) {
         copy.gender = gender;
@@ -173,21 +173,19 @@ void ForcePurchaseOpinions(guest::Guest& guest, const building::Building& buildi
             g.worst_score = worst;
         };
         for (const Components& c : kCases) {
-            RunWrapper(
-                guest,
-                [&visit, c](guest::Guest& g) {
-                    visit(g);
-                    g.activity = false;
-                    g.opinion[guest::kCrowding] = 0.5f;
-                    g.opinion[guest::kSafety] = 0.5f;
-                    g.missed_purchase = c.missed;
-                    g.current_score = c.current;
-                    g.clean_score = c.clean;
-                    g.queue_score = c.queue;
-                    g.price_score = c.price;
-                    g.safety_score = c.safety;
-                },
-                &CheckUpdatePurchaseOpinion);
+            const auto presets = [&visit, &c](guest::Guest& g) {
+                visit(g);
+                g.activity = false;
+                g.opinion[guest::kCrowding] = 0.5f;
+                g.opinion[guest::kSafety] = 0.5f;
+                g.missed_purchase = c.missed;
+                g.current_score = c.current;
+                g.clean_score = c.clean;
+                g.queue_score = c.queue;
+                g.price_score = c.price;
+                g.safety_score = c.safety;
+            };
+            RunWrapper(guest, std::cref(presets), &CheckUpdatePurchaseOpinion);
         }
         RunWrapper(
             guest,
@@ -223,7 +221,7 @@ void ForceBedTimeAndLeaving(guest::Guest& guest, const building::Building& build
                         world->clock.game_day = day;
                         RunGuestIsolated(
                             guest, kNoOverrides,
-                            [&](guest::Guest& g) {
+                            [wake, bed, nights, staying](guest::Guest& g) {
                                 g.wake_time = wake;
                                 g.bed_time = bed;
                                 g.nights_to_stay = nights;
@@ -242,7 +240,7 @@ void ForceBedTimeAndLeaving(guest::Guest& guest, const building::Building& build
                 for (const bool souvenir : {false, true}) {
                     RunGuestIsolated(
                         guest, kNoOverrides,
-                        [&](guest::Guest& g) {
+                        [happiness, nights, leave, souvenir](guest::Guest& g) {
                             g.desires[guest::kSouvenir] = 0.3f;
                             g.happiness = happiness;
                             g.nights_to_stay = nights;
@@ -282,15 +280,13 @@ void ForceSwimming(guest::Guest& guest, const std::optional<object::WorldPoint>&
     const std::int32_t eaten = world->statistics.guests_eaten;
     for (const std::int32_t oxygen : {100, 40, 2, 1}) {
         for (const std::uint32_t state : {0u, 54u}) {
-            RunWrapper(
-                guest,
-                [at, oxygen, state](guest::Guest& g) {
-                    g.SetPositionXYZ(at.x, at.y, at.z);
-                    g.oxygen = oxygen;
-                    g.SetState(state);
-                    g.staying_at = -1;
-                },
-                &CheckUpdateDrowning);
+            const auto presets = [at, oxygen, state](guest::Guest& g) {
+                g.SetPositionXYZ(at.x, at.y, at.z);
+                g.oxygen = oxygen;
+                g.SetState(state);
+                g.staying_at = -1;
+            };
+            RunWrapper(guest, std::cref(presets), &CheckUpdateDrowning);
         }
     }
     world->statistics.guests_drowned = drowned;
@@ -878,6 +874,10 @@ void ForceVandalism(guest::Guest& guest) {
         const std::optional<object::SpriteAnimationState> kept_facing =
             sprite != nullptr ? std::optional(sprite->AnimationState()) : std::nullopt;
         const object::WorldPoint at = target->pos;
+        const auto at_target = [at, &urges](guest::Guest& g) {
+            g.SetPositionXYZ(at.x, at.y, at.z);
+            urges(0.4f, 0.7f)(g);
+        };
         for (std::int32_t direction = 0; direction < 8; ++direction) {
             if (sprite != nullptr) {
                 sprite->SetDirectionClamped(direction);
@@ -886,13 +886,7 @@ void ForceVandalism(guest::Guest& guest) {
                 for (const bool vandalised : {false, true}) {
                     target->items = items;
                     target->vandalised = vandalised;
-                    RunWrapper(
-                        guest,
-                        [at, &urges](guest::Guest& g) {
-                            g.SetPositionXYZ(at.x, at.y, at.z);
-                            urges(0.4f, 0.7f)(g);
-                        },
-                        &CheckLookForVandalItem);
+                    RunWrapper(guest, std::cref(at_target), &CheckLookForVandalItem);
                 }
             }
         }
@@ -982,19 +976,24 @@ std::optional<object::WorldPoint> FindSeaPoint(float z) {
     if (grid == nullptr) {
         return std::nullopt;
     }
+    // The points are looked up uncounted and counted at the end, one lookup
+    // a point as PointToTile counts them (its tile is always in the grid).
+    const std::vector<object::GridCell>& cells = grid->cells();
+    const std::uint32_t* held = object::HeldCellFlags::Of(*grid);
+    std::uint64_t looked = 0;
     for (float y = 100.0f; y < 8000.0f; y += 50.0f) {
         for (float x = 100.0f; x < 4000.0f; x += 50.0f) {
-            const object::TileCoord tile = grid->PointToTile(x, y);
-            if (tile.column >= grid->width() || tile.row >= grid->height()) {
-                continue;
-            }
-            const std::uint32_t word = grid->CellAt(tile).flags;
+            ++looked;
+            const std::size_t cell = grid->CellIndexAtPoint(x, y);
+            const std::uint32_t word = held != nullptr ? held[cell] : cells[cell].flags;
             if ((word & (object::tile_flags::kShallowWater | object::tile_flags::kBuilding)) ==
                 object::tile_flags::kShallowWater) {
+                grid->CountPointQueries(looked);
                 return object::WorldPoint{x, y, z};
             }
         }
     }
+    grid->CountPointQueries(looked);
     return std::nullopt;
 }
 
@@ -1018,9 +1017,18 @@ void ForceGuestScenarios(guest::Guest& guest) {
         ForceVisitJudgements(guest, *building);
         ForcePurchaseOpinions(guest, *building);
         ForceBedTimeAndLeaving(guest, *building);
-        sea = FindSeaPoint(guest.pos.z);
-        ForceSwimming(guest, sea);
-        ForceBadGuts(guest);
+        {
+            // The sea point scan and the swim and illness runs, which deliver
+            // no message and change no cell, read one copy of the cells'
+            // flags (their point draws read cells far apart).
+            std::optional<object::HeldCellFlags> flags;
+            if (const object::Grid* grid = game::GameContext::Get().grid; grid != nullptr) {
+                flags.emplace(*grid);
+            }
+            sea = FindSeaPoint(guest.pos.z);
+            ForceSwimming(guest, sea);
+            ForceBadGuts(guest);
+        }
         ForceFightPoints(guest);
         ForceFights(guest);
         ForceVandalism(guest);
