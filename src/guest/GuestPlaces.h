@@ -53,6 +53,8 @@ ProviderPick& LastProviderPick();
 // naming `check` when there is none), a world coordinate cut to a whole
 // number towards zero, and r / 32767 of a fresh game random number.
 object::Grid& GridOf(const char* check);
+inline std::int32_t Truncated(float value) { return static_cast<std::int32_t>(value); }
+double Fraction();
 
 // Takes `count` game random numbers as that many GameRand calls would: in
 // one step while the default generator is installed (a search that knows
@@ -135,10 +137,6 @@ private:
     const object::Manager* objects_;
     VandalTargetLists lists_;
 };
-inline std::int32_t Truncated(float value) {
-    return static_cast<std::int32_t>(value);
-}
-double Fraction();
 
 // The commodity index of a slot in a building type's list; -1 when the type,
 // the slot or the commodity is not in the tables.

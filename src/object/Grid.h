@@ -328,20 +328,6 @@ private:
     std::vector<std::uint32_t> flags_;
 };
 
-namespace detail {
-
-// PointToStaggeredTile's coordinate: truncated toward zero, the low 32 bits
-// unsigned, NaN and values beyond the 64-bit range 0.
-inline std::uint32_t PointCoordinateLow32(float value) {
-    constexpr float kTwoTo63 = 9223372036854775808.0f;
-    if (!(value > -kTwoTo63 && value < kTwoTo63)) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
-}
-
-}  // namespace detail
-
 inline GridCell& Grid::CellAt(std::uint32_t column, std::uint32_t row) {
     return cells_[WrappedCellIndex(column, row)];
 }
@@ -377,28 +363,7 @@ inline TileCoord Grid::TileAtPoint(float x, float y) const {
     if (half_shift_ < 0) {
         return PointToStaggeredTile(cell_size_, width_, height_, x, y);
     }
-    const std::uint32_t h = cell_size_ / 2;
-    const std::uint32_t px = detail::PointCoordinateLow32(x);
-    const std::uint32_t py = detail::PointCoordinateLow32(y);
-    const std::uint32_t cx = px >> half_shift_;
-    const std::uint32_t rx = px & (h - 1);
-    const std::uint32_t cy = py >> half_shift_;
-    const std::uint32_t ry = py & (h - 1);
-    // PointToStaggeredTile's choice between the two diamonds sharing the
-    // half-cell square, without branches: on a square of equal parities the
-    // anti-diagonal decides (and an odd row pair steps down too), else the
-    // diagonal (stepping down instead of right on an odd half-cell row).
-    const std::uint32_t same_parity = ~(cx ^ cy) & 1u;
-    const std::uint32_t odd_row = cy & 1u;
-    const std::uint32_t past_anti = rx > h - ry ? 1u : 0u;
-    const std::uint32_t past_diagonal = rx > ry ? 1u : 0u;
-    const std::uint32_t step_right = same_parity != 0 ? past_anti : past_diagonal;
-    const std::uint32_t step_down = odd_row & (same_parity != 0 ? past_anti : past_diagonal ^ 1u);
-    std::uint32_t column = cx + step_right;
-    std::uint32_t row = (cy + step_down) / 2;
-    column = column < width_ ? column : column % width_;
-    row = row < height_ ? row : row % height_;
-    return {column, row};
+    return detail::StaggeredTileOfHalfCell(cell_size_ / 2, half_shift_, width_, height_, x, y);
 }
 
 }  // namespace tdm::object

@@ -70,6 +70,52 @@ inline constexpr std::array<TileStep, kTileDirections> kOddColumnSteps = {
 TileCoord PointToStaggeredTile(std::uint32_t cell_size, std::uint32_t width, std::uint32_t height, float x,
                                float y);
 
+namespace detail {
+
+// PointToStaggeredTile's coordinate: truncated toward zero, the low 32 bits
+// unsigned. The range is checked before the conversion, which is undefined
+// for NaN and for values beyond the 64-bit range; those count as 0.
+inline std::uint32_t TruncatedLow32(float value) {
+    constexpr float kTwoTo63 = 9223372036854775808.0f;
+    if (!(value > -kTwoTo63 && value < kTwoTo63)) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+}
+
+// PointToStaggeredTile for the half cell h (at least 1), whose log2 is
+// `shift` when h is a power of two (every map's: shifts and masks), else -1
+// (divisions). A width or height of 0 counts as 1.
+inline TileCoord StaggeredTileOfHalfCell(std::uint32_t h, std::int32_t shift, std::uint32_t width,
+                                         std::uint32_t height, float x, float y) {
+    const std::uint32_t px = TruncatedLow32(x);
+    const std::uint32_t py = TruncatedLow32(y);
+    const std::uint32_t cx = shift >= 0 ? px >> shift : px / h;
+    const std::uint32_t rx = shift >= 0 ? px & (h - 1) : px % h;
+    const std::uint32_t cy = shift >= 0 ? py >> shift : py / h;
+    const std::uint32_t ry = shift >= 0 ? py & (h - 1) : py % h;
+    // (cx, cy) is a half-cell square; a diagonal through it splits the two
+    // diamonds that share it, chosen without branches: on a square of equal
+    // parities the anti-diagonal decides (and an odd row pair steps down
+    // too), else the diagonal (stepping down instead of right on an odd
+    // half-cell row).
+    const std::uint32_t same_parity = ~(cx ^ cy) & 1u;
+    const std::uint32_t odd_row = cy & 1u;
+    const std::uint32_t past_anti = rx > h - ry ? 1u : 0u;
+    const std::uint32_t past_diagonal = rx > ry ? 1u : 0u;
+    const std::uint32_t step_right = same_parity != 0 ? past_anti : past_diagonal;
+    const std::uint32_t step_down = odd_row & (same_parity != 0 ? past_anti : past_diagonal ^ 1u);
+    std::uint32_t column = cx + step_right;
+    std::uint32_t row = (cy + step_down) / 2;
+    width = width == 0 ? 1 : width;
+    height = height == 0 ? 1 : height;
+    column = column < width ? column : column % width;
+    row = row < height ? row : row % height;
+    return {column, row};
+}
+
+}  // namespace detail
+
 // The tile one step in `direction` from (column, row), wrapped modulo width
 // and height; a direction above 7 gives the tile itself, wrapped. A width or
 // height of 0 counts as 1.
