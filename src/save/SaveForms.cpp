@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/MapCellState.h"
+#include "foundation/JsonPrefetch.h"
 #include "foundation/JsonRelease.h"
 
 namespace tdm::save {
@@ -878,12 +879,14 @@ void ConvertForms(Json& document, GroupStep& group_step, const FieldsStep& field
     if (objects == document.end() || !objects->is_array()) {
         return;
     }
-    // The objects go in batches: the records of a batch are found, their
-    // groups handed to the group step and flushed, and then the records'
-    // fixed arrays follow.
+    // The objects go in batches: a batch is brought into the cache, the
+    // records of a batch are found, their groups handed to the group step
+    // and flushed, and then the records' fixed arrays follow.
     std::vector<Json*> batch;
     std::vector<std::pair<Json*, const ObjectRecordForms*>> records;
-    const auto convert_batch = [&batch, &records, &group_step, &fields_step] {
+    foundation::JsonPrefetcher prefetcher;
+    const auto convert_batch = [&batch, &records, &prefetcher, &group_step, &fields_step] {
+        prefetcher.Prefetch(std::span<const Json* const>(batch.data(), batch.size()));
         FindObjectRecords(batch, records);
         for (const auto& [record, forms] : records) {
             for (const NamedValueGroup* group : forms->groups) {
