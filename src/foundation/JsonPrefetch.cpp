@@ -54,24 +54,31 @@ inline void JsonPrefetcher::Value(const Json& value) {
     case Json::value_t::object: {
         const auto* object = value.template get_ptr<const typename Json::object_t*>();
         Ask(object);
-        queue_.push_back({std::is_same_v<Json, nlohmann::json> ? Step::MapHeader : Step::OrderedObject, object});
+        Push(std::is_same_v<Json, nlohmann::json> ? Step::MapHeader : Step::OrderedObject, object);
         break;
     }
     case Json::value_t::array: {
         const auto* array = value.template get_ptr<const typename Json::array_t*>();
         Ask(array);
-        queue_.push_back({Step::Array, array});
+        Push(Step::Array, array);
         break;
     }
     case Json::value_t::string: {
         const auto* text = value.template get_ptr<const typename Json::string_t*>();
         Ask(text);
-        queue_.push_back({Step::TextHeader, text});
+        Push(Step::TextHeader, text);
         break;
     }
     default:
         break;  // numbers, booleans and null are held in the value itself
     }
+}
+
+inline void JsonPrefetcher::Push(Step step, const void* address) {
+    if (count_ == queue_.size()) {
+        queue_.resize(queue_.size() * 2 + 256);
+    }
+    queue_[count_++] = {step, address};
 }
 
 template <class Json>
@@ -80,7 +87,7 @@ void JsonPrefetcher::Drain() {
     using Object = typename Json::object_t;
     // The list grows while it is read: every item is read only after all the
     // items that were asked for before it.
-    for (std::size_t next = 0; next < queue_.size(); ++next) {
+    for (std::size_t next = 0; next < count_; ++next) {
         const Item item = queue_[next];
         switch (item.step) {
         case Step::MapHeader:
@@ -89,7 +96,7 @@ void JsonPrefetcher::Drain() {
 #if defined(__GLIBCXX__)
                 if (const MapNodeBase* root = RootNode(object)) {
                     Ask(static_cast<const MapNode*>(root));
-                    queue_.push_back({Step::MapNode, root});
+                    Push(Step::MapNode, root);
                 }
 #else
                 // Without the tree's links the members come in key order.
@@ -109,7 +116,7 @@ void JsonPrefetcher::Drain() {
                 for (const MapNodeBase* child : {node->_M_left, node->_M_right}) {
                     if (child != nullptr) {
                         Ask(static_cast<const MapNode*>(child));
-                        queue_.push_back({Step::MapNode, child});
+                        Push(Step::MapNode, child);
                     }
                 }
                 const auto& member = NodeMember(node);
@@ -124,7 +131,7 @@ void JsonPrefetcher::Drain() {
             if constexpr (!std::is_same_v<Json, nlohmann::json>) {
                 const auto& object = *static_cast<const Object*>(item.address);
                 AskBlock(object.data(), object.data() + object.size());
-                queue_.push_back({Step::MemberBlock, &object});
+                Push(Step::MemberBlock, &object);
             }
             break;
         case Step::MemberBlock:
@@ -140,7 +147,7 @@ void JsonPrefetcher::Drain() {
         case Step::Array: {
             const auto& array = *static_cast<const Array*>(item.address);
             AskBlock(array.data(), array.data() + array.size());
-            queue_.push_back({Step::ElementBlock, &array});
+            Push(Step::ElementBlock, &array);
             break;
         }
         case Step::ElementBlock:
@@ -157,11 +164,11 @@ void JsonPrefetcher::Drain() {
         }
         }
     }
-    queue_.clear();
+    count_ = 0;
 }
 
 std::size_t JsonPrefetcher::Prefetch(std::span<const nlohmann::json* const> roots) {
-    queue_.clear();
+    count_ = 0;
     values_ = 0;
     for (const nlohmann::json* root : roots) {
         Value(*root);
@@ -171,7 +178,7 @@ std::size_t JsonPrefetcher::Prefetch(std::span<const nlohmann::json* const> root
 }
 
 std::size_t JsonPrefetcher::Prefetch(std::span<const nlohmann::ordered_json* const> roots) {
-    queue_.clear();
+    count_ = 0;
     values_ = 0;
     for (const nlohmann::ordered_json* root : roots) {
         Value(*root);

@@ -49,12 +49,14 @@ private:
         const void* address;
     };
 
+    void Push(Step step, const void* address);
     template <class Json>
     void Value(const Json& value);
     template <class Json>
     void Drain();
 
-    std::vector<Item> queue_;
+    std::vector<Item> queue_;  // items [0, count_) are in use
+    std::size_t count_ = 0;
     std::size_t values_ = 0;
 };
 
