@@ -1,16 +1,15 @@
 #include "foundation/JsonPrefetch.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <type_traits>
 
 namespace tdm::foundation {
 
 namespace {
 
 using PlainObject = nlohmann::json::object_t;
-
-// Texts up to this length live inside the string object (the library's short
-// string form); longer ones have their characters on the heap.
-constexpr std::size_t kInlineText = 15;
 
 constexpr std::size_t kCacheLine = 64;
 
@@ -27,6 +26,16 @@ void AskBlock(const void* begin, const void* end) {
 template <class T>
 void Ask(const T* object) {
     AskBlock(object, object + 1);
+}
+
+// The characters of a text, unless a short text keeps them inside the string
+// object itself (which was asked for with its node or value).
+void AskCharacters(const std::string& text) {
+    const char* const characters = text.data();
+    const auto* const object = reinterpret_cast<const char*>(&text);
+    if (characters < object || characters >= object + sizeof(std::string)) {
+        AskBlock(characters, characters + text.size());
+    }
 }
 
 #if defined(__GLIBCXX__)
@@ -46,6 +55,13 @@ const PlainObject::value_type& NodeMember(const void* node) {
 #endif
 
 }  // namespace
+
+inline void JsonPrefetcher::Push(Step step, const void* address) {
+    if (count_ == queue_.size()) {
+        queue_.resize(queue_.size() * 2 + 256);
+    }
+    queue_[count_++] = {step, address};
+}
 
 template <class Json>
 inline void JsonPrefetcher::Value(const Json& value) {
@@ -74,13 +90,6 @@ inline void JsonPrefetcher::Value(const Json& value) {
     }
 }
 
-inline void JsonPrefetcher::Push(Step step, const void* address) {
-    if (count_ == queue_.size()) {
-        queue_.resize(queue_.size() * 2 + 256);
-    }
-    queue_[count_++] = {step, address};
-}
-
 template <class Json>
 void JsonPrefetcher::Drain() {
     using Array = typename Json::array_t;
@@ -101,9 +110,7 @@ void JsonPrefetcher::Drain() {
 #else
                 // Without the tree's links the members come in key order.
                 for (const auto& member : object) {
-                    if (member.first.size() > kInlineText) {
-                        AskBlock(member.first.data(), member.first.data() + member.first.size());
-                    }
+                    AskCharacters(member.first);
                     Value(member.second);
                 }
 #endif
@@ -120,9 +127,7 @@ void JsonPrefetcher::Drain() {
                     }
                 }
                 const auto& member = NodeMember(node);
-                if (member.first.size() > kInlineText) {
-                    AskBlock(member.first.data(), member.first.data() + member.first.size());
-                }
+                AskCharacters(member.first);
                 Value(member.second);
             }
 #endif
@@ -137,9 +142,7 @@ void JsonPrefetcher::Drain() {
         case Step::MemberBlock:
             if constexpr (!std::is_same_v<Json, nlohmann::json>) {
                 for (const auto& member : *static_cast<const Object*>(item.address)) {
-                    if (member.first.size() > kInlineText) {
-                        AskBlock(member.first.data(), member.first.data() + member.first.size());
-                    }
+                    AskCharacters(member.first);
                     Value(member.second);
                 }
             }
@@ -157,9 +160,7 @@ void JsonPrefetcher::Drain() {
             break;
         case Step::TextHeader: {
             const auto& text = *static_cast<const std::string*>(item.address);
-            if (text.size() > kInlineText) {
-                AskBlock(text.data(), text.data() + text.size());
-            }
+            AskCharacters(text);
             break;
         }
         }
