@@ -168,24 +168,23 @@ void JsonPrefetcher::Drain() {
     count_ = 0;
 }
 
-std::size_t JsonPrefetcher::Prefetch(std::span<const nlohmann::json* const> roots) {
+template <class Json>
+std::size_t JsonPrefetcher::Run(std::span<const Json* const> roots) {
     count_ = 0;
     values_ = 0;
-    for (const nlohmann::json* root : roots) {
+    for (const Json* root : roots) {
         Value(*root);
     }
-    Drain<nlohmann::json>();
+    Drain<Json>();
     return values_;
 }
 
+std::size_t JsonPrefetcher::Prefetch(std::span<const nlohmann::json* const> roots) {
+    return Run(roots);
+}
+
 std::size_t JsonPrefetcher::Prefetch(std::span<const nlohmann::ordered_json* const> roots) {
-    count_ = 0;
-    values_ = 0;
-    for (const nlohmann::ordered_json* root : roots) {
-        Value(*root);
-    }
-    Drain<nlohmann::ordered_json>();
-    return values_;
+    return Run(roots);
 }
 
 }  // namespace tdm::foundation

@@ -54,6 +54,8 @@ private:
     void Value(const Json& value);
     template <class Json>
     void Drain();
+    template <class Json>
+    std::size_t Run(std::span<const Json* const> roots);
 
     std::vector<Item> queue_;  // items [0, count_) are in use
     std::size_t count_ = 0;
