@@ -150,11 +150,17 @@ TEST_F(MusicStreamTest, SeeksClampToTheDurationAndRefuseBadTimes) {
         EXPECT_FALSE(sound_.SeekMusic(bad)) << bad;
     }
     EXPECT_GE(sound_.GetMusicStatus().decoded, before.decoded);
+    // Paused, the device pulls nothing: the seek to the end is read before a
+    // pull could find the track used up.
+    sound_.PauseMusic();
+    ASSERT_TRUE(sound_.IsMusicPaused());
     ASSERT_TRUE(sound_.SeekMusic(100.0));
     MusicStatus status = sound_.GetMusicStatus();
     EXPECT_EQ(status.decoded, static_cast<std::uint64_t>(status.duration * 22050));
     EXPECT_FALSE(status.eof);
     EXPECT_GE(status.seconds, 0.0);
+    sound_.ResumeMusic();
+    EXPECT_FALSE(sound_.IsMusicPaused());
     EXPECT_TRUE(WaitDrained());
     EXPECT_TRUE(sound_.GetMusicStatus().eof);
     ASSERT_TRUE(sound_.SeekMusic(0.25));
