@@ -514,24 +514,57 @@ void LayOutMembers(MemberSlots& members, const std::vector<bool>& gone, PackedLi
     }
 }
 
-// Packs the fixed arrays of one node. Packing them one after another, each
-// list appended after the node's other members, gives the same document,
-// since no field takes a member another field of the node names (checked
-// where the tables are grouped); here the node's members are laid out once
-// instead of being erased and appended field by field.
-void PackFixedArrays(nlohmann::ordered_json& node, std::span<const FixedArrayField* const> fields) {
-    MemberSlots& members = node.get_ref<OrderedMembers&>();
-    std::vector<bool> gone(members.size(), false);
-    PackedLists lists;
-    lists.reserve(fields.size());
+// The save direction's fixed-array step: packs the fixed arrays of one node.
+// Packing them one after another, each list appended after the node's other
+// members, gives the same document, since no field takes a member another
+// field of the node names (checked where the tables are grouped); here the
+// node's members are laid out once instead of being erased and appended field
+// by field. The step keeps its scratch lists from node to node.
+class FixedArraysToLists {
+public:
+    void operator()(nlohmann::ordered_json& node, std::span<const FixedArrayField* const> fields) {
+        MemberSlots& members = node.get_ref<OrderedMembers&>();
+        gone_.assign(members.size(), false);
+        lists_.clear();
+        for (const FixedArrayField* field : fields) {
+            if (field->IsPlain()) {
+                nlohmann::ordered_json values;
+                if (Take(members, field->member, values)) {
+                    CutPlainArray(values, *field);
+                    lists_.emplace_back(field->member, std::move(values));
+                }
+                continue;
+            }
+            columns_.clear();
+            columns_.resize(field->columns.size());
+            bool any_array = false;
+            for (std::size_t c = 0; c < field->columns.size(); ++c) {
+                any_array = Take(members, field->columns[c].flat_member, columns_[c]) || any_array;
+            }
+            if (!any_array) {
+                continue;
+            }
+            nlohmann::ordered_json list = EntriesOfColumns(columns_, *field);
+            for (nlohmann::ordered_json& column : columns_) {
+                foundation::ReleaseJsonTree(column);  // what was not moved into the entries
+            }
+            nlohmann::ordered_json replaced;
+            Take(members, field->member, replaced);
+            foundation::ReleaseJsonTree(replaced);
+            lists_.emplace_back(field->member, std::move(list));
+        }
+        LayOutMembers(members, gone_, lists_);
+    }
+
+private:
     // Takes the member of that name, if there is one and it is an array;
     // any other value of that name is dropped.
-    const auto take = [&members, &gone](std::string_view name, nlohmann::ordered_json& into) {
-        const std::size_t position = MemberPosition(members, gone, name);
+    bool Take(MemberSlots& members, std::string_view name, nlohmann::ordered_json& into) {
+        const std::size_t position = MemberPosition(members, gone_, name);
         if (position == std::string_view::npos) {
             return false;
         }
-        gone[position] = true;
+        gone_[position] = true;
         nlohmann::ordered_json& value = members[position].second;
         if (value.is_array()) {
             into = std::move(value);
@@ -539,35 +572,12 @@ void PackFixedArrays(nlohmann::ordered_json& node, std::span<const FixedArrayFie
         }
         foundation::ReleaseJsonTree(value);
         return false;
-    };
-    for (const FixedArrayField* field : fields) {
-        if (field->IsPlain()) {
-            nlohmann::ordered_json values;
-            if (take(field->member, values)) {
-                CutPlainArray(values, *field);
-                lists.emplace_back(field->member, std::move(values));
-            }
-            continue;
-        }
-        std::vector<nlohmann::ordered_json> columns(field->columns.size());
-        bool any_array = false;
-        for (std::size_t c = 0; c < field->columns.size(); ++c) {
-            any_array = take(field->columns[c].flat_member, columns[c]) || any_array;
-        }
-        if (!any_array) {
-            continue;
-        }
-        nlohmann::ordered_json list = EntriesOfColumns(columns, *field);
-        for (nlohmann::ordered_json& column : columns) {
-            foundation::ReleaseJsonTree(column);  // what was not moved into the entries
-        }
-        nlohmann::ordered_json replaced;
-        take(field->member, replaced);
-        foundation::ReleaseJsonTree(replaced);
-        lists.emplace_back(field->member, std::move(list));
     }
-    LayOutMembers(members, gone, lists);
-}
+
+    std::vector<bool> gone_;
+    PackedLists lists_;
+    std::vector<nlohmann::ordered_json> columns_;
+};
 
 // "map.flags" as "map.cell_state", after the map's other members.
 void PackCellState(nlohmann::ordered_json& document) {
@@ -857,7 +867,7 @@ void FindObjectRecords(const std::vector<nlohmann::json*>& batch,
 // groups name distinct members of it, and every record's groups come before
 // its fields, so the result is the one of converting table row by table row.
 template <class Json, class GroupStep, class FieldsStep>
-void ConvertForms(Json& document, GroupStep& group_step, const FieldsStep& fields_step) {
+void ConvertForms(Json& document, GroupStep& group_step, FieldsStep& fields_step) {
     using Fields = std::span<const FixedArrayField* const>;
     for (const NamedValueGroup& group : NamedValueGroups()) {
         if (ObjectRecordOf(group.path).empty()) {
@@ -968,7 +978,8 @@ void UnpackMapCellState(nlohmann::json& document) {
 
 void PackMapCellState(nlohmann::ordered_json& document) {
     ArraysToGroups groups;
-    ConvertForms(document, groups, PackFixedArrays);
+    FixedArraysToLists fields;
+    ConvertForms(document, groups, fields);
     PackCellState(document);
 }
 
