@@ -63,26 +63,30 @@ inline void JsonPrefetcher::Push(Step step, const void* address) {
     queue_[count_++] = {step, address};
 }
 
+// Asks for the object and lists it to be read in its turn.
+template <class T>
+inline void JsonPrefetcher::Follow(Step step, const T* object) {
+    Ask(object);
+    Push(step, object);
+}
+
 template <class Json>
 inline void JsonPrefetcher::Value(const Json& value) {
     ++values_;
     switch (value.type()) {
     case Json::value_t::object: {
         const auto* object = value.template get_ptr<const typename Json::object_t*>();
-        Ask(object);
-        Push(std::is_same_v<Json, nlohmann::json> ? Step::MapHeader : Step::OrderedObject, object);
+        Follow(std::is_same_v<Json, nlohmann::json> ? Step::MapHeader : Step::OrderedObject, object);
         break;
     }
     case Json::value_t::array: {
         const auto* array = value.template get_ptr<const typename Json::array_t*>();
-        Ask(array);
-        Push(Step::Array, array);
+        Follow(Step::Array, array);
         break;
     }
     case Json::value_t::string: {
         const auto* text = value.template get_ptr<const typename Json::string_t*>();
-        Ask(text);
-        Push(Step::TextHeader, text);
+        Follow(Step::TextHeader, text);
         break;
     }
     default:
@@ -104,8 +108,7 @@ void JsonPrefetcher::Drain() {
                 const auto& object = *static_cast<const PlainObject*>(item.address);
 #if defined(__GLIBCXX__)
                 if (const MapNodeBase* root = RootNode(object)) {
-                    Ask(static_cast<const MapNode*>(root));
-                    Push(Step::MapNode, root);
+                    Follow(Step::MapNode, static_cast<const MapNode*>(root));
                 }
 #else
                 // Without the tree's links the members come in key order.
@@ -122,8 +125,7 @@ void JsonPrefetcher::Drain() {
                 const auto* node = static_cast<const MapNodeBase*>(item.address);
                 for (const MapNodeBase* child : {node->_M_left, node->_M_right}) {
                     if (child != nullptr) {
-                        Ask(static_cast<const MapNode*>(child));
-                        Push(Step::MapNode, child);
+                        Follow(Step::MapNode, static_cast<const MapNode*>(child));
                     }
                 }
                 const auto& member = NodeMember(node);

@@ -11,8 +11,7 @@
 // finds the trees in the cache.
 //
 // The caller keeps the trees it hands over small enough to stay in the cache
-// until it walks them (a few hundred kilobytes; the second-level cache is one
-// megabyte here). The trees are only read. A prefetcher keeps nothing but its
+// until it walks them (a few hundred kilobytes). The trees are only read. A prefetcher keeps nothing but its
 // work list between calls; each thread uses its own.
 #pragma once
 
@@ -35,14 +34,15 @@ public:
     std::size_t Prefetch(std::span<const nlohmann::ordered_json* const> roots);
 
 private:
+    // What reading a listed object does.
     enum class Step : std::uint8_t {
         MapHeader,      // a plain object: its root node is asked for
         MapNode,        // a plain object's node: its children and its value
+        OrderedObject,  // an insertion-ordered object: its member block is asked for
         MemberBlock,    // an insertion-ordered object: its members are read
+        Array,          // an array: its element block is asked for
         ElementBlock,   // an array: its elements are read
         TextHeader,     // a text: its characters are asked for when not inline
-        OrderedObject,  // an insertion-ordered object: its member block is asked for
-        Array,          // an array: its element block is asked for
     };
     struct Item {
         Step step;
@@ -50,6 +50,8 @@ private:
     };
 
     void Push(Step step, const void* address);
+    template <class T>
+    void Follow(Step step, const T* object);
     template <class Json>
     void Value(const Json& value);
     template <class Json>
