@@ -10,6 +10,9 @@
 // 0). After the next present the back buffer (surface 0) is written to SHOT
 // as PNG and "ready" is printed; frames go on being presented while commands
 // are read from standard input, one a line:
+//   hold     the back buffer of the next present is written to SHOT again and
+//            no frame is presented after it until the next command, so that
+//            the window shows that very frame; prints "held"
 //   verify   the next present is checked; prints "verify mismatches=%lld
 //            compared=%lld outside=%lld lit=%lld window=%dx%d"
 //   quit     ends the program (exit 0)
@@ -170,12 +173,27 @@ int main(int argc, char** argv) {
     }
     std::cout << "ready" << std::endl;
     std::string command;
-    while (Frame(game)) {
+    bool held = false;
+    const auto next_frame = [&held, game] {
+        if (!held) {
+            return Frame(game);
+        }
+        const platform::PumpResult pump = platform::PumpWindowEvents(true);
+        return pump.valid && !pump.quit;
+    };
+    while (next_frame()) {
         if (!ReadCommand(command)) {
             SDL_Delay(5);
             continue;
         }
-        if (command == "verify") {
+        held = false;
+        if (command == "hold") {
+            g_shot_wanted = true;
+            g_shot_written = false;
+            Frame(game);
+            held = g_shot_written;
+            std::cout << (held ? "held" : "not held") << std::endl;
+        } else if (command == "verify") {
             platform::RequestPresentVerify();
             Frame(game);
             const platform::PresenterStatus& status = platform::QueryGameWindowSize(window);

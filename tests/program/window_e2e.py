@@ -103,6 +103,13 @@ def run_mode(args, name, settings, compare_shot):
         if not windows:
             return
         time.sleep(0.5)
+        if compare_shot:
+            # The shot is written again at the last present before the capture, and the window then
+            # shows that frame: the capture is compared with the very frame it shows.
+            process.stdin.write("hold\n")
+            process.stdin.flush()
+            line = read_line(process, 30)
+            check(line == "held", "%s: the program holds its last presented frame (got %r)" % (name, line))
         subprocess.run(["import", "-window", windows[0], capture], check=True)
         width, height = image_size(capture)
         if compare_shot:
