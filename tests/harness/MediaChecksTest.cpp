@@ -123,6 +123,16 @@ TEST_F(MediaChecks, Id3ReadEqualsTheTagReading) {
               "autotest: id3-read missing.mp3 tag=0 artist-len=-1 title-len=-1 artist-sum=0 title-sum=0");
 }
 
+// The check reads the tag through the playlist's own reader, whose counter
+// counts each reading.
+TEST_F(MediaChecks, Id3ReadRunsThePlaylistsTagReader) {
+    const foundation::Counter* reader = foundation::FindCounter("ui.playlist-id3");
+    ASSERT_NE(reader, nullptr);
+    const std::uint64_t before = reader->calls.load();
+    (void)Run(&Mp3CheckCommand, "id3-read", {"media/", "cbr.mp3"});
+    EXPECT_EQ(reader->calls.load(), before + 1);
+}
+
 TEST_F(MediaChecks, ImageLoadFollowsTheEngineFlagAndTheHeaders) {
     std::ifstream in(std::string(TDM_HARNESS_MEDIA_DIR) + "/pictures/layouts.json");
     const nlohmann::json layouts = nlohmann::json::parse(in);
