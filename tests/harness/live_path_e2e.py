@@ -25,6 +25,8 @@ import shutil
 import subprocess
 import sys
 
+from harness_e2e import autotest_lines
+
 FAILURES = []
 
 SAMPLES = """\
@@ -92,9 +94,7 @@ def run(args, name, script, env_extra, sounds=()):
     env.update(env_extra)
     result = subprocess.run([args.program, "--game-dir", game, "--hidden", "--script", script_path], cwd=game,
                             env=env, capture_output=True, text=True, timeout=120)
-    with open(os.path.join(game, "tidemoor.log"), encoding="utf-8", errors="replace") as log:
-        messages = [line.rstrip("\n").split("] ", 1)[-1] for line in log]
-    return result.returncode, [m for m in messages if m.startswith("autotest: ")]
+    return result.returncode, autotest_lines(game, args.work)
 
 
 def contract_lines(lines):
