@@ -30,4 +30,6 @@ void NoteAudioResumed() {
 
 std::int32_t* GetAudioSuspendCounter() { return &g_suspendCount; }
 
+bool IsAudioSuspended() { return g_suspended; }
+
 }  // namespace tdm::audio

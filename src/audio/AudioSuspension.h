@@ -14,5 +14,7 @@ void NoteAudioSuspended();
 void NoteAudioResumed();
 // The suspension counter, read by the test harness (the probe "audio-suspends").
 std::int32_t* GetAudioSuspendCounter();
+// Whether a suspension is marked now (the probe "audio-suspended").
+bool IsAudioSuspended();
 
 }  // namespace tdm::audio

@@ -78,6 +78,9 @@ public:
     // file does not open ends the program outside headless runs
     // (RequireGameFile).
     bool AddTrack(std::string_view folder, std::string_view file_name, std::int32_t set, std::int32_t length_ms);
+    // The track's artist and title from the ID3v1 tag of its file, found by
+    // the folder rule ("ui.playlist-id3"); both stay as they were without a tag.
+    void ReadId3(PlaylistTrack& track);
     // Resume: a paused music resumes. Otherwise the current track starts;
     // playing becomes the result. False for an empty list.
     bool Play(bool resume);
@@ -147,7 +150,6 @@ public:
 
 private:
     void Step(std::int32_t step);
-    void ReadId3(PlaylistTrack& track);
     [[nodiscard]] PlaylistTrack* At(std::int32_t index);
 
     std::filesystem::path gameDirectory_;

@@ -350,6 +350,38 @@ TEST_F(DrivesWorld, AwaitFailsInItsFrameOrAfterItsTimeOut) {
     EXPECT_EQ(log_.Take().at(0), "autotest: PASS event-await");
 }
 
+// An expected value that is no number fails the await at once, with one
+// failure, however long its time-out.
+TEST_F(DrivesWorld, AnAwaitWithAWordThatIsNoNumberFailsOnce) {
+    (void)Run("event-build", {"80", "45"});
+    ASSERT_NE(FindStage(), nullptr);
+    for (const Args& bad : {Args{"x", "1", "0", "0", "5000"}, Args{"0", "1", "0", "zero", "5000"},
+                            Args{"0", "1", "0", "0", "soon"}}) {
+        EXPECT_TRUE(EventAwait(bad)) << bad[0] << " " << bad[3] << " " << bad[4];
+        const Lines lines = log_.Take();
+        std::size_t failed = 0;
+        for (const std::string& line : lines) {
+            failed += line.rfind("autotest: FAILED ", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(failed, 1u) << ::testing::PrintToString(lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find("event-await: bad number '"), std::string::npos) << lines[0];
+    }
+}
+
+// The lightning passes are capped as "step" caps its count: a count above
+// a million strikes nothing.
+TEST_F(DrivesWorld, LightningPassesAboveAMillionAreRefused) {
+    (void)Run("fail-create", {"failhut", "10", "10", "3", "5"});
+    const std::string before = One("fail-state");
+    for (const char* name : {"fail-lightning", "fail-lightning-all"}) {
+        EXPECT_EQ(One(name, {"1000001"}),
+                  std::string("autotest: FAILED ") + name + ": count '1000001' is above 1000000") << name;
+    }
+    EXPECT_EQ(One("fail-state"), before);
+    EXPECT_EQ(One("fail-lightning", {"2"}), "autotest: fail-lightning x2 on 3 buildings");
+}
+
 TEST_F(DrivesWorld, HourAndManagersOutsideGameplay) {
     world_->clock.game_day = 2;
     world_->clock.day_time = 6.0f;

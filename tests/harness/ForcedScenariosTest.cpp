@@ -23,6 +23,7 @@
 #include "building/Scenery.h"
 #include "building/fakes/InstantBuilders.h"
 #include "content/BuildingDefinition.h"
+#include "content/WorldParams.h"
 #include "foundation/Counter.h"
 #include "guest/Guest.h"
 #include "guest/GuestPlaces.h"
@@ -182,6 +183,55 @@ TEST_F(ForcedScenariosTest, ForcingThreeGuestsPutsTheGuestsCellsBinsAndWorldBack
                              "sunbathe-point", "swim-point", "price-opinion"}) {
         EXPECT_THAT(called, ::testing::Contains(name));
     }
+}
+
+// The fight-point check looks for the nearest alcohol seller as the game
+// does, in the used commodity slots only: an alcohol id left in a slot past
+// a building's commodity count (as a catalogue may hold) sells nothing.
+TEST_F(ForcedScenariosTest, TheFightPointCheckReadsOnlyTheUsedCommoditySlots) {
+    content::WorldParams& params = *content::WorldParams::Get();
+    const std::int32_t alcohol = params.FindCommodityFamilyId("ALCOHOL");
+    ASSERT_GE(alcohol, 0);
+    std::int32_t beer = -1;
+    for (std::int32_t c = 0; c < params.commodity_count && beer < 0; ++c) {
+        beer = params.GetCommodityFamilyOf(c) == alcohol ? c : -1;
+    }
+    ASSERT_GE(beer, 0) << "the catalogue sells an alcohol";
+    std::vector<std::pair<content::BuildingDefinition*, std::int32_t>> kept;
+    for (content::BuildingDefinition& definition : params.buildings) {
+        const auto used = static_cast<std::size_t>(std::max(definition.commodity_count, 0));
+        if (used >= definition.commodity_ids.size()) {
+            continue;
+        }
+        bool sells = false;
+        for (std::size_t slot = 0; slot < used; ++slot) {
+            sells = sells || params.GetCommodityFamilyOf(definition.commodity_ids[slot]) == alcohol;
+        }
+        if (!sells) {
+            kept.emplace_back(&definition, definition.commodity_ids[used]);
+            definition.commodity_ids[used] = beer;
+        }
+    }
+    ASSERT_FALSE(kept.empty());
+    for (std::int64_t i = 0; i < 3; ++i) {
+        for (float& opinion : GuestAt(i)->opinion) {
+            opinion = std::clamp(opinion, 0.0f, 1.0f);
+        }
+    }
+    (void)Command("opinion-helpers-force", {"0", "3"});
+    const Lines report = Command("opinion-helpers-report");
+    for (const auto& [definition, id] : kept) {
+        definition->commodity_ids[static_cast<std::size_t>(definition->commodity_count)] = id;
+    }
+    bool seen = false;
+    for (const std::string& line : report) {
+        if (line.find(" fight-point calls=") != std::string::npos) {
+            seen = true;
+            EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(seen) << ::testing::PrintToString(report);
+    EXPECT_THAT(Failed(report), IsEmpty());
 }
 
 TEST_F(ForcedScenariosTest, WhatTheWorldLacksGivesTheStepsFailureLinesAndTheRestRuns) {

@@ -16,6 +16,7 @@
 
 #include "HarnessLog.h"
 #include "support/TestSupport.h"
+#include "audio/AudioSuspension.h"
 #include "audio/SoundSystem.h"
 #include "building/Scenery.h"
 #include "content/WorldParams.h"
@@ -496,6 +497,76 @@ TEST_F(HarnessGame, EveryRowOnIslandOneReadsItsField) {
         ASSERT_TRUE(ReadProbe(row.name, value)) << row.name;
         EXPECT_EQ(value, row.value) << row.name;
     }
+}
+
+// The platform probes of the camera and the audio output read their
+// sources: the map view's scroll velocity, the world's right-drag flag and
+// the audio layer's suspension mark; without a world the camera names are
+// not answered.
+TEST_F(HarnessGame, CameraAndAudioProbesReadTheirSources) {
+    ToMainMenu();
+    double value = 0;
+    for (const char* name : {"camera-vx", "camera-vy", "camera-speed", "camera-drag"}) {
+        EXPECT_FALSE(ReadProbe(name, value)) << name << " without a world";
+    }
+    BootIslandOne();
+    render::MapView* view = game::GetMapView();
+    ASSERT_NE(view, nullptr);
+    view->camera.velocity_x = 3.5f;
+    view->camera.velocity_y = -4.25f;
+    game::GetWorld()->view_controls.right_drag = true;
+    const struct {
+        const char* name;
+        double value;
+    } rows[] = {{"camera-vx", 3.5}, {"camera-vy", -4.25}, {"camera-speed", 7.75}, {"camera-drag", 1}};
+    for (const auto& row : rows) {
+        value = -1;
+        ASSERT_TRUE(ReadProbe(row.name, value)) << row.name;
+        EXPECT_EQ(value, row.value) << row.name;
+    }
+    game::GetWorld()->view_controls.right_drag = false;
+    ASSERT_TRUE(ReadProbe("camera-drag", value));
+    EXPECT_EQ(value, 0);
+    ASSERT_TRUE(ReadProbe("audio-suspended", value));
+    EXPECT_EQ(value, 0);
+    audio::NoteAudioSuspended();
+    ASSERT_TRUE(ReadProbe("audio-suspended", value));
+    EXPECT_EQ(value, 1) << "while a long frame is marked";
+    audio::NoteAudioResumed();
+    ASSERT_TRUE(ReadProbe("audio-suspended", value));
+    EXPECT_EQ(value, 0);
+}
+
+// The serial save demands settled gameplay: a screen switch that waits for
+// the next draw refuses it, and nothing is written.
+TEST_F(HarnessGame, SerialSaveWaitsForAPendingScreenSwitch) {
+    BootIslandOne();
+    game_->RequestScreenRebuild();
+    EXPECT_EQ(Dispatch("serial-save", {}), Lines{"autotest: FAILED serial save-needs-settled-world"});
+    EXPECT_EQ(Dispatch("serial-load", {}), Lines{"autotest: FAILED serial load-needs-save"})
+        << "no serial slot was taken";
+    game_->Draw();
+    ASSERT_EQ(game_->screenRebuildRequested, 0);
+    EXPECT_EQ(Dispatch("serial-save", {}), Lines{"autotest: PASS serial world-save-nonempty"});
+    (void)Dispatch("serial-cleanup", {});
+}
+
+// The managers fixture ends where its stage cannot be placed (this pack has
+// no "STAGE"): the report follows and the weather is left as it was.
+TEST_F(HarnessGame, ManagersFixtureLeavesTheWeatherAloneWithoutItsStage) {
+    BootIslandOne();
+    const weather::Weather* w = game::GetWorld()->weather();
+    ASSERT_NE(w, nullptr);
+    const std::uint32_t state = w->state;
+    const float strike_time = w->strike_time;
+    ASSERT_NE(state, weather::kThunderstorm) << "the island starts in other weather";
+    const Lines lines = Dispatch("managers-fixture", {"job"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "autotest: FAILED spawn-building no such name STAGE");
+    EXPECT_EQ(lines[1].rfind("autotest: managers-state ", 0), 0u) << lines[1];
+    EXPECT_EQ(w->state, state);
+    EXPECT_EQ(w->strike_time, strike_time);
+    EXPECT_FALSE(w->light_flash);
 }
 
 // The save and load commands on the live game core: "save-tdm" writes the

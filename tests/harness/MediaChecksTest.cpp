@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HarnessLog.h"
+#include "audio/MusicPlayer.h"
 #include "audio/Playlist.h"
 #include "audio/SoundSystem.h"
 #include "audio/fakes/FakeMusicOutput.h"
@@ -121,6 +122,16 @@ TEST_F(MediaChecks, Id3ReadEqualsTheTagReading) {
     EXPECT_EQ(tagged, 3) << "ID3v1 on cbr, junk and silent; ID3v2 alone is no tag for the reader";
     EXPECT_EQ(Run(&Mp3CheckCommand, "id3-read", {"media", "missing.mp3"}),
               "autotest: id3-read missing.mp3 tag=0 artist-len=-1 title-len=-1 artist-sum=0 title-sum=0");
+}
+
+// The check reads the tag through the playlist's own reader, whose counter
+// counts each reading.
+TEST_F(MediaChecks, Id3ReadRunsThePlaylistsTagReader) {
+    const foundation::Counter* reader = foundation::FindCounter("ui.playlist-id3");
+    ASSERT_NE(reader, nullptr);
+    const std::uint64_t before = reader->calls.load();
+    (void)Run(&Mp3CheckCommand, "id3-read", {"media/", "cbr.mp3"});
+    EXPECT_EQ(reader->calls.load(), before + 1);
 }
 
 TEST_F(MediaChecks, ImageLoadFollowsTheEngineFlagAndTheHeaders) {
@@ -302,7 +313,7 @@ TEST(MusicCommands, PlaylistsOnASoundSystemWithSoundOff) {
                   "autotest: music-play success=0",
               }));
     ASSERT_NE(HarnessPlaylist(), nullptr);
-    EXPECT_EQ(HarnessMusicPlayer().playlist, HarnessPlaylist());
+    EXPECT_EQ(&HarnessMusicPlayer().GetPlaylist(), HarnessPlaylist());
     EXPECT_EQ(HarnessPlaylist()->Count(), 2);
     // Forms outside the table: the dispatcher goes on.
     EXPECT_FALSE(MusicCommand("music-night", {"1", "0"}));
@@ -321,46 +332,59 @@ TEST(MusicCommands, PlaylistsOnASoundSystemWithSoundOff) {
     SetMediaGameDirectory(".");
 }
 
-// The night player on the night list (day1.mp3 of the day set, night1.mp3 of
-// the night set), playing through a recording music output: a change of
-// (night, manual, auto switch) gives (filter, current, last index).
-TEST(MusicCommands, NightPlayerSwitchesBetweenTheSets) {
+// "music-night" on the night list (day1.mp3 of the day set, night1.mp3 of
+// the night set) playing through a recording music output in the harness's
+// music player: each change of (night, manual) runs the music player's own
+// switch ("ui.music-player" counts it) and gives (filter, current, other set
+// index).
+TEST(MusicCommands, NightCommandRunsTheMusicPlayersSwitch) {
+    CapturedLog log;
+    SetMediaGameDirectory(TDM_HARNESS_MEDIA_DIR);
+    audio::SoundSystem sound;
+    audio::SoundSystem* previous = game::SetSoundSystem(&sound);
     auto state = std::make_shared<audio::test::FakeMusicState>();
-    audio::Playlist playlist(TDM_HARNESS_MEDIA_DIR, std::make_unique<audio::test::FakeMusicOutput>(state));
-    ASSERT_TRUE(playlist.AddTrack("packs/base/music/", "day1.mp3", audio::kDaySet, -1));
-    ASSERT_TRUE(playlist.AddTrack("packs/base/music/", "night1.mp3", audio::kNightSet, -1));
-    playlist.SetFilter(audio::kDaySet);
-    ASSERT_TRUE(playlist.Play(false));
-    HarnessNightPlayer player;
-    player.playlist = &playlist;
-    player.autoSwitch = 1;
+    auto playlist = std::make_unique<audio::Playlist>(TDM_HARNESS_MEDIA_DIR,
+                                                      std::make_unique<audio::test::FakeMusicOutput>(state));
+    ASSERT_TRUE(playlist->AddTrack("packs/base/music/", "day1.mp3", audio::kDaySet, -1));
+    ASSERT_TRUE(playlist->AddTrack("packs/base/music/", "night1.mp3", audio::kNightSet, -1));
+    playlist->SetFilter(audio::kDaySet);
+    ASSERT_TRUE(playlist->Play(false));
+    EXPECT_TRUE(MusicCommand("music-night-playlist", {}));
+    audio::MusicPlayer& player = HarnessMusicPlayer();
+    audio::Playlist* const played = playlist.get();
+    (void)player.SwapPlaylist(std::move(playlist));
+    ASSERT_EQ(HarnessPlaylist(), played);
+    const foundation::Counter* switches = foundation::FindCounter("ui.music-player");
+    ASSERT_NE(switches, nullptr);
     struct Step {
-        bool night;
-        std::int32_t manual, autoSwitch;
+        Args args;
         std::int32_t filter, current, last;
-        bool playing;
     };
     const Step steps[] = {
-        {true, 0, 1, 1, 1, 0, true},   // dusk: night1 from the start of its set
-        {true, 0, 1, 1, 1, 1, true},   // night again: the switch runs again, from where night was left
-        {false, 0, 1, 0, 0, 1, true},  // dawn: back to day1, night left at 1
-        {true, 1, 1, 0, 0, 1, true},   // manual: the track and the filter stay
-        {true, 0, 0, 1, 0, 1, true},   // no auto switch: only the filter follows
-        {false, 0, 1, 0, 0, 0, true},  // the day set again, from where night was left
+        {{"1"}, 1, 1, 0},            // dusk: night1 from the start of its set
+        {{"1"}, 1, 1, 1},            // night again: the switch runs again, from where night was left
+        {{"0"}, 0, 0, 1},            // dawn: back to day1, night left at 1
+        {{"1", "1", "1"}, 0, 0, 1},  // manual (all tracks): the track and the filter stay
+        {{"1", "0", "0"}, 1, 1, 0},  // the game's switch moves playing music whatever the third word
+        {{"0", "0", "1"}, 0, 0, 1},  // the day set again, from where it was left
     };
+    (void)log.Take();
     for (const Step& step : steps) {
-        player.manual = step.manual;
-        player.autoSwitch = step.autoSwitch;
-        player.SetNight(step.night);
-        EXPECT_EQ(playlist.Filter(), step.filter);
-        EXPECT_EQ(playlist.Current(), step.current);
-        EXPECT_EQ(player.lastIndex, step.last);
-        EXPECT_EQ(state->playing, step.playing);
-        EXPECT_EQ(player.night, step.night ? 1 : 0);
+        const std::uint64_t before = switches->calls.load();
+        EXPECT_TRUE(MusicCommand("music-night", step.args));
+        EXPECT_EQ(switches->calls.load(), before + 1);
+        EXPECT_EQ(log.Take(), std::vector<std::string>{"autotest: music-night filter=" + std::to_string(step.filter) +
+                                                       " index=" + std::to_string(step.current) +
+                                                       " last=" + std::to_string(step.last)});
+        EXPECT_EQ(player.Night(), step.args[0] == "1");
+        EXPECT_TRUE(state->playing);
     }
     // The last play was day1.mp3 of the pack.
     ASSERT_FALSE(state->calls.empty());
     EXPECT_NE(state->calls.back().find("day1.mp3"), std::string::npos) << state->calls.back();
+    EXPECT_TRUE(MusicCommand("music-night-playlist", {}));
+    game::SetSoundSystem(previous);
+    SetMediaGameDirectory(".");
 }
 
 }  // namespace

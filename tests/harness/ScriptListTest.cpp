@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HarnessLog.h"
+#include "context/commands/CommandQueue.h"
 #include "harness/probes/LogWatch.h"
 #include "harness/probes/WorldField.h"
 #include "harness/runner/RunState.h"
@@ -79,6 +80,30 @@ TEST(ScriptList, HeadlessRefusalsRunNothingAndEndTheRun) {
     EXPECT_EQ(lines[6], "autotest: aborted summary passed=0 failed=6");
     EXPECT_TRUE(AutotestEnded());
     test::Run() = RunState{};
+    ResetAutotestCounters();
+}
+
+// Each listed script starts with the command queue's counts at zero, as it
+// starts with its own pass and fail counts.
+TEST(ScriptList, MovingOnZeroesTheCommandQueueCounts) {
+    CapturedLog log;
+    RunState& run = test::Run();
+    run = RunState{};
+    run.headless = true;
+    ASSERT_TRUE(ReadScriptList(kListDir / "missing_second.list", run.scripts));
+    ParsedScript first;
+    ASSERT_TRUE(ParseScriptFile(run.scripts[0], true, first));
+    BeginScript(run.scripts[0], std::move(first));
+    game::CommandQueue& queue = game::CommandQueue::Get();
+    queue.Push(game::commands::SetPaused{true});
+    queue.ApplyFrame(game::FrameFacts{}, nullptr);
+    ASSERT_EQ(queue.GetReport().dropped, 1u) << "a command pushed outside a world is dropped";
+    ASSERT_TRUE(RunNextListedScript());
+    const game::CommandQueueReport report = queue.GetReport();
+    EXPECT_EQ(report.dropped, 0u);
+    EXPECT_EQ(report.applied, 0u);
+    EXPECT_EQ(report.rejected, 0u);
+    run = RunState{};
     ResetAutotestCounters();
 }
 

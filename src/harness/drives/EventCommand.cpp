@@ -504,7 +504,28 @@ std::optional<bool> ExpectMatches(const building::BuildingEvents& events,
     return true;
 }
 
+namespace {
+
+// Whether every expected value and the time-out read as numbers; the first
+// word that does not is logged as the await's one failure.
+bool AwaitWordsAreNumbers(const std::vector<std::string>& args) {
+    Numbers numbers("event-await");
+    for (std::size_t i = 0; i < args.size() && i < 4 && numbers.ok(); ++i) {
+        (void)numbers.Whole(args[i]);
+    }
+    if (args.size() == 5 && numbers.ok()) {
+        (void)numbers.Unsigned(args[4]);
+    }
+    return numbers.ok();
+}
+
+}  // namespace
+
 bool EventAwait(const std::vector<std::string>& args) {
+    if (!AwaitWordsAreNumbers(args)) {
+        await_start = 0;
+        return true;
+    }
     if (await_start == 0) {
         await_start = SteadyNow();
     }

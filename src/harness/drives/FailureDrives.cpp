@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "building/Building.h"
 #include "context/GameContext.h"
 #include "foundation/Log.h"
 #include "harness/drives/BuildingCommands.h"
+#include "harness/runner/Dispatcher.h"
 #include "harness/world/WorldCommand.h"
 #include "object/Manager.h"
 #include "world/World.h"
@@ -68,6 +71,17 @@ double LastChance() {
 
 std::int32_t OptionalInt(const std::vector<std::string>& args, std::int32_t fallback) {
     return args.empty() ? fallback : std::stoi(args[0]);
+}
+
+// The pass count of the lightning commands (1 when absent); nothing, with
+// the failure logged, above the most repeats one line may ask for.
+std::optional<std::int32_t> LightningPasses(std::string_view name, const std::vector<std::string>& args) {
+    const std::int32_t passes = OptionalInt(args, 1);
+    if (passes > kMostRepeats) {
+        LogHandlerFailure(std::string(name) + ": count '" + args[0] + "' is above 1000000");
+        return std::nullopt;
+    }
+    return passes;
 }
 
 void Create(world::World& world, const std::vector<std::string>& args) {
@@ -212,7 +226,11 @@ bool FailureInjectionCommand(std::string_view name, const std::vector<std::strin
             entry->level = 0;
         }
     } else if (name == "fail-lightning" && args.size() <= 1) {
-        const std::int32_t passes = OptionalInt(args, 1);
+        const std::optional<std::int32_t> count = LightningPasses(name, args);
+        if (!count) {
+            return true;
+        }
+        const std::int32_t passes = *count;
         const auto live = LiveEntries();
         for (std::int32_t pass = 0; pass < passes; ++pass) {
             for (const auto& [entry, b] : live) {
@@ -221,7 +239,11 @@ bool FailureInjectionCommand(std::string_view name, const std::vector<std::strin
         }
         foundation::LogPrint("autotest: fail-lightning x%d on %zu buildings", passes, live.size());
     } else if (name == "fail-lightning-all" && args.size() <= 1) {
-        const std::int32_t passes = OptionalInt(args, 1);
+        const std::optional<std::int32_t> count = LightningPasses(name, args);
+        if (!count) {
+            return true;
+        }
+        const std::int32_t passes = *count;
         int strikes = 0;
         for (std::int32_t pass = 0; pass < passes; ++pass) {
             for (building::Building* b : CollectBuildings()) {

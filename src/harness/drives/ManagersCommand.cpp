@@ -36,11 +36,12 @@ void AddPerformanceBoat(world::FerryManager& ferry) {
     }
 }
 
-// False when the weather part is to be skipped.
+// False when the fixture ends here, without its weather part: no stage
+// could be placed, or its construction job is not a new one.
 bool PlaceStageJob(std::string_view kind) {
     building::Building* stage = building::AsBuilding(SpawnBuilding("STAGE", kStageTileX, kStageTileY, 0));
     if (stage == nullptr) {
-        return true;
+        return false;
     }
     staff::ConstructionManager* construction = staff::ConstructionManager::Get();
     staff::ConstructionJob* job = construction != nullptr ? construction->FindJob(stage->id) : nullptr;

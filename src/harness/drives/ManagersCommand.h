@@ -16,7 +16,9 @@ namespace tdm::test {
 // True for the two names whatever happens; false for any other.
 bool ManagersCommand(std::string_view name, const std::vector<std::string>& args);
 
-// The fixture of a kind ("fence", "job" or "no-build").
+// The fixture of a kind ("fence", "job" or "no-build"). A stage that cannot
+// be placed, or whose construction job is not a new one, ends it before the
+// weather part.
 void ManagersFixture(std::string_view kind);
 // Logs the report line from the live world (nothing without one).
 void LogManagersState();

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "harness/drives/EventState.h"
 #include "harness/drives/SaveCommands.h"
+#include "harness/world/WorldCommand.h"
 #include "save/SaveSlotSummary.h"
 #include "savegame/SaveGame.h"
 
@@ -28,10 +29,11 @@ void LogSerialResult(bool pass, const char* label) {
 
 std::filesystem::path SlotFile(std::int32_t slot) { return save::SlotPathOnDisk(save::SaveSlotPath(slot)); }
 
+// Settled gameplay (no GUI screen switch waiting for its draw either), no
+// state change asked for, and no serial slot taken yet.
 bool SerialSaveReady() {
     const game::Game* game = game::GetGame();
-    return game::GetWorld() != nullptr && game != nullptr && game->StateIndex() == game::kStateInGame &&
-           game->nextState == game->currentState && serial_slot < 0;
+    return IsSettledGameplay() && game->nextState == game->currentState && serial_slot < 0;
 }
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& path) {

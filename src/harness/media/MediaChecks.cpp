@@ -48,20 +48,18 @@ public:
     bool IsMusicPaused() override { return false; }
 };
 
+audio::Playlist SilentPlaylist() { return audio::Playlist(MediaGameDirectory(), std::make_unique<NoMusic>()); }
+
 std::string TrackDirectory(const std::string& folder, const std::string& file) {
-    const audio::Playlist playlist(MediaGameDirectory(), std::make_unique<NoMusic>());
-    return playlist.TrackDirectory(folder, file);
+    return SilentPlaylist().TrackDirectory(folder, file);
 }
 
+// The playlist's own tag reader on a track of the two words.
 void Id3Read(const std::string& folder, const std::string& file) {
     audio::PlaylistTrack track;
     track.folder = folder;
     track.fileName = file;
-    audio::Id3v1Tag tag;
-    if (audio::ReadId3v1Tag(TrackDirectory(folder, file), file, tag)) {
-        track.artist = std::string(tag.artist.data());
-        track.title = std::string(tag.title.data());
-    }
+    SilentPlaylist().ReadId3(track);
     const TextReading artist = ReadText(track.artist);
     const TextReading title = ReadText(track.title);
     foundation::LogPrint("autotest: id3-read %s tag=%d artist-len=%d title-len=%d artist-sum=%u title-sum=%u",

@@ -6,14 +6,17 @@
 #include <cstdlib>
 #include <span>
 
+#include "audio/MusicPlayer.h"
 #include "audio/MusicStream.h"
 #include "audio/Playlist.h"
 #include "audio/SoundSystem.h"
 #include "context/GameContext.h"
 #include "foundation/Log.h"
+#include "foundation/Settings.h"
 #include "harness/media/MediaGameDirectory.h"
 #include "harness/media/MusicPanelChecks.h"
 #include "ui/manager/GUIManager.h"
+#include "world/WorldServices.h"
 
 namespace tdm::test {
 
@@ -31,9 +34,29 @@ struct TestTrack {
 constexpr TestTrack kDayList[] = {{"day1.mp3", audio::kDaySet}, {"day2.mp3", audio::kDaySet}};
 constexpr TestTrack kNightList[] = {{"day1.mp3", audio::kDaySet}, {"night1.mp3", audio::kNightSet}};
 
-std::unique_ptr<audio::Playlist>& PlaylistSlot() {
-    static std::unique_ptr<audio::Playlist> playlist;
-    return playlist;
+// The harness's own player: settings of its own that hold no play list (so
+// that it starts with an empty playlist), no panel, and the world's music
+// slot left with whoever held it.
+struct HarnessPlayerSlot {
+    HarnessPlayerSlot() { settings.PlayListInUse = 0; }
+    foundation::Settings settings;
+    std::unique_ptr<audio::MusicPlayer> player;
+    bool listed = false;  // a playlist command gave it its tracks
+};
+
+HarnessPlayerSlot& PlayerSlot() {
+    static HarnessPlayerSlot slot;
+    return slot;
+}
+
+// A fresh player: day, sets mode, no other set left yet.
+void RenewPlayer() {
+    HarnessPlayerSlot& slot = PlayerSlot();
+    world::WorldMusic* const world_music = world::GetWorldMusic();
+    slot.player.reset();
+    slot.player = std::make_unique<audio::MusicPlayer>(slot.settings, nullptr, MediaGameDirectory());
+    (void)world::SetWorldMusic(world_music);
+    slot.listed = false;
 }
 
 double& PausePosition() {
@@ -45,8 +68,8 @@ audio::MusicStatus Status(audio::SoundSystem* sound) {
     return sound != nullptr ? sound->GetMusicStatus() : audio::MusicStatus{};
 }
 
-// Stops the music and gives the harness playlist the sound system and one
-// of the test lists, playing set, from the first entry.
+// Stops the music and gives the harness player a playlist over the sound
+// system with one of the test lists, playing set, from the first entry.
 bool StartTestList(audio::SoundSystem& sound, std::span<const TestTrack> list, std::int32_t filter) {
     sound.StopMusic();
     auto playlist = std::make_unique<audio::Playlist>(MediaGameDirectory(), audio::SoundSystemMusic(&sound));
@@ -55,13 +78,9 @@ bool StartTestList(audio::SoundSystem& sound, std::span<const TestTrack> list, s
     }
     playlist->SetFilter(filter);
     playlist->SetCurrent(0);
-    PlaylistSlot() = std::move(playlist);
-    // The night player follows the one harness playlist, whose tracks a
-    // playlist command replaces.
-    if (HarnessMusicPlayer().playlist != nullptr) {
-        HarnessMusicPlayer().playlist = PlaylistSlot().get();
-    }
-    return PlaylistSlot()->Play(false);
+    (void)HarnessMusicPlayer().SwapPlaylist(std::move(playlist));
+    PlayerSlot().listed = true;
+    return HarnessPlaylist()->Play(false);
 }
 
 bool PlaylistCommand(audio::SoundSystem& sound) {
@@ -72,27 +91,25 @@ bool PlaylistCommand(audio::SoundSystem& sound) {
 
 bool NightPlaylistCommand(audio::SoundSystem& sound) {
     sound.StopMusic();
-    HarnessNightPlayer& player = HarnessMusicPlayer();
-    player = HarnessNightPlayer{};
+    RenewPlayer();
     const bool ok = StartTestList(sound, kNightList, audio::kDaySet);
-    player.autoSwitch = 1;
-    player.lastIndex = -1;
-    player.playlist = PlaylistSlot().get();
     foundation::LogPrint("autotest: music-night-playlist success=%d", ok ? 1 : 0);
     return true;
 }
 
+// The game's day/night switch on the harness player; with three words or
+// more the second is the player's all-tracks mode (the third, automatic
+// switching, is always on in the game's switch).
 bool NightCommand(const Args& args) {
-    HarnessNightPlayer& player = HarnessMusicPlayer();
+    audio::MusicPlayer& player = HarnessMusicPlayer();
     if (args.size() >= 3) {
-        player.manual = std::atoi(args[1].c_str());
-        player.autoSwitch = std::atoi(args[2].c_str());
+        player.SetAllTracks(std::atoi(args[1].c_str()) != 0);
     }
     player.SetNight(std::atoi(args[0].c_str()) != 0);
-    const audio::Playlist* playlist = PlaylistSlot().get();
+    const audio::Playlist* playlist = HarnessPlaylist();
     foundation::LogPrint("autotest: music-night filter=%d index=%d last=%d",
                          playlist != nullptr ? playlist->Filter() : audio::kAllSets,
-                         playlist != nullptr ? playlist->Current() : 0, player.lastIndex);
+                         playlist != nullptr ? playlist->Current() : 0, player.OtherSetIndex());
     return true;
 }
 
@@ -171,7 +188,7 @@ constexpr MusicRow kRows[] = {
      }},
     {"music-playlist-tick", 0, kAny,
      [](audio::SoundSystem&, const Args&) {
-         if (audio::Playlist* playlist = PlaylistSlot().get()) {
+         if (audio::Playlist* playlist = HarnessPlaylist()) {
              (void)playlist->CheckTrackEnd();
          }
          return true;
@@ -190,34 +207,16 @@ bool PanelOpen() {
 
 }  // namespace
 
-void HarnessNightPlayer::SetNight(bool on) {
-    night = on ? 1 : 0;
-    if (playlist == nullptr || playlist->Count() == 0 || playlist->IsRepeat(playlist->ClampedCurrent()) ||
-        manual != 0) {
-        return;
-    }
-    playlist->SetFilter(on ? audio::kNightSet : audio::kDaySet);
-    if (autoSwitch != 1 || !playlist->IsPlaying() || !playlist->AnyTrackOutsideFilter() ||
-        !playlist->AnyTrackInFilter()) {
-        return;
-    }
-    playlist->Stop();
-    const std::int32_t left = playlist->Current();
-    if (lastIndex != -1) {
-        playlist->SetCurrent(lastIndex);
-    }
-    lastIndex = left;
-    playlist->Next();
-    (void)playlist->Play(false);
-}
-
 audio::Playlist* HarnessPlaylist() {
-    return PlaylistSlot().get();
+    HarnessPlayerSlot& slot = PlayerSlot();
+    return slot.listed && slot.player != nullptr && slot.player->HasPlaylist() ? &slot.player->GetPlaylist() : nullptr;
 }
 
-HarnessNightPlayer& HarnessMusicPlayer() {
-    static HarnessNightPlayer player;
-    return player;
+audio::MusicPlayer& HarnessMusicPlayer() {
+    if (PlayerSlot().player == nullptr) {
+        RenewPlayer();
+    }
+    return *PlayerSlot().player;
 }
 
 bool MusicCommand(std::string_view name, const std::vector<std::string>& args) {
@@ -244,7 +243,7 @@ bool MusicCommand(std::string_view name, const std::vector<std::string>& args) {
 void MusicReport() {
     audio::SoundSystem* sound = game::GetSoundSystem();
     const audio::MusicStatus status = Status(sound);
-    const audio::Playlist* playlist = PlaylistSlot().get();
+    const audio::Playlist* playlist = HarnessPlaylist();
     foundation::LogPrint(
         "autotest: music open=%d active=%d paused=%d seconds=%.6f duration=%.6f queued=%d volume=%d "
         "stored=%.6f "
@@ -259,7 +258,7 @@ void MusicReport() {
 
 bool ReadMusicProbe(std::string_view name, double& out) {
     if (name == "music-index") {
-        const audio::Playlist* playlist = PlaylistSlot().get();
+        const audio::Playlist* playlist = HarnessPlaylist();
         out = playlist != nullptr ? playlist->Current() : 0;
         return true;
     }

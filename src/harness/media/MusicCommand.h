@@ -5,11 +5,14 @@
 //
 // The harness playlist holds the day list (day1.mp3, day2.mp3) or the night
 // list (day1.mp3 of the day set, night1.mp3 of the night set) of the pack's
-// built-in music folder; the night player is the harness's record of the
-// music player's day/night rule with its own switches: `manual` keeps the
-// current track on a change, `autoSwitch` lets a change move playing music
-// to a track of the other set, `lastIndex` is where the other set was left.
-// Both live for the process; a playlist command replaces the tracks.
+// built-in music folder. It is the playlist of the harness's own music
+// player (a second audio::MusicPlayer, without a panel, that never takes the
+// world's music slot), so "music-night" runs the game's day/night switch on
+// it: the player's all-tracks mode is the "manual" word (the current track
+// stays), and its other set index is where the other set was left. The
+// game's switch always moves playing music to the other set, so the word
+// for automatic switching is read and has nothing to turn off. Both live
+// for the process; a playlist command replaces the tracks.
 //
 // Every "music-" command without a sound system in the game context logs
 // "autotest: FAILED music: Sound not constructed" and counts as handled;
@@ -25,30 +28,17 @@
 #include <vector>
 
 namespace tdm::audio {
+class MusicPlayer;
 class Playlist;
 }
 
 namespace tdm::test {
 
-// The harness's night test player.
-struct HarnessNightPlayer {
-    audio::Playlist* playlist = nullptr;
-    std::int32_t manual = 0;
-    std::int32_t autoSwitch = 0;
-    std::int32_t lastIndex = -1;
-    std::int32_t night = 0;
-
-    // The music player's switch at dusk and dawn (MusicPlayer::SetNight):
-    // unless manual, a repeat-marked current track or an empty list keeps
-    // things as they are, the filter follows (1 night, 0 day); then, with
-    // auto switching, playing music that has tracks of both sets stops and
-    // the next track of the new set plays from where that set was left.
-    void SetNight(bool on);
-};
-
 // The playlist the music commands run; null before the first playlist command.
 [[nodiscard]] audio::Playlist* HarnessPlaylist();
-[[nodiscard]] HarnessNightPlayer& HarnessMusicPlayer();
+// The harness's music player (made on first use), whose playlist the
+// playlist commands replace.
+[[nodiscard]] audio::MusicPlayer& HarnessMusicPlayer();
 
 // True when the name (longer than five characters, starting "music-") and
 // its argument count are this family's and the command ran.

@@ -227,7 +227,11 @@ bool CheckFindFightPoint(guest::Guest& guest) {
         if (building == nullptr || building->definition == nullptr || !building->IsOpen() || alcohol < 0) {
             continue;
         }
-        for (const std::int32_t commodity : building->definition->commodity_ids) {
+        // Only the used slots: those past the building's commodity count sell nothing.
+        const std::size_t used = std::min(static_cast<std::size_t>(std::max(building->definition->commodity_count, 0)),
+                                          building->definition->commodity_ids.size());
+        for (std::size_t slot = 0; slot < used; ++slot) {
+            const std::int32_t commodity = building->definition->commodity_ids[slot];
             if (commodity < 0 || commodity >= params->commodity_count || !is_alcohol(commodity)) {
                 continue;
             }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,8 +16,10 @@
 #include "platform/SdlWindow.h"
 #include "platform/WindowEventPump.h"
 #include "render/Renderer.h"
+#include "render/map/MapView.h"
 #include "ui/input/Input.h"
 #include "ui/sdl/SdlInputBackend.h"
+#include "world/World.h"
 
 namespace tdm::test {
 
@@ -165,16 +168,71 @@ bool WindowProbe(std::string_view name, double& value) {
     return false;
 }
 
+// The camera names: the map view's scroll velocity and the world's
+// right-drag flag; not answered without a world and a map view.
+bool CameraProbe(std::string_view name, double& value) {
+    if (name.substr(0, 7) != "camera-") {
+        return false;
+    }
+    const world::World* world = game::GetWorld();
+    const render::MapView* view = game::GetMapView();
+    if (world == nullptr || view == nullptr) {
+        return false;
+    }
+    const double vx = view->camera.velocity_x;
+    const double vy = view->camera.velocity_y;
+    const std::array<std::pair<std::string_view, double>, 4> rows{{
+        {"camera-vx", vx},
+        {"camera-vy", vy},
+        {"camera-speed", std::fabs(vx) + std::fabs(vy)},
+        {"camera-drag", ProbeFlag(world->view_controls.right_drag)},
+    }};
+    for (const auto& [row, number] : rows) {
+        if (row == name) {
+            value = number;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The windowed flags of the renderer and the input state, answered while
+// the renderer draws into the game window. The renderer's display is only
+// ever set up windowed; the input state keeps the flag it was built with.
+bool WindowedFlagProbe(std::string_view name, double& value) {
+    if (name != "flag-renderer-windowed" && name != "flag-input-windowed") {
+        return false;
+    }
+    const render::Renderer* renderer = game::GetRenderer();
+    if (renderer == nullptr || platform::IfGameWindow(renderer->window) == nullptr) {
+        return false;
+    }
+    if (name == "flag-renderer-windowed") {
+        value = ProbeFlag(renderer->systemDisplayOk != 0);
+        return true;
+    }
+    const ui::Input* input = game::GetInput();
+    if (input == nullptr) {
+        return false;
+    }
+    value = ProbeFlag(input->strict_bounds());
+    return true;
+}
+
 }  // namespace
 
 bool ReadPlatformProbe(std::string_view name, double& value) {
     if (PresenterProbe(name, value) || KeyProbe(name, value) || InputProbe(name, value) ||
-        WindowProbe(name, value)) {
+        WindowProbe(name, value) || CameraProbe(name, value) || WindowedFlagProbe(name, value)) {
         return true;
     }
     if (name == "audio-suspends") {
         const std::int32_t* suspends = audio::GetAudioSuspendCounter();
         value = suspends != nullptr ? *suspends : 0;
+        return true;
+    }
+    if (name == "audio-suspended") {
+        value = ProbeFlag(audio::IsAudioSuspended());
         return true;
     }
     if (name == "mouse-confine") {

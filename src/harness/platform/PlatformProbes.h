@@ -1,13 +1,15 @@
 // The platform probes: the window, the SDL presenter and its event counts,
-// the input state, the relative drag and the launch options, as numbers for
-// the expectation commands and "$" references.
+// the input state, the relative drag, the camera's scroll, the audio
+// output's suspension and the launch options, as numbers for the
+// expectation commands and "$" references.
 //
 // A name outside the set, or one whose source does not exist now (no input
-// state for "key-…" and "mouse-…", no game window for "window-…",
-// "monitor-…" and "client-…"), is not answered, so the lookup goes on.
-// Flags are 0 or 1. Names this system has no source for ("camera-…",
-// "audio-suspended", "window-class-game", "window-proc-sdl",
-// "flag-renderer-windowed", "flag-input-windowed") are not answered.
+// state for "key-…" and "mouse-…", no world and map view for "camera-vx",
+// "camera-vy", "camera-speed" and "camera-drag", no game window for
+// "window-…", "monitor-…", "client-…", "flag-renderer-windowed" and
+// "flag-input-windowed"), is not answered, so the lookup goes on. Flags are
+// 0 or 1. Names this system has no source for ("window-class-game",
+// "window-proc-sdl", which only a Win32 window has) are not answered.
 //
 // Main thread.
 #pragma once

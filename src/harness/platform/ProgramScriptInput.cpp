@@ -13,9 +13,7 @@ namespace {
 
 class ProgramScriptInput final : public ScriptInput {
 public:
-    void SetMouseOverride(std::int32_t x, std::int32_t y) override {
-        CurrentSdlBackend().SetMouseOverrideScreen(x, y);
-    }
+    void SetMouseOverride(std::int32_t x, std::int32_t y) override { CurrentSdlBackend().SetMouseOverride(x, y); }
     void PostMouseButton(bool right, bool down) override { CurrentSdlBackend().InjectMouseButton(right, down); }
     bool RequestScreenSize(std::int32_t width, std::int32_t height) override {
         ui::GUIManager* gui = game::GetGuiManager();

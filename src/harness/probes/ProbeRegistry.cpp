@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "audio/SampleTestCommands.h"
 #include "harness/drives/BuildingCommands.h"
 #include "harness/drives/FailureDrives.h"
 #include "harness/gui/GuiDialogCommand.h"
@@ -110,7 +111,8 @@ bool LastLoggedFamily(std::string_view name, double& value) { return LastLoggedV
 // then the logged numbers.
 std::array<ProbeFamily, 8>& Families() {
     static std::array<ProbeFamily, 8> families{
-        &ReadFailureProbe, &ReadBuildingStateProbe, &ReadStaffProbe, &ReadPlatformProbe, &ReadMusicProbe, nullptr, &ReadGuiProbe, &LastLoggedFamily};
+        &ReadFailureProbe, &ReadBuildingStateProbe,   &ReadStaffProbe, &ReadPlatformProbe,
+        &ReadMusicProbe,   &audio::RunSamplesCommand, &ReadGuiProbe,   &LastLoggedFamily};
     return families;
 }
 

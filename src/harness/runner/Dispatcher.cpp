@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "audio/SampleTestCommands.h"
 #include "foundation/Counter.h"
 #include "foundation/HangLimit.h"
 #include "foundation/Log.h"
@@ -57,7 +58,6 @@ namespace {
 
 constexpr std::uint32_t kLongCommandLimitMs = 120000;
 constexpr std::int64_t kLongestWait = 3600000;
-constexpr long long kMostSteps = 1000000;
 
 ScriptInput* script_input = nullptr;
 // The command whose handlers run, for their located failure lines.
@@ -66,6 +66,10 @@ StepRunner step_runner = &StepCommand;
 
 bool CallCommandRow(std::string_view name, const std::vector<std::string>& args) {
     return foundation::HandleCallCommand(name, args);
+}
+
+bool SamplesRow(std::string_view name, const std::vector<std::string>& args) {
+    return audio::RunSamplesTestCommand(name, args);
 }
 
 bool LightningRow(std::string_view name, const std::vector<std::string>& args) {
@@ -136,7 +140,7 @@ std::array<HandlerRow, kHandlerCount>& Rows() {
         {"Mp3CheckCommand", &MediaRow<&Mp3CheckCommand>},
         {"ImageLoadCommand", &MediaRow<&ImageLoadCommand>},
         {"MusicCommand", &MediaRow<&MusicCommand>},
-        {"RunSamplesTestCommand", nullptr},
+        {"RunSamplesTestCommand", &SamplesRow},
         {"HandleCallCommand", &CallCommandRow},
         {"StartupPowerCommand", &StartupPowerCommand},
         {"FailureInjectionCommand", &FailureInjectionCommand},
@@ -291,8 +295,7 @@ std::optional<bool> RunBasic(const ScriptCommand& command, const std::vector<std
     } else if ((name == "click" || name == "click-client") && args.size() < 2) {
         LogLocatedFailure(command, name + ": needs x and y");
     } else if (name == "step" && step_runner != nullptr) {
-        // Each step beats the watchdog, so nothing else would stop a huge count.
-        if (!args.empty() && std::strtoll(args[0].c_str(), nullptr, 10) > kMostSteps) {
+        if (!args.empty() && std::strtoll(args[0].c_str(), nullptr, 10) > kMostRepeats) {
             LogLocatedFailure(command, "step: count '" + args[0] + "' is above 1000000");
             return true;
         }

@@ -49,9 +49,14 @@ inline constexpr std::size_t kHandlerCount = 38;
 // returns the one replaced.
 CommandHandler ReplaceCommandHandler(std::size_t order, CommandHandler handler);
 
+// The most game steps, or passes of a repeating command, one script line may
+// ask for: each runs inside one frame, beating the watchdog, so nothing else
+// would stop a huge count.
+inline constexpr long long kMostRepeats = 1000000;
+
 // The "step" command: runs the game `args[0]` times in this frame; false
 // when the command could not run. StepCommand (Stepping.h) unless replaced;
-// null makes "step" unrecognized. A count above 1000000 is a hostile line.
+// null makes "step" unrecognized. A count above kMostRepeats is a hostile line.
 using StepRunner = bool (*)(game::Game* game, const std::vector<std::string>& args);
 StepRunner SetStepRunner(StepRunner runner);
 [[nodiscard]] StepRunner GetStepRunner();

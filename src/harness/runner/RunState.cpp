@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "context/commands/CommandQueue.h"
 #include "foundation/Counter.h"
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
@@ -201,7 +202,7 @@ constexpr std::array<InstallerRow, 18> kInstallers{{
 }};
 
 // The per-script resets of a list moving on, in their order, after the
-// counters; null rows are those whose owners have not landed.
+// counters.
 using ListReset = void (*)(const std::filesystem::path& script);
 
 void ResetCountersRow(const std::filesystem::path&) { ResetAutotestCounters(); }
@@ -221,6 +222,7 @@ void ResetAwaitStateRow(const std::filesystem::path&) { ResetAwaitState(); }
 void SerialCleanupRow(const std::filesystem::path&) { SerialCleanup(); }
 void ClearArmedBuildingsRow(const std::filesystem::path&) { ClearArmedBuildings(); }
 void ResetSaveCommandStateRow(const std::filesystem::path&) { ResetSaveCommandState(); }
+void ResetCommandQueueRow(const std::filesystem::path&) { game::CommandQueue::Get().ResetCounters(); }
 
 constexpr std::array<ListReset, 10> kListResets{{
     &ResetCountersRow,       // passed and failed counts, last values, frame count
@@ -231,7 +233,7 @@ constexpr std::array<ListReset, 10> kListResets{{
     &SerialCleanupRow,       // SerialCleanup
     &ClearArmedBuildingsRow, // ClearArmedBuildings
     &ResetSaveCommandStateRow,  // ResetSaveCommandState
-    nullptr,                 // CommandQueue::ResetCounters
+    &ResetCommandQueueRow,   // CommandQueue::ResetCounters
     &ResetNamedCountersRow,  // ResetAllCounters
 }};
 

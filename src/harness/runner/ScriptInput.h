@@ -13,7 +13,7 @@ namespace tdm::test {
 class ScriptInput {
 public:
     virtual ~ScriptInput() = default;
-    // Reports (x, y) in client coordinates as the mouse position until cleared.
+    // Reports (x, y) in game pixels as the mouse position until cleared.
     virtual void SetMouseOverride(std::int32_t x, std::int32_t y) = 0;
     // Queues a press (down) or release of the left or right button.
     virtual void PostMouseButton(bool right, bool down) = 0;
