@@ -12,6 +12,7 @@
 #include "foundation/Settings.h"
 #include "game/Game.h"
 #include "render/Renderer.h"
+#include "ui/widgets/GuiListBox.h"
 
 namespace tdm::game {
 
@@ -119,9 +120,19 @@ void LiveFrontEnd::AfterPresent() {
 
 // ---- Game variables.
 
-std::int32_t LiveFrontEnd::SelectedRowCount(const char*) { return 0; }
+std::int32_t LiveFrontEnd::SelectedRowCount(const char* list_box) {
+    const ui::GuiListBox* list = game_.FindSlotList(list_box);
+    return list != nullptr ? static_cast<std::int32_t>(list->selection.size()) : 0;
+}
 
-std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char*) { return std::nullopt; }
+std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char* list_box) {
+    ui::GuiListBox* list = game_.FindSlotList(list_box);
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    const std::int32_t row = list->FirstSelected();
+    return row >= 0 ? std::optional<std::int32_t>(row) : std::nullopt;
+}
 
 // ---- The in-game state's calls.
 

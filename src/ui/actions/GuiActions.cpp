@@ -12,6 +12,7 @@
 #include "building/Building.h"
 #include "building/Scenery.h"
 #include "content/WorldParams.h"
+#include "content/text/TextTable.h"
 #include "context/GameContext.h"
 #include "context/commands/CommandQueue.h"
 #include "foundation/AsciiCase.h"
@@ -188,6 +189,21 @@ bool CanPerformAction(const Scope& scope, std::uint8_t code) {
 }
 
 // ---- The GUI side of the actions; each needs the GUI manager.
+
+// A save that could not be written: the message box with its text, or, in
+// layouts without the box, the same text as the scrolling notice.
+constexpr const char* kSaveFailedText = "LOADSAVE_SAVE_FAILED";
+constexpr char16_t kSaveFailedFallback[] = u"The game could not be saved.";
+constexpr std::int32_t kSaveFailedPasses = 2;
+
+void ReportSaveFailed(GUIManager& gui) {
+    if (gui.OpenDialogWithData("MessageOKBox", kSaveFailedText, nullptr, true)) {
+        return;
+    }
+    const char16_t* text = content::LookupText(kSaveFailedText);
+    gui.ShowNewMessage(text != nullptr ? std::u16string_view(text) : std::u16string_view(kSaveFailedFallback),
+                       kSaveFailedPasses);
+}
 
 void NoSaveSlots(const char* action) { foundation::LogPrint("gui actions: no save slots for %s", action); }
 
@@ -602,10 +618,16 @@ void PerformSaveLoad(const Scope& scope, GUIManager& gui, std::uint8_t code) {
                 EnterMenu(gui, "MainMenu");
             }
             break;
-        case 42:
-            WithSaveSlots("LoadGame", [](GuiSaveSlots& slots) { slots.RequestLoadSelectedSave(); });
-            gui.CloseAllDialogs();
+        case 42: {
+            // Without a selected slot nothing is loaded and the menu stays
+            // open over the running game.
+            bool requested = true;
+            WithSaveSlots("LoadGame", [&requested](GuiSaveSlots& slots) { requested = slots.RequestLoadSelectedSave(); });
+            if (requested) {
+                gui.CloseAllDialogs();
+            }
             break;
+        }
         case 43:
         case 44: {
             GuiSaveSlots* slots = GetGuiSaveSlots();
@@ -617,9 +639,13 @@ void PerformSaveLoad(const Scope& scope, GUIManager& gui, std::uint8_t code) {
                 gui.OpenDialog("SaveOverBox", nullptr, true);
                 break;
             }
-            slots->WriteSelectedSaveSlot();
+            const bool written = slots->WriteSelectedSaveSlot();
             gui.CloseDialog("SaveOverBox");
-            gui.OpenDialog("SaveOKBox", nullptr, true);
+            if (written) {
+                gui.OpenDialog("SaveOKBox", nullptr, true);
+            } else {
+                ReportSaveFailed(gui);
+            }
             break;
         }
         case 45:

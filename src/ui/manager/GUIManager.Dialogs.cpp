@@ -9,6 +9,7 @@
 #include "object/Base.h"
 #include "render/Renderer.h"
 #include "ui/GuiGameCore.h"
+#include "ui/GuiSaveSlots.h"
 #include "ui/GuiSound.h"
 #include "ui/UiCounters.h"
 #include "ui/containers/GuiDialog.h"
@@ -421,6 +422,7 @@ void GUIManager::ToggleSceneryPanel() {
         return;
     }
     CloseDialog(kBuildPanel);
+    SetButtonImage("MinSceneryPanel", "UI3_sc_in");
     OpenDialog(kSceneryPanel, nullptr, false);
     SlideDialog(kSceneryPanel, kSlideIn, 1.0f, 0);
 }
@@ -448,7 +450,14 @@ void GUIManager::ToggleLoadMenu() {
         return;
     }
     CloseDialog("SaveGameMenu");
+    GuiSaveSlots* slots = GetGuiSaveSlots();
+    if (slots != nullptr) {
+        slots->RescanSaveSlots();
+    }
     OpenDialog("LoadGameMenu", nullptr, false);
+    if (slots != nullptr) {
+        slots->FillLoadList();
+    }
 }
 
 void GUIManager::ToggleSaveMenu() {
@@ -461,7 +470,14 @@ void GUIManager::ToggleSaveMenu() {
         return;
     }
     CloseDialog("LoadGameMenu");
+    GuiSaveSlots* slots = GetGuiSaveSlots();
+    if (slots != nullptr) {
+        slots->RescanSaveSlots();
+    }
     OpenDialog("SaveGameMenu", nullptr, false);
+    if (slots != nullptr) {
+        slots->FillSaveList();
+    }
 }
 
 void GUIManager::ToggleMusicPanel() {

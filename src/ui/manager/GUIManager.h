@@ -235,6 +235,9 @@ public:
     void ToggleBuildPanel();
     void ToggleSceneryPanel();
     void ToggleInGameOptions();
+    // Opening the load or the save menu closes the other, rescans the save
+    // slots and fills its list (GuiSaveSlots; without registered slots the
+    // menu opens with the list as it was).
     void ToggleLoadMenu();
     void ToggleSaveMenu();
     void ToggleMusicPanel();
