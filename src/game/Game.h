@@ -351,8 +351,10 @@ bool RequestLoadSelectedSave();
 void DeleteSelectedLoad();
 void DeleteSelectedSave();
 bool WriteSelectedSaveSlot();
-// Registers the game core's save slots with the GUI (ui/GuiSaveSlots.h) and
-// its part of the frame (SetSaveLoadFrame); Game::Create calls it.
+// Registers the game core's save slots with the GUI (ui/GuiSaveSlots.h), the
+// chosen load slot's scenario for the load menu's picture
+// (ui/variables/LoadSlotSource.h) and its part of the frame
+// (SetSaveLoadFrame); Game::Create calls it.
 void InstallSaveSlots();
 // The save layer registers its frame part (null: none; the load screen's
 // box then only forgets its slot) and gets the previous one back.

@@ -20,6 +20,7 @@
 #include "savegame/SaveGame.h"
 #include "ui/GuiSaveSlots.h"
 #include "ui/manager/GUIManager.h"
+#include "ui/variables/LoadSlotSource.h"
 #include "ui/widgets/GuiListBox.h"
 #include "world/World.h"
 
@@ -75,6 +76,16 @@ public:
     void DeleteSelectedLoad() override { game::DeleteSelectedLoad(); }
 };
 
+// What the load menu's scenario picture reads: the scenario of the slot the
+// information box shows.
+class GameLoadSlotSource final : public gui::LoadSlotSource {
+public:
+    std::int32_t LoadSlotScenario() override {
+        const Game* game = GetGame();
+        return game != nullptr ? game->GetSelectedSaveImageId() : -1;
+    }
+};
+
 class GameSaveLoadFrame final : public SaveLoadFrame {
 public:
     bool LoadPendingSave(Game& game) override { return game.LoadPendingSave(); }
@@ -82,6 +93,7 @@ public:
 };
 
 GameSaveSlots g_guiSlots;
+GameLoadSlotSource g_loadSlotSource;
 GameSaveLoadFrame g_frame;
 
 template <typename Operation>
@@ -395,6 +407,7 @@ bool WriteSelectedSaveSlot() {
 
 void InstallSaveSlots() {
     ui::SetGuiSaveSlots(&g_guiSlots);
+    gui::SetLoadSlotSource(&g_loadSlotSource);
     SetSaveLoadFrame(&g_frame);
 }
 

@@ -25,6 +25,7 @@
 #include "ui/controls/GuiButton.h"
 #include "ui/fakes/ScriptedInputBackend.h"
 #include "ui/manager/GUIManager.h"
+#include "ui/variables/GuiImageGameEnv.h"
 #include "ui/widgets/GuiListBox.h"
 #include "world/World.h"
 #include "world/WorldCreation.h"
@@ -102,8 +103,8 @@ protected:
     }
 
     // A new game of the first campaign scenario, played for a few frames.
-    void StartNewGame() {
-        game_->Scenarios().SetSelectedScenario(0);
+    void StartNewGame(std::int32_t scenario = 0) {
+        game_->Scenarios().SetSelectedScenario(scenario);
         game_->SetNextState(kStateInGame);
         Frames(3);
         ASSERT_EQ(game_->StateIndex(), kStateInGame);
@@ -168,8 +169,8 @@ protected:
 
 TEST_F(LiveMenusTest, TheMenusListTheSavesWrittenBeforeAndLoadingOneBringsItsWorldBack) {
     test::LogCapture log;
-    StartNewGame();
-    EXPECT_TRUE(log.Contains("scenario s1 started")) << ::testing::PrintToString(log.lines());
+    StartNewGame(1);
+    EXPECT_TRUE(log.Contains("scenario s2 started")) << ::testing::PrintToString(log.lines());
 
     // F4 in a game without saves: the save menu with its empty-slot row chosen.
     Frame({kKeyF4});
@@ -203,7 +204,9 @@ TEST_F(LiveMenusTest, TheMenusListTheSavesWrittenBeforeAndLoadingOneBringsItsWor
     save_list.SelectRow(1, true);
     EXPECT_EQ(game_->GetVariable("LOADSAVE_SAVEDELETE_STATE"), 1);
 
-    // F5 closes the save menu and lists the save, chosen, in the load menu.
+    // F5 closes the save menu and lists the save, chosen, in the load menu,
+    // whose picture shows the chosen slot's scenario.
+    EXPECT_EQ(gui::ImageGameEnv().LoadSlotScenario(), -1);
     Frame({kKeyF5});
     Frame();
     EXPECT_FALSE(Gui().IsDialogOpen("SaveGameMenu"));
@@ -214,6 +217,7 @@ TEST_F(LiveMenusTest, TheMenusListTheSavesWrittenBeforeAndLoadingOneBringsItsWor
     EXPECT_EQ(game_->GetVariable("LOADSAVE_LOAD_STATE"), 1);
     EXPECT_EQ(game_->GetVariable("LOADSAVE_LOADDELETE_STATE"), 1);
     EXPECT_EQ(List("LoadInfoBox").rowCount, 5) << "the information box shows the chosen slot";
+    EXPECT_EQ(gui::ImageGameEnv().LoadSlotScenario(), 1);
 
     // Load: through the main menu back into the saved world.
     Press("LoadGameMenu", kLoadGame);
@@ -222,7 +226,7 @@ TEST_F(LiveMenusTest, TheMenusListTheSavesWrittenBeforeAndLoadingOneBringsItsWor
     ASSERT_NE(World(), nullptr);
     EXPECT_EQ(Buildings(), saved_buildings) << "the building made after the save is gone";
     EXPECT_NEAR(World()->clock.day_time, saved_time, 0.05f);
-    EXPECT_TRUE(log.Contains("load: slot 0 (s1, day 1)")) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.Contains("load: slot 0 (s2, day 1)")) << ::testing::PrintToString(log.lines());
     EXPECT_FALSE(Gui().IsDialogOpen("LoadGameMenu"));
 }
 
