@@ -16,13 +16,6 @@
 
 namespace tdm::game {
 
-namespace {
-
-// The sound system's default 3D range.
-constexpr float kDefaultListenerRange = 750.0f;
-
-}  // namespace
-
 // ---- The states' environment.
 
 float LiveFrontEnd::FrameTime() { return game_.clock.delta; }
@@ -133,15 +126,5 @@ std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char* list_box)
     const std::int32_t row = list->FirstSelected();
     return row >= 0 ? std::optional<std::int32_t>(row) : std::nullopt;
 }
-
-// ---- The in-game state's calls.
-
-void LiveFrontEnd::QueuePositional(const char*, SoundPoint, float, std::int32_t, std::int32_t) {}
-
-SoundPoint LiveFrontEnd::ListenerPosition() { return {}; }
-
-float LiveFrontEnd::ListenerRange() { return kDefaultListenerRange; }
-
-CrowdSettings LiveFrontEnd::Crowd() { return {}; }
 
 }  // namespace tdm::game
