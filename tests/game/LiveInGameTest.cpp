@@ -1,9 +1,11 @@
-// The in-game state's ambience on the live front end: a windowed game core on
-// the imported pack with sound on (SDL's dummy audio driver), whose bird
-// calls reach the loop-sound manager's queue around the sound system's
-// listener and whose crowd loop follows the pack's sound script.
+// The in-game state on the live front end, a real game core on the imported
+// pack: its ambience in a windowed run with sound on (SDL's dummy audio
+// driver), whose bird calls reach the loop-sound manager's queue around the
+// sound system's listener and whose crowd loop follows the pack's sound
+// script; and its arrivals, which stop at the object manager's guest limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -15,6 +17,8 @@
 #include "game/GameTestSupport.h"
 #include "game/TestClock.h"
 #include "game/WorldTestState.h"
+#include "object/Manager.h"
+#include "world/World.h"
 #include "support/TestSupport.h"
 
 namespace tdm::game {
@@ -78,6 +82,46 @@ TEST_F(LiveAmbienceTest, ABirdCallIsQueuedAroundTheListenerUnderThePacksCrowd) {
     // The next loop-sound update starts it and empties the queue.
     game_->loopSounds->Update(1.0f / 30.0f);
     EXPECT_TRUE(game_->loopSounds->Queue().empty());
+}
+
+// A busy resort: the arrivals fill the island up to the object manager's
+// 1,500 guests, the rest of a coach stays away, and the game goes on.
+TEST(LiveArrivalsTest, ArrivalsStopAtTheGuestLimitAndTheGameGoesOn) {
+    test::GameDirectory directory;
+    Game* game = CreateGame(nullptr, nullptr);
+    WorldTestState& state = test::EnterInGame(*game, 0);
+    world::World& world = *state.GetWorld();
+    const object::Manager& objects = *world.objects();
+    const std::size_t before = objects.guests().size();
+    ASSERT_LT(before, 1495u);
+    const auto coach = [](std::int32_t total) {
+        ArrivalRecord record;
+        record.total = total;
+        record.counts[0] = total - total / 2;
+        record.counts[1] = total / 2;
+        return record;
+    };
+    test::LogCapture log;
+    std::int32_t left = static_cast<std::int32_t>(1495 - before);
+    while (left > 0) {
+        const std::int32_t total = std::min(left, kMaxArrivalGuests);
+        state.SpawnArrivals(coach(total));
+        left -= total;
+    }
+    ASSERT_EQ(objects.guests().size(), 1495u);
+    EXPECT_TRUE(log.Contains("guests: 300 arrived by bus")) << ::testing::PrintToString(log.lines());
+
+    state.SpawnArrivals(coach(10));
+    EXPECT_EQ(objects.guests().size(), 1500u);
+    EXPECT_TRUE(log.Contains("arrivals: 5 of 10 guests of a BUS stay away: the island holds its 1500 guests"))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.Contains("guests: 5 arrived by bus"));
+    state.SpawnArrivals(coach(10));
+    EXPECT_EQ(objects.guests().size(), 1500u);
+    EXPECT_TRUE(log.Contains("guests: 0 arrived by bus"));
+    state.Update();
+    EXPECT_EQ(objects.guests().size(), 1500u);
+    DestroyGame();
 }
 
 }  // namespace
