@@ -43,6 +43,8 @@ constexpr std::uint8_t kSaveGame = 43;
 constexpr std::uint8_t kSaveGameConfirm = 44;
 constexpr std::uint8_t kExitSaveOk = 49;
 constexpr std::uint8_t kKeyS = 31;  // the scenery panel
+constexpr std::uint8_t kKeyP = 25;  // pause
+constexpr std::uint8_t kSaveGamePanel = 40;
 constexpr std::uint8_t kMinSceneryPanel = 57;
 
 class LiveMenusTest : public ::testing::Test {
@@ -289,6 +291,37 @@ TEST_F(LiveMenusTest, AFailedSaveIsReportedAndLeavesTheOldSlotWhole) {
     EXPECT_FALSE(Gui().IsDialogOpen("SaveOverBox"));
     // The pack's in-game screen has no message box: the notice tells it.
     EXPECT_FALSE(Gui().CanShowNewMessage());
+}
+
+// The pause box is modal, so F4 is refused under it; its own Save button
+// leaves it for the save menu, and the game stays paused.
+TEST_F(LiveMenusTest, ThePauseBoxsSaveOpensTheSaveMenu) {
+    StartNewGame();
+    test::LogCapture log;
+    Frame({kKeyP});
+    Frames(2);
+    ASSERT_TRUE(Gui().IsDialogOpen("PauseBox"));
+    ASSERT_TRUE(World()->clock.paused);
+    Frame({kKeyF4});
+    Frame();
+    EXPECT_FALSE(Gui().IsDialogOpen("SaveGameMenu"));
+    EXPECT_TRUE(log.Contains("gui: save menu refused: a modal dialog is open"))
+        << ::testing::PrintToString(log.lines());
+
+    Press("PauseBox", kSaveGamePanel);
+    Frame();
+    EXPECT_FALSE(Gui().IsDialogOpen("PauseBox"));
+    ASSERT_TRUE(Gui().IsDialogOpen("SaveGameMenu"));
+    EXPECT_EQ(List("SaveListBox").rowCount, 1);
+    EXPECT_TRUE(log.Contains("gui: PauseBox closes for the save menu"));
+    EXPECT_TRUE(log.Contains("gui: save menu opened"));
+    EXPECT_TRUE(World()->clock.paused);
+
+    // Saving from there works as from F4.
+    Press("SaveGameMenu", kSaveGame);
+    Frame();
+    EXPECT_TRUE(Gui().IsDialogOpen("SaveOKBox"));
+    EXPECT_TRUE(fs::is_regular_file(Slot(0)));
 }
 
 // The scenery panel's button that folds it shows the picture that folds it

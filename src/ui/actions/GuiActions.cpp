@@ -31,6 +31,7 @@
 #include "ui/GuiSaveSlots.h"
 #include "ui/UiCounters.h"
 #include "ui/actions/GuiActionTable.h"
+#include "ui/containers/GuiDialog.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/placement/PlacementOperations.h"
 #include "world/World.h"
@@ -189,6 +190,19 @@ bool CanPerformAction(const Scope& scope, std::uint8_t code) {
 }
 
 // ---- The GUI side of the actions; each needs the GUI manager.
+
+// A menu button inside a modal dialog (the pause box's Save): the dialog
+// gives way to the menu, which the modal dialog would refuse otherwise. The
+// world's pause is left as it is.
+void LeaveOwnModalDialog(const Scope& scope, GUIManager& gui, const char* menu) {
+    for (const DialogEntry& entry : gui.OpenDialogs()) {
+        if (entry.state == kDialogOpen && entry.dialog->modal && entry.dialog->dialogNumber == scope.argument) {
+            foundation::LogPrint("gui: %s closes for the %s", entry.dialog->name.c_str(), menu);
+            gui.CloseDialogByIndex(scope.argument);
+            return;
+        }
+    }
+}
 
 // A save that could not be written: the message box with its text, or, in
 // layouts without the box, the same text as the scrolling notice.
@@ -603,9 +617,11 @@ void PerformSaveLoad(const Scope& scope, GUIManager& gui, std::uint8_t code) {
             WithSaveSlots("LoadGameMenu", [](GuiSaveSlots& slots) { slots.FillLoadList(); });
             break;
         case 39:
+            LeaveOwnModalDialog(scope, gui, "load menu");
             gui.ToggleLoadMenu();
             break;
         case 40:
+            LeaveOwnModalDialog(scope, gui, "save menu");
             gui.ToggleSaveMenu();
             break;
         case 41:

@@ -5,6 +5,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "object/Base.h"
 #include "render/Renderer.h"
@@ -390,9 +391,11 @@ void GUIManager::PlaySample(std::string_view sample, float volume) {
     }
 }
 
-bool GUIManager::PanelToggleBlocked() {
-    if (currentMode_ == kModeCamera || IsModalDialogOpen()) {
+bool GUIManager::PanelToggleBlocked(const char* panel) {
+    const bool camera = currentMode_ == kModeCamera;
+    if (camera || IsModalDialogOpen()) {
         PlaySample("click_bad_01", 1.0f);
+        foundation::LogPrint("gui: %s refused: %s", panel, camera ? "the camera is on" : "a modal dialog is open");
         return true;
     }
     return false;
@@ -400,7 +403,7 @@ bool GUIManager::PanelToggleBlocked() {
 
 void GUIManager::ToggleBuildPanel() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("build panel")) {
         return;
     }
     requestedMode_ = kModeDefault;
@@ -413,7 +416,7 @@ void GUIManager::ToggleBuildPanel() {
 
 void GUIManager::ToggleSceneryPanel() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("scenery panel")) {
         return;
     }
     if (IsDialogOpen(kSceneryPanel)) {
@@ -429,7 +432,7 @@ void GUIManager::ToggleSceneryPanel() {
 
 void GUIManager::ToggleInGameOptions() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("options")) {
         return;
     }
     if (IsDialogOpen("InGameOptions")) {
@@ -442,7 +445,7 @@ void GUIManager::ToggleInGameOptions() {
 
 void GUIManager::ToggleLoadMenu() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("load menu")) {
         return;
     }
     if (IsDialogOpen("LoadGameMenu")) {
@@ -458,11 +461,12 @@ void GUIManager::ToggleLoadMenu() {
     if (slots != nullptr) {
         slots->FillLoadList();
     }
+    foundation::LogPrint("gui: load menu opened");
 }
 
 void GUIManager::ToggleSaveMenu() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("save menu")) {
         return;
     }
     if (IsDialogOpen("SaveGameMenu")) {
@@ -478,11 +482,12 @@ void GUIManager::ToggleSaveMenu() {
     if (slots != nullptr) {
         slots->FillSaveList();
     }
+    foundation::LogPrint("gui: save menu opened");
 }
 
 void GUIManager::ToggleMusicPanel() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("music panel")) {
         return;
     }
     const bool was_open = IsDialogOpen("MP3Panel");
