@@ -170,8 +170,8 @@ SettingsOutcome HandleSettingsEvent(SettingsWindowModel& model, std::int32_t& fo
     }
 }
 
-bool RunSettingsWindowLoop(SDL_Renderer* renderer, SDL_Texture* texture, SettingsWindowModel& model,
-                           const std::function<void()>& after_present) {
+SettingsLoopEnd RunSettingsWindowLoop(SDL_Renderer* renderer, SDL_Texture* texture, SettingsWindowModel& model,
+                                      const std::function<void()>& after_present, const SettingsEventWait& wait) {
     std::int32_t focus = kFocusPlay;
     for (;;) {
         DrawSettingsFrame(renderer, texture, model, focus);
@@ -180,13 +180,13 @@ bool RunSettingsWindowLoop(SDL_Renderer* renderer, SDL_Texture* texture, Setting
             after_present();
         }
         SDL_Event event;
-        if (!SDL_WaitEvent(&event)) {
-            return true;
+        if (!(wait ? wait(&event) : SDL_WaitEvent(&event))) {
+            return SettingsLoopEnd::NoEvents;
         }
         SDL_ConvertEventToRenderCoordinates(renderer, &event);
         const SettingsOutcome outcome = HandleSettingsEvent(model, focus, event);
         if (outcome != SettingsOutcome::Continue) {
-            return outcome == SettingsOutcome::Play;
+            return outcome == SettingsOutcome::Play ? SettingsLoopEnd::Play : SettingsLoopEnd::Quit;
         }
     }
 }
@@ -228,7 +228,7 @@ void SetSettingsWindowIcon(SDL_Window* window) {
 int RunSettingsWindow(const platform::CommandLineOptions& options) { return RunSettingsWindow(options, {}); }
 
 int RunSettingsWindow(const platform::CommandLineOptions& options,
-                      const std::function<void(SDL_Window* window)>& after_present) {
+                      const std::function<void(SDL_Window* window)>& after_present, const SettingsEventWait& wait) {
     const std::filesystem::path game_dir = options.game_dir;
     const std::filesystem::path pack_root = foundation::ActivePackRoot();
     const foundation::LauncherSettings old =
@@ -262,8 +262,14 @@ int RunSettingsWindow(const platform::CommandLineOptions& options,
         if (after_present) {
             hook = [&after_present, window] { after_present(window); };
         }
-        play = RunSettingsWindowLoop(renderer, texture, model, hook);
-        if (play && !foundation::StoreSettings(game_dir, old, SettingsToStore(old, model))) {
+        const SettingsLoopEnd end = RunSettingsWindowLoop(renderer, texture, model, hook, wait);
+        play = end != SettingsLoopEnd::Quit;
+        if (end == SettingsLoopEnd::NoEvents) {
+            // The choices were never confirmed: the game starts with the
+            // stored settings.
+            std::fprintf(stderr, "settings window: cannot wait for events (%s), starting the game unchanged\n",
+                         SDL_GetError());
+        } else if (play && !foundation::StoreSettings(game_dir, old, SettingsToStore(old, model))) {
             std::fprintf(stderr, "settings window: could not store every setting in %s\n", game_dir.string().c_str());
         }
         SDL_DestroyTexture(texture);

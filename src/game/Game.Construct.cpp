@@ -36,6 +36,7 @@
 #include "render/Renderer.h"
 #include "render/sprite/PaletteModifiers.h"
 #include "render/sprite/SpriteBank.h"
+#include "ui/input/Input.h"
 #include "world/WorldServices.h"
 
 namespace tdm::game {
@@ -313,10 +314,16 @@ void Game::SelfCheck(SDL_Window* window) {
                           renderer->systemDisplayOk != 0,
                       "renderer");
     g_construct.Check(debugFont != nullptr, "debug font");
+    g_construct.Check(input && GetInput() == input.get() && input->window() == window, "input");
+    g_construct.Check(settings->SystemCursor != 0 || (input && !input->system_cursor_switch()),
+                      "system cursor switch");
+    g_construct.Check(cursor && GetCursor() == cursor.get(), "cursor");
     g_construct.Check(GetGameClock() == &clock && clock.seconds == 0.0f, "clock");
     g_construct.Check(spriteBank && GetSpriteBank() == spriteBank.get(), "sprite bank");
     g_construct.Check(sound && GetSoundSystem() == sound.get() && sound->GetMusicVolume() == settings->MusicVolume,
                       "sound");
+    g_construct.Check(loopSounds && GetLoopSounds() == loopSounds.get(), "loop sounds");
+    g_construct.Check(gui && GetGuiManager() == gui.get(), "gui manager");
     g_construct.Check(screenRebuildRequested == 0 && loadSlot == -1 && loadInfoActive == 0 &&
                           scenarios.Sandbox() == 0 && loadInfoSlot == nullptr && audioSuspended == 0 &&
                           saveSlots.empty(),

@@ -34,7 +34,9 @@ void ShutDownInput(ui::Input* input) {
 
 void Game::InitInput(void* app_handle, SDL_Window* window) {
     input = Own(std::make_unique<ui::Input>(renderer->width, renderer->height, true).release(), &ShutDownInput);
-    input->Open(app_handle, window);
+    if (!input->Open(app_handle, window)) {
+        ShowDirectXError();
+    }
     if (settings->SystemCursor == 0) {
         input->SetSystemCursorSwitch(false);
     }

@@ -245,16 +245,20 @@ public:
     // The shown slot's scenario index; -1 when the box shows none.
     std::int32_t GetSelectedSaveImageId() const;
     // The running game into the save list's selected slot (a new one on the
-    // empty-slot row); logs "save slot %d: %s" on failure. After a save the
-    // old binary save of that number moves into the folder "legacy".
-    void WriteSaveSlot(std::optional<std::uint32_t> saved_at);
+    // empty-slot row), logged as "save: slot N written (path, B bytes)";
+    // false, with "save slot %d: %s" logged and the slot's old file whole,
+    // when it cannot be written. After a save the old binary save of that
+    // number moves into the folder "legacy".
+    bool WriteSaveSlot(std::optional<std::uint32_t> saved_at);
     // Removes the selected slot's file (logging "delete slot %d: %s" when
     // that fails) and rescans; from the load list its rows go at once.
     void DeleteSelectedSlot(bool from_load_list);
     void DeleteSelectedLoad() { DeleteSelectedSlot(true); }
     void DeleteSelectedSave() { DeleteSelectedSlot(false); }
-    // Marks the load list's selected slot and asks for the main menu.
-    void RequestLoadSelectedSave();
+    // Marks the load list's selected slot and asks for the main menu, where
+    // the load is applied; true then. Without a selected slot it logs "load:
+    // no slot selected", leaves the current state running and is false.
+    bool RequestLoadSelectedSave();
     // A load is pending while a slot is marked or a game load is queued.
     bool HasPendingLoad() const;
     // Queues the marked slot's document and applies it, or applies the
@@ -343,12 +347,14 @@ void ClearSaveSlots();
 void FillLoadList();
 void FillSaveList();
 bool IsExistingSaveSlotSelected();
-void RequestLoadSelectedSave();
+bool RequestLoadSelectedSave();
 void DeleteSelectedLoad();
 void DeleteSelectedSave();
-void WriteSelectedSaveSlot();
-// Registers the game core's save slots with the GUI (ui/GuiSaveSlots.h) and
-// its part of the frame (SetSaveLoadFrame); Game::Create calls it.
+bool WriteSelectedSaveSlot();
+// Registers the game core's save slots with the GUI (ui/GuiSaveSlots.h), the
+// chosen load slot's scenario for the load menu's picture
+// (ui/variables/LoadSlotSource.h) and its part of the frame
+// (SetSaveLoadFrame); Game::Create calls it.
 void InstallSaveSlots();
 // The save layer registers its frame part (null: none; the load screen's
 // box then only forgets its slot) and gets the previous one back.

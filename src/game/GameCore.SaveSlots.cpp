@@ -20,6 +20,7 @@
 #include "savegame/SaveGame.h"
 #include "ui/GuiSaveSlots.h"
 #include "ui/manager/GUIManager.h"
+#include "ui/variables/LoadSlotSource.h"
 #include "ui/widgets/GuiListBox.h"
 #include "world/World.h"
 
@@ -38,12 +39,6 @@ constexpr std::uint32_t kCellColour = 0;
 void AddCell(ui::GuiListBox& list, std::int32_t row, std::int32_t x, std::int32_t width,
              std::u16string_view text, bool new_row) {
     list.AddWideTextRow(row, x, width, kCellHeight, kCellFlags, kCellFont, kCellColour, text, new_row);
-}
-
-// The first selected row after resetting the selection cursor; -1 for none.
-std::int32_t FirstSelected(ui::GuiListBox& list) {
-    list.selectionCursor = 0;
-    return list.selection.empty() ? -1 : list.selection.front();
 }
 
 std::u16string TitleText(const savegame::SaveSlot& slot) {
@@ -74,11 +69,21 @@ public:
     void ClearSaveSlots() override { game::ClearSaveSlots(); }
     void FillLoadList() override { game::FillLoadList(); }
     void FillSaveList() override { game::FillSaveList(); }
-    void RequestLoadSelectedSave() override { game::RequestLoadSelectedSave(); }
+    bool RequestLoadSelectedSave() override { return game::RequestLoadSelectedSave(); }
     bool IsExistingSaveSlotSelected() override { return game::IsExistingSaveSlotSelected(); }
-    void WriteSelectedSaveSlot() override { game::WriteSelectedSaveSlot(); }
+    bool WriteSelectedSaveSlot() override { return game::WriteSelectedSaveSlot(); }
     void DeleteSelectedSave() override { game::DeleteSelectedSave(); }
     void DeleteSelectedLoad() override { game::DeleteSelectedLoad(); }
+};
+
+// What the load menu's scenario picture reads: the scenario of the slot the
+// information box shows.
+class GameLoadSlotSource final : public gui::LoadSlotSource {
+public:
+    std::int32_t LoadSlotScenario() override {
+        const Game* game = GetGame();
+        return game != nullptr ? game->GetSelectedSaveImageId() : -1;
+    }
 };
 
 class GameSaveLoadFrame final : public SaveLoadFrame {
@@ -88,6 +93,7 @@ public:
 };
 
 GameSaveSlots g_guiSlots;
+GameLoadSlotSource g_loadSlotSource;
 GameSaveLoadFrame g_frame;
 
 template <typename Operation>
@@ -187,7 +193,7 @@ void Game::UpdateLoadInfoBox() {
     }
     box->mouseSelect = false;
     box->Clear();
-    const std::int32_t row = list != nullptr ? FirstSelected(*list) : -1;
+    const std::int32_t row = list != nullptr ? list->FirstSelected() : -1;
     if (row < 0 || static_cast<std::size_t>(row) >= saveSlots.size()) {
         return;
     }
@@ -214,21 +220,23 @@ bool Game::IsExistingSaveSlotSelected() {
     if (list == nullptr) {
         return false;
     }
-    return FirstSelected(*list) > 0;
+    return list->FirstSelected() > 0;
 }
 
 std::int32_t Game::GetSelectedSaveImageId() const {
     return loadInfoSlot != nullptr ? loadInfoSlot->scenario_index : -1;
 }
 
-void Game::WriteSaveSlot(std::optional<std::uint32_t> saved_at) {
+bool Game::WriteSaveSlot(std::optional<std::uint32_t> saved_at) {
     ui::GuiListBox* list = FindSlotList("SaveListBox");
     if (list == nullptr) {
-        return;
+        foundation::LogPrint("save: no save list");
+        return false;
     }
-    const std::int32_t row = list->selection.empty() ? 0 : FirstSelected(*list);
+    const std::int32_t row = list->selection.empty() ? 0 : list->FirstSelected();
     if (row < 0 || static_cast<std::size_t>(row) > saveSlots.size()) {
-        return;
+        foundation::LogPrint("save: row %d shows no slot", row);
+        return false;
     }
     const std::int32_t number = SlotNumberForRow(row);
     // Over a scanned slot the file it was scanned from is written, so
@@ -240,15 +248,22 @@ void Game::WriteSaveSlot(std::optional<std::uint32_t> saved_at) {
                                       : savegame::SaveSlotPath(number);
     const std::uint32_t when = saved_at ? *saved_at : static_cast<std::uint32_t>(std::time(nullptr));
     std::string error;
-    if (!savegame::SaveGameToFile(save::SlotPathOnDisk(slot_path), when, error)) {
+    const std::filesystem::path on_disk = save::SlotPathOnDisk(slot_path);
+    if (!savegame::SaveGameToFile(on_disk, when, error)) {
         foundation::LogPrint("save slot %d: %s", number, error.c_str());
-        return;
+        return false;
     }
+    std::error_code size_error;
+    const std::uintmax_t bytes = std::filesystem::file_size(on_disk, size_error);
+    foundation::LogPrint("save: slot %d written (%s, %llu bytes)", number,
+                         on_disk.lexically_normal().generic_string().c_str(),
+                         static_cast<unsigned long long>(size_error ? 0 : bytes));
     // The old binary save of the number is kept in "legacy", as the start-up
     // conversion keeps it, rather than deleted.
     if (!savegame::MoveOldSaveToLegacy(number, error)) {
         foundation::LogPrint("save slot %d: old save not moved: %s", number, error.c_str());
     }
+    return true;
 }
 
 void Game::DeleteSelectedSlot(bool from_load_list) {
@@ -256,7 +271,7 @@ void Game::DeleteSelectedSlot(bool from_load_list) {
     if (list == nullptr) {
         return;
     }
-    const std::int32_t row = FirstSelected(*list);
+    const std::int32_t row = list->FirstSelected();
     if (from_load_list) {
         list->Clear();
         list->ClearSelection();
@@ -273,13 +288,17 @@ void Game::DeleteSelectedSlot(bool from_load_list) {
     ScanSaveSlots();
 }
 
-void Game::RequestLoadSelectedSave() {
+bool Game::RequestLoadSelectedSave() {
     ui::GuiListBox* list = FindSlotList("LoadListBox");
-    loadSlot = list != nullptr ? FirstSelected(*list) : -1;
-    if (loadSlot == -1) {
+    const std::int32_t row = list != nullptr ? list->FirstSelected() : -1;
+    if (row < 0 || static_cast<std::size_t>(row) >= saveSlots.size()) {
+        // Nothing to load: the running game (or the menu) stays as it is.
         foundation::LogPrint("load: no slot selected");
+        return false;
     }
+    loadSlot = row;
     SetNextState(kStateMainMenu);
+    return true;
 }
 
 bool Game::HasPendingLoad() const {
@@ -308,7 +327,10 @@ bool Game::LoadPendingSave() {
         foundation::LogPrint("load: no slot selected");
         return false;
     }
-    const std::string path = savegame::SaveSlotFilePath(*saveSlots[static_cast<std::size_t>(index)]);
+    const savegame::SaveSlot& slot = *saveSlots[static_cast<std::size_t>(index)];
+    const std::string path = savegame::SaveSlotFilePath(slot);
+    const std::int32_t number = slot.number;
+    const std::int32_t day = slot.day + 1;
     std::string error;
     const bool ok = savegame::QueueTdmSave(save::SlotPathOnDisk(path), error);
     ClearSaveSlots();
@@ -317,7 +339,13 @@ bool Game::LoadPendingSave() {
         foundation::LogPrint("load %s: %s", path.c_str(), error.c_str());
         return false;
     }
-    return LoadPendingSave();
+    if (!LoadPendingSave()) {
+        return false;
+    }
+    auto* in_game = dynamic_cast<WorldTestState*>(State(kStateInGame));
+    const std::string scenario = in_game != nullptr ? in_game->SelectedScenarioName() : std::string();
+    foundation::LogPrint("load: slot %d (%s, day %d)", number, scenario.c_str(), day);
+    return true;
 }
 
 void Game::EnterLoadedGame(std::int32_t scenario_index, bool sandbox) {
@@ -362,8 +390,9 @@ bool IsExistingSaveSlotSelected() {
     Game* game = GetGame();
     return game != nullptr && game->IsExistingSaveSlotSelected();
 }
-void RequestLoadSelectedSave() {
-    OnGame([](Game& game) { game.RequestLoadSelectedSave(); });
+bool RequestLoadSelectedSave() {
+    Game* game = GetGame();
+    return game != nullptr && game->RequestLoadSelectedSave();
 }
 void DeleteSelectedLoad() {
     OnGame([](Game& game) { game.DeleteSelectedLoad(); });
@@ -371,12 +400,14 @@ void DeleteSelectedLoad() {
 void DeleteSelectedSave() {
     OnGame([](Game& game) { game.DeleteSelectedSave(); });
 }
-void WriteSelectedSaveSlot() {
-    OnGame([](Game& game) { game.WriteSaveSlot(std::nullopt); });
+bool WriteSelectedSaveSlot() {
+    Game* game = GetGame();
+    return game != nullptr && game->WriteSaveSlot(std::nullopt);
 }
 
 void InstallSaveSlots() {
     ui::SetGuiSaveSlots(&g_guiSlots);
+    gui::SetLoadSlotSource(&g_loadSlotSource);
     SetSaveLoadFrame(&g_frame);
 }
 

@@ -1,15 +1,27 @@
 // The live front end's calls of the sample layer and the music: each goes to the game
 // core's sound system and is skipped (or answers no channel) without one. The
-// play-list calls go to the GUI manager's music player and are skipped
-// without one.
+// positional one-shots go to the loop-sound manager's queue, the crowd values
+// come from the running world's sound script. The play-list calls go to the
+// GUI manager's music player and are skipped without one.
 #include "audio/AudioSuspension.h"
+#include "audio/LoopSounds.h"
 #include "audio/MusicPlayer.h"
+#include "audio/ScriptedSound.h"
 #include "audio/SoundSystem.h"
+#include "content/tuning/SoundScript.h"
 #include "context/GameContext.h"
 #include "game/Game.h"
 #include "game/LiveFrontEnd.h"
 
 namespace tdm::game {
+
+namespace {
+
+// The sound system's 3D range: every positional sound is heard up to 750
+// units from the listener.
+constexpr float kDefaultListenerRange = 750.0f;
+
+}  // namespace
 
 std::int32_t LiveFrontEnd::PlayLoop(const char* sample) {
     return game_.sound ? game_.sound->PlaySample(sample, audio::kPlayLoop, 0.0f) : -1;
@@ -67,6 +79,37 @@ void LiveFrontEnd::FadeChannelTo(std::int32_t channel, float volume, float secon
     if (game_.sound) {
         game_.sound->FadeChannelTo(channel, volume, seconds);
     }
+}
+
+// The in-game state's one-shots go to the loop-sound manager's queue, which
+// starts them at its next update; its flags are the queue's limit, its owner
+// the queue's group.
+void LiveFrontEnd::QueuePositional(const char* sample, SoundPoint at, float volume, std::int32_t flags,
+                                   std::int32_t owner) {
+    if (game_.loopSounds) {
+        game_.loopSounds->QueuePositional(sample, at.x, at.y, at.z, volume, flags, owner);
+    }
+}
+
+SoundPoint LiveFrontEnd::ListenerPosition() {
+    if (!game_.sound) {
+        return {};
+    }
+    const audio::SoundPosition& listener = game_.sound->Listener();
+    return {listener.x, listener.y, listener.z};
+}
+
+float LiveFrontEnd::ListenerRange() { return kDefaultListenerRange; }
+
+// The running world's sound script; the defaults without one.
+CrowdSettings LiveFrontEnd::Crowd() {
+    CrowdSettings crowd;
+    if (const content::SoundScript* script = audio::ScriptedSound::GetEngine()) {
+        crowd.max_volume = script->crowd_max_volume;
+        crowd.max_number = script->crowd_max_number;
+        crowd.fade_time = script->crowd_fade_time;
+    }
+    return crowd;
 }
 
 std::optional<std::int32_t> LiveFrontEnd::PlayListMode() {

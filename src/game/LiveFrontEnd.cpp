@@ -12,15 +12,9 @@
 #include "foundation/Settings.h"
 #include "game/Game.h"
 #include "render/Renderer.h"
+#include "ui/widgets/GuiListBox.h"
 
 namespace tdm::game {
-
-namespace {
-
-// The sound system's default 3D range.
-constexpr float kDefaultListenerRange = 750.0f;
-
-}  // namespace
 
 // ---- The states' environment.
 
@@ -119,18 +113,18 @@ void LiveFrontEnd::AfterPresent() {
 
 // ---- Game variables.
 
-std::int32_t LiveFrontEnd::SelectedRowCount(const char*) { return 0; }
+std::int32_t LiveFrontEnd::SelectedRowCount(const char* list_box) {
+    const ui::GuiListBox* list = game_.FindSlotList(list_box);
+    return list != nullptr ? static_cast<std::int32_t>(list->selection.size()) : 0;
+}
 
-std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char*) { return std::nullopt; }
-
-// ---- The in-game state's calls.
-
-void LiveFrontEnd::QueuePositional(const char*, SoundPoint, float, std::int32_t, std::int32_t) {}
-
-SoundPoint LiveFrontEnd::ListenerPosition() { return {}; }
-
-float LiveFrontEnd::ListenerRange() { return kDefaultListenerRange; }
-
-CrowdSettings LiveFrontEnd::Crowd() { return {}; }
+std::optional<std::int32_t> LiveFrontEnd::FirstSelectedRow(const char* list_box) {
+    ui::GuiListBox* list = game_.FindSlotList(list_box);
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    const std::int32_t row = list->FirstSelected();
+    return row >= 0 ? std::optional<std::int32_t>(row) : std::nullopt;
+}
 
 }  // namespace tdm::game

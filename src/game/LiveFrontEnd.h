@@ -2,14 +2,13 @@
 // member that serves it (FrontEnd.h).
 //
 // The renderer's frame, the clock, the settings' layouts, the credit rows,
-// the random numbers, the music files' check, the game core's own values,
-// the input state, the cursor and the GUI manager are served now
-// (LiveFrontEnd.Gui.cpp for the last three). The sound system's calls are in
-// LiveFrontEnd.Sound.cpp. The loop sounds and the music player are the game
-// core's members once their own subsystems build them; until then their
-// calls here do nothing and their queries answer neutrally: no channel (-1),
-// no music player. A member that does not exist (a test's bare core) is
-// skipped the same way. Main thread only.
+// the random numbers, the music files' check, the game core's own values and
+// the GUI's slot lists are served here; the input state, the cursor and the
+// GUI manager in LiveFrontEnd.Gui.cpp; the sound system, the loop sounds'
+// queue, the sound script's crowd values and the music player in
+// LiveFrontEnd.Sound.cpp. A member that does not exist (a test's bare core)
+// is skipped, and a query about it answers neutrally: no channel (-1), no
+// list box, no music player. Main thread only.
 #pragma once
 
 #include <string>

@@ -161,6 +161,11 @@ void WorldTestState::SpawnArrivals(const ArrivalRecord& record) {
                                  record.total - n, record.total, kind);
             break;
         }
+        if (objects.guests().size() >= object::kGuestLimit) {
+            foundation::LogPrint("arrivals: %d of %d guests of a %s stay away: the island holds its %zu guests",
+                                 record.total - n, record.total, kind, object::kGuestLimit);
+            break;
+        }
         std::int32_t type = 0;
         do {
             type = random() % type_count;
@@ -214,6 +219,7 @@ void WorldTestState::SpawnArrivals(const ArrivalRecord& record) {
     messages.Post(sail_in);
 
     const bool bus = IsBus(vehicle->name);
+    foundation::LogPrint("guests: %d arrived by %s", made, bus ? "bus" : "ferry");
     const char16_t* text = content::LookupText(bus ? "FEEDBACK_BUS_ARRIVAL" : "FEEDBACK_FERRY_ARRIVAL");
     std::u16string shown = foundation::FormatTextTemplate(text != nullptr ? std::u16string_view(text) : u"",
                                                           {foundation::TemplateArgument::Integer(record.total)});

@@ -11,6 +11,7 @@
 #include "foundation/DataPack.h"
 #include "foundation/Fatal.h"
 #include "foundation/GameRandom.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "game/FrontEnd.h"
 #include "game/Game.h"
@@ -102,6 +103,7 @@ void WorldTestState::Enter() {
     if (load_flag != 0) {
         return;
     }
+    foundation::LogPrint("scenario %s started", scenario.c_str());
     foundation::Settings* settings = game_.settings.get();
     const std::int32_t width = settings != nullptr ? settings->ResolutionWidth : kFallbackWidth;
     const std::int32_t height = settings != nullptr ? settings->ResolutionHeight : kFallbackHeight;

@@ -94,10 +94,16 @@ public:
     void MaybePlayBird(float land_share, float hour);
     // Brings the record's vehicle and guests onto the island. A record whose
     // counts cannot give its total makes as many guests as the counts allow;
-    // guests beyond kMaxArrivalGuests are not created (both logged).
+    // guests beyond kMaxArrivalGuests, or beyond the object manager's guest
+    // limit, are not created (each logged). Logs "guests: N arrived by
+    // ferry|bus" with the guests made.
     void SpawnArrivals(const ArrivalRecord& arrival);
 
     world::World* GetWorld() const { return world_.get(); }
+    // The scenario the Game selected, from the campaign's or the sandbox's
+    // list; a campaign that cannot be read or an index outside the list ends
+    // the program.
+    std::string SelectedScenarioName();
 
     // Set by the game core when it enters the state to apply a queued save
     // load; cleared by a requested switch to index 0.
@@ -115,10 +121,6 @@ private:
         void operator()(world::World* world) const;
     };
 
-    // The scenario the Game selected, from the campaign's or the sandbox's
-    // list; a campaign that cannot be read or an index outside the list ends
-    // the program.
-    std::string SelectedScenarioName();
     void EnterWorldScreen();
     void ApplyPlaylistMode();
     void ShowOrHideProgressPanel();

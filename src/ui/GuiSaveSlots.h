@@ -20,12 +20,14 @@ public:
     // Fills the list box "LoadListBox" / "SaveListBox" from the scanned slots.
     virtual void FillLoadList() = 0;
     virtual void FillSaveList() = 0;
-    // Marks the slot selected in the load list for loading.
-    virtual void RequestLoadSelectedSave() = 0;
+    // Marks the slot selected in the load list for loading; false when no
+    // slot is selected (nothing changes then).
+    virtual bool RequestLoadSelectedSave() = 0;
     // Whether the slot selected in the save list already holds a save.
     virtual bool IsExistingSaveSlotSelected() = 0;
-    // Writes the running game into the slot selected in the save list.
-    virtual void WriteSelectedSaveSlot() = 0;
+    // Writes the running game into the slot selected in the save list; false
+    // when it could not be written (the slot's old file is left whole).
+    virtual bool WriteSelectedSaveSlot() = 0;
     // Deletes the save selected in the save list / in the load list.
     virtual void DeleteSelectedSave() = 0;
     virtual void DeleteSelectedLoad() = 0;

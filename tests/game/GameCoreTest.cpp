@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "game/GameTestSupport.h"
 #include "render/Renderer.h"
 #include "render/sprite/SpriteBank.h"
+#include "ui/input/Input.h"
+#include "ui/manager/GUIManager.h"
 #include "support/TestSupport.h"
 
 namespace tdm::game {
@@ -141,6 +144,61 @@ TEST_F(GameCoreTest, UnregisteredRendererFailsTheRendererCheck) {
         EXPECT_EQ(log.lines(), (Lines{"autotest: FAILED counter-check GameCoreConstruct #1: renderer"}));
     }
     SetRenderer(game->renderer.get());
+    DestroyGame();
+}
+
+// Each front-end service that the context no longer sees, or sees as another
+// object, fails its own row and only that one.
+TEST_F(GameCoreTest, EachFrontEndServiceRowFailsAloneWhenItsServiceIsNotTheRegisteredOne) {
+    Game* game = CreateGame(nullptr, nullptr);
+    {
+        test::LogCapture log;
+        foundation::ResetAllCounters();
+        game->SelfCheck(nullptr);
+        EXPECT_EQ(log.lines(), Lines{});
+        // Rows 1-19, the state row once per state.
+        EXPECT_EQ(foundation::FindCounter("GameCoreConstruct")->calls.load(), 25u);
+    }
+    ui::Input stray(800, 600, true);  // registers itself in place of the game's input
+    SetInput(game->input.get());
+    struct Case {
+        const char* label;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    Owned<ui::GUIManager> gui;
+    const Case cases[] = {
+        {"input", [&] { SetInput(&stray); }, [&] { SetInput(game->input.get()); }},
+        {"cursor", [] { SetCursor(nullptr); }, [&] { SetCursor(game->cursor.get()); }},
+        {"loop sounds", [] { SetLoopSounds(nullptr); }, [&] { SetLoopSounds(game->loopSounds.get()); }},
+        {"gui manager", [&] { gui = std::move(game->gui); }, [&] { game->gui = std::move(gui); }},
+        // The game draws its own cursor but the input still lets the backend
+        // switch to the system's.
+        {"system cursor switch",
+         [&] {
+             game->settings->SystemCursor = 0;
+             game->input->SetSystemCursorSwitch(true);
+         },
+         [&] { game->input->SetSystemCursorSwitch(false); }},
+    };
+    for (const Case& row : cases) {
+        row.spoil();
+        test::LogCapture log;
+        foundation::ResetAllCounters();
+        game->SelfCheck(nullptr);
+        row.mend();
+        EXPECT_EQ(log.lines(), (Lines{std::string("autotest: FAILED counter-check GameCoreConstruct #1: ") + row.label}))
+            << row.label;
+    }
+    // The input bound to another window than the one the game was made for.
+    {
+        test::LogCapture log;
+        foundation::ResetAllCounters();
+        SetWindow(reinterpret_cast<SDL_Window*>(&stray));
+        game->SelfCheck(reinterpret_cast<SDL_Window*>(&stray));
+        SetWindow(nullptr);
+        EXPECT_EQ(log.lines(), (Lines{"autotest: FAILED counter-check GameCoreConstruct #1: input"}));
+    }
     DestroyGame();
 }
 

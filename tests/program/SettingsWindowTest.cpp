@@ -136,6 +136,31 @@ TEST_F(SettingsWindowTest, PlayStoresTheChangedKeysAndTheLanguage) {
     EXPECT_NE(original.find("Version=1"), std::string::npos) << original;
 }
 
+// The window's edits are only stored on Play: when SDL can no longer wait for
+// events (here the wait fails once the edits are made, as SDL_WaitEvent does
+// when its event queue is gone) the game starts with nothing stored.
+TEST_F(SettingsWindowTest, AFailedEventWaitStartsTheGameAndStoresNothing) {
+    std::deque<SDL_Event> events = {Key(SDLK_TAB), Key(SDLK_RIGHT), Key(SDLK_UP), Key(SDLK_UP),
+                                    Key(SDLK_UP),  Key(SDLK_UP),    Key(SDLK_SPACE)};
+    std::size_t handed = 0;
+    const int status = RunSettingsWindow(
+        options_, {},
+        [&events, &handed](SDL_Event* event) {
+            if (events.empty()) {
+                SDL_SetError("the event queue is shut down");
+                return false;
+            }
+            *event = events.front();
+            events.pop_front();
+            ++handed;
+            return true;
+        });
+    EXPECT_EQ(handed, 7u);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "tidemoor.ini"));
+    EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "Lidoria.ini"));
+}
+
 // The python transcription's filled rectangles for a focus: "x,y,w,h=r,g,b;..".
 std::vector<std::pair<SettingsRect, SettingsColour>> TranscribedRects(std::int32_t focus) {
     tdm::test::ScratchDirectory scratch("settings-rects");

@@ -39,16 +39,23 @@ public:
     void ClearSaveSlots() override { calls.emplace_back("clear"); }
     void FillLoadList() override { calls.emplace_back("fill-load"); }
     void FillSaveList() override { calls.emplace_back("fill-save"); }
-    void RequestLoadSelectedSave() override { calls.emplace_back("load"); }
+    bool RequestLoadSelectedSave() override {
+        calls.emplace_back("load");
+        return true;
+    }
     bool IsExistingSaveSlotSelected() override {
         calls.emplace_back("existing?");
         return existing;
     }
-    void WriteSelectedSaveSlot() override { calls.emplace_back("write"); }
+    bool WriteSelectedSaveSlot() override {
+        calls.emplace_back("write");
+        return written;
+    }
     void DeleteSelectedSave() override { calls.emplace_back("delete-save"); }
     void DeleteSelectedLoad() override { calls.emplace_back("delete-load"); }
 
     bool existing = false;
+    bool written = true;
     std::vector<std::string> calls;
 
 private:

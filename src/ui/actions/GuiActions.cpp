@@ -12,6 +12,7 @@
 #include "building/Building.h"
 #include "building/Scenery.h"
 #include "content/WorldParams.h"
+#include "content/text/TextTable.h"
 #include "context/GameContext.h"
 #include "context/commands/CommandQueue.h"
 #include "foundation/AsciiCase.h"
@@ -30,6 +31,7 @@
 #include "ui/GuiSaveSlots.h"
 #include "ui/UiCounters.h"
 #include "ui/actions/GuiActionTable.h"
+#include "ui/containers/GuiDialog.h"
 #include "ui/manager/GUIManager.h"
 #include "ui/placement/PlacementOperations.h"
 #include "world/World.h"
@@ -188,6 +190,34 @@ bool CanPerformAction(const Scope& scope, std::uint8_t code) {
 }
 
 // ---- The GUI side of the actions; each needs the GUI manager.
+
+// A menu button inside a modal dialog (the pause box's Save): the dialog
+// gives way to the menu, which the modal dialog would refuse otherwise. The
+// world's pause is left as it is.
+void LeaveOwnModalDialog(const Scope& scope, GUIManager& gui, const char* menu) {
+    for (const DialogEntry& entry : gui.OpenDialogs()) {
+        if (entry.state == kDialogOpen && entry.dialog->modal && entry.dialog->dialogNumber == scope.argument) {
+            foundation::LogPrint("gui: %s closes for the %s", entry.dialog->name.c_str(), menu);
+            gui.CloseDialogByIndex(scope.argument);
+            return;
+        }
+    }
+}
+
+// A save that could not be written: the message box with its text, or, in
+// layouts without the box, the same text as the scrolling notice.
+constexpr const char* kSaveFailedText = "LOADSAVE_SAVE_FAILED";
+constexpr char16_t kSaveFailedFallback[] = u"The game could not be saved.";
+constexpr std::int32_t kSaveFailedPasses = 2;
+
+void ReportSaveFailed(GUIManager& gui) {
+    if (gui.OpenDialogWithData("MessageOKBox", kSaveFailedText, nullptr, true)) {
+        return;
+    }
+    const char16_t* text = content::LookupText(kSaveFailedText);
+    gui.ShowNewMessage(text != nullptr ? std::u16string_view(text) : std::u16string_view(kSaveFailedFallback),
+                       kSaveFailedPasses);
+}
 
 void NoSaveSlots(const char* action) { foundation::LogPrint("gui actions: no save slots for %s", action); }
 
@@ -587,9 +617,11 @@ void PerformSaveLoad(const Scope& scope, GUIManager& gui, std::uint8_t code) {
             WithSaveSlots("LoadGameMenu", [](GuiSaveSlots& slots) { slots.FillLoadList(); });
             break;
         case 39:
+            LeaveOwnModalDialog(scope, gui, "load menu");
             gui.ToggleLoadMenu();
             break;
         case 40:
+            LeaveOwnModalDialog(scope, gui, "save menu");
             gui.ToggleSaveMenu();
             break;
         case 41:
@@ -602,10 +634,16 @@ void PerformSaveLoad(const Scope& scope, GUIManager& gui, std::uint8_t code) {
                 EnterMenu(gui, "MainMenu");
             }
             break;
-        case 42:
-            WithSaveSlots("LoadGame", [](GuiSaveSlots& slots) { slots.RequestLoadSelectedSave(); });
-            gui.CloseAllDialogs();
+        case 42: {
+            // Without a selected slot nothing is loaded and the menu stays
+            // open over the running game.
+            bool requested = true;
+            WithSaveSlots("LoadGame", [&requested](GuiSaveSlots& slots) { requested = slots.RequestLoadSelectedSave(); });
+            if (requested) {
+                gui.CloseAllDialogs();
+            }
             break;
+        }
         case 43:
         case 44: {
             GuiSaveSlots* slots = GetGuiSaveSlots();
@@ -617,9 +655,13 @@ void PerformSaveLoad(const Scope& scope, GUIManager& gui, std::uint8_t code) {
                 gui.OpenDialog("SaveOverBox", nullptr, true);
                 break;
             }
-            slots->WriteSelectedSaveSlot();
+            const bool written = slots->WriteSelectedSaveSlot();
             gui.CloseDialog("SaveOverBox");
-            gui.OpenDialog("SaveOKBox", nullptr, true);
+            if (written) {
+                gui.OpenDialog("SaveOKBox", nullptr, true);
+            } else {
+                ReportSaveFailed(gui);
+            }
             break;
         }
         case 45:

@@ -5,10 +5,12 @@
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "object/Base.h"
 #include "render/Renderer.h"
 #include "ui/GuiGameCore.h"
+#include "ui/GuiSaveSlots.h"
 #include "ui/GuiSound.h"
 #include "ui/UiCounters.h"
 #include "ui/containers/GuiDialog.h"
@@ -389,9 +391,11 @@ void GUIManager::PlaySample(std::string_view sample, float volume) {
     }
 }
 
-bool GUIManager::PanelToggleBlocked() {
-    if (currentMode_ == kModeCamera || IsModalDialogOpen()) {
+bool GUIManager::PanelToggleBlocked(const char* panel) {
+    const bool camera = currentMode_ == kModeCamera;
+    if (camera || IsModalDialogOpen()) {
         PlaySample("click_bad_01", 1.0f);
+        foundation::LogPrint("gui: %s refused: %s", panel, camera ? "the camera is on" : "a modal dialog is open");
         return true;
     }
     return false;
@@ -399,7 +403,7 @@ bool GUIManager::PanelToggleBlocked() {
 
 void GUIManager::ToggleBuildPanel() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("build panel")) {
         return;
     }
     requestedMode_ = kModeDefault;
@@ -412,7 +416,7 @@ void GUIManager::ToggleBuildPanel() {
 
 void GUIManager::ToggleSceneryPanel() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("scenery panel")) {
         return;
     }
     if (IsDialogOpen(kSceneryPanel)) {
@@ -421,13 +425,14 @@ void GUIManager::ToggleSceneryPanel() {
         return;
     }
     CloseDialog(kBuildPanel);
+    SetButtonImage("MinSceneryPanel", "UI3_sc_in");
     OpenDialog(kSceneryPanel, nullptr, false);
     SlideDialog(kSceneryPanel, kSlideIn, 1.0f, 0);
 }
 
 void GUIManager::ToggleInGameOptions() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("options")) {
         return;
     }
     if (IsDialogOpen("InGameOptions")) {
@@ -440,7 +445,7 @@ void GUIManager::ToggleInGameOptions() {
 
 void GUIManager::ToggleLoadMenu() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("load menu")) {
         return;
     }
     if (IsDialogOpen("LoadGameMenu")) {
@@ -448,12 +453,20 @@ void GUIManager::ToggleLoadMenu() {
         return;
     }
     CloseDialog("SaveGameMenu");
+    GuiSaveSlots* slots = GetGuiSaveSlots();
+    if (slots != nullptr) {
+        slots->RescanSaveSlots();
+    }
     OpenDialog("LoadGameMenu", nullptr, false);
+    if (slots != nullptr) {
+        slots->FillLoadList();
+    }
+    foundation::LogPrint("gui: load menu opened");
 }
 
 void GUIManager::ToggleSaveMenu() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("save menu")) {
         return;
     }
     if (IsDialogOpen("SaveGameMenu")) {
@@ -461,12 +474,20 @@ void GUIManager::ToggleSaveMenu() {
         return;
     }
     CloseDialog("LoadGameMenu");
+    GuiSaveSlots* slots = GetGuiSaveSlots();
+    if (slots != nullptr) {
+        slots->RescanSaveSlots();
+    }
     OpenDialog("SaveGameMenu", nullptr, false);
+    if (slots != nullptr) {
+        slots->FillSaveList();
+    }
+    foundation::LogPrint("gui: save menu opened");
 }
 
 void GUIManager::ToggleMusicPanel() {
     gDialogs.Bump();
-    if (PanelToggleBlocked()) {
+    if (PanelToggleBlocked("music panel")) {
         return;
     }
     const bool was_open = IsDialogOpen("MP3Panel");

@@ -235,6 +235,10 @@ public:
     void ToggleBuildPanel();
     void ToggleSceneryPanel();
     void ToggleInGameOptions();
+    // Opening the load or the save menu closes the other, rescans the save
+    // slots and fills its list (GuiSaveSlots; without registered slots the
+    // menu opens with the list as it was), and logs "gui: load menu opened",
+    // respectively "gui: save menu opened".
     void ToggleLoadMenu();
     void ToggleSaveMenu();
     void ToggleMusicPanel();
@@ -308,7 +312,9 @@ private:
     DialogEntry* FindEntry(std::string_view name);
     const DialogEntry* FindEntry(std::string_view name) const;
     GuiDialog* FindTemplate(std::string_view name) const;
-    bool PanelToggleBlocked();
+    // The camera mode or an open modal dialog refuses a panel toggle: the
+    // sample "click_bad_01" and the line "gui: <panel> refused: <why>".
+    bool PanelToggleBlocked(const char* panel);
     // The game core's options; null without a game core or options.
     foundation::Settings* Options() const;
     bool InMenus() const { return currentMode_ == kModeNone || requestedMode_ == kModeNone; }

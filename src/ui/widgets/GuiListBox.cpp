@@ -224,6 +224,12 @@ std::int32_t GuiListBox::NextSelected() {
     return selection[static_cast<std::size_t>(selectionCursor)];
 }
 
+std::int32_t GuiListBox::FirstSelected() {
+    gLists.Bump();
+    selectionCursor = 0;
+    return selection.empty() ? -1 : selection.front();
+}
+
 void GuiListBox::ScrollTo(std::int32_t row) {
     gLists.Bump();
     firstVisible = std::max(row, 0);

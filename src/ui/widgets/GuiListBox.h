@@ -103,6 +103,8 @@ public:
     // The selected row after the cursor (the cursor advances first); -1 past
     // the end.
     std::int32_t NextSelected();
+    // The first selected row, the cursor reset to it; -1 without a selection.
+    std::int32_t FirstSelected();
     void ScrollTo(std::int32_t row);
     // Scrolls just far enough to show the row (at the bottom when below).
     void ScrollToRow(std::int32_t row);
