@@ -16,9 +16,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: tdm-play <game directory> [<scenario> [<frames> [sandbox]]]\n"
-    "  plays a scenario of the game directory's imported pack without a window, 30 frames a second of game\n"
-    "  play as the game window gives them, and prints one line per game hour: day, hour, guests (arrived),\n"
-    "  buildings, other objects, cash\n"
+    "  plays a scenario of the imported pack without a window at the game window's 30 frames a second and\n"
+    "  prints one line per game hour: day, hour, guests (arrived), buildings, other objects, cash\n"
     "  <scenario>   its index in the campaign's list, 0 to 11 (default 0), or in the sandbox list with sandbox\n"
     "  <frames>     how many frames of 1/30 s to play (default 900: thirty seconds)\n"
     "  --help, -h   show this text\n";
