@@ -8,6 +8,7 @@
 #include "game/FrameHooks.h"
 #include "game/Game.h"
 #include "game/GameState.h"
+#include "harness/runner/Determinism.h"
 #include "object/Manager.h"
 #include "tidemoor/GameCore.h"
 #include "tidemoor/Headless.h"
@@ -18,16 +19,21 @@ namespace tdm::program {
 
 namespace {
 
-// The fixed clock: every step is 1/30 s later than the one before.
-std::uint64_t g_frame = 0;
-game::GameClockHook g_clock_default = nullptr;
+// One frame of the game window at 30 frames a second.
+constexpr double kFrameSeconds = 1.0 / 30.0;
 
-void FixedClockStep(game::GameClock& clock, std::uint32_t) {
-    g_clock_default(clock, static_cast<std::uint32_t>(g_frame * 1000 / 30));
+// The game clock steps by exactly one frame of the window: the harness's
+// fixed step, which the start-up's harness rows install as the clock hook
+// (installed here when they did not).
+void UseFixedFrameClock() {
+    test::SetFixedDt(kFrameSeconds);
+    game::GameClockHook previous = nullptr;
+    if (game::InstallGameClockHook(&test::FixedStepClockHook, &previous)) {
+        test::SetChainedClockUpdate(previous);
+    }
 }
 
 void Frame(game::Game& game) {
-    ++g_frame;
     game::Game::RunUpdate(&game);
     game::Game::RunDraw(&game);
 }
@@ -49,9 +55,7 @@ std::int32_t PlayScenario(std::u16string_view game_directory, const PlayRequest&
     if (started != 0) {
         return started;
     }
-    if (g_clock_default == nullptr) {
-        (void)game::InstallGameClockHook(&FixedClockStep, &g_clock_default);
-    }
+    UseFixedFrameClock();
     GameParametersHandle parameters = LoadGameParameters();
     game::GameContext::Get().windowed = 1;
     CreateGameWithoutWindow();

@@ -1,6 +1,8 @@
 // A scenario played without a window on a fixed clock: the program's
 // start-up over a game directory, the game core, the in-game state entered
-// for one scenario and a number of frames of 1/30 s each, updated and drawn.
+// for one scenario and a number of frames of 1/30 s each, updated and drawn;
+// each frame gives the world the game time a frame of the window at 30
+// frames a second gives it.
 // The `tdm-play` tool and the start-up benchmark run it; the report shows
 // the world once per game hour.
 //

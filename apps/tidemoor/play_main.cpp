@@ -1,7 +1,6 @@
 // tdm-play: plays one scenario of a game directory's pack without a window
-// on a fixed 1/30 s clock and shows the world once per game hour.
-//
-// Usage: tdm-play GAME_DIRECTORY [SCENARIO_INDEX [FRAMES [sandbox]]]
+// on a fixed clock of 30 frames a second and shows the world once per game
+// hour. The usage text below is the whole command line.
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -9,21 +8,53 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/DataPack.h"
 #include "foundation/TextConversion.h"
 #include "tidemoor/PlayScenario.h"
 
 namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: tdm-play <game directory> [<scenario> [<frames> [sandbox]]]\n"
+    "  plays a scenario of the imported pack without a window at the game window's 30 frames a second and\n"
+    "  prints one line per game hour: day, hour, guests (arrived), buildings, other objects, cash\n"
+    "  <scenario>   its index in the campaign's list, 0 to 11 (default 0), or in the sandbox list with sandbox\n"
+    "  <frames>     how many frames of 1/30 s to play (default 900: thirty seconds)\n"
+    "  --help, -h   show this text\n";
 
 bool ReadNumber(std::string_view text, std::int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
+// Whether the game directory holds an imported pack; otherwise says what is
+// missing and how it is made.
+bool HasImportedPack(const std::filesystem::path& directory) {
+    std::string error;
+    if (!tdm::foundation::ValidatePack(directory, error)) {
+        std::cerr << "tdm-play: " << error << "\n";
+        return false;
+    }
+    const std::filesystem::path root = tdm::foundation::ActivePackRoot();
+    std::error_code status;
+    if (std::filesystem::is_regular_file(directory / root / "pack.json", status)) {
+        return true;
+    }
+    std::cerr << "tdm-play: no imported game in " << directory.string() << ": " << (root / "pack.json").string()
+              << " is missing; import a copy of the game first: tdm-convert import <installation> "
+              << (directory / root).string() << "\n";
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (argc < 2 || argc > 5) {
-        std::cerr << "usage: tdm-play GAME_DIRECTORY [SCENARIO_INDEX [FRAMES [sandbox]]]\n";
+        std::cerr << kUsage;
         return 1;
     }
     tdm::program::PlayRequest request;
@@ -57,6 +88,9 @@ int main(int argc, char** argv) {
         std::cerr << "tdm-play: no game directory " << argv[1] << "\n";
         return 1;
     }
+    if (!HasImportedPack(directory)) {
+        return 1;
+    }
     if (directory.back() != '/') {
         directory += '/';
     }
@@ -67,5 +101,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::setenv("TDM_HEADLESS", "play", 1);
-    return tdm::program::PlayScenario(tdm::foundation::Utf8ToWide(directory), request, std::cout);
+    const std::int32_t result =
+        tdm::program::PlayScenario(tdm::foundation::Utf8ToWide(directory), request, std::cout);
+    if (result != 0) {
+        std::cerr << "tdm-play: the game stopped with code " << result << "; " << directory
+                  << "tidemoor.log says why\n";
+    }
+    return result;
 }

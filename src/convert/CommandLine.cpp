@@ -10,7 +10,8 @@ namespace tdm::convert {
 
 namespace {
 
-// The whole help text, 55 lines; every refused command line shows it.
+// The whole help text, 57 lines: --help prints it on standard output, and
+// every refused command line on standard error.
 constexpr std::string_view kUsage =
     "usage: tdm-convert footprints <installation>\n"
     "  lists the footprint grids of Lidoria.exe found by content pattern and BuildingList keys (key, address, size)\n"
@@ -66,7 +67,9 @@ constexpr std::string_view kUsage =
     "  every section and object by its emitter's field table and checks counts and object references\n"
     "       tdm-convert save <save<N>.dat> <pack directory> <output.json> [--schemas <dir>]\n"
     "  writes a validated tdm.save JSON with keys from <pack directory>/catalog/index.json and the identity and\n"
-    "  language of <pack directory>/pack.json (run pack first); write the output outside the pack directory\n";
+    "  language of <pack directory>/pack.json (run pack first); write the output outside the pack directory\n"
+    "       tdm-convert --help\n"
+    "  prints this text (exit code 0); any other command line prints it on standard error (exit code 2)\n";
 
 }  // namespace
 

@@ -74,6 +74,11 @@ bool Matches(const CommandRow& row, CommandWords words) {
 }  // namespace
 
 int DispatchCommand(CommandWords words, std::ostream& out, std::ostream& err) {
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+        const std::string_view usage = ImporterUsageText();
+        out.write(usage.data(), static_cast<std::streamsize>(usage.size()));
+        return 0;
+    }
     if (!words.empty()) {
         for (const CommandRow& row : kCommands) {
             if (Matches(row, words)) {

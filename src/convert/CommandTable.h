@@ -8,7 +8,8 @@
 namespace tdm::convert {
 
 // Runs the command that the words name (program name excluded) and returns its
-// exit code; a line that names no command prints the usage and returns 2.
+// exit code; "--help" (or "-h") alone writes the usage to `out` and returns
+// 0; a line that names no command prints the usage on `err` and returns 2.
 int DispatchCommand(CommandWords words, std::ostream& out, std::ostream& err);
 
 // The program's main: the process arguments as words, standard output and

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "foundation/DataPack.h"
 #include "foundation/Fatal.h"
@@ -41,13 +43,29 @@ std::optional<std::filesystem::path> FindDiskFile(std::string_view path) {
     return foundation::FindPathNoCase(".", relative);
 }
 
-std::unique_ptr<Image> LoadPackImage(const std::filesystem::path& mapped) {
+// `old_path` is the game's own name of the image, `mapped` the pack file
+// EngineImagePath gives for it. A file the pack does not hold was never
+// written by the import (its images step converts every such picture the
+// installation has), so importing the same installation again would not help:
+// the message names the file and the step. A file that is there but cannot be
+// read asks for the import again.
+std::unique_ptr<Image> LoadPackImage(std::string_view old_path, const std::filesystem::path& mapped) {
     const std::filesystem::path relative = mapped.lexically_relative("packs/base");
     const std::filesystem::path resolved = foundation::ResolvePackPath(foundation::ActivePackRoot(), relative);
     DecodedImage decoded;
     std::string error;
     if (resolved.empty()) {
         error = "not a pack image";
+    } else if (std::error_code missing; !std::filesystem::exists(resolved, missing)) {
+        std::string original(old_path);
+        std::replace(original.begin(), original.end(), '\\', '/');
+        while (original.starts_with("./")) {
+            original.erase(0, 2);
+        }
+        foundation::FatalError(
+            "Cannot load %s: the pack has no such file. The import's images step writes it from the "
+            "installation's %s; import from an installation that holds that file",
+            resolved.generic_string().c_str(), original.c_str());
     } else if (LoadEngineImage(resolved, decoded, error)) {
         return Image::FromDecoded(decoded);
     }
@@ -129,7 +147,7 @@ std::unique_ptr<Image> Image::LoadFileNoThrow(std::string_view path) { return Lo
 std::unique_ptr<Image> Image::LoadWith(ImageDecoder decoder, std::string_view path) {
     const std::filesystem::path mapped = EngineImagePath(std::string(path));
     if (!mapped.empty()) {
-        return LoadPackImage(mapped);
+        return LoadPackImage(path, mapped);
     }
     const std::string text(path);
     if (const std::optional<std::filesystem::path> file = FindDiskFile(path)) {

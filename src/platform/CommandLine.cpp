@@ -11,9 +11,24 @@ namespace tdm::platform {
 
 namespace {
 
-constexpr const char* kUsageOptions =
-    "[--game-dir <dir>] [--no-wait] [--hidden] [--keep-saves] [--script <file> | --headless <replay|script>] "
-    "[--max-fps <n>] [--movie] [-- <game args>]";
+// The usage text: every option the launcher takes, one line each, then the
+// game directory's default, which ends with the fallback directory.
+constexpr const char* kUsage =
+    "Usage: Tidemoor [options] [-- <game arguments>]\n"
+    "  --game-dir <dir>     the game directory: packs/, mod/, savegames/, tidemoor.ini, tidemoor.log\n"
+    "  --settings           show the settings window before the game, even when tidemoor.ini turns it off\n"
+    "  --no-settings        start without the settings window\n"
+    "  --movie              play the intro movie, even when the settings turn it off\n"
+    "  --max-fps <n>        at most n frames a second (0: no limit)\n"
+    "  --hidden             a window that takes no focus and stays behind the others; message boxes only logged\n"
+    "  --no-wait            start the game and return at once instead of waiting for it to end\n"
+    "  --keep-saves         leave the original game's old saves in savegames/ unconverted\n"
+    "  --no-entry           start up and check the start-up, then end without opening the window\n"
+    "  --script <file>      run an automatic-test script in the game window\n"
+    "  --headless <file>    play a .replay, .bot or .chaos file, or a test script, without a window\n"
+    "  --help, -h           show this text\n"
+    "  default game dir: this program's directory when it holds the game's Data, else its userdata/ directory\n"
+    "  (a release archive), else ";
 
 // The options without a value that the host parser sets.
 struct FlagOption {
@@ -32,6 +47,8 @@ constexpr FlagOption kLauncherFlags[] = {
     {"--no-entry", [](CommandLineOptions& o) { o.entry = false; }},
     {"--settings", [](CommandLineOptions& o) { o.settings = true; }},
     {"--no-settings", [](CommandLineOptions& o) { o.no_settings = true; }},
+    {"--help", [](CommandLineOptions& o) { o.help = true; }},
+    {"-h", [](CommandLineOptions& o) { o.help = true; }},
 };
 
 // The options that take the next argument as their value.
@@ -105,13 +122,26 @@ bool ParseLaunchOptions(int argc, const char* const* argv, CommandLineOptions& o
     return true;
 }
 
-void PrintUsage(std::FILE* err) {
-    std::fprintf(err,
-                 "Usage: Tidemoor %s [--no-entry]\n"
-                 "  default game dir: this program's directory when it holds the game's Data, else its userdata/ "
-                 "directory\n"
-                 "  (a release archive), else %s\n",
-                 kUsageOptions, kFallbackGameDirectory);
+void PrintUsage(std::FILE* stream) {
+    std::fputs(kUsage, stream);
+    std::fputs(kFallbackGameDirectory, stream);
+    std::fputs("\n", stream);
+}
+
+std::vector<std::string_view> CommandLineOptionNames() {
+    std::vector<std::string_view> names;
+    for (const FlagOption& option : kHostFlags) {
+        names.push_back(option.name);
+    }
+    for (const ValueOption& option : kValueOptions) {
+        names.push_back(option.name);
+    }
+    for (const FlagOption& option : kLauncherFlags) {
+        if (option.name != "--standalone-host") {
+            names.push_back(option.name);
+        }
+    }
+    return names;
 }
 
 std::string AbsolutePathText(std::string_view text) {

@@ -42,6 +42,7 @@ struct CommandLineOptions {
     bool entry = true;                    // --no-entry clears it
     bool settings = false;                // --settings
     bool no_settings = false;             // --no-settings
+    bool help = false;                    // --help or -h: the usage text and nothing else
 };
 
 inline constexpr const char* kScriptHeadlessExclusion = "error: --script and --headless exclude each other\n";
@@ -59,8 +60,13 @@ inline constexpr const char* kScriptHeadlessExclusion = "error: --script and --h
 // value-taking option without its value.
 [[nodiscard]] bool ParseHostOption(int argc, const char* const* argv, int& index, CommandLineOptions& options);
 
-// The usage text, with the fallback game directory, on `err`.
-void PrintUsage(std::FILE* err = stderr);
+// The usage text, with the fallback game directory, on `stream`: standard
+// output for --help, standard error after a refused command line.
+void PrintUsage(std::FILE* stream = stderr);
+
+// Every option a player may give, as the usage text names it (the
+// launcher's internal --standalone-host left out).
+std::vector<std::string_view> CommandLineOptionNames();
 
 // The text made absolute against the current directory; unchanged when that
 // fails (an empty text, an unreadable current directory).

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "os/ChildProcess.h"
 #include "platform/GameDirectory.h"
@@ -54,8 +55,18 @@ std::vector<std::string> HostArguments(const std::filesystem::path& executable, 
 }
 
 int LaunchStandaloneHost(const CommandLineOptions& options, const LauncherCalls& calls) {
+    // The host starts inside the game directory: one that is not there is
+    // the player's mistake, named as such rather than as a failed start.
+    const std::string game_directory = HostGameDirectory(options);
+    std::error_code status_error;
+    const std::filesystem::file_status status = std::filesystem::status(game_directory, status_error);
+    if (!std::filesystem::is_directory(status)) {
+        std::fprintf(calls.console.err, "error: no game directory %s: %s\n", game_directory.c_str(),
+                     std::filesystem::exists(status) ? "it is not a folder" : "no such folder (see --game-dir)");
+        return 1;
+    }
     const std::filesystem::path executable = calls.executable.empty() ? OwnExecutablePath() : calls.executable;
-    HostLaunch launch{executable, HostArguments(executable, options), HostGameDirectory(options), options.wait};
+    HostLaunch launch{executable, HostArguments(executable, options), game_directory, options.wait};
     // The host writes to the same console.
     std::fflush(calls.console.out);
     const HostOutcome outcome = calls.start_host(launch);

@@ -56,8 +56,11 @@ std::vector<std::string> HostArguments(const std::filesystem::path& executable, 
 // Flushes the console's output, starts the host in HostGameDirectory(options)
 // and returns its exit code after writing "standalone host exited with code
 // <decimal> (0x<8 hex digits>)"; with options.wait false returns 0 once the
-// host started. A host that cannot be started gives 1 and "error: standalone:
-// posix_spawn (host) failed: <reason>" on the error stream.
+// host started. A game directory that is no folder gives 1 and "error: no
+// game directory <dir>: no such folder (see --game-dir)" (or ": it is not a
+// folder") without starting anything; a host that cannot be started gives 1
+// and "error: standalone: posix_spawn (host) failed: <reason>" on the error
+// stream.
 int LaunchStandaloneHost(const CommandLineOptions& options, const LauncherCalls& calls);
 
 }  // namespace tdm::platform

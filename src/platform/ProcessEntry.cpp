@@ -9,6 +9,10 @@ int RunProcessMain(int argc, const char* const* argv, const ProcessCalls& calls)
     if (!ParseLaunchOptions(argc, argv, options, calls.launcher.console.err)) {
         return 1;
     }
+    if (options.help) {
+        PrintUsage(calls.launcher.console.out);
+        return 0;
+    }
     if (options.standalone_host) {
         return RunStandaloneHost(options, calls.host);
     }

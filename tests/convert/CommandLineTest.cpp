@@ -66,9 +66,9 @@ TEST(SpoolDirectoryForTest, IsASiblingNamedAfterTheOutput) {
     EXPECT_FALSE(SpoolDirectoryFor("").has_value());
 }
 
-TEST(ImporterUsageTest, IsFiftyFiveLinesEndedByLineFeeds) {
+TEST(ImporterUsageTest, IsFiftySevenLinesEndedByLineFeeds) {
     const std::string_view usage = ImporterUsageText();
-    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 55);
+    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 57);
     EXPECT_EQ(usage.back(), '\n');
     EXPECT_EQ(usage.find('%'), std::string_view::npos);  // written verbatim, never as a format
     std::ostringstream err;
@@ -107,6 +107,11 @@ TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
         {{"import", "in", "out", "--schemas", "d"}, 2, "usage"},
         {{"pack", "in", "out", "--jobs", "4"}, 2, "usage"},
         {{"pack", "in", "out", "--language", ""}, 2, "usage"},
+        // Help only alone: with anything else it is a refused command line.
+        {{"--help", "import"}, 2, "usage"},
+        {{"import", "--help"}, 2, "usage"},
+        {{"help"}, 2, "usage"},
+        {{"--HELP"}, 2, "usage"},
         // import runs: a folder without Lidoria.ini names no language.
         {{"import", "in", "out", "--jobs", "0004"}, 1,
          "error: Lidoria.ini has no valid Language.Language; choose the language\n"},
@@ -134,6 +139,26 @@ TEST(DispatchCommandTest, PicksCommandsByWordsAndCount) {
         EXPECT_EQ(code, c.exit_code) << label;
         EXPECT_EQ(err.str(), c.error == "usage" ? std::string(ImporterUsageText()) : c.error) << label;
         EXPECT_EQ(out.str(), "") << label;
+    }
+}
+
+TEST(DispatchCommandTest, HelpAlonePrintsTheUsageOnStandardOutputAndSucceeds) {
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"}}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(DispatchCommand(words, out, err), 0) << words[0];
+        EXPECT_EQ(out.str(), ImporterUsageText()) << words[0];
+        EXPECT_EQ(err.str(), "") << words[0];
+    }
+    // The text names every command word the dispatcher accepts.
+    const std::string_view usage = ImporterUsageText();
+    for (const char* word : {"footprints", "gui-tables", "identify", "cabinet list", "cabinet verify",
+                             "cabinet extract", "fonts", "images", "texts", "sounds", "guests", "gui-layouts",
+                             "scenarios", "maps", "scripts", "catalog", "sprites", "game-parameters", "media",
+                             "resources", "pack", "import", "save-info", "save", "--help"}) {
+        EXPECT_NE(usage.find(std::string("tdm-convert ") + word + (std::string_view(word) == "--help" ? "\n" : " ")),
+                  std::string_view::npos)
+            << word;
     }
 }
 

@@ -205,6 +205,20 @@ def save(r):
             stem = os.path.splitext(file)[0]
             check(os.path.getsize(os.path.join(game, "testlogs", "chaos", stem + ".tdm.save")) > 0,
                   "save %s: the save is kept" % file)
+    # Without the loading screens (an installation that never had them) the
+    # reload stops at the picture, naming the pack file and the import step.
+    game = r.copy("save_no_loading_screens")
+    for picture in ("loading_1.png", "loading_2.png"):
+        path = os.path.join(game, "packs", "base", "images", "screens", picture)
+        if os.path.exists(path):
+            os.remove(path)
+    code, lines, _ = r.run(game, "save.chaos")
+    fatal = [l for l in lines if l.startswith("FAILED fatal-error ")]
+    wanted = re.compile(r"FAILED fatal-error Cannot load packs/base/images/screens/loading_([12])\.png: the pack has no "
+                        r"such file\. The import's images step writes it from the installation's "
+                        r"data/screens/loading_\1\.tga; import from an installation that holds that file$")
+    check(code == 5 and len(fatal) == 1 and wanted.match(fatal[0]) is not None,
+          "save without loading screens: %d %s" % (code, lines[-3:]))
 
 
 def hostile(r):

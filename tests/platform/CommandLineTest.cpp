@@ -106,6 +106,12 @@ const std::vector<Case> kCases = {
     {{"--game-dir", "a//"}, {}},
     {{"--game-dir", "/"}, {}},
     {{"--game-dir", "./rel/../g", "--no-wait"}, {}},
+    // Help, alone or among other options; not in another case and never with a stray word.
+    {{"--help"}, {}},
+    {{"--game-dir", "imported", "-h"}, {}},
+    {{"--help", "--bogus"}, {}},
+    {{"--HELP"}, {}},
+    {{"-help"}, {}},
 };
 
 // The record's fields, the window decision, the host's variables after the
@@ -134,7 +140,8 @@ Json Answer(const Case& c) {
                              {"standalone_host", options.standalone_host},
                              {"entry", options.entry},
                              {"settings", options.settings},
-                             {"no_settings", options.no_settings}};
+                             {"no_settings", options.no_settings},
+                             {"help", options.help}};
     answer["show"] = ShouldShowSettingsWindow(options);
     ExportHostOptions(options);
     Json exports = Json::array();

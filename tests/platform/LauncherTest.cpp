@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/ProcessEntry.h"
 #include "platform/fakes/FakeProcessCalls.h"
 #include "support/TestSupport.h"
@@ -124,8 +127,9 @@ TEST_F(LauncherTest, BadCommandLinesEndWithOneAndStartNothing) {
         std::string err_start;
     } cases[] = {
         {{"--script", "a", "--headless", "b.replay"}, "error: --script and --headless exclude each other\n"},
-        {{"--unknown"}, "Usage: Tidemoor [--game-dir <dir>]"},
-        {{"--no-settings", "--game-dir"}, "Usage: Tidemoor [--game-dir <dir>]"},
+        {{"--unknown"}, "Usage: Tidemoor [options] [-- <game arguments>]\n"},
+        {{"--no-settings", "--game-dir"}, "Usage: Tidemoor [options] [-- <game arguments>]\n"},
+        {{"--help", "--bogus"}, "Usage: Tidemoor [options] [-- <game arguments>]\n"},
     };
     for (const auto& c : cases) {
         fakes::CapturedConsole console;
@@ -135,6 +139,61 @@ TEST_F(LauncherTest, BadCommandLinesEndWithOneAndStartNothing) {
     }
     EXPECT_TRUE(starter_.launches.empty());
     EXPECT_TRUE(startup_.game_directories.empty());
+}
+
+TEST_F(LauncherTest, HelpPrintsTheUsageOnStandardOutputAndStartsNothing) {
+    for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"-h"},
+                                       Arguments{"--game-dir", scratch_.path().string(), "--help"}}) {
+        fakes::CapturedConsole console;
+        calls_.launcher.console = console.Streams();
+        EXPECT_EQ(Run(arguments), 0) << arguments.back();
+        EXPECT_EQ(console.Out().rfind("Usage: Tidemoor [options] [-- <game arguments>]\n", 0), 0u) << console.Out();
+        EXPECT_EQ(console.Err(), "") << arguments.back();
+    }
+    EXPECT_TRUE(starter_.launches.empty());
+    EXPECT_TRUE(startup_.game_directories.empty());
+}
+
+TEST_F(LauncherTest, TheUsageNamesEveryOptionOnALineOfItsOwn) {
+    fakes::CapturedConsole console;
+    PrintUsage(console.Streams().out);
+    const std::string usage = console.Out();
+    const std::vector<std::string_view> names = CommandLineOptionNames();
+    // The player's options, the settings window's two included.
+    for (const std::string_view name : {"--game-dir", "--settings", "--no-settings", "--no-entry", "--keep-saves",
+                                        "--help", "-h"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    EXPECT_EQ(std::find(names.begin(), names.end(), "--standalone-host"), names.end());
+    for (const std::string_view name : names) {
+        const std::string line_start = "\n  " + std::string(name);
+        const std::string second_name = ", " + std::string(name) + " ";
+        const std::size_t at = usage.find(line_start);
+        const char after = at == std::string::npos ? '\0' : usage[at + line_start.size()];
+        EXPECT_TRUE(after == ' ' || after == ',' || usage.find(second_name) != std::string::npos)
+            << name << " is not in\n" << usage;
+    }
+}
+
+TEST_F(LauncherTest, AGameDirectoryThatIsNoFolderIsNamedAndNothingStarts) {
+    const std::filesystem::path missing = scratch_.path() / "missing";
+    const std::filesystem::path file = scratch_.path() / "a-file";
+    test::WriteFileBytes(file, "x");
+    const struct {
+        std::filesystem::path directory;
+        const char* reason;
+    } cases[] = {
+        {missing, "no such folder (see --game-dir)"},
+        {file, "it is not a folder"},
+    };
+    for (const auto& c : cases) {
+        fakes::CapturedConsole console;
+        calls_.launcher.console = console.Streams();
+        EXPECT_EQ(Run({"--game-dir", c.directory.string(), "--no-settings"}), 1);
+        EXPECT_EQ(console.Err(), "error: no game directory " + c.directory.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(console.Out(), "");
+    }
+    EXPECT_TRUE(starter_.launches.empty());
 }
 
 TEST_F(LauncherTest, TheHostRoadRunsTheHostAndExportsNothing) {

@@ -41,9 +41,20 @@ def check(condition, what):
 
 
 def usage(fallback):
-    return ("Usage: Tidemoor [--game-dir <dir>] [--no-wait] [--hidden] [--keep-saves] "
-            "[--script <file> | --headless <replay|script>] [--max-fps <n>] [--movie] [-- <game args>] "
-            "[--no-entry]\n"
+    return ("Usage: Tidemoor [options] [-- <game arguments>]\n"
+            "  --game-dir <dir>     the game directory: packs/, mod/, savegames/, tidemoor.ini, tidemoor.log\n"
+            "  --settings           show the settings window before the game, even when tidemoor.ini turns it off\n"
+            "  --no-settings        start without the settings window\n"
+            "  --movie              play the intro movie, even when the settings turn it off\n"
+            "  --max-fps <n>        at most n frames a second (0: no limit)\n"
+            "  --hidden             a window that takes no focus and stays behind the others; message boxes only "
+            "logged\n"
+            "  --no-wait            start the game and return at once instead of waiting for it to end\n"
+            "  --keep-saves         leave the original game's old saves in savegames/ unconverted\n"
+            "  --no-entry           start up and check the start-up, then end without opening the window\n"
+            "  --script <file>      run an automatic-test script in the game window\n"
+            "  --headless <file>    play a .replay, .bot or .chaos file, or a test script, without a window\n"
+            "  --help, -h           show this text\n"
             "  default game dir: this program's directory when it holds the game's Data, else its userdata/ "
             "directory\n"
             "  (a release archive), else %s\n" % fallback)
@@ -86,6 +97,21 @@ def group_command_line(args):
         code, out, actual = run(args, words)
         check((code, out, actual) == (1, "", err), "%s: %d %r %r" % (" ".join(words), code, out, actual))
     check(read_log(empty) == "", "a refused command line started a host")
+    # Help: the usage on standard output, exit 0, no host, whatever else is given.
+    for words in (["--help"], ["-h"], ["--game-dir", empty, "--no-settings", "--help"]):
+        code, out, err = run(args, words)
+        check((code, out, err) == (0, usage(args.fallback), ""), "%s: %d %r %r" % (" ".join(words), code, out, err))
+    check(read_log(empty) == "", "--help started a host")
+    # A game directory that is not there, or is a file, is named as such before anything starts.
+    missing = os.path.join(args.work, "no-such-game")
+    a_file = os.path.join(args.work, "a-file")
+    with open(a_file, "w") as f:
+        f.write("x")
+    for directory, reason in ((missing, "no such folder (see --game-dir)"), (a_file, "it is not a folder")):
+        code, out, err = run(args, ["--game-dir", directory, "--no-settings"])
+        wanted = "error: no game directory %s: %s\n" % (directory, reason)
+        check((code, out, err) == (1, "", wanted), "--game-dir %s: %d %r %r" % (directory, code, out, err))
+    check(not os.path.exists(missing), "the missing game directory was made")
 
 
 def startup_cases(args):

@@ -110,14 +110,44 @@ TEST_F(ImageLoadTest, ConvertedImageThatCannotBeReadIsFatal) {
         ::testing::ExitedWithCode(5),
         test::LiteralPattern("FatalError: Cannot load packs/base/images/screens/title.png: " + reader_error +
                              ". Import the game data again"));
+    // A converted image that is there as a folder cannot be opened: import again.
+    fs::create_directories(dir_.path() / "packs/base/images/haze/1.png");
     EXPECT_EXIT(
         {
             test::LogToStandardError();
-            (void)Image::LoadFileNoThrow(".\\Data\\Haze\\wibble_00.tif");
+            (void)Image::LoadFileNoThrow(".\\Data\\Haze\\wibble_01.tif");
         },
         ::testing::ExitedWithCode(5),
-        test::LiteralPattern("FatalError: Cannot load packs/base/images/haze/0.png: cannot open "
-                             "packs/base/images/haze/0.png. Import the game data again"));
+        test::LiteralPattern("FatalError: Cannot load packs/base/images/haze/1.png: cannot open "
+                             "packs/base/images/haze/1.png. Import the game data again"));
+}
+
+TEST_F(ImageLoadTest, AConvertedImageThePackNeverHadNamesTheFileAndTheImportStep) {
+    // An installation without loading screens gives a pack without them: an
+    // import of the same installation would not write them either.
+    fs::create_directories(dir_.path() / "packs/base/images/screens");
+    test::ScopedCurrentDirectory cwd(dir_.path());
+    const struct {
+        const char* old_path;
+        const char* pack_file;
+        const char* original;
+    } cases[] = {
+        {"data/screens/loading_1.tga", "packs/base/images/screens/loading_1.png", "data/screens/loading_1.tga"},
+        {".\\Data\\Haze\\wibble_00.tif", "packs/base/images/haze/0.png", "Data/Haze/wibble_00.tif"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                test::LogToStandardError();
+                (void)Image::LoadFileNoThrow(c.old_path);
+            },
+            ::testing::ExitedWithCode(5),
+            test::LiteralPattern(std::string("FatalError: Cannot load ") + c.pack_file +
+                                 ": the pack has no such file. The import's images step writes it from the "
+                                 "installation's " + c.original + "; import from an installation that holds that "
+                                 "file"))
+            << c.old_path;
+    }
 }
 
 TEST(ImageRecordTest, FromDecodedAndBackKeepSizePixelsAndPalette) {
