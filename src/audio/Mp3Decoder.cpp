@@ -38,6 +38,14 @@ bool Mp3Decoder::Open(std::string_view path) {
         Close();
         return false;
     }
+    // The output keeps the format the stream opened with: frames with another
+    // channel count are mixed down or spread by the decoder instead of being
+    // handed out in a layout the caller does not expect.
+    if (mpg123_format_none(handle_) != MPG123_OK ||
+        mpg123_format(handle_, rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK) {
+        Close();
+        return false;
+    }
     const off_t length = mpg123_length(handle_);
     channels_ = static_cast<std::uint32_t>(channels);
     rate_ = static_cast<std::uint32_t>(rate);
@@ -72,7 +80,16 @@ std::uint64_t Mp3Decoder::ReadFrames(float* out, std::uint64_t frames) {
         const int result = mpg123_read(handle_, bytes + got, wanted - got, &done);
         got += done;
         if (result == MPG123_NEW_FORMAT) {
-            continue;  // the format was fixed at open; nothing changes
+            // Only the format of the open is allowed: anything else ends the read.
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK ||
+                static_cast<std::uint32_t>(channels) != channels_ || static_cast<std::uint32_t>(rate) != rate_ ||
+                encoding != MPG123_ENC_FLOAT_32) {
+                break;
+            }
+            continue;
         }
         if (result != MPG123_OK || done == 0) {
             break;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "audio/AudioCounters.h"
@@ -10,6 +12,7 @@
 #include "foundation/DataPack.h"
 #include "foundation/GameDataPaths.h"
 #include "foundation/GameRandom.h"
+#include "foundation/Log.h"
 #include "foundation/PlatformServices.h"
 
 namespace tdm::audio {
@@ -93,11 +96,15 @@ bool Playlist::AddTrack(std::string_view folder, std::string_view file_name, std
     counters::playlistPlayback.Bump();
     const std::string directory = TrackDirectory(folder, file_name);
     const std::string path = directory + std::string(file_name);
+    // The open never waits: a FIFO or a device in a track's place is refused.
     if (std::FILE* file = foundation::OpenFile(path, "rb")) {
         std::fclose(file);
     } else {
+        std::error_code error;
         if (folder == foundation::kBuiltInMusicDirectory) {
             foundation::RequireGameFile(path);
+        } else if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+            foundation::LogPrint("music: %s: not a readable regular file, left out", path.c_str());
         }
         return false;
     }

@@ -50,9 +50,11 @@ private:
 
 // Walks the chunks after the WAVE tag. Offsets and sizes are summed in 64
 // bits, so a size near 2^32 ends the walk as inconsistent instead of wrapping.
-// False when a chunk reaches past the end that the RIFF length gives; a
-// non-zero fact frame count below the data cuts the samples.
-bool WalkChunks(const std::uint8_t* image, std::uint64_t riff_end, DecodedWav& out) {
+// False when a chunk reaches past the end that the RIFF length gives;
+// `fact_frames` gets the smallest non-zero frame count of a fact chunk (0:
+// none).
+bool WalkChunks(const std::uint8_t* image, std::uint64_t riff_end, std::uint64_t& fact_frames) {
+    fact_frames = 0;
     std::uint64_t offset = 12;
     while (offset + 8 <= riff_end) {
         const std::uint64_t size = ReadU32(image + offset + 4);
@@ -61,9 +63,8 @@ bool WalkChunks(const std::uint8_t* image, std::uint64_t riff_end, DecodedWav& o
         }
         if (HasTag(image + offset, "fact") && size >= 4) {
             const std::uint64_t frames = ReadU32(image + offset + 8);
-            const std::uint64_t cut = frames * static_cast<std::uint64_t>(out.channels);
-            if (frames != 0 && cut < out.samples.size()) {
-                out.samples.resize(static_cast<std::size_t>(cut));
+            if (frames != 0 && (fact_frames == 0 || frames < fact_frames)) {
+                fact_frames = frames;
             }
         }
         offset += 8 + size + (size & 1);
@@ -79,7 +80,10 @@ bool DecodeWav(const std::uint8_t* image, std::size_t size, DecodedWav& out) {
         return false;
     }
     const std::uint64_t riff_end = static_cast<std::uint64_t>(ReadU32(image + 4)) + 8;
-    if (size < riff_end) {
+    // The chunks are checked before SDL sees them: SDL takes memory for a
+    // chunk's stated size before it finds that the file ends first.
+    std::uint64_t fact_frames = 0;
+    if (size < riff_end || !WalkChunks(image, riff_end, fact_frames)) {
         return false;
     }
 
@@ -101,7 +105,11 @@ bool DecodeWav(const std::uint8_t* image, std::size_t size, DecodedWav& out) {
         out.rate = spec.freq;
         out.samples.resize(length / 2);
         SDL_memcpy(out.samples.data(), pcm, length);
-        ok = WalkChunks(image, riff_end, out);
+        // A non-zero fact frame count below the data cuts the samples.
+        const std::uint64_t cut = fact_frames * static_cast<std::uint64_t>(out.channels);
+        if (fact_frames != 0 && cut < out.samples.size()) {
+            out.samples.resize(static_cast<std::size_t>(cut));
+        }
     }
     SDL_free(pcm);
     if (!ok) {

@@ -1,10 +1,11 @@
 // Turning a sample's WAV file image into 16-bit PCM.
 //
-// The importer writes every sample as a RIFF/WAVE file of 16-bit PCM. SDL
-// reads the image; the decoder then checks that what SDL made of it is what a
-// voice can play (signed 16-bit little-endian, one or two channels) and walks
-// the RIFF chunks itself, so that a file whose chunks run past its RIFF
-// length is refused and a short non-zero `fact` frame count cuts the data.
+// The importer writes every sample as a RIFF/WAVE file of 16-bit PCM. The
+// decoder first walks the RIFF chunks itself, so that a file whose chunks run
+// past its RIFF length is refused before SDL takes memory for a chunk's
+// stated size; SDL then reads the image, and the decoder checks that what SDL
+// made of it is what a voice can play (signed 16-bit little-endian, one or
+// two channels); a short non-zero `fact` frame count cuts the data.
 #pragma once
 
 #include <cstddef>

@@ -30,8 +30,12 @@ namespace {
 
 bool RunImages(const StepInputs& inputs, std::ostream& out, std::string& error) {
     int count = 0;
-    if (!ConvertImages(inputs.source, inputs.sink, inputs.registry, count, error)) {
+    std::vector<std::string> report;
+    if (!ConvertImages(inputs.source, inputs.sink, inputs.registry, count, error, &report)) {
         return false;
+    }
+    for (const std::string& line : report) {
+        out << line << '\n';
     }
     out << count << " image asset files written\n";
     return true;

@@ -137,6 +137,13 @@ void DeferredSink::Progress(std::string_view stage, std::int32_t done, std::int3
     Push(std::move(event));
 }
 
+void DeferredSink::Report(std::string_view line) {
+    Event event;
+    event.kind = Event::Kind::kReport;
+    event.path = std::string(line);
+    Push(std::move(event));
+}
+
 void DeferredSink::EndStage(bool succeeded, std::string error) {
     Event event;
     event.kind = Event::Kind::kStageEnd;

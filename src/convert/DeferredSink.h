@@ -56,9 +56,9 @@ class DeferredSink final : public PackSink {
 public:
     // One held-back call, or the end of a stage.
     struct Event {
-        enum class Kind { kWrite, kReplace, kRemove, kProgress, kStageEnd };
+        enum class Kind { kWrite, kReplace, kRemove, kProgress, kReport, kStageEnd };
         Kind kind = Kind::kWrite;
-        std::string path;  // the file; the stage of a progress call
+        std::string path;  // the file; the stage of a progress call; the line of a report
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
         std::int32_t done = 0;  // progress
         std::int32_t total = 0;
@@ -78,6 +78,8 @@ public:
     bool ListFiles(std::vector<std::string>& paths, std::string& error) override;
     std::string NativePath(std::string_view path) const override;
     void Progress(std::string_view stage, std::int32_t done, std::int32_t total);
+    // One line of a stage's report.
+    void Report(std::string_view line);
     void EndStage(bool succeeded, std::string error);
 
     // The importing side. Next waits for the next event; false once stopped

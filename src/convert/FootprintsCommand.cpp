@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,10 +46,7 @@ int FootprintsCommand(CommandWords words, std::ostream& out, std::ostream& err) 
         return 1;
     }
     for (const FootprintGrid& grid : grids) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%-16s 0x%08x %dx%d\n", grid.key.c_str(), grid.address,
-                      static_cast<int>(grid.width), static_cast<int>(grid.height));
-        out << line;
+        out << FootprintLine(grid);
     }
     out << grids.size() << " footprints\n";
     return 0;

@@ -80,7 +80,10 @@ bool IndexScreens(const ByteSource& source, std::map<std::string, std::string>& 
     return true;
 }
 
-bool ConvertScreens(const ByteSource& source, const FileWriter& write, std::string& error) {
+// The game draws a screen only when it is an 8-bit picture: any other is
+// converted as it is, and `report` (when given) says so.
+bool ConvertScreens(const ByteSource& source, const FileWriter& write, std::vector<std::string>* report,
+                    std::string& error) {
     std::map<std::string, std::string> screens;
     if (!IndexScreens(source, screens, error)) {
         return false;
@@ -89,10 +92,15 @@ bool ConvertScreens(const ByteSource& source, const FileWriter& write, std::stri
         std::vector<std::uint8_t> bytes;
         std::vector<std::uint8_t> png;
         std::string message;
+        std::int32_t bits = 0;
         if (!source.ReadFile(path, kImageReadLimit, bytes, message) ||
-            !ConvertEngineImage(bytes, false, false, png, message) ||
+            !ConvertEngineImage(bytes, false, false, png, message, &bits) ||
             !Store(write, "images/screens/" + key + ".png", png, message)) {
             return Fail(error, source.NativePath(path) + ": " + message);
+        }
+        if (bits != 8 && report != nullptr) {
+            report->push_back("warning: " + source.NativePath(path) + ": a " + std::to_string(bits) +
+                              "-bit screen, which the game does not draw (it draws 8-bit screens only)");
         }
     }
     return true;
@@ -172,7 +180,7 @@ bool DecodeImageToPng(std::span<const std::uint8_t> bytes, bool isTiff, bool tra
 }
 
 bool ConvertEngineImage(std::span<const std::uint8_t> bytes, bool isTiff, bool transparentIndex0,
-                        std::vector<std::uint8_t>& png, std::string& error) {
+                        std::vector<std::uint8_t>& png, std::string& error, std::int32_t* bits) {
     if (!DecodeImageToPng(bytes, isTiff, transparentIndex0, png, error)) {
         return false;
     }
@@ -181,6 +189,9 @@ bool ConvertEngineImage(std::span<const std::uint8_t> bytes, bool isTiff, bool t
                                 : render::DecodeTga(bytes.data(), bytes.size(), image);
     if (!decoded) {
         return Fail(error, "unsupported engine image layout");
+    }
+    if (bits != nullptr) {
+        *bits = image.bits;
     }
     png = image.palette.empty() ? EncodePng(image.width, image.height, image.bits / 8, image.pixels)
                                 : EncodePngIndexed(image.width, image.height, image.pixels, image.palette);
@@ -192,14 +203,17 @@ bool ConvertEngineImage(std::span<const std::uint8_t> bytes, bool isTiff, bool t
 }
 
 bool ConvertImages(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry, int& count,
-                   std::string& error) {
+                   std::string& error, std::vector<std::string>* report) {
     count = 0;
+    if (report != nullptr) {
+        report->clear();
+    }
     const FileWriter write = CountingFileWriter(sink, count);
     try {
         std::vector<std::uint8_t> modifiers;
         return ReadInstallFile(source, kPaletteModifiers, modifiers, error) &&
                ConvertPaletteModifiers(modifiers, registry, write, error) &&
-               ConvertCursor(source, registry, write, error) && ConvertScreens(source, write, error) &&
+               ConvertCursor(source, registry, write, error) && ConvertScreens(source, write, report, error) &&
                ConvertHaze(source, write, error);
     } catch (const std::exception& failure) {
         return Fail(error, failure.what());

@@ -38,8 +38,11 @@ inline constexpr std::uint64_t kImageReadLimit = 67108864;
 // The whole step. `count` is set to 0 and grows by one per file stored,
 // whatever the result. False with one line in `error` (a schema report may
 // span lines); standard exceptions are caught and reported by their text.
+// When `report` is given it is emptied and receives "warning: <native path>:
+// a <bits>-bit screen, which the game does not draw (it draws 8-bit screens
+// only)" per screen that the game's decode does not give as an 8-bit picture.
 [[nodiscard]] bool ConvertImages(const ByteSource& source, PackSink& sink, const json_schema::Registry& registry,
-                                 int& count, std::string& error);
+                                 int& count, std::string& error, std::vector<std::string>* report = nullptr);
 
 // Resolves the installation path without regard to case and reads the file
 // (at most kImageReadLimit bytes). False with "missing installation file: " +
@@ -59,9 +62,11 @@ inline constexpr std::uint64_t kImageReadLimit = 67108864;
                                     std::vector<std::uint8_t>& png, std::string& error);
 
 // DecodeImageToPng, then the PNG of the game's decode of the same bytes
-// (indexed with its palette when it has one). False with DecodeImageToPng's
-// message, "unsupported engine image layout" or "cannot encode engine image".
+// (indexed with its palette when it has one); `bits`, when given, gets the
+// decode's bits per pixel. False with DecodeImageToPng's message,
+// "unsupported engine image layout" or "cannot encode engine image".
 [[nodiscard]] bool ConvertEngineImage(std::span<const std::uint8_t> bytes, bool isTiff, bool transparentIndex0,
-                                      std::vector<std::uint8_t>& png, std::string& error);
+                                      std::vector<std::uint8_t>& png, std::string& error,
+                                      std::int32_t* bits = nullptr);
 
 }  // namespace tdm::convert

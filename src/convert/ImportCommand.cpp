@@ -45,6 +45,7 @@ int Import(CommandWords words, std::ostream& out, std::ostream& err) {
     options.on_progress = [&progress](std::string_view stage, std::int32_t done, std::int32_t total) {
         progress.Report(stage, done, total);
     };
+    options.on_report = [&out](std::string_view line) { out << line << '\n'; };
 
     std::string error;
     std::vector<KnownExecutable> executables;

@@ -98,7 +98,16 @@ public:
                    ConvertSoundScript(source_, sink_, registry_, count_, error_);
         }
         if (stage == "images") {
-            return ConvertImages(source_, sink_, registry_, count_, error_);
+            std::vector<std::string> report;
+            if (!ConvertImages(source_, sink_, registry_, count_, error_, &report)) {
+                return false;
+            }
+            if (options_.on_report) {
+                for (const std::string& line : report) {
+                    options_.on_report(line);
+                }
+            }
+            return true;
         }
         if (stage == "media") {
             return ConvertMedia(source_, sink_, count_, error_);
@@ -237,12 +246,19 @@ class AheadLane {
 public:
     AheadLane(const ByteSource& source, PackSink& target, const json_schema::Registry& registry,
               const ImportOptions& options, const std::string& language)
-        : deferred_(target, kHeldBackBytes), registry_(registry), options_(options), progress_(options.on_progress) {
+        : deferred_(target, kHeldBackBytes),
+          registry_(registry),
+          options_(options),
+          progress_(options.on_progress),
+          report_(options.on_report) {
         options_.on_stage = {};
         if (options.on_progress) {
             options_.on_progress = [this](std::string_view stage, std::int32_t done, std::int32_t total) {
                 deferred_.Progress(stage, done, total);
             };
+        }
+        if (options.on_report) {
+            options_.on_report = [this](std::string_view line) { deferred_.Report(line); };
         }
         runner_.emplace(source, deferred_, own_registry_, options_, language, error_);
     }
@@ -280,6 +296,11 @@ public:
             case DeferredSink::Event::Kind::kProgress:
                 if (progress_) {
                     progress_(event.path, event.done, event.total);
+                }
+                break;
+            case DeferredSink::Event::Kind::kReport:
+                if (report_) {
+                    report_(event.path);
                 }
                 break;
             case DeferredSink::Event::Kind::kStageEnd:
@@ -330,6 +351,8 @@ private:
     ImportOptions options_;
     // The import's own progress calls, made on the importing thread.
     const std::function<void(std::string_view, std::int32_t, std::int32_t)> progress_;
+    // The import's own report calls, made on the importing thread.
+    const std::function<void(std::string_view)> report_;
     std::string error_;
     std::optional<StageRunner> runner_;
     std::thread thread_;

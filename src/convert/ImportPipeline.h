@@ -63,6 +63,9 @@ struct ImportOptions {
     // Progress inside the maps, sprites and pack stages, on the calling thread
     // in unit order, so the calls are the same for every job count.
     std::function<void(std::string_view stage, std::int32_t done, std::int32_t total)> on_progress;
+    // Told each line of a stage's report, on the calling thread in stage
+    // order: the images stage's screens that the game does not draw.
+    std::function<void(std::string_view line)> on_report;
     // Worker threads of the maps, sprites and pack stages (0 or less: one per
     // hardware thread); more than one also runs the other stages beside the
     // maps stage.

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "foundation/AsciiCase.h"
 
 namespace tdm::foundation {
@@ -140,7 +144,28 @@ std::FILE* OpenFile(std::string_view path, const char* mode) {
         return nullptr;
     }
     const std::string native = CopyPathString(path);
-    return std::fopen(native.c_str(), mode);
+    const std::string_view how(mode);
+    if (!how.starts_with('r') || how.find('+') != std::string_view::npos) {
+        return std::fopen(native.c_str(), mode);
+    }
+    // A read: the open must not wait (a FIFO waits for a writer), and only a
+    // regular file is read (a device such as /dev/zero reads without end).
+    const int descriptor = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(descriptor, mode);
+    if (file == nullptr) {
+        ::close(descriptor);
+    }
+    return file;
 }
 
 std::string CopyPathString(std::string_view path) {

@@ -56,6 +56,8 @@ bool CompareNamesNoCase(std::string_view a, std::string_view b);
 bool MatchesPrefixSuffixNoCase(std::string_view name, std::string_view prefix, std::string_view suffix);
 
 // The C library's open of a path text; null when it fails. The caller closes it.
+// A read-only open ("r" or "rb") never waits and reads only a regular file: a
+// FIFO, a socket, a device or a directory gives null at once.
 std::FILE* OpenFile(std::string_view path, const char* mode);
 
 // A copy of the path text, as it is handed to the C library.

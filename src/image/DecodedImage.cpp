@@ -34,6 +34,16 @@ bool DecodedImage::Init(std::int32_t w, std::int32_t h, std::int32_t b, bool wit
     return true;
 }
 
+bool FileCanHoldPixels(std::uint64_t width, std::uint64_t height, std::int32_t bits, std::size_t fileBytes) {
+    if (bits < 8 || width == 0 || height == 0) {
+        return true;  // no pixel bytes
+    }
+    const std::uint64_t bytesPerPixel = static_cast<std::uint64_t>(bits) / 8;
+    const std::uint64_t most = kPixelBytesPerFileByte * static_cast<std::uint64_t>(fileBytes);
+    // width and height are below 2^32: their product cannot wrap.
+    return width <= 0xFFFFFFFFu && height <= 0xFFFFFFFFu && width * height <= most / bytesPerPixel;
+}
+
 void DecodedImage::Clear() {
     std::vector<std::uint8_t>().swap(pixels);
     std::vector<std::uint8_t>().swap(palette);

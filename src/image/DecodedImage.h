@@ -11,8 +11,8 @@
 //
 // The decoders reproduce the original game's, oddities included: TGA image
 // types 4-8 and above 11, and TIFF compressions other than none and PackBits,
-// succeed with an all-zero image of the header's size; TIFF field types are
-// not consulted. Offsets and sizes are checked in 64 bits, so no damaged file
+// succeed with an all-zero image of the header's size (as far as
+// FileCanHoldPixels allows it); TIFF field types are not consulted. Offsets and sizes are checked in 64 bits, so no damaged file
 // makes them read outside their input.
 //
 // A decoder fills a local record and moves it into the caller's only on
@@ -58,6 +58,19 @@ struct DecodedImage {
     // palette bytes, then the pixel bytes.
     std::uint64_t Hash64() const;
 };
+
+// The most pixel bytes a decoder makes of each byte of its file: more than
+// any encoding the decoders read packs into one byte (a run-length packet of
+// 2 to 5 bytes gives at most 128 pixels, two PackBits bytes 128 bytes).
+inline constexpr std::uint64_t kPixelBytesPerFileByte = 128;
+
+// Whether a width x height image of `bits` per pixel stays within
+// kPixelBytesPerFileByte times the file's `fileBytes`. Both decoders refuse a
+// header that promises more before they take memory for it, so memory grows
+// with the file, not with what its header claims; zero images of unread
+// types and compressions and short strips are bound by the same rule.
+[[nodiscard]] bool FileCanHoldPixels(std::uint64_t width, std::uint64_t height, std::int32_t bits,
+                                     std::size_t fileBytes);
 
 // The game's TGA decoder: types 1, 2, 9 and 10 of 8 (gray or with a 24-bit
 // colour map), 24 and 32 bits, stored bottom row first, left to right, the

@@ -107,6 +107,9 @@ bool Decode(const std::uint8_t* bytes, std::size_t size, DecodedImage& out) {
     if (firstEntry != 0 || (descriptor & 0x30) != 0) {
         return false;
     }
+    if (!FileCanHoldPixels(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), depth, size)) {
+        return false;
+    }
     DecodedImage image;
     if (!image.Init(width, height, depth, withPalette)) {
         return false;

@@ -299,6 +299,9 @@ bool DecodeTiff(const std::uint8_t* bytes, std::size_t size, DecodedImage& out) 
     if (tags.samplesPerPixelStored && (tags.samplesPerPixel < 1 || tags.samplesPerPixel > 4)) {
         return false;
     }
+    if (!FileCanHoldPixels(tags.width, tags.length, 8 * tags.samplesPerPixel, size)) {
+        return false;
+    }
     DecodedImage image;
     if (!image.Init(static_cast<std::int32_t>(tags.width), static_cast<std::int32_t>(tags.length),
                     8 * tags.samplesPerPixel, tags.colorMap != 0)) {

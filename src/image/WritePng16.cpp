@@ -1,16 +1,15 @@
 #include "image/WritePng16.h"
 
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <span>
+#include <string>
+#include <string_view>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "foundation/FileReplace.h"
 #include "image/PngChunks.h"
 #include "image/WritePng16_internal.h"
 
@@ -485,29 +484,6 @@ void EncodeInto(const std::uint16_t* pixels, std::int32_t width, std::int32_t he
     PutBigEndian32(at + 8, UpdateCrc32(0xFFFFFFFFu, at + 4, 4) ^ 0xFFFFFFFFu);
 }
 
-// Writes the file's bytes over what the path holds, in one call, and cuts
-// it to their length: the pages of an older file of the same size are
-// written again rather than freed and taken anew (shots and goldens are
-// written over and over at the same paths).
-bool WriteInPlace(const std::filesystem::path& path, const std::uint8_t* bytes, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < size) {
-        const ssize_t written = ::write(fd, bytes + done, size - done);
-        if (written > 0) {
-            done += static_cast<std::size_t>(written);
-        } else if (written == 0 || errno != EINTR) {
-            ok = false;
-        }
-    }
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 namespace detail {
@@ -635,7 +611,11 @@ bool WritePng16(const std::filesystem::path& path, const std::uint16_t* pixels, 
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return WriteInPlace(path, file.get(), layout.file);
+    // Whole or not at all: a write that fails part-way leaves the old file.
+    std::string error;
+    return foundation::ReplaceFileContents(
+        path, std::string_view(reinterpret_cast<const char*>(file.get()), layout.file), error,
+        foundation::Durability::kUnsynced);
 }
 
 }  // namespace tdm::image

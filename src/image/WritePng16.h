@@ -22,11 +22,12 @@ namespace tdm::image {
 [[nodiscard]] bool EncodePng16(const std::uint16_t* pixels, std::int32_t width, std::int32_t height,
                                std::int32_t stride, std::vector<std::uint8_t>& out);
 
-// Encodes the file, opens `path` for writing (created when missing), writes
-// the bytes in one call and cuts the file to their length: true when every
-// byte was written. An older file at the path is written over in place (its
-// pages are used again); a write that fails part-way may leave a part of the
-// new bytes. The file is not synced to disk (frame shots are test output).
+// Encodes the file and writes it at `path` (created when missing): true when
+// every byte was written. The bytes go to a temporary file beside it that is
+// renamed over the old one, so a write that fails part-way leaves an older
+// file whole and no temporary behind; through a symbolic link the link's
+// target is replaced. The file is not synced to disk (frame shots are test
+// output).
 [[nodiscard]] bool WritePng16(const std::filesystem::path& path, const std::uint16_t* pixels, std::int32_t width,
                               std::int32_t height, std::int32_t stride);
 

@@ -31,21 +31,26 @@ ChildExit ExitFromStatus(int status) {
     return exit;
 }
 
-// waitpid without giving up on a signal interruption; the status when the
-// child was reaped, none when `flags` holds WNOHANG and it still runs.
-std::optional<int> Reap(pid_t pid, int flags) {
+// waitpid without giving up on a signal interruption; how the child ended
+// when it was reaped, none when `flags` holds WNOHANG and it still runs. A
+// wait that fails (the child reaped elsewhere, SIGCHLD ignored) gives a
+// ChildExit with wait_failed set: the child counts as killed.
+std::optional<ChildExit> Reap(pid_t pid, int flags) {
     int status = 0;
     for (;;) {
         const pid_t result = ::waitpid(pid, &status, flags);
         if (result == pid) {
-            return status;
+            return ExitFromStatus(status);
         }
         if (result == 0) {
             return std::nullopt;
         }
         if (errno != EINTR) {
-            // Nobody else reaps our children; treat a vanished child as killed.
-            return W_EXITCODE(0, SIGKILL);
+            ChildExit exit;
+            exit.signalled = true;
+            exit.status = SIGKILL;
+            exit.wait_failed = true;
+            return exit;
         }
     }
 }
@@ -172,10 +177,10 @@ ChildExit ChildProcess::Wait() {
     if (pid_ <= 0) {
         return ChildExit{};
     }
-    const int status = *Reap(pid_, 0);
+    const ChildExit exit = *Reap(pid_, 0);
     pid_ = -1;
     Close();
-    return ExitFromStatus(status);
+    return exit;
 }
 
 std::optional<ChildExit> ChildProcess::WaitFor(std::chrono::milliseconds limit) {
@@ -184,10 +189,10 @@ std::optional<ChildExit> ChildProcess::WaitFor(std::chrono::milliseconds limit) 
     }
     const Clock::time_point deadline = Clock::now() + limit;
     for (;;) {
-        if (const std::optional<int> status = Reap(pid_, WNOHANG)) {
+        if (const std::optional<ChildExit> exit = Reap(pid_, WNOHANG)) {
             pid_ = -1;
             Close();
-            return ExitFromStatus(*status);
+            return *exit;
         }
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {

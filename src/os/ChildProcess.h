@@ -26,6 +26,9 @@ namespace tdm::os {
 struct ChildExit {
     bool signalled = false;  // ended by a signal rather than by exiting
     int status = 0;          // the exit status byte, or the signal number
+    // The wait for the child failed, so how it ended is unknown; it is then
+    // counted as ended by SIGKILL (signalled, status SIGKILL).
+    bool wait_failed = false;
 
     // The exit code to pass on: the status, or 128 + the signal number.
     int ExitCode() const;

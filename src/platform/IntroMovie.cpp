@@ -39,6 +39,7 @@ struct MoviePlayer {
     std::int32_t windowHeight = 0;
     bool newFrame = false;
     std::uint32_t frames = 0;
+    std::uint32_t droppedPictures = 0;  // of another size than the movie's
     SDL_AudioStream* audio = nullptr;
     std::int32_t sampleRate = 0;
     std::int64_t bytesPut = 0;
@@ -103,6 +104,15 @@ bool OpenMovieAudio(MoviePlayer& movie) {
 void InstallCallbacks(MoviePlayer& movie) {
     MoviePlayer* player = &movie;
     movie.decoder->SetVideoCallback([player](const MoviePicture& picture) {
+        // The texture has the movie's first size: a picture of another size
+        // would be read past its planes (smaller) or in part (larger).
+        if (picture.width != player->width || picture.height != player->height) {
+            if (player->droppedPictures++ == 0) {
+                foundation::LogPrint("intro movie: a picture of %dx%d in a %dx%d movie, dropped with any others",
+                                     picture.width, picture.height, player->width, player->height);
+            }
+            return;
+        }
         SDL_UpdateYUVTexture(player->texture, nullptr, picture.y, picture.yPitch, picture.cb, picture.cbPitch,
                              picture.cr, picture.crPitch);
         ++player->frames;

@@ -102,6 +102,9 @@ void RunConverterSave(const fs::path& converter, const fs::path& old_save, const
     if (run.timed_out) {
         throw std::runtime_error("converter timed out");
     }
+    if (run.exit.wait_failed) {
+        throw std::runtime_error("converter wait failed");
+    }
     const int code = run.exit.ExitCode();
     if (code != 0) {
         throw std::runtime_error("converter exit code " + std::to_string(static_cast<unsigned>(code)));

@@ -47,9 +47,10 @@ LegacySaveReport ConvertLegacySaves(const std::filesystem::path& save_directory,
 // Runs `converter save <old> <pack root> <partial>` once. Returns only when
 // it exited with code 0 and the partial file is a regular file; otherwise
 // raises std::runtime_error ("cannot start converter (error <errno>:
-// <text>)", "converter timed out", "converter exit code <n>", "converter
-// produced no partial file") or a file-system error. The time-out is clamped
-// to 0 ... 4294967294 ms.
+// <text>)", "converter timed out", "converter wait failed" (the wait for its
+// end failed), "converter exit code <n>", "converter produced no partial
+// file") or a file-system error. The time-out is clamped to 0 ... 4294967294
+// ms.
 void RunConverterSave(const std::filesystem::path& converter, const std::filesystem::path& old_save,
                       const std::filesystem::path& pack_root, const std::filesystem::path& partial,
                       std::int64_t timeout_ms);

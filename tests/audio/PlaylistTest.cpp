@@ -4,6 +4,8 @@
 // tests/fixtures/music_tracks.py and mp3_frames.py.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -12,10 +14,13 @@
 #include <vector>
 
 #include "audio/AudioTestSupport.h"
+#include "audio/Mp3Decoder.h"
+#include "audio/Mp3Scan.h"
 #include "audio/Playlist.h"
 #include "audio/fakes/FakeMusicOutput.h"
 #include "foundation/GameRandom.h"
 #include "foundation/LaunchOptions.h"
+#include "foundation/Log.h"
 #include "support/TestSupport.h"
 
 namespace tdm::audio {
@@ -267,6 +272,36 @@ TEST(PlaylistTest, TracksAreTakenWithTheirScanAndTheirTag) {
     EXPECT_TRUE(playlist.Contains("MUSIC\\", "Song.MP3"));
     EXPECT_FALSE(playlist.Contains("music\\", "Song.MP3"));  // exact bytes
     EXPECT_EQ(playlist.TrackPath(playlist.Tracks()[2]), (kGame / "music").string() + "/Song.MP3");
+}
+
+// A FIFO, a link to a device or a directory in a track's place is refused at
+// once, by the play list, the scan, the tag reader and the decoder alike,
+// with one line naming it: nothing waits for a writer or reads without end.
+TEST(PlaylistTest, TracksThatAreNoRegularFilesAreRefusedAtOnce) {
+    const tdm::test::ScratchDirectory scratch("hostile-tracks");
+    const std::string folder = scratch.path().string() + "/";
+    ASSERT_EQ(::mkfifo((scratch.path() / "fifo.mp3").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", scratch.path() / "zero.mp3");
+    std::filesystem::create_directory(scratch.path() / "folder.mp3");
+    std::vector<std::string> log;
+    foundation::SetLogRawHook([&log](const char* line) { log.emplace_back(line); });
+    Playlist playlist(kGame, std::make_unique<FakeMusicOutput>(std::make_shared<FakeMusicState>()));
+    for (const char* name : {"fifo.mp3", "zero.mp3", "folder.mp3"}) {
+        SCOPED_TRACE(name);
+        log.clear();
+        EXPECT_FALSE(playlist.AddTrack(folder, name, 0, -1));
+        EXPECT_FALSE(playlist.AddTrack(folder, name, 0, 1000));
+        EXPECT_EQ(log, std::vector<std::string>(2, "music: " + folder + name + ": not a readable regular file, left out"));
+        Mp3Scan scan;
+        ScanMp3(scan, scratch.path().string(), name);
+        EXPECT_FALSE(scan.IsUsable());
+        Id3v1Tag tag;
+        EXPECT_FALSE(ReadId3v1Tag(folder, name, tag));
+        Mp3Decoder decoder;
+        EXPECT_FALSE(decoder.Open(folder + name));
+    }
+    foundation::SetLogRawHook({});
+    EXPECT_EQ(playlist.Count(), 0);
 }
 
 TEST(PlaylistTest, BuiltInTracksResolveInThePack) {

@@ -72,6 +72,90 @@ TEST(WavDecodeTest, KnownCasesDecodeAsWritten) {
     EXPECT_FALSE(DecodeWav(nullptr, 0, pcm));
 }
 
+// SDL's allocations pass through these while a case decodes: the largest
+// request is kept. They hand every call to SDL's own functions, so memory
+// taken before or after is freed as usual.
+struct SdlAllocations {
+    static inline SDL_malloc_func malloc_call = nullptr;
+    static inline SDL_calloc_func calloc_call = nullptr;
+    static inline SDL_realloc_func realloc_call = nullptr;
+    static inline SDL_free_func free_call = nullptr;
+    static inline std::size_t largest = 0;
+    static void* Malloc(std::size_t size) {
+        largest = std::max(largest, size);
+        return malloc_call(size);
+    }
+    static void* Calloc(std::size_t count, std::size_t size) {
+        largest = std::max(largest, count * size);
+        return calloc_call(count, size);
+    }
+    static void* Realloc(void* memory, std::size_t size) {
+        largest = std::max(largest, size);
+        return realloc_call(memory, size);
+    }
+};
+
+std::vector<std::uint8_t> Le32(std::uint32_t value) {
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+// A RIFF/WAVE image of the given chunk bytes; its RIFF length is the file's.
+std::vector<std::uint8_t> Riff(const std::vector<std::vector<std::uint8_t>>& chunks) {
+    std::vector<std::uint8_t> body = {'W', 'A', 'V', 'E'};
+    for (const std::vector<std::uint8_t>& chunk : chunks) {
+        body.insert(body.end(), chunk.begin(), chunk.end());
+    }
+    std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F'};
+    const std::vector<std::uint8_t> length = Le32(static_cast<std::uint32_t>(body.size()));
+    file.insert(file.end(), length.begin(), length.end());
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// A chunk header stating `size` followed by `body` (which may be shorter).
+std::vector<std::uint8_t> Chunk(const char* tag, std::uint32_t size, std::vector<std::uint8_t> body) {
+    std::vector<std::uint8_t> chunk(tag, tag + 4);
+    const std::vector<std::uint8_t> length = Le32(size);
+    chunk.insert(chunk.end(), length.begin(), length.end());
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    return chunk;
+}
+
+// 16-bit PCM, mono, 22050 Hz.
+std::vector<std::uint8_t> Format() {
+    return Chunk("fmt ", 16, {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0});
+}
+
+// A chunk whose stated size runs far past the end of a small file is refused
+// before SDL takes memory for that size: no request passes what the file holds.
+TEST(WavDecodeTest, ChunkSizesPastTheFileAskForNoMemory) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> image;
+    };
+    const std::vector<std::uint8_t> pcm(900, 1);
+    const Case cases[] = {
+        {"data chunk of 4 GB", Riff({Format(), Chunk("data", 0xFFFFFF00u, pcm)})},
+        {"data chunk of 4 GB after a fact chunk",
+         Riff({Format(), Chunk("fact", 4, Le32(450)), Chunk("data", 0xFFFFFFF0u, pcm)})},
+        {"format chunk of 4 GB", Riff({Chunk("fmt ", 0xFFFFFFF0u, pcm)})},
+    };
+    SDL_GetOriginalMemoryFunctions(&SdlAllocations::malloc_call, &SdlAllocations::calloc_call,
+                                   &SdlAllocations::realloc_call, &SdlAllocations::free_call);
+    ASSERT_TRUE(SDL_SetMemoryFunctions(&SdlAllocations::Malloc, &SdlAllocations::Calloc, &SdlAllocations::Realloc,
+                                       SdlAllocations::free_call));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlAllocations::largest = 0;
+        DecodedWav pcm_out;
+        EXPECT_FALSE(DecodeWav(c.image.data(), c.image.size(), pcm_out));
+        EXPECT_LE(SdlAllocations::largest, std::max<std::size_t>(4096, 8 * c.image.size()));
+    }
+    EXPECT_TRUE(SDL_SetMemoryFunctions(SdlAllocations::malloc_call, SdlAllocations::calloc_call,
+                                       SdlAllocations::realloc_call, SdlAllocations::free_call));
+}
+
 TEST(WavDecodeTest, HintsArePutBackAsTheyWere) {
     SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "verystrict", SDL_HINT_OVERRIDE);
     SDL_ResetHint(SDL_HINT_WAVE_FACT_CHUNK);

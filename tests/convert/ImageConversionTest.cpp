@@ -71,6 +71,25 @@ TEST_F(ImageConversion, WritesTheThirteenFilesInOrderWithScreensByKey) {
     EXPECT_EQ(png.find("tRNS"), std::string::npos);
 }
 
+// The game draws 8-bit screens only: a true-colour one is converted as it is
+// and the report names it, in the order of the screens' keys.
+TEST_F(ImageConversion, ScreensTheGameDoesNotDrawAreReported) {
+    test::MemorySource source;
+    LoadFixture(source);
+    test::MemorySink sink;
+    int count = 0;
+    std::string error;
+    std::vector<std::string> report = {"left from before"};
+    ASSERT_TRUE(ConvertImages(source, sink, registry_, count, error, &report)) << error;
+    EXPECT_EQ(count, 13);
+    EXPECT_EQ(report, (std::vector<std::string>{
+                          "warning: " + source.NativePath("Data/Screens/a1.tga") +
+                              ": a 32-bit screen, which the game does not draw (it draws 8-bit screens only)",
+                          "warning: " + source.NativePath("Data/Screens/Title.TGA") +
+                              ": a 24-bit screen, which the game does not draw (it draws 8-bit screens only)",
+                      }));
+}
+
 TEST_F(ImageConversion, NamesDifferingInLetterCaseConvertTheSame) {
     test::MemorySource source;
     LoadFixture(source);

@@ -307,6 +307,27 @@ TEST_F(ImportPipelineTest, SpoolOnlyReadsOneByteOfTheSpriteDataAndNothingElse) {
     EXPECT_EQ(error_, "no readable Data/Sprites/LDSprite.dat under mem:");
 }
 
+// The fixture's two true-colour screens are reported inside the images stage,
+// the same whether the stage runs in its turn or ahead of it.
+TEST_F(ImportPipelineTest, TheImagesStageReportsTheScreensTheGameDoesNotDraw) {
+    std::vector<std::string> reported;
+    options_.on_report = [this, &reported](std::string_view line) {
+        reported.push_back(stages_.back() + " | " + std::string(line));
+    };
+    const std::string tail = "-bit screen, which the game does not draw (it draws 8-bit screens only)";
+    for (const int jobs : {1, 8}) {
+        SCOPED_TRACE(jobs);
+        options_.jobs = jobs;
+        reported.clear();
+        MemorySink sink;
+        ASSERT_TRUE(Import(source_, sink)) << error_;
+        EXPECT_EQ(reported, (std::vector<std::string>{
+                                "images | warning: " + source_.NativePath("Data/Screens/a1.tga") + ": a 32" + tail,
+                                "images | warning: " + source_.NativePath("Data/Screens/Title.TGA") + ": a 24" + tail,
+                            }));
+    }
+}
+
 TEST_F(ImportPipelineTest, AWholeImportIsTheSameForEveryJobCount) {
     using Call = std::tuple<std::string, std::int32_t, std::int32_t>;
     std::vector<Call> calls;

@@ -110,11 +110,19 @@ def run_groups(argv, groups, options):
     return 0
 
 
+def screen_warnings(root):
+    """The lines before the summary: the fixture's true-colour screens, which the game does not draw."""
+    return "".join("warning: %s: a %d-bit screen, which the game does not draw (it draws 8-bit screens only)\n"
+                   % (os.path.join(root, "Data/Screens", name), bits) for name, bits in (("a1.tga", 32),
+                                                                                       ("Title.TGA", 24)))
+
+
 def main(argv):
     args, installation, root = prepare(argv, ("--importer", "--fixtures", "--schemas", "--golden", "--work"))
     pack = os.path.join(args.work, "pack")
     code, out, err = run(args, ["images", root, pack])
-    check((code, out, err) == (0, "13 image asset files written\n", ""), "images: %d %r %r" % (code, out, err))
+    check((code, out, err) == (0, screen_warnings(root) + "13 image asset files written\n", ""),
+          "images: %d %r %r" % (code, out, err))
     files = pack_files(pack)
     check(sorted(files) == EXPECTED, "files written: %s" % sorted(files))
 
@@ -155,7 +163,9 @@ def main(argv):
                    capture_output=True)
     from_cd = os.path.join(args.work, "from-cd")
     code, out, err = run(args, ["images", os.path.join(cd_out, "cd"), from_cd])
-    check((code, out) == (0, "13 image asset files written\n") and pack_files(from_cd) == files,
+    check((code, out.count("\nwarning: ")) == (0, 1) and out.startswith("warning: ") and
+          out.endswith("-bit screen, which the game does not draw (it draws 8-bit screens only)\n"
+                       "13 image asset files written\n") and pack_files(from_cd) == files,
           "the CD root gives other bytes: %d %r %r" % (code, out, err))
 
     os.remove(os.path.join(root, "Data/Haze/wibble_05.tif"))

@@ -39,6 +39,9 @@ from images_e2e import check, pack_files, run  # noqa: E402
 STAGES = ["gui-tables", "game-parameters", "scripts", "maps", "gui-layouts", "sounds", "images", "media", "sprites",
           "fonts", "catalog", "guests", "texts", "scenarios", "pack"]
 PROGRESS = re.compile(r"^(maps|sprites|pack): (\d+)/(\d+)$")
+# The images stage's report: the fixture's true-colour screens, which the game does not draw.
+SCREEN_WARNING = re.compile(r"^warning: .*(a1\.tga|Title\.TGA): a (32|24)-bit screen, which the game does not "
+                            r"draw \(it draws 8-bit screens only\)$")
 
 
 def register(root):
@@ -62,16 +65,22 @@ def check_output(out, pack, what):
     check(lines[-1:] == ["pack written to %s" % pack], "%s: last line %r" % (what, lines[-1:]))
     stages = [line for line in lines if line in STAGES]
     check(stages == STAGES, "%s: stage lines %r" % (what, stages))
-    current, finished = None, set()
+    current, finished, warned = None, set(), []
     for line in lines[:-1]:
         if line in STAGES:
             current = line
+            continue
+        warning = SCREEN_WARNING.match(line)
+        if warning:
+            check(current == "images", "%s: line %r in stage %s" % (what, line, current))
+            warned.append(warning.group(1, 2))
             continue
         match = PROGRESS.match(line)
         check(match is not None and match.group(1) == current, "%s: line %r in stage %s" % (what, line, current))
         if match and match.group(2) == match.group(3):
             finished.add(match.group(1))
     check(finished == {"maps", "sprites", "pack"}, "%s: stages that reported their end: %s" % (what, finished))
+    check(warned == [("a1.tga", "32"), ("Title.TGA", "24")], "%s: screen warnings %r" % (what, warned))
 
 
 def manifest_check(pack):
@@ -189,7 +198,7 @@ def group_import(args, installation, root):
     for n, (name, source, options, code_expected, stages, error, language) in enumerate(cases):
         target = os.path.join(args.work, "case-%d" % n)
         code, out, err = run(args, ["import", source, target] + options)
-        lines = [line for line in out.splitlines() if not PROGRESS.match(line)]
+        lines = [line for line in out.splitlines() if not PROGRESS.match(line) and not SCREEN_WARNING.match(line)]
         if code_expected == 0:
             lines = lines[:-1]
         check(code == code_expected and lines == stages, "%s: exit %d, stages %r, %r" % (name, code, lines, err))

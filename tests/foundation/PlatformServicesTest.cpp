@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "support/TestSupport.h"
 
 namespace tdm::foundation {
@@ -164,6 +166,22 @@ TEST_F(PlatformServicesTest, OpenFileOpensBackslashPathsAndFailsCleanly) {
     // A NUL inside the text must not open the shorter path before it.
     const std::string with_nul = (root_ / "sub/f.bin").string() + std::string("\0.x", 3);
     EXPECT_EQ(OpenFile(with_nul, "rb"), nullptr);
+}
+
+TEST_F(PlatformServicesTest, OpenFileForReadingRefusesWhatIsNoRegularFileAtOnce) {
+    ASSERT_EQ(::mkfifo((root_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root_ / "zero");
+    fs::create_directory(root_ / "folder");
+    for (const char* name : {"fifo", "zero", "folder"}) {
+        for (const char* mode : {"r", "rb"}) {
+            EXPECT_EQ(OpenFile((root_ / name).string(), mode), nullptr) << name << " " << mode;
+        }
+    }
+    // Writes are not read opens: a new file is made as before.
+    std::FILE* file = OpenFile((root_ / "new.bin").string(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_TRUE(fs::is_regular_file(root_ / "new.bin"));
 }
 
 TEST_F(PlatformServicesTest, CurrentDirectoryStringIsTheWorkingDirectory) {

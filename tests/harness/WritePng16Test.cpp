@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,9 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "image/PngChunks.h"
 #include "image/PngChunks_internal.h"
@@ -216,6 +220,41 @@ TEST(WritePng16, WritesOverAnOlderFileAndAFailedOpenKeepsIt) {
     EXPECT_FALSE(WritePng16(folder, pixels.data(), 2, 2, 2));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(test::ReadFileBytes(path), written);
+}
+
+// A write that the file-size limit stops part-way: the old file stays whole,
+// not new bytes over its tail, and no temporary file is left beside it.
+TEST(WritePng16, AWriteThatFailsPartWayKeepsTheOldFileWhole) {
+    test::ScratchDirectory scratch("png16-cut");
+    const std::filesystem::path path = scratch.path() / "frame.png";
+    const std::string old_bytes(20000, 'x');
+    test::WriteFileBytes(path, old_bytes);
+    // Noise does not compress: the new file is far above the 4 KiB limit.
+    std::vector<std::uint16_t> noise(64 * 64);
+    std::mt19937 random(7);
+    for (std::uint16_t& pixel : noise) {
+        pixel = static_cast<std::uint16_t>(random() & 0x7FFF);
+    }
+    ASSERT_GT(Encode(noise, 64, 64, 64).size(), 4096u);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous_action {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous_action), 0);
+    rlimit previous_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
+    rlimit limit = previous_limit;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool written = WritePng16(path, noise.data(), 64, 64, 64);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous_limit), 0);
+    ASSERT_EQ(::sigaction(SIGXFSZ, &previous_action, nullptr), 0);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(test::ReadFileBytes(path), old_bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"frame.png"});
 }
 
 TEST(PngChunks, Crc32AndAdler32AreZlibs) {

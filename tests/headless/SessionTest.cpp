@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "context/commands/CommandQueue.h"
 #include "context/commands/CommandText.h"
@@ -393,6 +396,7 @@ TEST_F(SessionTest, ReplayRefusalsFinishAtOnce) {
         std::vector<std::string> args;
         std::string line;
         std::uintmax_t size = 0;  // the file grown (sparse) to this size
+        const char* special = nullptr;  // "fifo", or the target of a symbolic link in place of the file
     };
     const std::vector<Case> cases = {
         {"usage", "a.replay", head + "end 1\n", {"a.replay", "strict"},
@@ -415,6 +419,11 @@ TEST_F(SessionTest, ReplayRefusalsFinishAtOnce) {
          "least one tick)"},
         {"huge", "a.replay", "#", {"a.replay"}, "autotest: FAILED replay a.replay: larger than 64 MiB",
          (std::uintmax_t{64} << 20) + 1},
+        // Never waited on, never read without end.
+        {"fifo", "a.replay", "", {"a.replay"}, "autotest: FAILED replay (cannot read " + File("a.replay") + ")", 0,
+         "fifo"},
+        {"link to a device", "a.replay", "", {"a.replay"},
+         "autotest: FAILED replay (cannot read " + File("a.replay") + ")", 0, "/dev/zero"},
         {"unsafe save", "a.replay", "TDM-replay 1\nstart save ../x\nseed 1\nfixed-dt 0.05\nhash-schema 3\nend 3\n",
          {"a.replay"}, "autotest: FAILED replay (needs a relative path without ..)"},
     };
@@ -427,6 +436,11 @@ TEST_F(SessionTest, ReplayRefusalsFinishAtOnce) {
         }
         if (c.size > 0) {
             std::filesystem::resize_file(scratch.path() / c.name, c.size);
+        }
+        if (c.special != nullptr && std::string_view(c.special) == "fifo") {
+            ASSERT_EQ(::mkfifo((scratch.path() / c.name).c_str(), 0600), 0);
+        } else if (c.special != nullptr) {
+            std::filesystem::create_symlink(c.special, scratch.path() / c.name);
         }
         EXPECT_EQ(session.ReplayFrame(c.args).action, ReplayCommandResult::kFinished);
         EXPECT_EQ(log, std::vector<std::string>{c.line});

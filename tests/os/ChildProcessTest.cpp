@@ -48,6 +48,25 @@ TEST(ChildProcessTest, ExitStatusAndSignalsGiveTheShellsExitCodes) {
     }
 }
 
+// With SIGCHLD ignored the system reaps children itself and waitpid fails:
+// the exit says so, whichever wait met it.
+TEST(ChildProcessTest, AWaitThatFailsIsToldApartFromAnExit) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    const ChildExit waited = RunToEnd(Shell("exit 3"));
+    const ChildRun run = RunChild(Shell("exit 3"), 60s);
+    ASSERT_EQ(::sigaction(SIGCHLD, &previous, nullptr), 0);
+    EXPECT_TRUE(waited.wait_failed);
+    EXPECT_TRUE(run.started);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_TRUE(run.exit.wait_failed);
+    // A child that is reaped is no failed wait.
+    EXPECT_FALSE(RunToEnd(Shell("exit 3")).wait_failed);
+    EXPECT_EQ(RunToEnd(Shell("exit 3")).ExitCode(), 3);
+}
+
 TEST(ChildProcessTest, ArgumentsReachTheProgramVerbatimWithoutAShell) {
     test::ScratchDirectory scratch("child-arguments");
     const std::string trap = (scratch.path() / "made").string();

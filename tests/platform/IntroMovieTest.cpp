@@ -187,6 +187,26 @@ TEST_F(IntroMovieTest, ACutMovieEndsEarlyAndComplete) {
     EXPECT_LT(result.elapsedSeconds, probed.duration + 0.5 + 1.0);
 }
 
+// The second second's pictures are 80 x 64 in a 160 x 120 movie: they are
+// dropped (said once), never uploaded into the larger texture, and the movie
+// still plays to its end.
+TEST_F(IntroMovieTest, PicturesOfAnotherSizeAreDropped) {
+    IntroMovie::Start(window_, Movie("shrinking.mpg"));
+    ASSERT_TRUE(IntroMovie::Running());
+    EXPECT_TRUE(Logged("160x120 25.00 fps"));
+    PlayOut();
+    const IntroMovieResult& result = IntroMovie::GetResult();
+    EXPECT_EQ(result.complete, 1);
+    // The first second's pictures only (the joint may cost the decoder one).
+    EXPECT_GE(result.frames, 24u);
+    EXPECT_LE(result.frames, 25u);
+    int dropped_lines = 0;
+    for (const std::string& message : messages_) {
+        dropped_lines += message == "intro movie: a picture of 80x64 in a 160x120 movie, dropped with any others";
+    }
+    EXPECT_EQ(dropped_lines, 1);
+}
+
 TEST_F(IntroMovieTest, WhatCannotPlayLeavesNoMovie) {
     struct Case {
         std::string path;

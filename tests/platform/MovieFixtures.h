@@ -18,7 +18,7 @@ struct ProbedMovie {
     std::int64_t audioSamples = 0;
 };
 
-// The directory holding sound.mpg, silent.mpg, cut.mpg and
+// The directory holding sound.mpg, silent.mpg, cut.mpg, shrinking.mpg and
 // playlist/intro.mpg; generated at the first call. Empty when the generator
 // failed (the caller's test fails on that).
 const std::filesystem::path& MovieFixtureDirectory();

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "render/ImageMagick.h"
 #include "foundation/Log.h"
 #include "render/PictureLayouts.h"
@@ -184,6 +186,72 @@ TEST(DecodedImage, TiffColourMapsSamplesAndTilesAsTheGameReadsThem) {
     Bytes big = palette;
     big[0] = big[1] = 'M';
     EXPECT_FALSE(DecodeTiff(big.data(), big.size(), image));
+}
+
+// A TGA header of `type` for a width x height image of `depth` bits, no
+// colour map, followed by `data`.
+Bytes TgaHeader(std::uint8_t type, std::uint32_t width, std::uint32_t height, std::uint8_t depth, const Bytes& data) {
+    Bytes file(18, 0);
+    file[2] = type;
+    file[12] = static_cast<std::uint8_t>(width);
+    file[13] = static_cast<std::uint8_t>(width >> 8);
+    file[14] = static_cast<std::uint8_t>(height);
+    file[15] = static_cast<std::uint8_t>(height >> 8);
+    file[16] = depth;
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+// The peak resident memory of the process so far, in bytes.
+std::uint64_t PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+// Headers of small files that promise images of up to 256 MiB: each is
+// refused before memory is taken for the promise, so the process's peak
+// memory hardly moves, however the rest of the file would have been read.
+TEST(DecodedImage, HeadersPromisingMoreThanTheFileCanHoldAreRefusedBeforeAllocating) {
+    const Bytes few(64, 0x11);
+    struct Case {
+        const char* what;
+        bool tga;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"TGA type 4 (a zero image), 65535 x 4096, 8 bits", true, TgaHeader(4, 65535, 4096, 8, few)},
+        {"TGA type 2 (raw), 9000 x 9000, 24 bits", true, TgaHeader(2, 9000, 9000, 24, few)},
+        {"TGA type 10 (run-length), 16384 x 4096, 32 bits", true, TgaHeader(10, 16384, 4096, 32, few)},
+        {"TIFF LZW (a zero image), 16384 x 16384, 8 bits", false,
+         Tiff(few, {{256, 4, 1, 16384}, {257, 4, 1, 16384}, {258, 3, 1, 8}, {259, 3, 1, 5}, {273, 4, 1, 8},
+                    {277, 3, 1, 1}, {278, 4, 1, 16384}, {279, 4, 1, 64}})},
+        {"TIFF uncompressed, one short strip, 16000 x 16000", false,
+         Tiff(few, {{256, 4, 1, 16000}, {257, 4, 1, 16000}, {258, 3, 1, 8}, {259, 3, 1, 1}, {273, 4, 1, 8},
+                    {277, 3, 1, 1}, {278, 4, 1, 16000}, {279, 4, 1, 64}})},
+        {"TIFF PackBits, one short strip, 16000 x 16000", false,
+         Tiff(few, {{256, 4, 1, 16000}, {257, 4, 1, 16000}, {258, 3, 1, 8}, {259, 3, 1, 32773}, {273, 4, 1, 8},
+                    {277, 3, 1, 1}, {278, 4, 1, 16000}, {279, 4, 1, 64}})},
+        {"TIFF one tile, 8000 x 8000, 32 bits", false,
+         Tiff(few, {{256, 4, 1, 8000}, {257, 4, 1, 8000}, {258, 3, 1, 8}, {259, 3, 1, 1}, {277, 3, 1, 4},
+                    {322, 4, 1, 8000}, {323, 4, 1, 8000}, {324, 4, 1, 8}, {325, 4, 1, 64}})},
+    };
+    const std::uint64_t before = PeakResidentBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.file.size(), 200u);
+        DecodedImage image;
+        const bool ok = c.tga ? DecodeTga(c.file.data(), c.file.size(), image)
+                              : DecodeTiffNoThrow(c.file.data(), c.file.size(), image);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(image.pixels.empty());
+        EXPECT_LT(PeakResidentBytes() - before, std::uint64_t{32} << 20);
+    }
+    // The bound leaves every image that the file's bytes can hold: a 64 x 64
+    // zero image of an unread TGA type from an 82-byte file.
+    DecodedImage zeros;
+    ASSERT_TRUE(DecodeTga(TgaHeader(4, 64, 64, 8, few).data(), 82, zeros));
+    EXPECT_EQ(zeros.pixels, Bytes(64 * 64, 0));
 }
 
 TEST(DecodedImage, TruncatedFilesNeverReadOutsideTheirBytes) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+
 #include "savegame/LegacySaves.h"
 #include "support/TestSupport.h"
 
@@ -121,6 +123,27 @@ TEST_F(LegacySavesTest, AConverterThatCannotStartOrAMissingFolderChangesNothing)
     LegacySaveReport report;
     EXPECT_TRUE(Run(scratch_.path() / "missing", FakeConverter(), kPatientTimeoutMs, &report).empty());
     EXPECT_TRUE(report.converted.empty() && report.left_in_place.empty());
+}
+
+// With SIGCHLD ignored the system reaps the converter itself, so the wait for
+// it fails: that is reported as such, not as an exit code, and each old save
+// stays where it was with no partial file.
+TEST_F(LegacySavesTest, AFailedWaitIsReportedAndChangesNothing) {
+    const fs::path saves = Case("order") / "SaveGames";
+    const std::vector<std::string> before = Listing(saves);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    const std::vector<std::string> lines = Run(saves, FakeConverter(), kPatientTimeoutMs);
+    ASSERT_EQ(::sigaction(SIGCHLD, &previous, nullptr), 0);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.ends_with(".DAT: not converted, left in place: converter wait failed") ||
+                    line.ends_with(".dat: not converted, left in place: converter wait failed"))
+            << line;
+    }
+    EXPECT_EQ(Listing(saves), before);
 }
 
 TEST_F(LegacySavesTest, TheRealImporterRefusesAnUnreadableOldSaveAndKeepsIt) {

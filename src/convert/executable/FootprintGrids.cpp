@@ -1,5 +1,6 @@
 #include "convert/executable/FootprintGrids.h"
 
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
@@ -220,6 +221,17 @@ bool FindFootprintGrids(const PeImage& image, const std::set<std::string>& keys,
     }
     grids = std::move(found);
     return true;
+}
+
+std::string FootprintLine(const FootprintGrid& grid) {
+    std::string line = grid.key;
+    if (line.size() < 16) {
+        line.resize(16, ' ');
+    }
+    char rest[48];
+    std::snprintf(rest, sizeof rest, " 0x%08x %ux%u\n", static_cast<unsigned>(grid.address),
+                  static_cast<unsigned>(grid.width), static_cast<unsigned>(grid.height));
+    return line + rest;
 }
 
 }  // namespace tdm::convert

@@ -33,4 +33,10 @@ struct FootprintGrid {
 [[nodiscard]] bool FindFootprintGrids(const PeImage& image, const std::set<std::string>& keys,
                                       std::vector<FootprintGrid>& grids, std::string& error);
 
+// The grid's line of the `footprints` listing: the key padded to 16
+// columns, the address as 0x and eight hex digits, width x height and a line
+// feed ("hut              0x00401a2c 3x2\n"). A key of any length is written
+// whole.
+std::string FootprintLine(const FootprintGrid& grid);
+
 }  // namespace tdm::convert

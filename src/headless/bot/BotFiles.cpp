@@ -259,17 +259,11 @@ std::filesystem::path BotPlanPath(const std::filesystem::path& run_file) {
 }
 
 std::optional<std::string> ReadBotFileText(const std::filesystem::path& path, BotFileError& error) {
-    error = BotFileError::kNone;
-    std::error_code code;
-    const std::uintmax_t size = std::filesystem::file_size(path, code);
-    if (!code && std::filesystem::is_regular_file(path, code) && size > kBotFileMax) {
-        error = BotFileError::kTooLarge;
-        return std::nullopt;
-    }
-    auto text = foundation::ReadTextFile(path);
-    if (!text) {
-        error = BotFileError::kUnreadable;
-    }
+    foundation::FileReadFailure failure = foundation::FileReadFailure::kNone;
+    std::optional<std::string> text = foundation::ReadTextFile(path, kBotFileMax, failure);
+    error = failure == foundation::FileReadFailure::kNone       ? BotFileError::kNone
+            : failure == foundation::FileReadFailure::kTooLarge ? BotFileError::kTooLarge
+                                                                : BotFileError::kUnreadable;
     return text;
 }
 

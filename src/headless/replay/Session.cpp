@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "context/commands/CommandValues.h"
+#include "foundation/FileRead.h"
 #include "foundation/Log.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/SafeRelativePath.h"
@@ -265,26 +266,19 @@ bool Session::StartReplay(const std::vector<std::string>& args) {
     }
     const std::filesystem::path file = ResolveReplayPath(replayDirectory_, args[0]);
     const std::string name = Utf8(file.filename());
-    std::string text;
-    {
-        std::error_code error;
-        // A replay file is read whole: one larger than any recording is refused unread.
-        if (std::filesystem::is_regular_file(file, error) &&
-            std::filesystem::file_size(file, error) > headless::kReplayFileMax && !error) {
-            foundation::LogPrint("autotest: FAILED replay %s: larger than 64 MiB", name.c_str());
-            return false;
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in || std::filesystem::is_directory(file, error)) {
-            foundation::LogPrint("autotest: FAILED replay (cannot read %s)", Utf8(file).c_str());
-            return false;
-        }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            foundation::LogPrint("autotest: FAILED replay (cannot read %s)", Utf8(file).c_str());
-            return false;
-        }
+    // A replay file is read whole: one larger than any recording is refused,
+    // and anything but a regular file (a FIFO, a device) is never waited on.
+    foundation::FileReadFailure failure = foundation::FileReadFailure::kNone;
+    const std::optional<std::string> read = foundation::ReadTextFile(file, headless::kReplayFileMax, failure);
+    if (failure == foundation::FileReadFailure::kTooLarge) {
+        foundation::LogPrint("autotest: FAILED replay %s: larger than 64 MiB", name.c_str());
+        return false;
     }
+    if (!read) {
+        foundation::LogPrint("autotest: FAILED replay (cannot read %s)", Utf8(file).c_str());
+        return false;
+    }
+    const std::string& text = *read;
     std::string message;
     std::optional<headless::Replay> replay = headless::ParseReplay(text, &message);
     if (!replay) {

@@ -60,13 +60,12 @@ void PrintSectionDifferences(std::uint32_t tick, const ReplayCheckpoint& checkpo
 
 std::optional<Replay> ReadHeadlessReplay(const std::filesystem::path& path) {
     const std::string name = foundation::WideToUtf8(path.u16string());
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && std::filesystem::is_regular_file(path, error) && size > kReplayFileMax) {
+    foundation::FileReadFailure failure = foundation::FileReadFailure::kNone;
+    const auto text = foundation::ReadTextFile(path, kReplayFileMax, failure);
+    if (failure == foundation::FileReadFailure::kTooLarge) {
         foundation::SimPrint("FAILED replay %s: larger than 64 MiB", name.c_str());
         return std::nullopt;
     }
-    const auto text = foundation::ReadTextFile(path);
     if (!text) {
         foundation::SimPrint("FAILED cannot read the replay file %s", name.c_str());
         return std::nullopt;

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <exception>
-#include <fstream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "foundation/DataPack.h"
+#include "foundation/FileRead.h"
+#include "save/SaveOrigin.h"
 #include "save/SaveFile.h"
 #include "save/SaveForms.h"
 #include "save/oldsave/FieldLookup.h"
@@ -50,12 +52,19 @@ FieldTable SectionTable(std::string_view section) { return FindNamedFieldTable(S
 bool ReadCatalog(const std::filesystem::path& pack_root, nlohmann::json& catalog, std::string& error) {
     const std::filesystem::path path = foundation::ResolvePackPath(pack_root, "catalog/index.json");
     const std::string shown = path.generic_string();
-    std::ifstream stream(path, std::ios::binary);
-    if (path.empty() || !stream) {
+    // Read without waiting: a FIFO or a device in its place is refused at once.
+    foundation::FileReadFailure failure = foundation::FileReadFailure::kUnreadable;
+    const std::optional<std::string> text =
+        path.empty() ? std::nullopt : foundation::ReadTextFile(path, save::kMaxJsonFileBytes, failure);
+    if (failure == foundation::FileReadFailure::kTooLarge) {
+        error = shown + ": larger than 256 MiB";
+        return false;
+    }
+    if (!text) {
         error = "cannot read " + shown + " (convert the catalog first)";
         return false;
     }
-    catalog = nlohmann::json::parse(stream, nullptr, false);
+    catalog = nlohmann::json::parse(*text, nullptr, false);
     if (!catalog.is_object()) {
         error = shown + ": not JSON";
         return false;

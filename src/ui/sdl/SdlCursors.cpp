@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "content/icons/IconFile.h"
 #include "context/GameContext.h"
+#include "foundation/FileRead.h"
 #include "foundation/PlatformServices.h"
 #include "foundation/Log.h"
 #include "platform/ImportTable.h"
@@ -44,19 +46,16 @@ std::map<std::int32_t, SDL_Cursor*>& Cache() {
 
 bool VideoRuns() { return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0; }
 
+// The largest cursor file read: a 256 x 256 true-colour cursor with its
+// mask takes about 270 KiB.
+constexpr std::uint64_t kCursorFileMax = 1u << 20;
+
+// The file's bytes; empty when it is no regular file (a FIFO is never waited
+// on), cannot be read, or is larger than kCursorFileMax.
 std::vector<std::uint8_t> ReadWhole(const char* path) {
-    std::vector<std::uint8_t> bytes;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    std::array<std::uint8_t, 4096> piece{};
-    std::size_t got = 0;
-    while ((got = std::fread(piece.data(), 1, piece.size(), file)) > 0) {
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
-    }
-    std::fclose(file);
-    return bytes;
+    foundation::FileReadFailure failure = foundation::FileReadFailure::kNone;
+    std::optional<std::vector<std::uint8_t>> bytes = foundation::ReadBinaryFile(path, kCursorFileMax, failure);
+    return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
 }
 
 }  // namespace

@@ -321,6 +321,24 @@ TEST(FindFootprintGridsTest, AGridMustLieInOneSectionsStoredBytes) {
     EXPECT_EQ(Search(image, found, 8), "building_47: grid not backed by file data");
 }
 
+// A line of the listing holds its whole key and ends with its line feed,
+// however long the key is.
+TEST(FootprintLineTest, KeysOfAnyLengthAreWrittenWhole) {
+    struct Case {
+        std::string key;
+        std::string line;
+    };
+    const std::string long_key(200, 'k');
+    const Case cases[] = {
+        {"hut", "hut              0x00401a2c 3x2\n"},
+        {std::string(16, 'b'), std::string(16, 'b') + " 0x00401a2c 3x2\n"},
+        {long_key, long_key + " 0x00401a2c 3x2\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FootprintLine({c.key, 0x00401a2c, 3, 2, {}}), c.line) << c.key.size();
+    }
+}
+
 TEST(FindFootprintGridsTest, ShortAndEmptyFilesHaveNoRun) {
     GridImage image;
     std::vector<FootprintGrid> found;

@@ -6,12 +6,15 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 #include "save/oldsave/ConversionContext.h"
 #include "save/oldsave/HeaderWorldMap.h"
@@ -472,6 +475,47 @@ TEST(ConvertOldSaveTest, ParserAndCheckMessagesComeFirst) {
         EXPECT_FALSE(ConvertOldSave(SaveBytes(c.save), "/nonexistent/pack", origin, document, error));
         EXPECT_EQ(error.rfind(c.starts, 0), 0u) << error;
     }
+}
+
+// A catalogue that is no readable regular file of a sane size is refused at
+// once with one line: never waited on, never read without end.
+TEST(ConvertOldSaveTest, HostileCataloguesAreRefusedWithoutWaiting) {
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "tdm_old_save_hostile_catalog";
+    std::filesystem::remove_all(pack);
+    std::filesystem::create_directories(pack / "catalog");
+    std::filesystem::copy_file(kWorldPack / "pack.json", pack / "pack.json");
+    for (const char* folder : {"text", "scripts"}) {
+        std::filesystem::copy(kWorldPack / folder, pack / folder, std::filesystem::copy_options::recursive);
+    }
+    const std::filesystem::path index = pack / "catalog" / "index.json";
+    const std::string shown = index.generic_string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0); },
+         "cannot read " + shown + " (convert the catalog first)"},
+        {"link to a device", [&] { std::filesystem::create_symlink("/dev/zero", index); },
+         "cannot read " + shown + " (convert the catalog first)"},
+        {"past 256 MiB", [&] {
+             std::ofstream(index).put('{');
+             std::filesystem::resize_file(index, (std::uintmax_t{256} << 20) + 1);  // sparse
+         },
+         shown + ": larger than 256 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(index);
+        c.make();
+        save::SaveOrigin origin;
+        ordered_json document;
+        std::string error;
+        EXPECT_FALSE(ConvertOldSave(SaveBytes("beach"), pack, origin, document, error));
+        EXPECT_EQ(error, c.error);
+    }
+    std::filesystem::remove_all(pack);
 }
 
 std::string FileText(const std::filesystem::path& path) {

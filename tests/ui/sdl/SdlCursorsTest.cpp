@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/ImportTable.h"
 #include "render/RenderTestSupport.h"
 #include "support/TestSupport.h"
@@ -98,6 +100,32 @@ TEST_F(SdlCursorsTest, ShapesLoadTheirFilesAndAMissingFileKeepsTheLastCursor) {
     }
     EXPECT_EQ(seen.size(), 7u);
     EXPECT_EQ(CursorForId(999), nullptr);
+}
+
+// A cursor file that is no regular file of a cursor's size is not loaded,
+// and at once: a FIFO is never waited on, a device never read without end.
+TEST_F(SdlCursorsTest, HostileCursorFilesAreNotLoaded) {
+    const std::filesystem::path remaster = scratch_.path() / "remaster";
+    struct Case {
+        const char* what;
+        std::int32_t id;
+    };
+    std::filesystem::remove(remaster / "cursor_901.cur");
+    ASSERT_EQ(::mkfifo((remaster / "cursor_901.cur").c_str(), 0600), 0);
+    std::filesystem::remove(remaster / "cursor_902.cur");
+    std::filesystem::create_symlink("/dev/zero", remaster / "cursor_902.cur");
+    // A good cursor followed by more than 1 MiB of nothing.
+    std::filesystem::copy_file(remaster / "cursor_101.cur", remaster / "cursor_903.cur",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(remaster / "cursor_903.cur", (std::uintmax_t{1} << 20) + 1);
+    const Case cases[] = {{"fifo", 901}, {"link to a device", 902}, {"past 1 MiB", 903}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        EXPECT_EQ(LoadCursorFile(c.id), nullptr);
+        EXPECT_TRUE(log.Holds("cursor: remaster/cursor_" + std::to_string(c.id) +
+                              ".cur not loaded, import the game data again"));
+    }
 }
 
 TEST_F(SdlCursorsTest, ThePictureGivesTheGameCursorAndTheBarsTheArrow) {
