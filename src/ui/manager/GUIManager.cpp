@@ -23,6 +23,7 @@
 #include "ui/actions/GuiActions.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/containers/GuiMainItem.h"
+#include "ui/controls/GuiButton.h"
 #include "ui/input/Cursor.h"
 #include "ui/input/Input.h"
 #include "ui/manager/GuiManagerSlots.h"
@@ -187,6 +188,7 @@ void GUIManager::ClearScreen() {
     if (sound_ != nullptr) {
         sound_->SetMusicPanelOpen(false);
     }
+    ShowTickerList(false);
     if (tooltipOwner_ != nullptr) {
         tooltip_.Hide();
         tooltipOwner_ = nullptr;
@@ -223,6 +225,16 @@ void GUIManager::SwitchScreen(const char* layout_file) {
         panel_->SetVisible(true);
         panel_->Invalidate();
     }
+    if (game::GetWorld() != nullptr) {
+        // The staff buttons by whether anyone of the class works here, and
+        // the ferry panel by the resort's way of arrival.
+        if (const object::Manager* objects = game::GetObjectManager()) {
+            for (const std::int32_t class_id : {9, 11, 8, 7, 12, 10}) {
+                SelectStaffTab(class_id, objects->CountOfType(static_cast<std::uint8_t>(class_id)) > 0);
+            }
+        }
+        RefreshFerryPanel();
+    }
     ApplyScreenLayout();
     progress_.Relayout(ScreenWidth(), ScreenHeight());
     radar_.UpdateViewRect();
@@ -240,6 +252,7 @@ void GUIManager::RequestMode(std::int32_t number) {
         if (IsDialogOpen("SceneryPanel") && GetDialogSlideState("SceneryPanel") == 1) {
             SlideDialog("SceneryPanel", kSlideBack, 1.0f, 0);
             SetDialogSlideState("SceneryPanel", 0);
+            SetButtonImage("MinSceneryPanel", "UI3_sc_in");
         }
     }
     if (number == kModeNone && renderer_ != nullptr) {
@@ -397,12 +410,25 @@ void GUIManager::Update(float dt) {
         mode_->Update(dt);
     }
     ApplyPendingScreenSize();
-    radar_.TrackCamera();
     if (tooltipWarm_ > 0.0f) {
         tooltipWarm_ = std::max(0.0f, tooltipWarm_ - dt);
     }
     if (sound_ != nullptr) {
         sound_->UpdateMusicPlayer(dt);
+    }
+    // The panels' collapse buttons fire only from their ticks (they start
+    // fired and a tick lets them go), as the progress content's own buttons.
+    if (radar_.shown && radar_.Built()) {
+        radar_.button->Tick(dt);
+    }
+    radar_.TrackCamera();
+    if (progress_.shown) {
+        if (progress_.button) {
+            progress_.button->Tick(dt);
+        }
+        if (progress_.content != nullptr) {
+            progress_.content->Tick(dt);
+        }
     }
     if (credits_) {
         credits_->Update(dt);
@@ -470,10 +496,10 @@ void GUIManager::Draw() {
 void GUIManager::ShowGameCursor(bool shown) {
     gFrame.Bump();
     gameCursorShown_ = shown;
-    if (!shown) {
-        if (Cursor* cursor = game::GetCursor()) {
-            cursor->SetHidden(true);
-        }
+    // Shown again as it was hidden: a state that hid the cursor while it
+    // built its screen gives it back to the player.
+    if (Cursor* cursor = game::GetCursor()) {
+        cursor->SetHidden(!shown);
     }
 }
 
