@@ -17,6 +17,7 @@
 #include "game/Game.h"
 #include "game/GameTestSupport.h"
 #include "game/TestClock.h"
+#include "object/Manager.h"
 #include "render/Renderer.h"
 #include "render/map/MapView.h"
 #include "ui/containers/GuiDialog.h"
@@ -28,12 +29,14 @@
 #include "ui/manager/GUIManager.h"
 #include "ui/manager/Radar.h"
 #include "ui/widgets/GuiImage.h"
+#include "world/World.h"
 
 namespace tdm::game {
 namespace {
 
 constexpr std::int32_t kKeyB = 48;
 constexpr std::int32_t kKeyS = 31;
+constexpr std::int32_t kKeyEscape = 1;
 
 // The first tab window among the dialog's widgets (depth first).
 ui::GuiTabWindow* FindTabWindow(const std::vector<ui::GuiWidget*>& widgets) {
@@ -99,9 +102,10 @@ protected:
         }
     }
 
+    // A key pressed, then frames enough for a dialog it opens to slide in.
     void PressKey(std::uint8_t key) {
         Frame(400, 300, {}, {{key, 1}});
-        for (int n = 0; n < 20; ++n) {
+        for (int n = 0; n < 45; ++n) {
             Frame(400, 300);
         }
     }
@@ -240,6 +244,113 @@ TEST_F(LiveGuiTest, AClickOnATabButtonSelectsThatTabAndItShowsItsSelectedPicture
     Click(x0, y0);
     EXPECT_EQ(face(0), selected_face) << "the newly selected tab takes the selected picture";
     EXPECT_EQ(face(2), face(1)) << "and the old one the unselected picture";
+}
+
+// The scenery panel's tabs while its placement mode is armed: a thumbnail
+// arms the scenery mode, and a click on another tab's button switches the
+// page; the new page's list takes its first entry and keeps the mode armed
+// with it (the paths and grass page arms the pavement or grass mode).
+TEST_F(LiveGuiTest, TheSceneryPanelsTabsSwitchWhileItsModeIsArmed) {
+    Start(true);
+    PressKey(kKeyS);
+    ASSERT_TRUE(Gui().IsDialogOpen("SceneryPanel"));
+    ui::GuiDialog* panel = Template("SceneryPanel");
+    ASSERT_NE(panel, nullptr);
+    ui::GuiTabWindow* tabs = FindTabWindow(panel->children);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->tabs.size(), 7u);
+    const foundation::Rect& page = tabs->tabs[0]->rect;
+    Click(page.left + 180 + 16, page.top + 30 + 12);  // the furniture page's first thumbnail
+    ASSERT_EQ(Gui().CurrentMode(), ui::kModePlaceScenery) << "the thumbnail arms the scenery mode";
+    for (const std::size_t chosen : {std::size_t{2}, std::size_t{1}, std::size_t{4}}) {
+        const foundation::Rect& r = tabs->tabs[chosen]->rect;
+        Click(r.left + 11, r.top + 10);
+        EXPECT_EQ(tabs->current, tabs->tabs[chosen]) << "a click on tab " << chosen << "'s button";
+        const std::int32_t armed = Gui().CurrentMode();
+        EXPECT_TRUE(chosen == 1 ? armed == ui::kModePlacePavement || armed == ui::kModePlaceGrass
+                                : armed == ui::kModePlaceScenery)
+            << "tab " << chosen << " leaves mode " << armed;
+    }
+}
+
+// The options box's camera button enters the camera mode, which hides the
+// radar and the progress panel; the camera controls' own button leaves it
+// and shows both again.
+TEST_F(LiveGuiTest, LeavingTheCameraModeByItsButtonShowsTheRadarAgain) {
+    Start(true);
+    ui::Radar& radar = Gui().RadarPanel();
+    ASSERT_TRUE(radar.Built() && radar.shown);
+    PressKey(kKeyEscape);
+    ASSERT_TRUE(Gui().IsDialogOpen("InGameOptions"));
+    Click(200 + 80, 150 + 214);  // the options box's camera button at (20, 200)
+    ASSERT_EQ(Gui().CurrentMode(), ui::kModeCamera);
+    ASSERT_TRUE(Gui().IsDialogOpen("CameraControls"));
+    EXPECT_FALSE(radar.shown);
+    EXPECT_FALSE(Gui().ProgressShown());
+    Click(200 + 220, 440 + 25);  // the controls' back button at (160, 10)
+    EXPECT_EQ(Gui().CurrentMode(), ui::kModeDefault);
+    EXPECT_FALSE(Gui().IsDialogOpen("CameraControls"));
+    EXPECT_TRUE(radar.shown) << "the radar comes back with the default mode";
+    EXPECT_TRUE(Gui().ProgressShown());
+}
+
+// The in-game screen's switch sets the buttons that depend on the resort:
+// the cleaners' browser instead of their icon while no cleaner works there,
+// the ferry panel's picture by whether a ferry building stands; and a
+// rebuilt screen starts with the message list hidden.
+TEST_F(LiveGuiTest, TheScreenSwitchSetsTheStaffAndFerryButtonsAndHidesTheMessageList) {
+    Start(true);
+    std::vector<ui::GuiButton*> bar;
+    ui::GuiDialog* box = Template("ResortBar");
+    ASSERT_NE(box, nullptr);
+    for (ui::GuiWidget* child : box->children) {
+        bar.push_back(dynamic_cast<ui::GuiButton*>(child));
+        ASSERT_NE(bar.back(), nullptr);
+    }
+    ASSERT_EQ(bar.size(), 4u);
+    const world::World& world = *GetWorld();
+    ASSERT_EQ(GetObjectManager()->CountOfType(11), 0u) << "scenario 1 starts without cleaners";
+    EXPECT_FALSE(bar[1]->visible) << "no cleaner: the icon is hidden";
+    EXPECT_TRUE(bar[2]->visible) << "and the browser shown";
+    const bool ferry = world::World::CountBuildings(world, 12) > 0;
+    EXPECT_EQ(bar[0]->imageName, ferry ? "UI3_bar_blob_ship" : "UI3_bar_blob_coach");
+
+    Gui().ShowTickerList(true);
+    ASSERT_TRUE(Gui().TickerListShown());
+    game_->screenRebuildRequested = 1;
+    Frame(400, 300);
+    EXPECT_FALSE(Gui().TickerListShown()) << "the new screen's message list is closed";
+}
+
+// The scenery panel's minimise button pushes it aside and shows "UI3_sc_out"
+// on every button of that action; a thumbnail arming the scenery mode
+// brings the panel back, and the buttons show "UI3_sc_in" again.
+TEST_F(LiveGuiTest, ArmingTheSceneryModeBringsTheMinimisedPanelBackWithItsButtonImage) {
+    Start(true);
+    PressKey(kKeyS);
+    ASSERT_TRUE(Gui().IsDialogOpen("SceneryPanel"));
+    ui::GuiDialog* panel = Template("SceneryPanel");
+    ui::GuiDialog* box = Template("ResortBar");
+    ASSERT_TRUE(panel != nullptr && box != nullptr && box->children.size() == 4u);
+    auto* minimise = dynamic_cast<ui::GuiButton*>(box->children[3]);
+    ASSERT_NE(minimise, nullptr);
+    const foundation::Rect open_at = panel->rect;
+    Click(open_at.left + 30, open_at.top + 180);  // the panel's minimise button at (10, 165)
+    for (int n = 0; n < 40; ++n) {
+        Frame(400, 300);
+    }
+    ASSERT_EQ(Gui().GetDialogSlideState("SceneryPanel"), 1);
+    EXPECT_EQ(minimise->imageName, "UI3_sc_out");
+    const foundation::Rect down_at = panel->rect;
+    ASSERT_GT(down_at.left, open_at.left) << "pushed aside";
+    Click(down_at.left + 180 + 16, down_at.top + 30 + 12);  // the first thumbnail, where it is now
+    ASSERT_EQ(Gui().RequestedMode(), ui::kModePlaceScenery);
+    for (int n = 0; n < 40; ++n) {
+        Frame(400, 300);
+    }
+    EXPECT_EQ(Gui().GetDialogSlideState("SceneryPanel"), 0);
+    EXPECT_LT(panel->rect.left, open_at.left + 2) << "the panel slid back";
+    EXPECT_EQ(minimise->imageName, "UI3_sc_in");
 }
 
 }  // namespace
