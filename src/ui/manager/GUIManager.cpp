@@ -448,6 +448,23 @@ void GUIManager::Draw() {
         return;
     }
     const bool world = core_ != nullptr && core_->WorldExists();
+    if (!world) {
+        // The menus draw their dialogs straight onto the frame: what they do
+        // not cover shows the screen's background, not an older frame.
+        renderer_->SetTarget(0);
+        renderer_->surfaceMode = 1;
+        renderer_->FillRect({0, 0, renderer_->width, renderer_->height}, kScreenBackground);
+    }
+    if (world && currentMode_ != kModeNone && renderer_->panelHeight > 0) {
+        // The strip below the map view, which the world leaves alone: the
+        // screen's background again in every frame, before the GUI draws
+        // there, so that nothing drawn before (the loading bar, outlines, an
+        // older screen) stays.
+        renderer_->SetTarget(0);
+        renderer_->surfaceMode = 1;
+        renderer_->FillRect({0, renderer_->height - renderer_->panelHeight, renderer_->width, renderer_->height},
+                            kScreenBackground);
+    }
     renderer_->surfaceMode = world ? 1 : 0;
     if (mode_) {
         mode_->DrawWorld();
