@@ -353,5 +353,44 @@ TEST_F(LiveGuiTest, ArmingTheSceneryModeBringsTheMinimisedPanelBackWithItsButton
     EXPECT_EQ(minimise->imageName, "UI3_sc_in");
 }
 
+// Each frame starts from the screen's background where the GUI does not
+// draw: in the game the strip below the map view, where the loading bar was
+// drawn before the world; back in the main menu everywhere outside its box,
+// where the island was.
+TEST_F(LiveGuiTest, NoPixelOfAnEarlierScreenStaysWhereTheGuiDoesNotDraw) {
+    Start(true);
+    const render::Renderer& renderer = *game_->renderer;
+    ASSERT_EQ(renderer.panelHeight, 88);
+    const auto count_lit = [&](std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                               const foundation::Rect* except) {
+        std::int32_t lit = 0;
+        for (std::int32_t y = top; y < bottom; ++y) {
+            for (std::int32_t x = left; x < right; ++x) {
+                const bool skipped = except != nullptr && x >= except->left && x < except->right &&
+                                     y >= except->top && y < except->bottom;
+                lit += !skipped && Pixel(x, y) != 0 ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    std::int32_t map_lit = 0;
+    for (std::int32_t x = 0; x < renderer.width; x += 8) {
+        map_lit += Pixel(x, renderer.height / 2) != 0 ? 1 : 0;
+    }
+    ASSERT_GT(map_lit, 0) << "the island is drawn";
+    EXPECT_EQ(count_lit(0, renderer.height - renderer.panelHeight, renderer.width, renderer.height, nullptr), 0)
+        << "the strip under the map holds only the background";
+
+    game_->SetNextState(kStateMainMenu);
+    for (int n = 0; n < 10; ++n) {
+        Frame(400, 300);
+    }
+    ASSERT_TRUE(Gui().IsDialogOpen("MainMenu"));
+    ASSERT_EQ(Gui().OpenDialogs().size(), 1u);
+    const foundation::Rect menu = Gui().OpenDialogs().front().dialog->rect;
+    EXPECT_EQ(count_lit(0, 0, renderer.width, renderer.height, &menu), 0)
+        << "nothing of the island stays behind the menu";
+}
+
 }  // namespace
 }  // namespace tdm::game

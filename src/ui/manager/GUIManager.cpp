@@ -449,11 +449,14 @@ void GUIManager::Draw() {
     }
     const bool world = core_ != nullptr && core_->WorldExists();
     if (!world) {
-        // The menus draw their dialogs straight onto the frame: what they do
-        // not cover shows the screen's background, not an older frame.
+        // The menus draw their dialogs into the world's picture, which is
+        // then presented whole: what they do not cover shows the screen's
+        // background, not the island or a screen drawn before.
         renderer_->SetTarget(0);
-        renderer_->surfaceMode = 1;
-        renderer_->FillRect({0, 0, renderer_->width, renderer_->height}, kScreenBackground);
+        for (const std::uint8_t pass : {std::uint8_t{0}, std::uint8_t{1}}) {
+            renderer_->surfaceMode = pass;
+            renderer_->FillRect({0, 0, renderer_->width, renderer_->height}, kScreenBackground);
+        }
     }
     if (world && currentMode_ != kModeNone && renderer_->panelHeight > 0) {
         // The strip below the map view, which the world leaves alone: the
