@@ -30,7 +30,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-from window_checks import FAILURES, capture, check, differing_pixels, game_window, log_messages, poll
+from window_checks import (FAILURES, capture, check, click, differing_pixels, game_window, log_messages,  # noqa: E402
+                           move, poll, start_scripted_game)
 
 SCREEN = (800, 600)
 MAP_BOTTOM = 512  # the map view leaves 88 rows below it at 800 pixels wide
@@ -87,21 +88,6 @@ def opaque_cursor_pixels():
         x11.XCloseDisplay(display)
 
 
-def pointer_to(window, point):
-    # No window manager gives the window the focus, which the game's input wants.
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(point[0]), str(point[1])], check=True)
-    time.sleep(0.4)
-
-
-def click(window, point):
-    pointer_to(window, point)
-    subprocess.run(["xdotool", "mousedown", "1"], check=True)
-    time.sleep(0.2)
-    subprocess.run(["xdotool", "mouseup", "1"], check=True)
-    time.sleep(0.6)
-
-
 def strip_pixels(path):
     """The distinct colours of the strip under the map in a capture (as
     ImageMagick's histogram lines)."""
@@ -118,23 +104,11 @@ def main(argv):
     parser.add_argument("--keep", action="store_true", help="keep the work directory and its captures")
     args = parser.parse_args(argv)
     shutil.rmtree(args.work, ignore_errors=True)
-    game = os.path.join(args.work, "game")
-    os.makedirs(game)
-    subprocess.run([sys.executable, os.path.join(args.fixtures, "game_pack.py"), args.pack, game, "radar"],
-                   check=True)
-    script = os.path.join(args.work, "live_gui.txt")
-    with open(script, "w") as handle:
-        handle.write(SCRIPT)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
-    env.update({"SDL_VIDEODRIVER": "x11", "SDL_AUDIO_DRIVER": "dummy", "TDM_PLAYMOVIE": "0",
-                "TMPDIR": os.path.join(args.work, "tmp")})
-    os.makedirs(env["TMPDIR"])
-    process = subprocess.Popen([args.program, "--game-dir", game, "--no-settings", "--script", script], cwd=game,
-                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    process, game = start_scripted_game(args.program, args.pack, args.fixtures, args.work, "radar", SCRIPT)
     ready = poll(lambda: any("e2e ready" in line for line in log_messages(game)), time.time() + 60)
     window = game_window() if ready else None
     if check(window is not None, "the in-game screen is up in one game window"):
-        pointer_to(window, (400, 300))
+        move(window, (400, 300), 0.4)
         opaque = opaque_cursor_pixels()
         check(opaque is not None and opaque > 0,
               "the pointer over the map shows a cursor (opaque cursor pixels: %s)" % opaque)
@@ -148,17 +122,17 @@ def main(argv):
         folded = os.path.join(args.work, "radar_folded.png")
         unfolded = os.path.join(args.work, "radar_unfolded.png")
         area = (MINIMAP[2] - MINIMAP[0]) * (MINIMAP[3] - MINIMAP[1])
-        click(window, RADAR_BUTTON)
+        click(window, RADAR_BUTTON, 0.6)
         if check(capture(window, folded), "the window is captured after the first click"):
             changed = differing_pixels(shot, folded, MINIMAP)
             check(changed is not None and changed > area // 2,
                   "the radar's button folds the minimap away (%s of %d pixels changed)" % (changed, area))
-        click(window, RADAR_BUTTON)
+        click(window, RADAR_BUTTON, 0.6)
         if check(capture(window, unfolded), "the window is captured after the second click"):
             changed = differing_pixels(shot, unfolded, MINIMAP)
             check(changed is not None and changed < area // 20,
                   "a second click shows the minimap again (%s pixels differ)" % changed)
-        pointer_to(window, (400, 300))
+        move(window, (400, 300), 0.4)
     try:
         _, errors = process.communicate(timeout=90)
     except subprocess.TimeoutExpired:

@@ -38,7 +38,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 import gui_scripts  # noqa: E402  (the panels' rectangles)
 
-from window_checks import FAILURES, capture, check, differing_pixels, game_window, log_messages, poll
+from window_checks import (FAILURES, capture, check, click, differing_pixels, focus, game_window, log_messages,  # noqa: E402
+                           move, poll)
 
 DEADLINE_SECONDS = 120
 # The main menu's "New game" button (gui_scripts.GAME_SCREENS["main_menu"]:
@@ -59,25 +60,6 @@ MAP_POINTS = sorted(((x, y) for x in range(300, 581, 40) for y in range(240, 421
                     key=lambda p: (p[0] - 440) ** 2 + (p[1] - 330) ** 2)
 # The fixture's scenery items (installation.SCENERY_ITEMS) the probe looks for.
 PROBED_SCENERY = ("palmtree", "bench", "flowerbed")
-
-
-def focus(window):
-    # No window manager gives the window the focus, which the game's input wants.
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-
-
-def move(window, point):
-    focus(window)
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(point[0]), str(point[1])], check=True)
-    time.sleep(0.3)
-
-
-def click(window, point):
-    move(window, point)
-    subprocess.run(["xdotool", "mousedown", "1"], check=True)
-    time.sleep(0.2)
-    subprocess.run(["xdotool", "mouseup", "1"], check=True)
-    time.sleep(0.2)
 
 
 def key(window, name, hold=0.2):
