@@ -225,7 +225,7 @@ void GUIManager::SwitchScreen(const char* layout_file) {
         panel_->SetVisible(true);
         panel_->Invalidate();
     }
-    if (game::GetWorld() != nullptr) {
+    if (core_ != nullptr && core_->WorldExists()) {
         // The staff buttons by whether anyone of the class works here, and
         // the ferry panel by the resort's way of arrival.
         if (const object::Manager* objects = game::GetObjectManager()) {
