@@ -40,7 +40,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 import gui_scripts  # noqa: E402  (the scenery panel's rectangle)
-from window_checks import FAILURES, check, log_messages as messages  # noqa: E402
+from window_checks import FAILURES, check, log_messages as messages, start_scripted_game  # noqa: E402
 
 
 # The radar at (8, 8): its minimap (120 x 90) from (13, 27).
@@ -136,19 +136,7 @@ def main(argv):
         parser.add_argument(option, required=True)
     args = parser.parse_args(argv)
     shutil.rmtree(args.work, ignore_errors=True)
-    game = os.path.join(args.work, "game")
-    os.makedirs(game)
-    subprocess.run([sys.executable, os.path.join(args.fixtures, "game_pack.py"), args.pack, game, "radar"],
-                   check=True)
-    script = os.path.join(args.work, "in_game.txt")
-    with open(script, "w") as handle:
-        handle.write(SCRIPT)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
-    env.update({"SDL_VIDEODRIVER": "x11", "SDL_AUDIO_DRIVER": "dummy", "TDM_PLAYMOVIE": "0",
-                "TMPDIR": os.path.join(args.work, "tmp")})
-    os.makedirs(env["TMPDIR"])
-    process = subprocess.Popen([args.program, "--game-dir", game, "--no-settings", "--script", script], cwd=game,
-                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    process, game = start_scripted_game(args.program, args.pack, args.fixtures, args.work, "radar", SCRIPT)
     # While the options box is shown: a capture of the window, its rectangle
     # against the offscreen golden picture.
     deadline = time.time() + 60

@@ -9,8 +9,9 @@ fixture pack (SDL_VIDEODRIVER=x11, SDL_AUDIO_DRIVER=dummy, TDM_PLAYMOVIE=0).
 Once a capture of the window (ImageMagick's `import -window`) equals the
 main-menu golden, xdotool clicks "New game" and waits for the island to
 replace the menu; the key B opens the build panel (its rectangle changes),
-a click picks the first thumbnail of the first tab and one on the panel's
-place button enters the building mode, which shows the box
+a click on the second tab's button shows the food page (the first
+scenario's hotels page is empty), one picks its first thumbnail and one on
+the panel's place button enters the building mode, which shows the box
 "CancelBuildMode" (its rectangle changes). Over the map the ghost and its
 footprint marks show (the picture around the pointer changes as it moves),
 Space turns the ghost, and a click on the map is logged as "command: @N
@@ -37,7 +38,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 import gui_scripts  # noqa: E402  (the panels' rectangles)
 
-from window_checks import FAILURES, capture, check, differing_pixels, game_window, log_messages, poll
+from window_checks import (FAILURES, capture, check, click, differing_pixels, focus, game_window, log_messages,  # noqa: E402
+                           move, poll)
 
 DEADLINE_SECONDS = 120
 # The main menu's "New game" button (gui_scripts.GAME_SCREENS["main_menu"]:
@@ -48,6 +50,8 @@ NEW_GAME_BUTTON = (200 + 40 + 60, 150 + 70 + 14)
 # (270, 165) (120 x 28).
 _BX, _BY = gui_scripts.BUILD_PANEL[:2]
 FIRST_THUMBNAIL = (_BX + gui_scripts.PANEL_LIST_LEFT + 16, _BY + gui_scripts.PANEL_LIST_TOP + 12)
+# The second tab's button (22 x 20) at the top of its page, TAB_STEP pixels right of the first.
+FOOD_TAB = (_BX + gui_scripts.TAB_STEP + 11, _BY + 10)
 PLACE_BUTTON = (_BX + 270 + 60, _BY + 165 + 14)
 # Points of the map clear of the panels and the radar, nearest the centre
 # first: the building mode's (the build panel is closed then) and the
@@ -56,25 +60,6 @@ MAP_POINTS = sorted(((x, y) for x in range(300, 581, 40) for y in range(240, 421
                     key=lambda p: (p[0] - 440) ** 2 + (p[1] - 330) ** 2)
 # The fixture's scenery items (installation.SCENERY_ITEMS) the probe looks for.
 PROBED_SCENERY = ("palmtree", "bench", "flowerbed")
-
-
-def focus(window):
-    # No window manager gives the window the focus, which the game's input wants.
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-
-
-def move(window, point):
-    focus(window)
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(point[0]), str(point[1])], check=True)
-    time.sleep(0.3)
-
-
-def click(window, point):
-    move(window, point)
-    subprocess.run(["xdotool", "mousedown", "1"], check=True)
-    time.sleep(0.2)
-    subprocess.run(["xdotool", "mouseup", "1"], check=True)
-    time.sleep(0.2)
 
 
 def key(window, name, hold=0.2):
@@ -137,6 +122,7 @@ def run(args, window, game, work, deadline):
         return capture(window, panel) and (differing_pixels(island, panel, gui_scripts.BUILD_PANEL) or 0) > 2000
     if not check(poll(panel_shown, deadline), "B opens the build panel"):
         return
+    click(window, FOOD_TAB)
     click(window, FIRST_THUMBNAIL)
     click(window, PLACE_BUTTON)
     mode = os.path.join(work, "building_mode.png")

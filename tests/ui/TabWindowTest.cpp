@@ -139,19 +139,22 @@ TEST_F(TabWindowTest, ADefineAddsItsFirstChildAsTheTabAndTheWheelReachesAnUnshow
     EXPECT_EQ(log_, (std::vector<std::string>{"page wheel -240"}));
 }
 
+// The pack's "ui_icons" has one direction of four frames, "ui_logo" one
+// frame: the selected tab shows frame 1 of a picture with several frames,
+// the single frame either way.
 TEST_F(TabWindowTest, TheButtonShowsFrameSelectedCappedAtItsLastAndRepaintsOnlyOnChange) {
     const struct {
         const char* sprite;
         std::int32_t selected;
-    } cases[] = {{"ui_icons", 0}, {"ui_icons", 1}, {"ui_logo", 0}, {"ui_logo", 1}};
+        std::int32_t frame;
+    } cases[] = {{"ui_icons", 0, 0}, {"ui_icons", 1, 1}, {"ui_logo", 0, 0}, {"ui_logo", 1, 0}};
     for (const auto& c : cases) {
         GuiTab tab({0, 0, 20, 20}, c.sprite);
         ASSERT_NE(tab.button, nullptr);
         tab.SetVisible(c.selected == 1);
         tab.Draw();
         EXPECT_EQ(tab.drawnState, c.selected);
-        const std::int32_t frames = world_.bank.SpriteMetricsOf(c.sprite).directions;
-        EXPECT_EQ(tab.button->frame, c.selected < frames ? c.selected : frames - 1) << c.sprite;
+        EXPECT_EQ(tab.button->frame, c.frame) << c.sprite << " selected " << c.selected;
         tab.Invalidate();
         EXPECT_EQ(tab.drawnState, 3);
     }

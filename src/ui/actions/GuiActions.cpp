@@ -259,6 +259,7 @@ void ToggleCamera(const Scope& scope, GUIManager& gui) {
     }
     gui.CloseDialog("CameraControls");
     gui.RequestMode(kModeDefault);
+    gui.SetRadarShown(true);
     if (scope.core == nullptr || !scope.core->IsSandbox()) {
         gui.ShowProgressPanel();
     }

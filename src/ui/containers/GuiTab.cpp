@@ -4,9 +4,9 @@
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
-#include "render/canvas/LiveCanvas.h"
 #include "render/sprite/SpriteBank.h"
 #include "ui/UiCounters.h"
+#include "ui/controls/ControlSprites.h"
 #include "ui/controls/ControlValues.h"
 #include "ui/manager/GUIManager.h"
 
@@ -67,12 +67,12 @@ void GuiTab::Draw() {
     if (drawnState != selected) {
         gButtonDrawn.Bump();
     }
-    render::LiveCanvas canvas;
     if (button != nullptr && drawnState != selected) {
-        const std::int32_t handle = canvas.AddInstance(button);
-        const std::int32_t frames = canvas.InstanceMetrics(handle).directions;
-        canvas.SetFrame(handle, selected < frames ? selected : std::max(frames - 1, 0));
-        canvas.DrawInstance(handle, rect.left, rect.top, 0, kButtonDepth);
+        // The frames of the current animation: frame 0 unselected, 1 selected;
+        // a single frame shows in both states. The frame is held, not played.
+        const std::int32_t frames = ControlSpriteFrames(button);
+        DrawControlSprite(button, selected < frames ? selected : std::max(frames - 1, 0), rect.left, rect.top,
+                          kButtonDepth);
     }
     drawnState = selected;
     if (selected == 1) {
@@ -151,7 +151,9 @@ bool GuiTab::HandleTabMouse(std::int32_t x, std::int32_t y, std::int32_t state, 
     GuiLeaf::MouseEvent(x, y, state);
     hovered = state != kStateTakenAbove && HitTest(x, y);
     if (!is_current) {
-        return hovered && state == 1;
+        // Another tab is chosen by its button picture: the pages of a tab
+        // window overlap, each reaching from its button across the window.
+        return state == 1 && hovered && ButtonHit(x, y);
     }
     if (FirstMouseEvent(children, x, y, state)) {
         return true;
@@ -162,6 +164,15 @@ bool GuiTab::HandleTabMouse(std::int32_t x, std::int32_t y, std::int32_t state, 
         }
     }
     return false;
+}
+
+bool GuiTab::ButtonHit(std::int32_t x, std::int32_t y) const {
+    if (button == nullptr) {
+        return true;
+    }
+    const auto width = static_cast<std::int32_t>(button->FrameWidth());
+    const auto height = static_cast<std::int32_t>(button->FrameHeight());
+    return x >= rect.left && x < rect.left + width && y >= rect.top && y < rect.top + height;
 }
 
 // ---- GuiTabWindow.

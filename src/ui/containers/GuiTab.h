@@ -57,6 +57,9 @@ public:
     // takes applies the page), another tab answers whether its button was
     // pressed.
     bool HandleTabMouse(std::int32_t x, std::int32_t y, std::int32_t state, bool is_current);
+    // Whether (x, y) lies on the button picture at the tab's top left corner
+    // (the whole tab without a picture).
+    bool ButtonHit(std::int32_t x, std::int32_t y) const;
 };
 
 class GuiTabWindowData : public GuiWidget {

@@ -23,6 +23,7 @@
 #include "ui/actions/GuiActions.h"
 #include "ui/containers/GuiDialog.h"
 #include "ui/containers/GuiMainItem.h"
+#include "ui/controls/GuiButton.h"
 #include "ui/input/Cursor.h"
 #include "ui/input/Input.h"
 #include "ui/manager/GuiManagerSlots.h"
@@ -187,6 +188,7 @@ void GUIManager::ClearScreen() {
     if (sound_ != nullptr) {
         sound_->SetMusicPanelOpen(false);
     }
+    ShowTickerList(false);
     if (tooltipOwner_ != nullptr) {
         tooltip_.Hide();
         tooltipOwner_ = nullptr;
@@ -223,6 +225,16 @@ void GUIManager::SwitchScreen(const char* layout_file) {
         panel_->SetVisible(true);
         panel_->Invalidate();
     }
+    if (core_ != nullptr && core_->WorldExists()) {
+        // The staff buttons by whether anyone of the class works here, and
+        // the ferry panel by the resort's way of arrival.
+        if (const object::Manager* objects = game::GetObjectManager()) {
+            for (const std::int32_t class_id : {9, 11, 8, 7, 12, 10}) {
+                SelectStaffTab(class_id, objects->CountOfType(static_cast<std::uint8_t>(class_id)) > 0);
+            }
+        }
+        RefreshFerryPanel();
+    }
     ApplyScreenLayout();
     progress_.Relayout(ScreenWidth(), ScreenHeight());
     radar_.UpdateViewRect();
@@ -240,6 +252,7 @@ void GUIManager::RequestMode(std::int32_t number) {
         if (IsDialogOpen("SceneryPanel") && GetDialogSlideState("SceneryPanel") == 1) {
             SlideDialog("SceneryPanel", kSlideBack, 1.0f, 0);
             SetDialogSlideState("SceneryPanel", 0);
+            SetButtonImage("MinSceneryPanel", "UI3_sc_in");
         }
     }
     if (number == kModeNone && renderer_ != nullptr) {
@@ -397,12 +410,25 @@ void GUIManager::Update(float dt) {
         mode_->Update(dt);
     }
     ApplyPendingScreenSize();
-    radar_.TrackCamera();
     if (tooltipWarm_ > 0.0f) {
         tooltipWarm_ = std::max(0.0f, tooltipWarm_ - dt);
     }
     if (sound_ != nullptr) {
         sound_->UpdateMusicPlayer(dt);
+    }
+    // The panels' collapse buttons fire only from their ticks (they start
+    // fired and a tick lets them go), as the progress content's own buttons.
+    if (radar_.shown && radar_.Built()) {
+        radar_.button->Tick(dt);
+    }
+    radar_.TrackCamera();
+    if (progress_.shown) {
+        if (progress_.button) {
+            progress_.button->Tick(dt);
+        }
+        if (progress_.content != nullptr) {
+            progress_.content->Tick(dt);
+        }
     }
     if (credits_) {
         credits_->Update(dt);
@@ -422,6 +448,26 @@ void GUIManager::Draw() {
         return;
     }
     const bool world = core_ != nullptr && core_->WorldExists();
+    if (!world) {
+        // The menus draw their dialogs into the world's picture, which is
+        // then presented whole: what they do not cover shows the screen's
+        // background, not the island or a screen drawn before.
+        renderer_->SetTarget(0);
+        for (const std::uint8_t pass : {std::uint8_t{0}, std::uint8_t{1}}) {
+            renderer_->surfaceMode = pass;
+            renderer_->FillRect({0, 0, renderer_->width, renderer_->height}, kScreenBackground);
+        }
+    }
+    if (world && currentMode_ != kModeNone && renderer_->panelHeight > 0) {
+        // The strip below the map view, which the world leaves alone: the
+        // screen's background again in every frame, before the GUI draws
+        // there, so that nothing drawn before (the loading bar, outlines, an
+        // older screen) stays.
+        renderer_->SetTarget(0);
+        renderer_->surfaceMode = 1;
+        renderer_->FillRect({0, renderer_->height - renderer_->panelHeight, renderer_->width, renderer_->height},
+                            kScreenBackground);
+    }
     renderer_->surfaceMode = world ? 1 : 0;
     if (mode_) {
         mode_->DrawWorld();
@@ -470,10 +516,10 @@ void GUIManager::Draw() {
 void GUIManager::ShowGameCursor(bool shown) {
     gFrame.Bump();
     gameCursorShown_ = shown;
-    if (!shown) {
-        if (Cursor* cursor = game::GetCursor()) {
-            cursor->SetHidden(true);
-        }
+    // Shown again as it was hidden: a state that hid the cursor while it
+    // built its screen gives it back to the player.
+    if (Cursor* cursor = game::GetCursor()) {
+        cursor->SetHidden(!shown);
     }
 }
 

@@ -80,6 +80,9 @@ struct DialogEntry {
     object::Base* owner = nullptr;  // may be null
 };
 
+// The colour of the screen where neither the world nor the GUI draws.
+inline constexpr std::uint16_t kScreenBackground = 0x0000;
+
 // The number of script values, and the ones with fixed meanings.
 inline constexpr std::int32_t kScriptValueCount = 13;
 

@@ -239,7 +239,8 @@ bool Radar::HandlePointer(std::int32_t x, std::int32_t y, std::int32_t left_stat
 void Radar::JumpCamera(std::int32_t x, std::int32_t y) const {
     gRadar.Bump();
     render::MapView* map = game::GetMapView();
-    if (!image || map == nullptr || map->camera.map_width <= 128 || map->camera.map_height <= 64) {
+    const render::Renderer* renderer = game::GetRenderer();
+    if (!image || map == nullptr) {
         return;
     }
     const foundation::Rect& i = image->rect;
@@ -248,14 +249,28 @@ void Radar::JumpCamera(std::int32_t x, std::int32_t y) const {
     if (iw <= 0 || ih <= 0) {
         return;
     }
-    // The view's top-left corner so that the point is its centre, back through TrackCamera's mapping.
-    const float corner_x = static_cast<float>(x - i.left) - static_cast<float>(view.right - view.left) / 2.0f;
-    const float corner_y = static_cast<float>(y - i.top) - static_cast<float>(view.bottom - view.top) / 2.0f;
-    const float cx =
-        corner_x / static_cast<float>(iw) * static_cast<float>(map->camera.map_width - 128) + 64.0f;
-    const float cy =
-        corner_y / static_cast<float>(ih) * static_cast<float>(map->camera.map_height - 64) + 32.0f;
-    map->SetCameraTarget(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy));
+    // The point becomes the view box's centre: its corner, as a share of
+    // the minimap, is that share of the map picture.
+    const std::int32_t corner_x = x - (view.right - view.left) / 2 - i.left;
+    const std::int32_t corner_y = y - (view.bottom - view.top) / 2 - i.top;
+    auto target_x = static_cast<std::int32_t>(static_cast<double>(corner_x) / static_cast<double>(iw) *
+                                              static_cast<double>(map->camera.map_width));
+    auto target_y = static_cast<std::int32_t>(static_cast<double>(corner_y) / static_cast<double>(ih) *
+                                              static_cast<double>(map->camera.map_height));
+    // Zoomed out the view shows twice the screen, zoomed in half of it: the
+    // corner moves by a quarter of the screen so that the centre stays.
+    if (renderer != nullptr) {
+        const auto quarter_w = static_cast<std::int32_t>(static_cast<std::uint32_t>(renderer->width) / 4u);
+        const auto quarter_h = static_cast<std::int32_t>(static_cast<std::uint32_t>(renderer->height) / 4u);
+        if (renderer->zoomLevel == 2) {
+            target_x -= quarter_w;
+            target_y -= quarter_h;
+        } else if (renderer->zoomLevel == 0) {
+            target_x += quarter_w;
+            target_y += quarter_h;
+        }
+    }
+    map->SetCameraTarget(target_x, target_y);
 }
 
 void Radar::DrawPanel() {
