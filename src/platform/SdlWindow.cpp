@@ -104,9 +104,9 @@ struct TextureLayout {
     Pixel32Order order;
 };
 constexpr TextureLayout kTextureLayouts[] = {{SDL_PIXELFORMAT_XRGB8888, Pixel32Order::kXrgb},
-                                       {SDL_PIXELFORMAT_ARGB8888, Pixel32Order::kXrgb},
-                                       {SDL_PIXELFORMAT_XBGR8888, Pixel32Order::kXbgr},
-                                       {SDL_PIXELFORMAT_ABGR8888, Pixel32Order::kXbgr}};
+                                             {SDL_PIXELFORMAT_ARGB8888, Pixel32Order::kXrgb},
+                                             {SDL_PIXELFORMAT_XBGR8888, Pixel32Order::kXbgr},
+                                             {SDL_PIXELFORMAT_ABGR8888, Pixel32Order::kXbgr}};
 
 bool RendererTakes(SDL_Renderer* renderer, SDL_PixelFormat format) {
     const auto* formats = static_cast<const SDL_PixelFormat*>(
