@@ -7,10 +7,19 @@
 // child process (fork without exec), as a start-up runs once per process;
 // both sides pay the same fork, so they compare in the same run. The start-up
 // runs as a headless host does, so no display is opened.
+// Last, the real program from exec to its host's "init done" (the launcher,
+// which starts the host and waits for it, and the host's start-up with
+// --no-entry), beside the JSON parse in a forked child, in the same run:
+// target at most 2 times the parse. Both pay the loading of the shared
+// libraries they use; the program pays for the movie's only when one plays.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +35,7 @@
 
 #include <sstream>
 
+#include "CompareWithReference.h"
 #include "foundation/TextConversion.h"
 #include "tidemoor/PlayScenario.h"
 #include "tidemoor/StartUp.h"
@@ -141,5 +151,47 @@ void BM_ParsePackJsonAndDecodeMapPngs(benchmark::State& state) {
     state.counters["documents"] = static_cast<double>(documents.size());
 }
 BENCHMARK(BM_ParsePackJsonAndDecodeMapPngs)->Unit(benchmark::kMillisecond);
+
+// Runs the real program to its host's "init done" and back; true when it
+// exits with 0.
+bool ExecToInitDone() {
+    const std::string game = kGame.string();
+    std::vector<std::string> words = {TDM_STARTUP_BENCH_PROGRAM, "--game-dir", game, "--no-entry", "--no-settings"};
+    std::vector<char*> arguments;
+    for (std::string& word : words) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
+    // The launcher's and the host's console lines go nowhere.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, TDM_STARTUP_BENCH_PROGRAM, &quiet, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
+        return false;
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_ExecToInitDoneBesideParsePackJson(benchmark::State& state) {
+    ::unsetenv("TDM_HEADLESS");
+    const std::vector<std::filesystem::path> documents = PackJson();
+    bool failed = false;
+    CompareWithReference(
+        state, [&failed] { return failed |= !ExecToInitDone(); },
+        [&state, &documents] {
+            RunInChild(state, [&documents] { return ParseAll(documents) > 0 ? 0 : 1; });
+            return true;
+        },
+        2.0, "exec to \"init done\" at most 2 times the parse of the pack's JSON");
+    if (failed) {
+        state.SkipWithError("the program did not reach \"init done\" with exit 0");
+    }
+}
+BENCHMARK(BM_ExecToInitDoneBesideParsePackJson)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,17 +4,17 @@
 #include <deque>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/MovieLibraries.h"
 
 namespace tdm::platform {
 
 namespace {
+
+// The loaded libraries; set by the first Open that loads them, before any
+// decoder exists.
+const MovieLibraries* g_libraries = nullptr;
+
+const MovieLibraries& Ff() { return *g_libraries; }
 
 // What FFmpeg may use for an intro movie, and nothing else.
 constexpr const char* kDemuxer = "mpeg";
@@ -23,7 +23,7 @@ constexpr const char* kDecoders = "mpeg1video,mpeg2video,mp1,mp1float,mp2,mp2flo
 
 std::string AvErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Ff().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -34,7 +34,7 @@ bool IsMpegAudio(AVCodecID id) { return id == AV_CODEC_ID_MP1 || id == AV_CODEC_
 
 struct MovieDecoder::Impl {
     struct FrameFree {
-        void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+        void operator()(AVFrame* frame) const { Ff().av_frame_free(&frame); }
     };
     using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 
@@ -57,12 +57,12 @@ struct MovieDecoder::Impl {
     bool audioDone = false;
 
     ~Impl() {
-        swr_free(&resampler);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        avformat_close_input(&format);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
+        Ff().swr_free(&resampler);
+        Ff().avcodec_free_context(&video);
+        Ff().avcodec_free_context(&audio);
+        Ff().avformat_close_input(&format);
+        Ff().av_packet_free(&packet);
+        Ff().av_frame_free(&frame);
     }
 };
 
@@ -70,32 +70,36 @@ MovieDecoder::MovieDecoder() : impl_(std::make_unique<Impl>()) {}
 MovieDecoder::~MovieDecoder() = default;
 
 std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, std::string& error) {
+    g_libraries = LoadMovieLibraries(error);
+    if (g_libraries == nullptr) {
+        return nullptr;
+    }
     // A damaged movie makes FFmpeg talk on standard error; the caller logs
     // what matters.
-    av_log_set_level(AV_LOG_QUIET);
+    Ff().av_log_set_level(AV_LOG_QUIET);
     std::unique_ptr<MovieDecoder> decoder(new MovieDecoder());
     Impl& impl = *decoder->impl_;
-    impl.packet = av_packet_alloc();
-    impl.frame = av_frame_alloc();
-    impl.format = avformat_alloc_context();
+    impl.packet = Ff().av_packet_alloc();
+    impl.frame = Ff().av_frame_alloc();
+    impl.format = Ff().avformat_alloc_context();
     if (impl.packet == nullptr || impl.frame == nullptr || impl.format == nullptr) {
         error = "out of memory";
         return nullptr;
     }
-    const AVInputFormat* demuxer = av_find_input_format(kDemuxer);
+    const AVInputFormat* demuxer = Ff().av_find_input_format(kDemuxer);
     if (demuxer == nullptr) {
         // Without it FFmpeg would guess the format from the file.
         error = "FFmpeg has no MPEG program-stream demuxer";
         return nullptr;
     }
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
-    av_dict_set(&options, "format_whitelist", kDemuxer, 0);
-    av_dict_set(&options, "codec_whitelist", kDecoders, 0);
+    Ff().av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
+    Ff().av_dict_set(&options, "format_whitelist", kDemuxer, 0);
+    Ff().av_dict_set(&options, "codec_whitelist", kDecoders, 0);
     // The "file:" prefix keeps a name with a colon from naming a protocol.
     const std::string url = "file:" + path;
-    const int opened = avformat_open_input(&impl.format, url.c_str(), demuxer, &options);
-    av_dict_free(&options);
+    const int opened = Ff().avformat_open_input(&impl.format, url.c_str(), demuxer, &options);
+    Ff().av_dict_free(&options);
     if (opened < 0) {
         error = AvErrorText(opened);
         return nullptr;  // avformat_open_input freed the context
@@ -106,7 +110,7 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& path, std::s
 bool MovieDecoder::Probe(std::int64_t bytes, std::string& error) {
     Impl& impl = *impl_;
     impl.format->probesize = std::max<std::int64_t>(bytes, 32);
-    const int found = avformat_find_stream_info(impl.format, nullptr);
+    const int found = Ff().avformat_find_stream_info(impl.format, nullptr);
     if (found < 0) {
         error = "no stream information: " + AvErrorText(found);
         return false;
@@ -128,16 +132,16 @@ bool MovieDecoder::Probe(std::int64_t bytes, std::string& error) {
     }
     auto open_decoder = [&](std::int32_t index, AVCodecContext*& context) {
         const AVStream* stream = impl.format->streams[index];
-        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-        context = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
-        if (context == nullptr || avcodec_parameters_to_context(context, stream->codecpar) < 0) {
+        const AVCodec* codec = Ff().avcodec_find_decoder(stream->codecpar->codec_id);
+        context = codec != nullptr ? Ff().avcodec_alloc_context3(codec) : nullptr;
+        if (context == nullptr || Ff().avcodec_parameters_to_context(context, stream->codecpar) < 0) {
             error = "no decoder";
             return false;
         }
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "codec_whitelist", kDecoders, 0);
-        const int result = avcodec_open2(context, codec, &options);
-        av_dict_free(&options);
+        Ff().av_dict_set(&options, "codec_whitelist", kDecoders, 0);
+        const int result = Ff().avcodec_open2(context, codec, &options);
+        Ff().av_dict_free(&options);
         if (result < 0) {
             error = "decoder: " + AvErrorText(result);
             return false;
@@ -149,7 +153,7 @@ bool MovieDecoder::Probe(std::int64_t bytes, std::string& error) {
     }
     if (audioIndex_ >= 0 && !open_decoder(audioIndex_, impl.audio)) {
         // A movie whose sound cannot be decoded still plays silently.
-        avcodec_free_context(&impl.audio);
+        Ff().avcodec_free_context(&impl.audio);
         impl.format->streams[audioIndex_]->discard = AVDISCARD_ALL;
         audioIndex_ = -1;
         error.clear();
@@ -158,7 +162,7 @@ bool MovieDecoder::Probe(std::int64_t bytes, std::string& error) {
     impl.videoBase = video->time_base;
     width_ = video->codecpar->width;
     height_ = video->codecpar->height;
-    const AVRational rate = av_guess_frame_rate(impl.format, const_cast<AVStream*>(video), nullptr);
+    const AVRational rate = Ff().av_guess_frame_rate(impl.format, const_cast<AVStream*>(video), nullptr);
     frameRate_ = rate.den > 0 ? av_q2d(rate) : 0.0;
     if (audioIndex_ >= 0) {
         sampleRate_ = impl.format->streams[audioIndex_]->codecpar->sample_rate;
@@ -235,15 +239,15 @@ bool MovieDecoder::Pump() {
         impl.audioDone = true;
         return false;
     }
-    const int read = av_read_frame(impl.format, impl.packet);
+    const int read = Ff().av_read_frame(impl.format, impl.packet);
     if (read < 0) {
         // The end of the file, or a cut or damaged one: the decoders give
         // out what they still hold.
         inputEnded_ = true;
-        avcodec_send_packet(impl.video, nullptr);
+        Ff().avcodec_send_packet(impl.video, nullptr);
         DrainVideo();
         if (impl.audio != nullptr) {
-            avcodec_send_packet(impl.audio, nullptr);
+            Ff().avcodec_send_packet(impl.audio, nullptr);
             DrainAudio();
         }
         impl.videoDone = true;
@@ -252,28 +256,28 @@ bool MovieDecoder::Pump() {
     }
     if (impl.packet->stream_index == videoIndex_) {
         // A damaged packet is skipped; the decoder resynchronises.
-        if (avcodec_send_packet(impl.video, impl.packet) >= 0) {
+        if (Ff().avcodec_send_packet(impl.video, impl.packet) >= 0) {
             DrainVideo();
         }
     } else if (impl.packet->stream_index == audioIndex_ && audioEnabled_) {
-        if (avcodec_send_packet(impl.audio, impl.packet) >= 0) {
+        if (Ff().avcodec_send_packet(impl.audio, impl.packet) >= 0) {
             DrainAudio();
         }
     }
-    av_packet_unref(impl.packet);
+    Ff().av_packet_unref(impl.packet);
     return true;
 }
 
 void MovieDecoder::DrainVideo() {
     Impl& impl = *impl_;
     const double step = frameRate_ > 0.0 ? 1.0 / frameRate_ : 0.04;
-    while (avcodec_receive_frame(impl.video, impl.frame) >= 0) {
-        Impl::FramePtr picture(av_frame_alloc());
+    while (Ff().avcodec_receive_frame(impl.video, impl.frame) >= 0) {
+        Impl::FramePtr picture(Ff().av_frame_alloc());
         if (picture == nullptr) {
-            av_frame_unref(impl.frame);
+            Ff().av_frame_unref(impl.frame);
             return;
         }
-        av_frame_move_ref(picture.get(), impl.frame);
+        Ff().av_frame_move_ref(picture.get(), impl.frame);
         // A picture without a time follows the last one.
         double time = impl.lastPictureTime + step;
         if (picture->best_effort_timestamp != AV_NOPTS_VALUE) {
@@ -287,26 +291,26 @@ void MovieDecoder::DrainVideo() {
 
 void MovieDecoder::DrainAudio() {
     Impl& impl = *impl_;
-    while (avcodec_receive_frame(impl.audio, impl.frame) >= 0) {
+    while (Ff().avcodec_receive_frame(impl.audio, impl.frame) >= 0) {
         if (impl.resampler == nullptr) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&impl.resampler, &stereo, AV_SAMPLE_FMT_FLT, sampleRate_, &impl.frame->ch_layout,
+            if (Ff().swr_alloc_set_opts2(&impl.resampler, &stereo, AV_SAMPLE_FMT_FLT, sampleRate_, &impl.frame->ch_layout,
                                     static_cast<AVSampleFormat>(impl.frame->format), impl.frame->sample_rate, 0,
                                     nullptr) < 0 ||
-                swr_init(impl.resampler) < 0) {
-                swr_free(&impl.resampler);
+                Ff().swr_init(impl.resampler) < 0) {
+                Ff().swr_free(&impl.resampler);
                 audioEnabled_ = false;
-                av_frame_unref(impl.frame);
+                Ff().av_frame_unref(impl.frame);
                 return;
             }
         }
-        const int capacity = swr_get_out_samples(impl.resampler, impl.frame->nb_samples);
+        const int capacity = Ff().swr_get_out_samples(impl.resampler, impl.frame->nb_samples);
         impl.samples.resize(static_cast<std::size_t>(std::max(capacity, 0)) * 2);
         auto* out = reinterpret_cast<std::uint8_t*>(impl.samples.data());
-        const int converted = swr_convert(impl.resampler, &out, capacity,
+        const int converted = Ff().swr_convert(impl.resampler, &out, capacity,
                                           const_cast<const std::uint8_t**>(impl.frame->extended_data),
                                           impl.frame->nb_samples);
-        av_frame_unref(impl.frame);
+        Ff().av_frame_unref(impl.frame);
         if (converted > 0) {
             audioTime_ += static_cast<double>(converted) / sampleRate_;
             if (onAudio_) {

@@ -10,6 +10,7 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "platform/PresentCheck.h"
+#include "platform/WidenFrame16.h"
 #include "platform/WindowEventPump.h"
 
 namespace tdm::platform {
@@ -21,7 +22,8 @@ struct WindowLayer {
     bool up = false;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    SDL_PixelFormat textureFormat = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_PixelFormat textureFormat = SDL_PIXELFORMAT_UNKNOWN;  // of the frames; the texture's is 32-bit
+    Pixel32Order textureOrder = Pixel32Order::kXrgb;
     std::int32_t textureWidth = 0;
     std::int32_t textureHeight = 0;
     bool failed = false;
@@ -96,6 +98,45 @@ SDL_Window* GameWindow() {
 
 namespace {
 
+// The 32-bit formats the frames are widened into, with the layout of each.
+struct TextureLayout {
+    SDL_PixelFormat format;
+    Pixel32Order order;
+};
+constexpr TextureLayout kTextureLayouts[] = {{SDL_PIXELFORMAT_XRGB8888, Pixel32Order::kXrgb},
+                                             {SDL_PIXELFORMAT_ARGB8888, Pixel32Order::kXrgb},
+                                             {SDL_PIXELFORMAT_XBGR8888, Pixel32Order::kXbgr},
+                                             {SDL_PIXELFORMAT_ABGR8888, Pixel32Order::kXbgr}};
+
+bool RendererTakes(SDL_Renderer* renderer, SDL_PixelFormat format) {
+    const auto* formats = static_cast<const SDL_PixelFormat*>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    for (; formats != nullptr && *formats != SDL_PIXELFORMAT_UNKNOWN; ++formats) {
+        if (*formats == format) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The window's own format when the renderer takes it and it is one of the
+// wide formats (the software renderer then copies rows as they are), else the
+// first wide format the renderer takes, else XRGB8888.
+TextureLayout ChooseTextureLayout(SDL_Renderer* renderer, SDL_Window* window) {
+    const SDL_PixelFormat own = SDL_GetWindowPixelFormat(window);
+    for (const TextureLayout& wide : kTextureLayouts) {
+        if (wide.format == own && RendererTakes(renderer, own)) {
+            return wide;
+        }
+    }
+    for (const TextureLayout& wide : kTextureLayouts) {
+        if (RendererTakes(renderer, wide.format)) {
+            return wide;
+        }
+    }
+    return kTextureLayouts[0];
+}
+
 bool EnsurePresenterTexture(SDL_PixelFormat format, std::int32_t width, std::int32_t height) {
     WindowLayer& layer = Layer();
     if (layer.texture != nullptr && layer.textureFormat == format && layer.textureWidth == width &&
@@ -106,20 +147,38 @@ bool EnsurePresenterTexture(SDL_PixelFormat format, std::int32_t width, std::int
         SDL_DestroyTexture(layer.texture);
         layer.texture = nullptr;
     }
-    const SDL_PixelFormat created = format == SDL_PIXELFORMAT_XRGB1555 ? SDL_PIXELFORMAT_ARGB1555 : format;
-    layer.texture = SDL_CreateTexture(layer.renderer, created, SDL_TEXTUREACCESS_STREAMING, width, height);
+    const TextureLayout wide = ChooseTextureLayout(layer.renderer, layer.window);
+    layer.texture = SDL_CreateTexture(layer.renderer, wide.format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (layer.texture == nullptr) {
         return PresenterFail("SDL_CreateTexture");
     }
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(layer.texture, SDL_SCALEMODE_NEAREST);
     layer.textureFormat = format;
+    layer.textureOrder = wide.order;
     layer.textureWidth = width;
     layer.textureHeight = height;
     layer.status.textureWidth = width;
     layer.status.textureHeight = height;
-    foundation::LogPrint("sdl presenter: texture %dx%d %s from %s", width, height, SDL_GetPixelFormatName(created),
-                         SDL_GetPixelFormatName(format));
+    layer.status.textureFormat = static_cast<std::uint32_t>(layer.texture->format);
+    foundation::LogPrint("sdl presenter: texture %dx%d %s from %s", width, height,
+                         SDL_GetPixelFormatName(layer.texture->format), SDL_GetPixelFormatName(format));
+    return true;
+}
+
+// Widens the frame straight into the texture's pixels.
+bool FillPresenterTexture(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::int32_t width,
+                          std::int32_t height) {
+    WindowLayer& layer = Layer();
+    void* target = nullptr;
+    int target_pitch = 0;
+    if (!SDL_LockTexture(layer.texture, nullptr, &target, &target_pitch)) {
+        return false;
+    }
+    WidenFrame16(pixels, pitch_bytes, static_cast<std::uint32_t*>(target), target_pitch, width, height,
+                 layer.textureFormat == SDL_PIXELFORMAT_XRGB1555 ? Frame16Format::kXrgb1555 : Frame16Format::kRgb565,
+                 layer.textureOrder);
+    SDL_UnlockTexture(layer.texture);
     return true;
 }
 
@@ -129,15 +188,19 @@ bool PresentFrame16(const std::uint16_t* pixels, std::int32_t pitch_bytes, std::
     if (!EnsurePresenter() || !EnsurePresenterTexture(format, width, height)) {
         return false;
     }
-    if (!SDL_UpdateTexture(layer.texture, nullptr, pixels, pitch_bytes)) {
-        return PresenterFail("SDL_UpdateTexture");
+    if (!FillPresenterTexture(pixels, pitch_bytes, width, height)) {
+        return PresenterFail("SDL_LockTexture");
     }
     int output_width = 0;
     int output_height = 0;
     SDL_GetCurrentRenderOutputSize(layer.renderer, &output_width, &output_height);
     const SDL_FRect destination = FitPresentRect(width, height, std::max(output_width, 1), std::max(output_height, 1));
-    SDL_SetRenderDrawColor(layer.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(layer.renderer);
+    // Only bars need the black; a picture over the whole output hides it.
+    if (destination.x > 0.0f || destination.y > 0.0f || destination.w < static_cast<float>(output_width) ||
+        destination.h < static_cast<float>(output_height)) {
+        SDL_SetRenderDrawColor(layer.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(layer.renderer);
+    }
     SDL_RenderTexture(layer.renderer, layer.texture, nullptr, &destination);
     if (layer.verifyRequested) {
         layer.verifyRequested = false;

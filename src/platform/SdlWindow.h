@@ -9,11 +9,12 @@
 //
 // The presenter is made on first need: an SDL renderer on the game window
 // ("software" on the offscreen video driver, and as the fallback when the
-// default one cannot be made) with vertical sync off, and a streaming
-// texture of the frame's format and size (XRGB1555 frames go into an
-// ARGB1555 texture without blending, so the top bit is ignored; RGB565 as it
-// is). Each frame is letterboxed into the window's output on black. Once the
-// presenter fails it stays failed and every later frame is dropped.
+// default one cannot be made) with vertical sync off, and a streaming 32-bit
+// texture of the frame's size, drawn without blending: the window's own
+// format when the renderer takes it (so that no renderer converts the pixels
+// again), else another 32-bit format it takes. Each frame is widened into the
+// texture by WidenFrame16 and letterboxed into the window's output on black.
+// Once the presenter fails it stays failed and every later frame is dropped.
 //
 // A check can be asked for the next present: the rendered target is read
 // back before it is shown and compared with the 16-bit frame (8 per channel
@@ -44,6 +45,7 @@ struct PresenterStatus {
     std::int64_t presents = 0;
     std::int32_t textureWidth = 0;
     std::int32_t textureHeight = 0;
+    std::uint32_t textureFormat = 0;  // the SDL pixel format of the texture
     std::int32_t verifies = 0;
     std::int64_t mismatches = -1;  // of the last check
     std::int64_t comparedPixels = 0;

@@ -132,5 +132,58 @@ TEST(SpanKernelsTest, WaterRectangle) {
     EXPECT_EQ(kept, std::vector<std::uint32_t>(4, 7));
 }
 
+// Rows of every width from 1 to 13 at odd offsets, in both pixel formats and
+// in place, each entry lit as the rule says: the four-at-a-time rows and their
+// ends give what entry-by-entry lighting gives.
+TEST(SpanKernelsTest, LitWaterRowsOfAnyWidthLightEveryEntryByItsCode) {
+    struct Format {
+        std::uint32_t masks;
+        HighlightTints tints;
+    };
+    for (const Format& format : {Format{kBlendMasks565, kHighlightTints565}, Format{kBlendMasks555, kHighlightTints555}}) {
+        const std::uint32_t h = format.masks & 0xFFFF, q = format.masks >> 16;
+        const auto lit = [&](std::uint32_t u, std::uint8_t code) -> std::uint32_t {
+            if ((u & 0x10000u) != 0) {
+                return u;
+            }
+            const std::uint32_t c = code == 1   ? ((u & q) >> 2) + ((u & h) >> 1) + format.tints[0]
+                                    : code == 2 ? ((u & h) >> 1) + format.tints[1]
+                                    : code == 3 ? ((u & q) >> 2) + format.tints[2]
+                                    : code == 4 ? 0xFFFFu
+                                                : u;
+            return (u & 0xFFFF0000u) | (c & 0xFFFFu);
+        };
+        constexpr std::uint32_t kPitch = 17, kRows = 3;
+        std::vector<std::uint32_t> source(kPitch * kRows);
+        std::vector<std::uint8_t> codes(source.size());
+        std::uint32_t seed = 12345;
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            source[i] = seed;  // depth bit set in about half of them
+            codes[i] = static_cast<std::uint8_t>((seed >> 24) % 6);
+        }
+        for (std::uint32_t width = 1; width <= 13; ++width) {
+            std::vector<std::uint32_t> out(kPitch * kRows, 0xDEADBEEFu);
+            BlitWaterRect32(out.data(), source.data(), codes.data(), CopyRect{kPitch, 3, 0, width, kRows, kPitch, 1, 0},
+                            format.masks, format.tints, false);
+            std::vector<std::uint32_t> in_place = source;
+            BlitWaterRect32(in_place.data(), in_place.data(), codes.data(),
+                            CopyRect{kPitch, 3, 0, width, kRows, kPitch, 3, 0}, format.masks, format.tints, false);
+            for (std::uint32_t row = 0; row < kRows; ++row) {
+                for (std::uint32_t column = 0; column < kPitch; ++column) {
+                    const std::size_t at = row * kPitch + column;
+                    const bool inside = column >= 1 && column < 1 + width;
+                    const std::size_t from = row * kPitch + column + 2;
+                    EXPECT_EQ(out[at], inside ? lit(source[from], codes[from]) : 0xDEADBEEFu)
+                        << "width " << width << " at " << row << "," << column;
+                    const bool inside_in_place = column >= 3 && column < 3 + width;
+                    EXPECT_EQ(in_place[at], inside_in_place ? lit(source[at], codes[at]) : source[at])
+                        << "in place, width " << width << " at " << row << "," << column;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tdm::render

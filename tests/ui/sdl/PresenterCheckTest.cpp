@@ -113,6 +113,49 @@ TEST(PresenterTest, AVerifiedPresentCountsTheFrameAndTheBars) {
     }
 }
 
+// The formats the presenter's renderer takes as they are.
+bool RendererTakes(SDL_Renderer* renderer, std::uint32_t format) {
+    const auto* formats = static_cast<const SDL_PixelFormat*>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    for (; formats != nullptr && *formats != SDL_PIXELFORMAT_UNKNOWN; ++formats) {
+        if (static_cast<std::uint32_t>(*formats) == format) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(PresenterTest, FramesGoIntoATextureOfTheWindowsOwnFormatAndShowTheSamePixels) {
+    ui::sdl::test::SdlTestWindow window;
+    window.Resize(800, 600);
+    SDL_Renderer* renderer = GetPresenterRenderer(window.window());
+    ASSERT_NE(renderer, nullptr);
+    const SDL_PixelFormat own = SDL_GetWindowPixelFormat(window.window());
+    for (const bool is555 : {false, true}) {
+        const std::vector<std::uint16_t> frame = Pattern(800, 600);
+        RequestPresentVerify();
+        ASSERT_TRUE(UploadFrame16(frame.data(), 1600, 800, 600, is555 ? 1 : 0));
+        const PresenterStatus& status = GetPresenterStatus();
+        EXPECT_EQ(SDL_BYTESPERPIXEL(status.textureFormat), 4u) << SDL_GetPixelFormatName(
+            static_cast<SDL_PixelFormat>(status.textureFormat));
+        EXPECT_TRUE(RendererTakes(renderer, status.textureFormat)) << "no conversion by SDL";
+        if (RendererTakes(renderer, own) && SDL_BYTESPERPIXEL(own) == 4) {
+            EXPECT_EQ(status.textureFormat, static_cast<std::uint32_t>(own)) << SDL_GetPixelFormatName(own);
+        }
+        EXPECT_EQ(status.mismatches, 0) << (is555 ? "555" : "565");
+        EXPECT_EQ(status.comparedPixels, 800 * 600);
+        EXPECT_EQ(status.outsidePixels, 0);
+    }
+    // A picture over the whole window, then one with bars: the bars are black.
+    window.Resize(1000, 600);
+    const std::vector<std::uint16_t> white(800 * 600, 0xFFFF);
+    RequestPresentVerify();
+    ASSERT_TRUE(UploadFrame16(white.data(), 1600, 800, 600, 0));
+    EXPECT_EQ(GetPresenterStatus().mismatches, 0);
+    EXPECT_EQ(GetPresenterStatus().outsidePixels, 200 * 600);
+    EXPECT_EQ(GetPresenterStatus().outsideLitPixels, 0);
+}
+
 TEST(PresenterTest, TheWindowGetsTheProgramsIcon) {
     std::vector<std::uint32_t> pixels(16 * 16, 0xFF2080C0u);
     SetProgramIcon({16, 16, pixels.data()});
