@@ -39,8 +39,6 @@ namespace tdm::savegame {
 
 namespace {
 
-// The grid size the semantic checks assume: the game's.
-constexpr std::uint32_t kGameGridSize = 128;
 constexpr std::uint8_t kLastClassId = 20;
 
 // The bare-object checks are installed; tests may install another table.
@@ -174,7 +172,7 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
     }
     std::vector<std::string> warnings;
     const bool valid =
-        save::ValidateSaveDocument(document, origin, *registry, warnings, error, kGameGridSize);
+        save::ValidateSaveDocument(document, origin, *registry, warnings, error, save::kGameGridSide);
     for (const std::string& warning : warnings) {
         foundation::LogPrint("tdm.save %s: %s", path.generic_string().c_str(), warning.c_str());
     }
