@@ -9,6 +9,7 @@
 
 #include "content/text/TextTable.h"
 #include "context/GameContext.h"
+#include "foundation/DeterministicMath.h"
 #include "foundation/Log.h"
 #include "foundation/TextConversion.h"
 #include "foundation/TextTemplate.h"
@@ -193,11 +194,13 @@ void Game::UpdateLoadInfoBox() {
     }
     const savegame::SaveSlot& slot = *saveSlots[static_cast<std::size_t>(row)];
     loadInfoSlot = &slot;
-    const std::int32_t hour = static_cast<std::int32_t>(std::floor(slot.day_time));
+    // A slot's header values are outside data: the hour of a NaN, infinite or
+    // huge time reads as 0, and the day shown is counted in 64 bits.
+    const std::int64_t hour = foundation::DoubleToInt64OrZero(std::floor(static_cast<double>(slot.day_time)));
     const std::u16string lines[] = {
         TitleText(slot),
         savegame::FormatSlotText("LOADSAVE_DAYTIME_CONTENTS",
-                                 {TemplateArgument::Integer(slot.day + 1), TemplateArgument::Integer(hour),
+                                 {TemplateArgument::Integer(std::int64_t{slot.day} + 1), TemplateArgument::Integer(hour),
                                   TemplateArgument::Integer(QuarterMinute(slot.day_time))}),
         savegame::FormatSlotText("LOADSAVE_CASH_CONTENTS", {TemplateArgument::Real(slot.cash)}),
         savegame::FormatSaveTime("LOADSAVE_INFO_TIME_CONTENTS", slot.saved_at),
