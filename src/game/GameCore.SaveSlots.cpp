@@ -1,6 +1,8 @@
 // The game core's save slots: the load and save lists, the information box,
 // writing, deleting and loading a slot, and what registers them with the GUI
 // and the frame.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -195,12 +197,14 @@ void Game::UpdateLoadInfoBox() {
     const savegame::SaveSlot& slot = *saveSlots[static_cast<std::size_t>(row)];
     loadInfoSlot = &slot;
     // A slot's header values are outside data: the hour of a NaN, infinite or
-    // huge time reads as 0, and the day shown is counted in 64 bits.
+    // huge time reads as 0, and the day shown (the day after the saved one)
+    // stops at the largest the text's number holds.
     const std::int64_t hour = foundation::DoubleToInt64OrZero(std::floor(static_cast<double>(slot.day_time)));
+    const std::int64_t shown_day = std::min<std::int64_t>(std::int64_t{slot.day} + 1, INT32_MAX);
     const std::u16string lines[] = {
         TitleText(slot),
         savegame::FormatSlotText("LOADSAVE_DAYTIME_CONTENTS",
-                                 {TemplateArgument::Integer(std::int64_t{slot.day} + 1), TemplateArgument::Integer(hour),
+                                 {TemplateArgument::Integer(shown_day), TemplateArgument::Integer(hour),
                                   TemplateArgument::Integer(QuarterMinute(slot.day_time))}),
         savegame::FormatSlotText("LOADSAVE_CASH_CONTENTS", {TemplateArgument::Real(slot.cash)}),
         savegame::FormatSaveTime("LOADSAVE_INFO_TIME_CONTENTS", slot.saved_at),

@@ -174,8 +174,8 @@ TEST_F(SaveSlotsTest, TheInformationBoxShowsTheSelectedSlotInQuarterHours) {
 }
 
 // A slot's day and time come from outside data: the last day the header
-// allows shows as the day after it, and a time that is no number, infinite
-// or beyond any hour shows as 0:00.
+// allows shows as itself (no day after it fits the text), and a time that is
+// no number, infinite or beyond any hour shows as 0:00.
 TEST_F(SaveSlotsTest, TheInformationBoxShowsExtremeHeaderValuesWithoutOverflow) {
     for (const float day_time : {std::nanf(""), std::numeric_limits<float>::infinity(),
                                  -std::numeric_limits<float>::infinity(), 1e30f}) {
@@ -187,7 +187,7 @@ TEST_F(SaveSlotsTest, TheInformationBoxShowsExtremeHeaderValuesWithoutOverflow) 
         game_->UpdateLoadInfoBox();
         const std::vector<std::u16string> lines = Texts(*info_);
         ASSERT_EQ(lines.size(), 5u);
-        EXPECT_EQ(lines[1], u"Day 2147483648, 0:00");
+        EXPECT_EQ(lines[1], u"Day 2147483647, 0:00");
     }
     game_->ClearSaveSlots();
 }
