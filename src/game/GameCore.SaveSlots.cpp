@@ -54,6 +54,12 @@ std::u16string TitleText(const savegame::SaveSlot& slot) {
     return text != nullptr ? std::u16string(text) : std::u16string();
 }
 
+// The day a slot shows, the one after the saved day; the saved day is
+// outside data, so the count stops at the largest the text's number holds.
+std::int64_t ShownDay(const savegame::SaveSlot& slot) {
+    return std::min<std::int64_t>(std::int64_t{slot.day} + 1, INT32_MAX);
+}
+
 // Minutes shown for a time of day: the quarter hour at or below it.
 std::int32_t QuarterMinute(float day_time) {
     const double minutes = (day_time - std::floor(day_time)) * 60.0;
@@ -146,7 +152,7 @@ void Game::FillSlotRows(ui::GuiListBox& list, std::int32_t first_row, bool clear
     for (const std::unique_ptr<savegame::SaveSlot>& slot : saveSlots) {
         AddCell(list, row, 0, 300, TitleText(*slot), true);
         AddCell(list, row, 279, 106,
-                savegame::FormatSlotText("LOADSAVE_INFO_CONTENTS", {TemplateArgument::Integer(slot->day + 1),
+                savegame::FormatSlotText("LOADSAVE_INFO_CONTENTS", {TemplateArgument::Integer(ShownDay(*slot)),
                                                                     TemplateArgument::Real(slot->cash)}),
                 false);
         AddCell(list, row, 390, 115, savegame::FormatSaveTime("LOADSAVE_TIME_CONTENTS", slot->saved_at),
@@ -197,14 +203,12 @@ void Game::UpdateLoadInfoBox() {
     const savegame::SaveSlot& slot = *saveSlots[static_cast<std::size_t>(row)];
     loadInfoSlot = &slot;
     // A slot's header values are outside data: the hour of a NaN, infinite or
-    // huge time reads as 0, and the day shown (the day after the saved one)
-    // stops at the largest the text's number holds.
+    // huge time reads as 0.
     const std::int64_t hour = foundation::DoubleToInt64OrZero(std::floor(static_cast<double>(slot.day_time)));
-    const std::int64_t shown_day = std::min<std::int64_t>(std::int64_t{slot.day} + 1, INT32_MAX);
     const std::u16string lines[] = {
         TitleText(slot),
         savegame::FormatSlotText("LOADSAVE_DAYTIME_CONTENTS",
-                                 {TemplateArgument::Integer(shown_day), TemplateArgument::Integer(hour),
+                                 {TemplateArgument::Integer(ShownDay(slot)), TemplateArgument::Integer(hour),
                                   TemplateArgument::Integer(QuarterMinute(slot.day_time))}),
         savegame::FormatSlotText("LOADSAVE_CASH_CONTENTS", {TemplateArgument::Real(slot.cash)}),
         savegame::FormatSaveTime("LOADSAVE_INFO_TIME_CONTENTS", slot.saved_at),

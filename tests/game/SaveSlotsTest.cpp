@@ -188,6 +188,8 @@ TEST_F(SaveSlotsTest, TheInformationBoxShowsExtremeHeaderValuesWithoutOverflow) 
         const std::vector<std::u16string> lines = Texts(*info_);
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[1], u"Day 2147483647, 0:00");
+        ASSERT_EQ(load_->cells.size(), 3u);
+        EXPECT_EQ(CellText(load_->cells[1]), u"Day 2147483647  $1250.50");
     }
     game_->ClearSaveSlots();
 }
