@@ -25,21 +25,29 @@ std::string_view SkipBlanks(std::string_view text) {
     return text;
 }
 
+// The leading number of an argument after blanks, with an optional "+" or
+// "-"; 0 when there is none (what follows it is ignored).
+std::string_view NumberText(const std::string& text) {
+    std::string_view t = SkipBlanks(text);
+    if (t.size() > 1 && t.front() == '+' && t[1] != '-' && t[1] != '+') {
+        t.remove_prefix(1);
+    }
+    return t;
+}
+
 std::int32_t Int(const std::string& text) {
-    const std::string_view t = SkipBlanks(text);
+    const std::string_view t = NumberText(text);
     std::int32_t value = 0;
     std::from_chars(t.data(), t.data() + t.size(), value);
     return value;
 }
 
+// Only finite numbers: "inf", "nan" and numbers beyond the float range read as 0.
 float Float(const std::string& text) {
-    std::string_view t = SkipBlanks(text);
-    if (!t.empty() && t.front() == '+') {
-        t.remove_prefix(1);
-    }
+    const std::string_view t = NumberText(text);
     float value = 0.0f;
     std::from_chars(t.data(), t.data() + t.size(), value);
-    return value;
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

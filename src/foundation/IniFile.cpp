@@ -1,5 +1,6 @@
 #include "foundation/IniFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -69,9 +70,35 @@ std::int32_t ParseIniInt(std::string_view value) {
     return static_cast<std::int32_t>(negative ? 0u - number : number);
 }
 
-// The file's old content for an update. Only a file that is not there counts
-// as empty: one that exists but cannot be read must not be overwritten with a
-// text that lacks everything it held.
+// A key line's value from the bytes after its "=": trimmed, with one pair of
+// matching quotes removed.
+std::string ValueOfRaw(std::string_view raw) {
+    std::string_view value = IniTrim(raw);
+    if (value.size() > 1 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+}
+
+// The value, or the default without its trailing blanks; cut to capacity - 1.
+std::string ValueOrDefault(std::optional<std::string> value, std::string_view default_value, std::size_t capacity) {
+    std::string result = value ? std::move(*value) : std::string(TrimRight(default_value));
+    if (result.size() >= capacity) {
+        result.resize(capacity == 0 ? 0 : capacity - 1);
+    }
+    return result;
+}
+
+// The form in which two names compare equal exactly when IniSectionNameEquals says so.
+std::string NameKey(std::string_view name) { return AsciiLowerText(IniTrim(name)); }
+
+// A text change: `erase` bytes at `at` give way to `insert`.
+struct TextEdit {
+    std::size_t at = 0;
+    std::size_t erase = 0;
+    std::string insert;
+};
+
 }  // namespace
 
 std::vector<IniLineSpan> IniSplitLines(std::string_view text) {
@@ -175,11 +202,7 @@ std::optional<std::string> IniFindValue(std::string_view text, std::string_view 
         return std::nullopt;
     }
     const std::string_view content = LineContent(text, lines[*location.key_line]);
-    std::string_view value = IniTrim(content.substr(*IniKeyEnd(content) + 1));
-    if (value.size() > 1 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
+    return ValueOfRaw(content.substr(*IniKeyEnd(content) + 1));
 }
 
 std::string IniGetString(const std::filesystem::path& path, std::string_view section, std::string_view key,
@@ -193,11 +216,7 @@ std::string IniTextGetString(const std::optional<std::string>& text, std::string
     if (text) {
         value = IniFindValue(*text, section, key);
     }
-    std::string result = value ? std::move(*value) : std::string(TrimRight(default_value));
-    if (result.size() >= capacity) {
-        result.resize(capacity == 0 ? 0 : capacity - 1);
-    }
-    return result;
+    return ValueOrDefault(std::move(value), default_value, capacity);
 }
 
 std::int32_t IniGetInt(const std::filesystem::path& path, std::string_view section, std::string_view key,
@@ -219,46 +238,133 @@ std::int32_t IniTextGetInt(const std::optional<std::string>& text, std::string_v
 
 std::string IniReplaceValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value) {
-    std::string result(text);
-    // A last line without a line break is ended first, so that an inserted line
-    // starts on a line of its own. A lone CR already ends a line: adding CR LF
-    // after it would put a blank line into the file.
-    if (!result.empty() && result.back() != '\n' && result.back() != '\r') {
-        result += "\r\n";
+    const IniEntry entry{std::string(key), std::string(value)};
+    return IniReplaceValues(text, section, std::span<const IniEntry>(&entry, 1));
+}
+
+std::string IniReplaceValues(std::string_view text, std::string_view section, std::span<const IniEntry> entries) {
+    if (entries.empty()) {
+        return std::string(text);
     }
-    const std::vector<IniLineSpan> lines = IniSplitLines(result);
-    const IniKeyLocation location = IniLocateKey(result, lines, section, key);
-
-    if (location.key_line) {
-        const IniLineSpan& line = lines[*location.key_line];
-        const std::string_view content = LineContent(result, line);
-        const std::size_t value_start = line.start + *IniKeyEnd(content) + 1;
-        std::size_t value_end = line.start + TrimRight(content).size();
-        if (value_end < value_start) {
-            value_end = value_start;
-        }
-        result.replace(value_start, value_end - value_start, value);
-        return result;
+    std::string base(text);
+    // As IniReplaceValue: an unended last line is ended first.
+    if (!base.empty() && base.back() != '\n' && base.back() != '\r') {
+        base += "\r\n";
     }
+    const std::vector<IniLineSpan> lines = IniSplitLines(base);
 
-    std::string new_line;
-    new_line.reserve(key.size() + value.size() + 3);
-    new_line.append(key).append("=").append(value).append("\r\n");
-
-    if (location.header_line) {
-        std::size_t insert_at = lines[*location.header_line].next;
-        for (std::size_t i = *location.header_line + 1; i < lines.size(); ++i) {
-            if (EndsKeyRun(LineContent(result, lines[i]))) {
+    // The first header of the section, the first line of each key in it, and
+    // the end of the run of key lines after the header.
+    std::optional<std::size_t> header;
+    std::unordered_map<std::string, std::size_t> key_lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view content = LineContent(base, lines[i]);
+        if (const std::optional<std::string_view> name = IniParseSectionHeader(content)) {
+            if (header) {
                 break;
             }
-            insert_at = lines[i].next;
+            if (IniSectionNameEquals(*name, section)) {
+                header = i;
+            }
+            continue;
         }
-        result.insert(insert_at, new_line);
-        return result;
+        if (header) {
+            if (const std::optional<std::size_t> key_end = IniKeyEnd(content)) {
+                key_lines.try_emplace(NameKey(content.substr(0, *key_end)), i);
+            }
+        }
     }
 
-    result.append("[").append(section).append("]\r\n").append(new_line);
+    // Each key once, at the place of its first entry, with its last value.
+    struct Planned {
+        const IniEntry* entry;
+        std::string_view value;
+    };
+    std::vector<Planned> planned;
+    std::unordered_map<std::string, std::size_t> planned_index;
+    for (const IniEntry& entry : entries) {
+        const auto [at, added] = planned_index.try_emplace(NameKey(entry.key), planned.size());
+        if (added) {
+            planned.push_back(Planned{&entry, entry.value});
+        } else {
+            planned[at->second].value = entry.value;
+        }
+    }
+
+    std::vector<TextEdit> edits;
+    std::string new_lines;
+    for (const Planned& plan : planned) {
+        const auto found = key_lines.find(NameKey(plan.entry->key));
+        if (found == key_lines.end()) {
+            new_lines.append(plan.entry->key).append("=").append(plan.value).append("\r\n");
+            continue;
+        }
+        const IniLineSpan& line = lines[found->second];
+        const std::string_view content = LineContent(base, line);
+        const std::size_t value_start = line.start + *IniKeyEnd(content) + 1;
+        const std::size_t value_end = std::max(value_start, line.start + TrimRight(content).size());
+        edits.push_back(TextEdit{value_start, value_end - value_start, std::string(plan.value)});
+    }
+    if (!new_lines.empty()) {
+        if (header) {
+            std::size_t insert_at = lines[*header].next;
+            for (std::size_t i = *header + 1; i < lines.size(); ++i) {
+                if (EndsKeyRun(LineContent(base, lines[i]))) {
+                    break;
+                }
+                insert_at = lines[i].next;
+            }
+            edits.push_back(TextEdit{insert_at, 0, std::move(new_lines)});
+        } else {
+            edits.push_back(TextEdit{base.size(), 0, "[" + std::string(section) + "]\r\n" + new_lines});
+        }
+    }
+
+    // The edits never overlap: values end before their line's end, and the
+    // new lines stand at a line start.
+    std::sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.at < b.at; });
+    std::string result;
+    result.reserve(base.size() + 64);
+    std::size_t copied = 0;
+    for (const TextEdit& edit : edits) {
+        result.append(base, copied, edit.at - copied);
+        result.append(edit.insert);
+        copied = edit.at + edit.erase;
+    }
+    result.append(base, copied, std::string::npos);
     return result;
+}
+
+IniSectionIndex::IniSectionIndex(std::string_view text, std::string_view section) {
+    bool inside = false;
+    for (const IniLineSpan& line : IniSplitLines(text)) {
+        const std::string_view content = LineContent(text, line);
+        if (const std::optional<std::string_view> name = IniParseSectionHeader(content)) {
+            if (inside) {
+                break;
+            }
+            inside = IniSectionNameEquals(*name, section);
+            continue;
+        }
+        if (inside) {
+            if (const std::optional<std::size_t> key_end = IniKeyEnd(content)) {
+                values_.try_emplace(NameKey(content.substr(0, *key_end)), content.substr(*key_end + 1));
+            }
+        }
+    }
+}
+
+std::optional<std::string> IniSectionIndex::FindValue(std::string_view key) const {
+    const auto found = values_.find(NameKey(key));
+    if (found == values_.end()) {
+        return std::nullopt;
+    }
+    return ValueOfRaw(found->second);
+}
+
+std::string IniSectionIndex::GetString(std::string_view key, std::string_view default_value,
+                                       std::size_t capacity) const {
+    return ValueOrDefault(FindValue(key), default_value, capacity);
 }
 
 bool IniSetString(const std::filesystem::path& path, std::string_view section, std::string_view key,

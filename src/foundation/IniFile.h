@@ -1,10 +1,11 @@
 // INI-style files: tidemoor.ini and the original game's Lidoria.ini.
 //
 // Files are raw bytes (no newline translation, no encoding conversion). Keys
-// are read one at a time, and a write replaces or inserts a single key line:
-// every other byte of the file (comments, blank lines, unknown keys, the
-// existing line ends) stays as it was. The path functions read the file anew
-// on every call; the text functions answer from a text read once.
+// are read one at a time (or from a section index read once), and a write
+// replaces or inserts key lines: every other byte of the file (comments,
+// blank lines, unknown keys, the existing line ends) stays as it was. The
+// path functions read the file anew on every call; the text functions answer
+// from a text read once.
 //
 // Syntax: a section header is a line whose trimmed text begins with "["; a
 // comment begins with ";" ("#" is not a comment); a key line is any other
@@ -18,8 +19,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tdm::foundation {
@@ -55,6 +58,34 @@ std::int32_t IniTextGetInt(const std::optional<std::string>& text, std::string_v
 // section appended.
 std::string IniReplaceValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);
+
+// One key and its value for IniReplaceValues.
+struct IniEntry {
+    std::string key;
+    std::string value;
+};
+
+// The text as IniReplaceValue would leave it after setting every entry in
+// turn, in one pass over the text: a file with many keys costs time in
+// proportion to its length, not to the length times the number of keys.
+std::string IniReplaceValues(std::string_view text, std::string_view section, std::span<const IniEntry> entries);
+
+// The key lines of the first section of a name, read once: every answer is
+// the one the text functions would give for that section, each in constant
+// time. The index borrows the text, which must outlive it and stay unchanged.
+class IniSectionIndex {
+public:
+    IniSectionIndex(std::string_view text, std::string_view section);
+
+    // As IniFindValue(text, section, key).
+    std::optional<std::string> FindValue(std::string_view key) const;
+    // As IniTextGetString(text, section, key, default_value, capacity).
+    std::string GetString(std::string_view key, std::string_view default_value, std::size_t capacity) const;
+
+private:
+    // The lower-case trimmed key -> the line's bytes after its first "=" (the first line of a key wins).
+    std::unordered_map<std::string, std::string_view> values_;
+};
 
 // Sets the key in the file (a missing file counts as empty). The file is
 // replaced through a temporary file and a rename in the same folder, so a

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/FileRead.h"
 #include "foundation/FileReplace.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
-#include "foundation/NumberText.h"
 #include "foundation/NumberText.h"
 #include "foundation/PlatformServices.h"
 
@@ -247,10 +250,14 @@ std::vector<std::int32_t> StoredDialogIds(std::string_view text) {
     return ids;
 }
 
-// The file's text, read once; answers keys as present or absent.
+// The file's text, read once; answers keys as present or absent from an
+// index of each section built on its first use, so that a file of many keys
+// is read in time linear in its length.
 class SettingsText {
 public:
     explicit SettingsText(std::optional<std::string> text) : text_(std::move(text)) {}
+    SettingsText(const SettingsText&) = delete;
+    SettingsText& operator=(const SettingsText&) = delete;
 
     // The value, absent when the key is missing or holds exactly "default".
     std::optional<std::string> Find(std::string_view section, std::string_view key) const {
@@ -264,33 +271,63 @@ public:
     // The value, or "default" when the key is missing.
     std::string Raw(std::string_view section, std::string_view key) const {
         const std::size_t capacity = section == kSoundSection ? kSoundValueCapacity : kValueCapacity;
-        return IniTextGetString(text_, section, key, kAbsent, capacity);
+        return Section(section).GetString(key, kAbsent, capacity);
     }
 
     std::string_view Text() const { return text_ ? std::string_view(*text_) : std::string_view(); }
 
 private:
+    const IniSectionIndex& Section(std::string_view section) const {
+        for (const auto& [name, index] : sections_) {
+            if (name == section) {
+                return *index;
+            }
+        }
+        sections_.emplace_back(std::string(section), std::make_unique<IniSectionIndex>(Text(), section));
+        return *sections_.back().second;
+    }
+
     std::optional<std::string> text_;
+    // The sections asked for so far (a handful); the indexes borrow text_.
+    mutable std::vector<std::pair<std::string, std::unique_ptr<IniSectionIndex>>> sections_;
 };
 
-// Edits the file's text key by key.
+// Edits the file's text. Consecutive keys of one section are set in one pass
+// over the text, so that a save of many keys takes time linear in the file's
+// length; Finish applies what is still pending.
 class SettingsWriter {
 public:
     explicit SettingsWriter(std::string& text) : text_(text) {}
+    SettingsWriter(const SettingsWriter&) = delete;
+    SettingsWriter& operator=(const SettingsWriter&) = delete;
 
     void Set(std::string_view section, std::string_view key, std::string value) {
+        if (section != section_) {
+            Finish();
+            section_ = std::string(section);
+        }
         // A line break would end the key line and plant lines of its own.
         std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
-        text_ = IniReplaceValue(text_, section, key, value);
+        pending_.push_back(IniEntry{std::string(key), std::move(value)});
     }
 
     template <typename Predicate>
     void RemoveKeys(std::string_view section, Predicate stale) {
+        Finish();
         text_ = WithoutKeyLines(text_, section, stale);
+    }
+
+    void Finish() {
+        if (!pending_.empty()) {
+            text_ = IniReplaceValues(text_, section_, pending_);
+            pending_.clear();
+        }
     }
 
 private:
     std::string& text_;
+    std::string section_;
+    std::vector<IniEntry> pending_;
 };
 
 // The file's current bytes; a missing file counts as empty. False when a file
@@ -441,11 +478,14 @@ bool Settings::Save() {
     Recentre();
     // A stale position key of a forgotten dialog would be read back as a
     // stored position, so positions not in the list are removed.
-    writer.RemoveKeys(kDialogSection, [this](std::string_view key) {
+    std::unordered_set<std::int64_t> listed;
+    for (const DialogPosition& position : DialogPositions) {
+        listed.insert(position.dialog_id);
+    }
+    writer.RemoveKeys(kDialogSection, [&listed](std::string_view key) {
         return std::any_of(std::begin(kDialogEntryKeys), std::end(kDialogEntryKeys), [&](std::string_view prefix) {
             const std::optional<std::int64_t> id = IndexAfterPrefix(key, prefix);
-            return id && std::none_of(DialogPositions.begin(), DialogPositions.end(),
-                                      [&](const DialogPosition& p) { return p.dialog_id == *id; });
+            return id && !listed.contains(*id);
         });
     });
     writer.Set(kDialogSection, "DialogCount", Decimal(static_cast<std::int64_t>(DialogPositions.size())));
@@ -460,6 +500,7 @@ bool Settings::Save() {
                    video.number != nullptr ? Decimal(this->*video.number) : Decimal(this->*video.flag));
     }
     writer.Set(kMouseSection, "SystemCursor", Decimal(SystemCursor));
+    writer.Finish();
 
     std::string error;
     if (!ReplaceFileContents(Path, text, error)) {

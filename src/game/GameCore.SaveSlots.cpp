@@ -1,6 +1,8 @@
 // The game core's save slots: the load and save lists, the information box,
 // writing, deleting and loading a slot, and what registers them with the GUI
 // and the frame.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "content/text/TextTable.h"
 #include "context/GameContext.h"
+#include "foundation/DeterministicMath.h"
 #include "foundation/Log.h"
 #include "foundation/TextConversion.h"
 #include "foundation/TextTemplate.h"
@@ -44,6 +47,12 @@ void AddCell(ui::GuiListBox& list, std::int32_t row, std::int32_t x, std::int32_
 std::u16string TitleText(const savegame::SaveSlot& slot) {
     const char16_t* text = content::LookupText(slot.title);
     return text != nullptr ? std::u16string(text) : std::u16string();
+}
+
+// The day a slot shows, the one after the saved day; the saved day is
+// outside data, so the count stops at the largest the text's number holds.
+std::int64_t ShownDay(const savegame::SaveSlot& slot) {
+    return std::min<std::int64_t>(std::int64_t{slot.day} + 1, INT32_MAX);
 }
 
 // Minutes shown for a time of day: the quarter hour at or below it.
@@ -149,7 +158,7 @@ void Game::FillSlotRows(ui::GuiListBox& list, std::int32_t first_row, bool clear
     for (const std::unique_ptr<savegame::SaveSlot>& slot : saveSlots) {
         AddCell(list, row, 0, 300, TitleText(*slot), true);
         AddCell(list, row, 279, 106,
-                savegame::FormatSlotText("LOADSAVE_INFO_CONTENTS", {TemplateArgument::Integer(slot->day + 1),
+                savegame::FormatSlotText("LOADSAVE_INFO_CONTENTS", {TemplateArgument::Integer(ShownDay(*slot)),
                                                                     TemplateArgument::Real(slot->cash)}),
                 false);
         AddCell(list, row, 390, 115, savegame::FormatSaveTime("LOADSAVE_TIME_CONTENTS", slot->saved_at),
@@ -199,11 +208,13 @@ void Game::UpdateLoadInfoBox() {
     }
     const savegame::SaveSlot& slot = *saveSlots[static_cast<std::size_t>(row)];
     loadInfoSlot = &slot;
-    const std::int32_t hour = static_cast<std::int32_t>(std::floor(slot.day_time));
+    // A slot's header values are outside data: the hour of a NaN, infinite or
+    // huge time reads as 0.
+    const std::int64_t hour = foundation::DoubleToInt64OrZero(std::floor(static_cast<double>(slot.day_time)));
     const std::u16string lines[] = {
         TitleText(slot),
         savegame::FormatSlotText("LOADSAVE_DAYTIME_CONTENTS",
-                                 {TemplateArgument::Integer(slot.day + 1), TemplateArgument::Integer(hour),
+                                 {TemplateArgument::Integer(ShownDay(slot)), TemplateArgument::Integer(hour),
                                   TemplateArgument::Integer(QuarterMinute(slot.day_time))}),
         savegame::FormatSlotText("LOADSAVE_CASH_CONTENTS", {TemplateArgument::Real(slot.cash)}),
         savegame::FormatSaveTime("LOADSAVE_INFO_TIME_CONTENTS", slot.saved_at),

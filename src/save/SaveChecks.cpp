@@ -277,9 +277,8 @@ void CheckMapSection(SaveCheckContext& context) {
         Error(context, "map.cells: " + dims + " is not a square grid");
         return;
     }
-    if (context.grid_size != 0 && w != static_cast<std::int64_t>(context.grid_size)) {
-        const std::string grid = Decimal(context.grid_size);
-        Error(context, "map.cells: " + dims + ", the game's grid is " + grid + " x " + grid);
+    if (const std::string mismatch = GridSideMismatch(w, context.grid_size); !mismatch.empty()) {
+        Error(context, mismatch);
         return;
     }
     const std::uint64_t cell_count = CellCount(w);
@@ -431,6 +430,14 @@ SaveCheckResult CheckSaveDocument(const nlohmann::json& document, const SaveOrig
     CheckObjectsAndManagers(context);
     CheckObjectReferences(context);
     return result;
+}
+
+std::string GridSideMismatch(std::int64_t side, std::uint32_t grid_size) {
+    if (grid_size == 0 || side == static_cast<std::int64_t>(grid_size)) {
+        return {};
+    }
+    const std::string grid = Decimal(grid_size);
+    return "map.cells: " + Decimal(side) + " x " + Decimal(side) + ", the game's grid is " + grid + " x " + grid;
 }
 
 bool ValidateSaveDocument(const nlohmann::json& document, const SaveOrigin& installed,

@@ -91,6 +91,15 @@ bool IsGuestObject(const nlohmann::json& object);
 // A "staff" object whose "class" is "builder" (a missing class is "").
 bool IsBuilderStaff(const nlohmann::json& object);
 
+// The side of the game's island grid in cells: a save whose map has another
+// size cannot be loaded.
+inline constexpr std::uint32_t kGameGridSide = 128;
+
+// For a square map of `side` cells a side and a grid of `grid_size` (0: any
+// size): "map.cells: <side> x <side>, the game's grid is <g> x <g>" when they
+// differ, else empty.
+std::string GridSideMismatch(std::int64_t side, std::uint32_t grid_size);
+
 // The complete check of a loaded save document. First the "tdm.save" schema
 // of the registry: when it reports anything, false with "tdm.save schema: "
 // and the first message, plus " (and <n> more)" for n further ones, and

@@ -118,7 +118,8 @@ public:
     bool CutAt(std::size_t size) const { return !header_done_ && error_position_ && *error_position_ >= size; }
 
     bool Fill(SaveSlotSummary& summary) const {
-        if (!header_done_ || !saved_at_ || !day_ || !guests_ || !day_time_ || !cash_ || !scenario_) {
+        if (!header_done_ || out_of_range_ || !saved_at_ || !day_ || !guests_ || !day_time_ || !cash_ ||
+            !scenario_) {
             return false;
         }
         const auto digit = std::find_if(scenario_->begin(), scenario_->end(),
@@ -155,9 +156,12 @@ private:
                     saved_at_ = static_cast<std::uint32_t>(value);
                 }
             } else if (key_ == "day") {
+                // The header's ranges: day a signed 32-bit number, guests an unsigned one.
                 day_ = value;
+                out_of_range_ |= beyond || value < INT32_MIN || value > INT32_MAX;
             } else if (key_ == "guests") {
                 guests_ = value;
+                out_of_range_ |= beyond || value < 0 || value > 0xFFFFFFFFll;
             } else if (key_ == "day_time") {
                 day_time_ = static_cast<float>(value);
             } else if (key_ == "cash") {
@@ -173,6 +177,7 @@ private:
     bool version_ok_ = false;
     bool in_header_ = false;
     bool header_done_ = false;
+    bool out_of_range_ = false;  // a day or guests value outside the header's range
     std::optional<std::uint32_t> saved_at_;
     std::optional<std::int64_t> day_;
     std::optional<std::int64_t> guests_;
@@ -187,6 +192,10 @@ private:
 // The document is read in blocks of this size; the header nearly always
 // ends inside the first.
 constexpr std::size_t kSummaryBlockBytes = 4096;
+// A header that has not ended within this many bytes of the document gives
+// no summary: the program writes it first and small, and a list that opens
+// must not read a whole world to find it.
+constexpr std::size_t kSummaryPrefixBytes = 64 * 1024;
 
 std::filesystem::path g_saveRoot = ".";
 
@@ -256,7 +265,10 @@ bool ReadSaveSlotSummary(std::istream& stream, SaveSlotSummary& summary) {
         if (!more || !handler.CutAt(text.size())) {
             return handler.Fill(summary);
         }
-        want = text.size();
+        if (text.size() >= kSummaryPrefixBytes) {
+            return false;
+        }
+        want = std::min(text.size(), kSummaryPrefixBytes - text.size());
     }
 }
 

@@ -7,7 +7,8 @@
 // ends (a header cut off at a block's end is parsed again with more of the
 // document), so a slot costs one block read and a few hundred bytes of
 // parsing however large its world is. "format" "tdm.save" and
-// "version" 2 must come before the header. Main thread only.
+// "version" 2 must come before the header, and the header must end within
+// the first 64 KiB of the document. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +57,10 @@ bool SaveSlotExists(std::int32_t slot);
 
 // Fills the summary's header fields from the document at the stream's
 // position (the stream is left past the blocks read); false, writing nothing, for another format or version, a header
-// before them, a missing or out-of-range header member, a scenario without a
-// number, or text that is not JSON before the header ends. The slot and the
+// before them, a missing or out-of-range header member (saved_at and guests
+// unsigned 32-bit, day signed 32-bit), a scenario without a number, text that
+// is not JSON before the header ends, or a header that does not end within
+// the first 64 KiB. The slot and the
 // converted flag are the caller's.
 [[nodiscard]] bool ReadSaveSlotSummary(std::istream& stream, SaveSlotSummary& summary);
 

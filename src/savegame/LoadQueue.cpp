@@ -8,6 +8,7 @@
 #include "content/CatalogReader.h"
 #include "content/WorldParams.h"
 #include "content/scenario/CampaignDocument.h"
+#include "content/scenario/ScenarioDocument.h"
 #include "foundation/DataPack.h"
 #include "foundation/HangLimit.h"
 #include "foundation/Log.h"
@@ -29,6 +30,9 @@
 #include "weather/Weather.h"
 #include "world/World.h"
 #include "world/WorldSection.h"
+#include "world/script/WorldScript.h"
+#include "world/script/WorldScriptCompiler.h"
+#include "world/script/WorldScriptLoading.h"
 #include "world/managers/CleaningManager.h"
 #include "world/managers/EventManager.h"
 #include "world/managers/FeedbackManager.h"
@@ -39,8 +43,6 @@ namespace tdm::savegame {
 
 namespace {
 
-// The grid size the semantic checks assume: the game's.
-constexpr std::uint32_t kGameGridSize = 128;
 constexpr std::uint8_t kLastClassId = 20;
 
 // The bare-object checks are installed; tests may install another table.
@@ -102,6 +104,7 @@ private:
 struct ScenarioNumber {
     std::int32_t index = 0;
     bool sandbox = false;
+    std::string id;  // the scenario of the pack's list that the number names
 };
 
 // The header's scenario: its number minus 1, which must name a scenario of
@@ -131,6 +134,45 @@ bool ReadScenario(const nlohmann::json& header, ScenarioNumber& scenario, std::s
         scenario.sandbox ? campaign.sandbox_order : campaign.campaign_order;
     if (scenario.index < 0 || static_cast<std::size_t>(scenario.index) >= list.size()) {
         error = "header: scenario " + s + " is not in the installed pack";
+        return false;
+    }
+    scenario.id = list[static_cast<std::size_t>(scenario.index)];
+    return true;
+}
+
+// The areas of the island as the world load finds them before it applies the
+// flags: those the scenario's world script adds at the start of a loaded
+// game. A count of flags that cannot be theirs is refused here, where the
+// running game goes on, instead of ending it in the load. The catalogue of
+// the checks must be current (the script names its beers).
+bool CheckAreaFlags(const nlohmann::json& document, const std::string& scenario_id, std::string& error) {
+    if (!world::LoadedWorldVocabulary().loaded) {
+        return true;  // the world load itself ends on the missing vocabulary
+    }
+    content::ScenarioData scenario;
+    std::string reason;
+    if (!content::ReadScenario(foundation::ActivePackRoot(), scenario_id, scenario, reason)) {
+        error = "header: scenario " + scenario_id + ": " + reason;
+        return false;
+    }
+    world::WorldScript program;
+    world::ResetWorldScriptProgram(program);
+    std::uint32_t length = 0;
+    const bool compiled = world::ReadAndCompileWorldScript(program, scenario.legacy_script_path.c_str(),
+                                                           world::HeapWorldScriptAllocator(), length, reason);
+    const world::WorldScriptAreaRange areas = compiled ? world::StartupAreaRange(program) : world::WorldScriptAreaRange{};
+    world::ClearWorldScriptProgram(program, world::HeapWorldScriptAllocator());
+    if (!compiled) {
+        error = "world script " + scenario.legacy_script_path + ": " + reason;
+        return false;
+    }
+    const nlohmann::json& flags = Member(Member(document, "map"), "areas_open");
+    const auto count = static_cast<std::int64_t>(flags.is_array() ? flags.size() : 0);
+    if (count < areas.fewest || count > areas.most) {
+        const std::string island = areas.fewest == areas.most
+                                       ? std::to_string(areas.most)
+                                       : std::to_string(areas.fewest) + " to " + std::to_string(areas.most);
+        error = "map.areas_open: " + std::to_string(count) + " flags for the island's " + island + " areas";
         return false;
     }
     return true;
@@ -174,7 +216,7 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
     }
     std::vector<std::string> warnings;
     const bool valid =
-        save::ValidateSaveDocument(document, origin, *registry, warnings, error, kGameGridSize);
+        save::ValidateSaveDocument(document, origin, *registry, warnings, error, save::kGameGridSide);
     for (const std::string& warning : warnings) {
         foundation::LogPrint("tdm.save %s: %s", path.generic_string().c_str(), warning.c_str());
     }
@@ -207,7 +249,8 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
             path.generic_string().c_str(), unchecked);
     }
     ScenarioNumber scenario;
-    if (!ReadScenario(Member(load->document, "header"), scenario, error)) {
+    if (!ReadScenario(Member(load->document, "header"), scenario, error) ||
+        !CheckAreaFlags(load->document, scenario.id, error)) {
         return false;
     }
     DeferredLoadState deferred = ReadDeferredLoadState(load->document);

@@ -83,6 +83,37 @@ TEST_F(SampleTestCommandsTest, WrongArgumentCountsAndUnknownNamesAreNotTaken) {
     }
 }
 
+// Arguments read as their leading number: a "+" sign is a sign, and words
+// that are no finite number ("inf", "nan", past the float range) read as 0.
+TEST_F(SampleTestCommandsTest, ArgumentsReadSignedNumbersAndOnlyFiniteOnes) {
+    sound_.Construct(true);
+    struct Case {
+        const char* line;
+        float x, y, z;
+    };
+    for (const Case& c : {Case{"spatial-listener +1 +2.5 -3", 1.0f, 2.5f, -3.0f},
+                          Case{"spatial-listener inf nan -inf", 0.0f, 0.0f, 0.0f},
+                          Case{"spatial-listener +inf +nan 1e39", 0.0f, 0.0f, 0.0f},
+                          Case{"spatial-listener ++1 +-1 4x", 0.0f, 0.0f, 4.0f}}) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(RunLine(c.line));
+        EXPECT_EQ(sound_.Listener().x, c.x);
+        EXPECT_EQ(sound_.Listener().y, c.y);
+        EXPECT_EQ(sound_.Listener().z, c.z);
+    }
+    test::LogCapture log;
+    ASSERT_TRUE(RunLine("sample-select +5"));
+    ASSERT_TRUE(RunLine("samples-report"));
+    ASSERT_TRUE(RunLine("spatial-select +7"));
+    ASSERT_TRUE(RunLine("spatial-report"));
+    EXPECT_EQ(log.Count("autotest: samples channel=5 "), 1);
+    EXPECT_EQ(log.Count(" channel=7 "), 1);
+    // The commands' selections and the listener as the other cases find them.
+    ASSERT_TRUE(RunLine("sample-select 0"));
+    ASSERT_TRUE(RunLine("spatial-select " + std::to_string(kPlainChannelCount)));
+    ASSERT_TRUE(RunLine("spatial-listener 0 0 0"));
+}
+
 TEST_F(SampleTestCommandsTest, TheScriptsLinesEqualTheGoldenFile) {
     sound_.Construct(true);
     const char* const script[] = {

@@ -98,7 +98,44 @@ TEST_F(IniFileTest, FindValueFollowsTheSectionAndKeyRules) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IniFindValue(text, c.section, c.key), c.value) << c.section << "/" << c.key;
+        EXPECT_EQ(IniSectionIndex(text, c.section).FindValue(c.key), c.value) << "index " << c.section << "/" << c.key;
     }
+    const IniSectionIndex display(text, "display");
+    EXPECT_EQ(display.GetString("Quoted", "d", 64), IniTextGetString(text, "display", "Quoted", "d", 64));
+    EXPECT_EQ(display.GetString("Missing", " d \t", 64), " d");
+    EXPECT_EQ(display.GetString("MaxFps", "d", 3), "0x");
+}
+
+// Setting several keys in one pass gives the text that setting them one at a
+// time gives, whatever the text holds.
+TEST_F(IniFileTest, ReplaceValuesEqualsOneReplaceValueAfterAnother) {
+    const std::string texts[] = {
+        "",
+        "[S]\nA=1\nB=2\n\nC=3\n[T]\nX=1\n",
+        "[s]\r\n;note\r\nc = 3  \r\n[S]\r\nA=old\r\n",
+        "top=1\n[T]\nX=1",
+        "[S]\rA=1\r",
+        "[S]\nA=1\njunk\n\nD=4\n[S]\nB=1\n",
+    };
+    const std::vector<IniEntry> batches[] = {
+        {{"A", "x"}},
+        {{"A", "x"}, {"B", "y"}, {"New", "z"}, {"C", "w"}},
+        {{"New1", "1"}, {"a", "2"}, {"NEW1", "3"}, {"New2", "4"}, {"new2", "5"}},
+        {{"D", ""}, {"X", "q"}, {"Z", "r"}},
+    };
+    for (const std::string& text : texts) {
+        for (const char* section : {"S", "t", "Absent"}) {
+            for (const std::vector<IniEntry>& batch : batches) {
+                std::string one_by_one = text;
+                for (const IniEntry& entry : batch) {
+                    one_by_one = IniReplaceValue(one_by_one, section, entry.key, entry.value);
+                }
+                EXPECT_EQ(IniReplaceValues(text, section, batch), one_by_one)
+                    << testing::PrintToString(text) << " " << section << " " << batch.size();
+            }
+        }
+    }
+    EXPECT_EQ(IniReplaceValues("[S]\nA=1", "S", {}), "[S]\nA=1") << "no entries, no change";
 }
 
 TEST_F(IniFileTest, FindValueSurvivesMalformedBytes) {

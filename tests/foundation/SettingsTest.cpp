@@ -336,6 +336,57 @@ TEST_F(SettingsTest, SaveDropsItsOwnLeftoverEntries) {
     EXPECT_EQ(again->DialogPositions, (std::vector<DialogPosition>{{50, 60, 9}}));
 }
 
+// Every dialog id the file can hold and the longest play list: read and
+// saved key by key over the whole text, such a file takes many times the
+// test's time limit, so a return to that form shows as a timed-out test.
+TEST_F(SettingsTest, AFileOfEveryDialogIdAndTheLongestPlayListIsReadAndSavedWhole) {
+    constexpr std::int32_t kIds = 65536;
+    constexpr std::int32_t kTracks = Settings::kMaxPlayListEntries;
+    std::string text = "[Lidoria Options]\r\nVersion=1\r\n[Sound]\r\nPlayListCount=" + std::to_string(kTracks) + "\r\n";
+    for (std::int32_t i = 0; i < kTracks; ++i) {
+        const std::string n = std::to_string(i);
+        text += "PlayListTrack" + n + "=t" + n + ".mp3\r\nPlayListDirectory" + n + "=music/\r\nPlayListAttribute" + n +
+                "=" + std::to_string(i % 2) + "\r\nPlayListTime" + n + "=" + std::to_string(1000 + i) + "\r\n";
+    }
+    text += "[Dialog]\r\nDialogCount=" + std::to_string(kIds) + "\r\n";
+    for (std::int32_t id = kIds - 1; id >= 0; --id) {
+        const std::string n = std::to_string(id);
+        text += "DialogXPos" + n + "=" + std::to_string(id % 700) + "\r\nDialogYPos" + n + "=" +
+                std::to_string(id % 500) + "\r\n";
+    }
+    text += "DialogScreen=800x600\r\n";
+
+    std::unique_ptr<Settings> settings = Load(text);
+    ASSERT_EQ(settings->DialogPositions.size(), static_cast<std::size_t>(kIds));
+    ASSERT_EQ(settings->PlayList.size(), static_cast<std::size_t>(kTracks));
+    for (std::int32_t id = 0; id < kIds; id += 4099) {
+        EXPECT_EQ(settings->DialogPositions[static_cast<std::size_t>(id)], (DialogPosition{id % 700, id % 500, id}));
+    }
+    EXPECT_EQ(settings->PlayList[999], (PlayListEntry{"t999.mp3", "music/", 1, 1999}));
+
+    // A save with one position fewer and one track fewer drops their keys and keeps the rest.
+    settings->DialogPositions.pop_back();
+    settings->PlayList.pop_back();
+    settings->SetDialogPosition(7, 8, 1);
+    ASSERT_TRUE(settings->Save());
+    const std::string saved = test::ReadFileBytes(dir_ / "Lidoria.ini");
+    EXPECT_EQ(saved.find("DialogXPos65535="), std::string::npos);
+    EXPECT_EQ(saved.find("PlayListTrack999="), std::string::npos);
+    EXPECT_NE(saved.find("\r\nDialogXPos1=7\r\nDialogYPos1=8\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\nPlayListCount=999\r\n"), std::string::npos);
+
+    const std::unique_ptr<Settings> again = Load();
+    EXPECT_EQ(again->DialogPositions.size(), static_cast<std::size_t>(kIds - 1));
+    EXPECT_EQ(again->PlayList, settings->PlayList);
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    ASSERT_TRUE(again->GetDialogPosition(1, x, y));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 8);
+    ASSERT_TRUE(again->GetDialogPosition(65534, x, y));
+    EXPECT_EQ(x, 65534 % 700);
+}
+
 TEST_F(SettingsTest, DialogPositionOperations) {
     Settings settings;
     std::int32_t x = -7;

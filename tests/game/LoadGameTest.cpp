@@ -314,7 +314,7 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
         }
         EXPECT_TRUE(savegame::HasQueuedGameLoad()) << path.filename();
     }
-    EXPECT_EQ(cases, 84u);
+    EXPECT_EQ(cases, 86u);
     EXPECT_EQ(Observe(world), before);
     std::optional<savegame::QueuedGameLoad> good = savegame::TakeQueuedGameLoad();
 

@@ -3,8 +3,10 @@
 // slot, the refused and the stale load, and the five self-test drivers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,27 @@ TEST_F(SaveSlotsTest, TheInformationBoxShowsTheSelectedSlotInQuarterHours) {
     game_->ClearSaveSlots();
     game_->UpdateLoadInfoBox();
     EXPECT_EQ(game_->GetSelectedSaveImageId(), -1);
+}
+
+// A slot's day and time come from outside data: the last day the header
+// allows shows as itself (no day after it fits the text), and a time that is
+// no number, infinite or beyond any hour shows as 0:00.
+TEST_F(SaveSlotsTest, TheInformationBoxShowsExtremeHeaderValuesWithoutOverflow) {
+    for (const float day_time : {std::nanf(""), std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), 1e30f}) {
+        SCOPED_TRACE(day_time);
+        game_->ClearSaveSlots();
+        AddSlot(6, day_time).day = std::numeric_limits<std::int32_t>::max();
+        game_->FillLoadList();
+        load_->SelectRow(0, true);
+        game_->UpdateLoadInfoBox();
+        const std::vector<std::u16string> lines = Texts(*info_);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[1], u"Day 2147483647, 0:00");
+        ASSERT_EQ(load_->cells.size(), 3u);
+        EXPECT_EQ(CellText(load_->cells[1]), u"Day 2147483647  $1250.50");
+    }
+    game_->ClearSaveSlots();
 }
 
 TEST_F(SaveSlotsTest, WriteOverwriteDeleteAndLoadEndInTheSavedGame) {

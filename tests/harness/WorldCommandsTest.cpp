@@ -292,6 +292,28 @@ TEST_F(HeadlessCommands, EveryNameNeedsSettledGameplay) {
     EXPECT_NE(CommandHandlers()[4].handler, nullptr);
 }
 
+// An object in the building list that is not a Building (a class table
+// whose building factory makes something else) is never chosen, under every
+// selector, and the command reports that no building matched.
+TEST(BuildingSetvar, AnObjectOfTheBuildingListThatIsNoBuildingIsNeverSet) {
+    ResetRememberedIds();
+    world::testing::HeadlessWorld headless;
+    world::World& world = headless.Build("sandbox1");
+    CapturedLog log;
+    object::Base* stand_in = world.objects()->Create("CAFE1", object::kBuildingClass);
+    ASSERT_NE(stand_in, nullptr);
+    ASSERT_EQ(world.objects()->buildings().size(), 1u);
+    const std::string selectors[] = {std::to_string(stand_in->id), "queue", "events", "beer"};
+    for (const std::string& selector : selectors) {
+        EXPECT_TRUE(wc::BuildingSetvar({"USER_REPAIR", "5", selector})) << selector;
+    }
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), std::size(selectors));
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line, "autotest: FAILED building-setvar USER_REPAIR: no such building or bad value");
+    }
+}
+
 // The lounger scenario on a real lounger: setup delivers the seat message
 // from a walking guest, check reads the lounger again, and once the lounger
 // is gone check says so instead of reading freed memory.

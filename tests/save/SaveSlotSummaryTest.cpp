@@ -86,6 +86,12 @@ TEST(SaveSlotSummaryTest, DocumentsWithoutASummaryWriteNothing) {
         Document(Replace(kHeader, "9.5", R"("f32:zz")")),
         Document(Replace(kHeader, R"("s3")", R"("sandbox")")),
         Document(Replace(kHeader, R"("guests": 40,)", "")),
+        Document(Replace(kHeader, R"("day": 12,)", R"("day": 2147483648,)")),
+        Document(Replace(kHeader, R"("day": 12,)", R"("day": -2147483649,)")),
+        Document(Replace(kHeader, R"("day": 12,)", R"("day": 18446744073709551615,)")),
+        Document(Replace(kHeader, R"("guests": 40,)", R"("guests": -1,)")),
+        Document(Replace(kHeader, R"("guests": 40,)", R"("guests": 4294967296,)")),
+        Document(Replace(kHeader, R"("guests": 40,)", R"("guests": 40, "guests": -1,)")),
         Document(kHeader).substr(0, 120),  // cut inside the header
         "not json at all",
         "",
@@ -96,6 +102,26 @@ TEST(SaveSlotSummaryTest, DocumentsWithoutASummaryWriteNothing) {
         EXPECT_FALSE(Read(text, summary)) << text;
         EXPECT_EQ(summary.saved_at, 77u) << text;
     }
+}
+
+// The ends of the header's ranges are summaries; a header that comes after
+// a large world is none, and only a bounded prefix of the file is read for it.
+TEST(SaveSlotSummaryTest, RangeEndsReadAndAHeaderBehindAWorldIsNotLookedFor) {
+    SaveSlotSummary ends;
+    ASSERT_TRUE(Read(Document(Replace(Replace(kHeader, R"("day": 12,)", R"("day": -2147483648,)"),
+                                      R"("guests": 40,)", R"("guests": 4294967295,)")),
+                     ends));
+    EXPECT_EQ(ends.day, INT32_MIN);
+    EXPECT_EQ(ends.guests, -1);  // the unsigned count as the slot list keeps it
+
+    const std::string world = R"("world": {"cells": [)" + std::string(8 << 20, '1') + "]}, ";
+    std::istringstream late(R"({"format": "tdm.save", "version": 2, )" + world + kHeader + "}");
+    SaveSlotSummary summary;
+    summary.saved_at = 77;
+    EXPECT_FALSE(ReadSaveSlotSummary(late, summary));
+    EXPECT_EQ(summary.saved_at, 77u);
+    late.clear();
+    EXPECT_LE(static_cast<std::size_t>(late.tellg()), std::size_t{64} * 1024);
 }
 
 bool SameSummary(const SaveSlotSummary& a, const SaveSlotSummary& b) {

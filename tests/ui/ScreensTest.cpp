@@ -144,6 +144,31 @@ TEST_F(LeafDrawTest, BarsFillTheirShareInTheModesColourAndRedrawOnlyOnChange) {
     EXPECT_EQ(At(10, 15), 0);
 }
 
+// A share that is not a number (the text "nan", or a bar whose ends are
+// equal) fills the least a bar fills, two pixels, and the rest is empty.
+TEST_F(LeafDrawTest, BarsWithoutANumberShareFillTwoPixels) {
+    world_.host.owner = &owner_;
+    const std::uint16_t empty = world_.renderer->PackRgb(220, 232, 255);
+    const std::uint16_t fill = world_.renderer->PackRgb(0, 200, 0);  // mode 1 past its middle
+    struct Case {
+        const char16_t* value;
+        float low;
+        float high;
+    };
+    for (const Case& c : {Case{u"nan", 0.0f, 100.0f}, Case{u"-nan", 0.0f, 100.0f}, Case{u"50", 50.0f, 50.0f},
+                          Case{u"7", 5.0f, 5.0f}}) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.value)) + " " + std::to_string(c.low));
+        GuiBar bar({10, 10, 110, 20}, c.low, c.high, "MONEY", 1);
+        owner_.value = c.value;
+        bar.Draw();
+        EXPECT_EQ(At(10, 15), fill);
+        EXPECT_EQ(At(11, 19), fill);
+        EXPECT_EQ(At(12, 10), empty);
+        EXPECT_EQ(At(109, 19), empty);
+    }
+    world_.host.owner = nullptr;
+}
+
 TEST_F(LeafDrawTest, AScreenPictureIsLoadedOnceWhileShownAndFreedWhenHidden) {
     GuiTga tga({0, 0, 10, 10}, "title.tga");
     tga.Draw();

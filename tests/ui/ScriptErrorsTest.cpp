@@ -37,7 +37,7 @@ void ReadBadScript(const std::string& text) {
 
 TEST(ScriptErrorsDeathTest, EveryBadScriptEndsTheProgramWithItsMessageOrCheck) {
     const std::vector<std::string> names = test::BadScriptNames();
-    ASSERT_EQ(names.size(), 20u);
+    ASSERT_EQ(names.size(), 27u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const auto [kind, expected] = test::BadScriptExpectation(name);

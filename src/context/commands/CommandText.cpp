@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -14,19 +16,35 @@ namespace {
 
 constexpr bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
-// The items of one line: a handful in place, more on the heap.
+// The items of one line: a handful in place, more on the heap. The names
+// of a long line are also kept in a set, so that a line of n items costs
+// O(n) and not O(n^2) name comparisons.
 class FieldPairList {
 public:
-    void Add(FieldPair pair) {
+    // Appends the item; false (and nothing added) when its name is taken.
+    bool Add(FieldPair pair) {
         if (count_ < inline_.size()) {
+            for (std::size_t i = 0; i < count_; ++i) {
+                if (inline_[i].name == pair.name) {
+                    return false;
+                }
+            }
             inline_[count_++] = pair;
-            return;
+            return true;
         }
         if (heap_.empty()) {
             heap_.assign(inline_.begin(), inline_.end());
+            names_.reserve(2 * inline_.size());
+            for (const FieldPair& earlier : inline_) {
+                names_.insert(earlier.name);
+            }
+        }
+        if (!names_.insert(pair.name).second) {
+            return false;
         }
         heap_.push_back(pair);
         ++count_;
+        return true;
     }
 
     std::span<FieldPair> Pairs() {
@@ -36,6 +54,7 @@ public:
 private:
     std::array<FieldPair, 8> inline_{};
     std::vector<FieldPair> heap_;
+    std::unordered_set<std::string_view> names_;
     std::size_t count_ = 0;
 };
 
@@ -118,13 +137,10 @@ std::optional<GameCommand> ParseCommandText(std::string_view line, std::string* 
             return std::nullopt;
         }
         const std::string_view field = token.substr(0, equals);
-        for (const FieldPair& earlier : pairs.Pairs()) {
-            if (earlier.name == field) {
-                SetError(error, "duplicate field ", field);
-                return std::nullopt;
-            }
+        if (!pairs.Add(FieldPair{field, token.substr(equals + 1), false})) {
+            SetError(error, "duplicate field ", field);
+            return std::nullopt;
         }
-        pairs.Add(FieldPair{field, token.substr(equals + 1), false});
     }
     return FindCommandByName(name, pairs.Pairs(), error);
 }

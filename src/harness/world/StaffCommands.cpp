@@ -283,7 +283,10 @@ bool BuildingSetvar(const Args& args) {
     }
     building::Building* chosen = nullptr;
     for (object::Base* object : game::GetObjectManager()->buildings()) {
-        auto* building = static_cast<building::Building*>(object);
+        building::Building* building = building::AsBuilding(object);
+        if (building == nullptr) {
+            continue;  // not a Building of the building class: nothing to set
+        }
         const bool match = selector == "queue"    ? HasQueue(*building)
                            : selector == "events" ? HasEvents(*building)
                            : selector == "beer"   ? HasQueue(*building) && building->beer != -1

@@ -8,6 +8,7 @@
 
 #include "foundation/DataPack.h"
 #include "foundation/FileRead.h"
+#include "save/SaveChecks.h"
 #include "save/SaveOrigin.h"
 #include "save/SaveFile.h"
 #include "save/SaveForms.h"
@@ -111,6 +112,14 @@ bool ConvertOldSaveFile(const std::filesystem::path& old_save, const std::filesy
         ordered_json document;
         if (!ConvertOldSave(bytes, pack_root, origin, document, inner)) {
             error = shown + ": " + inner;
+            return false;
+        }
+        // The old format holds a map of any square size; the game loads only
+        // its own grid, so another size is refused here and not at the load.
+        const std::string mismatch = save::GridSideMismatch(document["map"]["cells"][0].get<std::int64_t>(),
+                                                            save::kGameGridSide);
+        if (!mismatch.empty()) {
+            error = shown + ": " + mismatch;
             return false;
         }
         return save::WriteSaveFile(document, target, schemas, error);

@@ -70,21 +70,53 @@ void* RecordStore::do_allocate(std::size_t bytes, std::size_t alignment) {
     if (alignment > alignof(std::max_align_t)) {
         throw std::bad_alloc();
     }
+    // A list a group has outgrown, of this very size, serves the next list
+    // that grows to it.
+    if (const auto freed = freed_.find(bytes); freed != freed_.end()) {
+        std::vector<void*>& spans = freed->second;
+        for (std::size_t i = spans.size(); i-- > 0;) {
+            if (reinterpret_cast<std::uintptr_t>(spans[i]) % alignment == 0) {
+                void* const at = spans[i];
+                spans[i] = spans.back();
+                spans.pop_back();
+                freed_bytes_ -= bytes;
+                return at;
+            }
+        }
+    }
     const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(next_) % alignment;
     const std::size_t pad = misalignment == 0 ? 0 : alignment - misalignment;
     if (next_ == nullptr || pad + bytes > left_) {
         const std::size_t grown = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().size * 2, kLargestBlock);
         const std::size_t size = std::max(grown, bytes);
+        // Each step that can fail comes before the store changes, so that a
+        // failed allocation leaves it as it was (no next-free pointer into a
+        // block that was never kept).
+        blocks_.reserve(blocks_.size() + 1);
         Block block{Pool().Take(size), size};
-        next_ = block.bytes.get();
-        left_ = size;
+        std::byte* const start = block.bytes.get();
         blocks_.push_back(std::move(block));
+        block_bytes_ += size;
+        next_ = start;
+        left_ = size;
         return do_allocate(bytes, alignment);
     }
     std::byte* const at = next_ + pad;
     next_ = at + bytes;
     left_ -= pad + bytes;
     return at;
+}
+
+void RecordStore::do_deallocate(void* at, std::size_t bytes, std::size_t) {
+    if (at == nullptr || bytes == 0) {
+        return;
+    }
+    try {
+        freed_[bytes].push_back(at);
+        freed_bytes_ += bytes;
+    } catch (...) {
+        // No room to note it: the span stays unused until the store goes.
+    }
 }
 
 std::string_view RecordStore::Keep(std::string_view first, std::string_view second) {

@@ -17,6 +17,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,10 @@ namespace tdm::convert {
 
 // The memory of the groups of one reading: their record lists and their label
 // text, bump-allocated from large blocks that never move, so that a view into
-// it stays valid however the groups are moved or copied. Nothing is freed
-// before the store is destroyed; its blocks then go back to a pool the
+// it stays valid however the groups are moved or copied. A record list a
+// group outgrows is kept for the next list of exactly its size (the groups'
+// lists grow through the same sizes), so outgrown lists do not pile up; the
+// blocks themselves are freed only when the store is destroyed and then go back to a pool the
 // process keeps (up to 256 MiB), so that the next reading writes into memory
 // already touched rather than into fresh pages, which cost far more on first
 // touch than the parse that fills them. A store belongs to one thread; the
@@ -38,6 +41,11 @@ public:
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
     ~RecordStore() override;
+
+    // The bytes of the blocks the store holds, and of the outgrown lists among
+    // them that wait for their next use.
+    [[nodiscard]] std::size_t BlockBytes() const { return block_bytes_; }
+    [[nodiscard]] std::size_t FreedBytes() const { return freed_bytes_; }
 
     // A copy of `first` followed by `second`, kept as long as the store.
     [[nodiscard]] std::string_view Keep(std::string_view first, std::string_view second);
@@ -72,7 +80,7 @@ private:
     }
     std::string_view KeepInNewBlock(std::string_view text);
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;
-    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    void do_deallocate(void* at, std::size_t bytes, std::size_t alignment) override;
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
     struct Block {
@@ -82,6 +90,9 @@ private:
     std::vector<Block> blocks_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
+    std::unordered_map<std::size_t, std::vector<void*>> freed_;  // outgrown lists by their size
+    std::size_t block_bytes_ = 0;
+    std::size_t freed_bytes_ = 0;
 };
 
 struct LabelledRecord {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "foundation/Counter.h"
 #include "foundation/Fatal.h"
 #include "foundation/FatalInvariant.h"
@@ -41,6 +43,14 @@ void ReadDefinedItem(GuiScriptState& state, const std::string& word) {
     }
     for (GuiDefine* define : state.defines) {
         if (define->name == word) {
+            // Only an open block gains children, and every block open under
+            // a define is above it on the parent stack: a define that is not
+            // open cannot reach the parent, so adding it makes no cycle.
+            if (state.IsOpenParent(define)) {
+                foundation::FatalError(
+                    "GUI_Parse - Defined item inside its own block at file offset - %u string %s", state.pos,
+                    word.c_str());
+            }
             state.parent->AddChild(define);
             return;
         }
@@ -79,6 +89,11 @@ void SkipComment(GuiScriptState& state) {
 }
 
 }  // namespace
+
+bool GuiScriptState::IsOpenParent(const GuiWidget* widget) const {
+    return widget != nullptr && (parent == widget || std::find(savedParents.begin(), savedParents.end(), widget) !=
+                                                         savedParents.end());
+}
 
 void PushParent(GuiScriptState& state, GuiWidget* widget) {
     gState.Bump();

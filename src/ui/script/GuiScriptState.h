@@ -9,9 +9,13 @@
 // widget it builds to the open table, else the open tab, else the current
 // parent, and collects them in `widgets` (which owns them) and the dialogs
 // in `dialogs`; fonts, the main panel and the ticker rectangle go to the
-// host. Layouts are trusted content: every error ends the program, through
-// FatalError with the read position as "file offset", or through
-// FatalInvariant with a check name; no partial screen is ever used.
+// host. Every error ends the program, through FatalError with the read
+// position as "file offset", or through FatalInvariant with a check name; no
+// partial screen is ever used. A layout may come from a mod overlay, so the
+// reader also refuses what would break the screen it builds: a MainItem block
+// inside an open MainItem block (the new panel would replace the one still
+// being filled), a defined item named inside its own block (a container that
+// holds itself), and table columns whose edges leave the coordinate range.
 //
 // Main thread only.
 #pragma once
@@ -42,6 +46,7 @@ struct GuiScriptState {
     std::vector<GuiDefine*> defines;
     std::vector<GuiDialog*> dialogs;
     std::vector<std::unique_ptr<GuiWidget>> widgets;  // every attached widget, in order; owning
+    GuiWidget* mainPanel = nullptr;  // the panel of the last MainItem block read
     std::int32_t dialogCount = 0;
     std::int32_t fontCount = 0;
     // The screen size the rectangle flags count from (the host's, at the start of the parse).
@@ -53,6 +58,8 @@ struct GuiScriptState {
     char At(std::uint32_t at) const { return at < text.size() ? text[at] : '\0'; }
     char Peek() const { return At(pos); }
     bool AtEnd() const { return pos >= text.size(); }
+    // Whether the widget is the current parent or one saved below it (an open block).
+    bool IsOpenParent(const GuiWidget* widget) const;
 };
 
 // Resets every field but `manager` (and takes the screen size from it),

@@ -1,5 +1,6 @@
 #include "ui/script/Keywords.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,11 @@ namespace {
 foundation::Counter gLeaves(kCounterGuiScriptLeaves);
 
 constexpr std::size_t kMaxCommandWord = 32;
+
+// The largest distance from the screen's origin a table column's edge may
+// take: far beyond any screen, and far enough below the int32 range that
+// moving a dialog or adding a row height cannot overflow.
+constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 24;
 
 // Text(rectP, key, font, colour, flags)
 bool ParseText(GuiScriptState& s) {
@@ -342,8 +348,15 @@ bool ParseMainPanel(GuiScriptState& s, bool active) {
         }
         return true;
     }
+    // The manager keeps one panel: a new one frees the old, which must not
+    // be a block still being read.
+    if (s.IsOpenParent(s.mainPanel)) {
+        foundation::FatalError(
+            "GUIManager::process_main - Script Error \r\nMainItem inside an open MainItem at file offset - %u", s.pos);
+    }
     auto panel = std::make_unique<GuiMainItem>(0, 0, 0, 0, 0);
     GuiMainItem* held = panel.get();
+    s.mainPanel = held;
     s.manager->SetMainPanel(std::move(panel));
     if (!ReadOpenBrace(s)) {
         foundation::FatalError("GUIManager::process_main - Script Error \r\nNo open brace found at file offset - %u",
@@ -438,6 +451,20 @@ bool ParseTable(GuiScriptState& s) {
     return true;
 }
 
+// Whether every edge the column and its rows can take stays within
+// +-kCoordinateLimit: its sides, the content's left side, and the rows from
+// the table's top to its last row's bottom (the rows are linear in their
+// number, so both ends bound them). 64-bit sums: each term is an int32.
+bool ColumnFitsCoordinates(const GuiTable& table, std::int32_t left, std::int32_t right, std::int32_t content_x) {
+    const auto fits = [](std::int64_t v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; };
+    const std::int64_t origin = table.rect.left;
+    const std::int64_t top = table.rect.top;
+    const std::int64_t row_height = table.rowHeight;
+    const std::int64_t rows = std::max<std::int64_t>(table.maxRows, 0);
+    return fits(origin) && fits(top) && fits(origin + left) && fits(origin + right) &&
+           fits(origin + left + content_x) && fits(top + row_height) && fits(top + rows * row_height + row_height);
+}
+
 // <COL (font, colour, name, left, right, content x, flag[, tooltip])>: a
 // column of the open table spanning its height from its left + left to its
 // left + right.
@@ -455,6 +482,11 @@ bool ParseColumn(GuiScriptState& s) {
     const std::int32_t flag = ReadInteger(s, false);
     SkipWhitespace(s);
     const foundation::Rect table = s.table->rect;
+    if (!ColumnFitsCoordinates(*static_cast<const GuiTable*>(s.table), left, right, content_x)) {
+        foundation::FatalError(
+            "GUIManager::process_col - Script Error \r\nColumn outside the coordinate range at file offset - %u",
+            s.pos);
+    }
     GuiWidget* column = Attach(s,
                                std::make_unique<GuiTableColumn>(
                                    foundation::Rect{table.left + left, table.top, table.left + right, table.bottom},

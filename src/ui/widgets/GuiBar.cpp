@@ -6,6 +6,7 @@
 #include "object/Base.h"
 #include "platform/RuntimeShim.h"
 #include "render/canvas/LiveCanvas.h"
+#include "ui/controls/ControlValues.h"
 #include "ui/GuiHost.h"
 #include "ui/UiCounters.h"
 
@@ -15,7 +16,9 @@ namespace {
 foundation::Counter gBar(kCounterGuiBar);
 foundation::Counter gTree(kCounterGuiWidgetTree);
 
-std::uint8_t Component(float value) { return static_cast<std::uint8_t>(static_cast<std::int32_t>(value)); }
+// A colour component from a share that may be NaN (a bar with equal ends, a
+// variable text "nan"): cut to 32 bits as the controls cut, then to 8.
+std::uint8_t Component(float value) { return static_cast<std::uint8_t>(TruncateToInt32(value)); }
 
 }  // namespace
 
@@ -71,7 +74,7 @@ void GuiBar::Draw() {
     }
     lastValue = value;
     const float t = (value - low) / (high - low);
-    std::int32_t filled = static_cast<std::int32_t>(static_cast<float>(barWidth) * t);
+    std::int32_t filled = TruncateToInt32(static_cast<float>(barWidth) * t);
     if (filled == 0) {
         filled = 2;
     }

@@ -345,6 +345,15 @@ void FreeWorldScriptList(WorldScriptCommand*& head, WorldScriptAllocator& alloca
 // again: handler counts, names, state count and current state 0.
 void ClearWorldScriptProgram(WorldScript& program, WorldScriptAllocator& allocator);
 
+// The fewest and the most areas the start-up state's entry list adds when a
+// loaded game runs it: each Area command once, each If by its branch with
+// fewer and its branch with more. Both 0 without a start-up state.
+struct WorldScriptAreaRange {
+    std::int64_t fewest = 0;
+    std::int64_t most = 0;
+};
+WorldScriptAreaRange StartupAreaRange(const WorldScript& program);
+
 // Counts the nodes of states 0 to count-1 (their three lists, then each
 // handler's receipt and send lists); If branches count recursively.
 void WorldScriptProgramStatistics(WorldScriptStatistics& statistics, const WorldScript& program);

@@ -1,4 +1,6 @@
 // Whole-program operations: resetting, freeing, clearing and counting.
+#include <algorithm>
+
 #include "world/script/WorldScriptCompiler.h"
 
 namespace tdm::world {
@@ -174,6 +176,35 @@ void CountWorldScriptNodes(WorldScriptStatistics& statistics, const WorldScriptC
             CountWorldScriptNodes(statistics, condition->else_list);
         }
     }
+}
+
+namespace {
+
+WorldScriptAreaRange AreaRangeOfList(const WorldScriptCommand* first) {
+    WorldScriptAreaRange range;
+    for (const WorldScriptCommand* node = first; node != nullptr; node = node->next) {
+        if (node->opcode == kOpArea) {
+            ++range.fewest;
+            ++range.most;
+        } else if (node->opcode == kOpIf && node->payload != nullptr) {
+            const auto* condition = static_cast<const IfPayload*>(node->payload);
+            const WorldScriptAreaRange then_range = AreaRangeOfList(condition->then_list);
+            const WorldScriptAreaRange else_range = AreaRangeOfList(condition->else_list);
+            range.fewest += std::min(then_range.fewest, else_range.fewest);
+            range.most += std::max(then_range.most, else_range.most);
+        }
+    }
+    return range;
+}
+
+}  // namespace
+
+WorldScriptAreaRange StartupAreaRange(const WorldScript& program) {
+    std::int32_t startup = 0;
+    if (!program.FindStartupState(startup)) {
+        return {};
+    }
+    return AreaRangeOfList(program.states[static_cast<std::size_t>(startup)].entry);
 }
 
 void WorldScriptProgramStatistics(WorldScriptStatistics& statistics, const WorldScript& program) {

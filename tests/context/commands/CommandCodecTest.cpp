@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -150,6 +151,36 @@ TEST(CommandCodecTest, IdMinusOneIsWrittenUnsigned) {
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(std::get<commands::Demolish>(*parsed).object, kNoCommandObject);
     EXPECT_EQ(std::get<commands::Demolish>(*parsed).object.Object(), -1);
+}
+
+// A line of 500,000 items of one name length: read with one name
+// comparison per pair of items, it would take many times the test's time
+// limit, so a return to that form shows as a timed-out test. Each line still
+// gives the first fault it holds.
+TEST(CommandCodecTest, LinesOfHalfAMillionItemsGiveTheirFirstFault) {
+    constexpr int kItems = 500000;
+    std::string items;
+    items.reserve(std::size_t{kItems} * 11);
+    char name[16];
+    for (int i = 0; i < kItems; ++i) {
+        std::snprintf(name, sizeof name, " f%07d=1", i);
+        items += name;
+    }
+    const struct {
+        std::string line;
+        std::string error;
+    } cases[] = {
+        {"demolish object=1" + items + " f0499999=2", "duplicate field f0499999"},
+        {"demolish" + items + " object=1 f0000000=2", "duplicate field f0000000"},
+        {"demolish object=1" + items, "demolish: no such field f0000000"},
+        {"demolish" + items + " bad", "expected field=value, got 'bad'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string error;
+        EXPECT_FALSE(ParseCommandText(c.line, &error).has_value());
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace

@@ -544,6 +544,11 @@ TEST(ConvertOldSaveFileTest, WritesWholeOrNothing) {
     EXPECT_FALSE(ConvertOldSaveFile(kSaveFiles / "map_bmp.dat", kWorldPack, target, *schemas, error));
     EXPECT_EQ(error, (kSaveFiles / "map_bmp.dat").string() + ": World.m_MapName: not a map path: x.bmp");
     EXPECT_EQ(FileText(target), written);
+    // A map the game cannot load (8 x 8 cells; the game's grid is 128 x 128)
+    // is refused, although every section converts.
+    EXPECT_FALSE(ConvertOldSaveFile(kSaveFiles / "consistent.dat", kWorldPack, target, *schemas, error));
+    EXPECT_EQ(error, (kSaveFiles / "consistent.dat").string() + ": map.cells: 8 x 8, the game's grid is 128 x 128");
+    EXPECT_EQ(FileText(target), written);
     EXPECT_FALSE(ConvertOldSaveFile(work / "missing.dat", kWorldPack, target, *schemas, error));
     EXPECT_EQ(error, (work / "missing.dat").string() + ": cannot read " + (work / "missing.dat").string());
     EXPECT_EQ(FileText(target), written);

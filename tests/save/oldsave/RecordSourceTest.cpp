@@ -2,12 +2,14 @@
 #include "save/oldsave/StreamSource_internal.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "save/oldsave/RecordGroup.h"
 #include "save/oldsave/RecordReading.h"
 #include "save/oldsave/StreamBuilder.h"
 
@@ -162,6 +164,31 @@ TEST(RecordSourceTest, EnteringAClassNamesTheGroupWhetherItSucceedsOrNot) {
         EXPECT_TRUE(group.records.empty());
         EXPECT_EQ(s.error, c.error);
     }
+}
+
+// Groups that grow their record lists one record at a time, as a reading of
+// many objects does: the lists they outgrow serve the groups after them, so
+// the store holds little more than the lists in use (and not twice as much).
+TEST(RecordStoreTest, OutgrownRecordListsAreUsedAgainByTheNextGroups) {
+    constexpr std::size_t kGroups = 300;
+    constexpr std::size_t kRecords = 1500;
+    const auto store = std::make_shared<RecordStore>();
+    std::vector<RecordGroup> groups;
+    groups.reserve(kGroups);
+    const StreamRecord record{};
+    std::size_t in_use = 0;
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        RecordGroup& group = groups.emplace_back(store);
+        for (std::size_t r = 0; r < kRecords; ++r) {
+            group.AddRecord("", record);
+        }
+        in_use += group.records.capacity() * sizeof(LabelledRecord);
+    }
+    EXPECT_LE(store->BlockBytes(), in_use + in_use / 4);
+    EXPECT_LE(store->FreedBytes(), in_use / 4);
+    // Destroyed groups hand every list back.
+    groups.clear();
+    EXPECT_GE(store->FreedBytes(), in_use);
 }
 
 TEST(RecordSourceTest, ItemPrefixesAreDecimalIndexesInBrackets) {

@@ -442,6 +442,33 @@ TEST(WorldScriptProgram, StatisticsCountIfBranchesUnderTheirOwnOpcodes) {
     EXPECT_EQ(statistics.Of(kOpFunction), 2u);
 }
 
+// The areas a loaded game's start-up adds: Area commands of the start-up
+// state's entry list only, an If by its smaller and its larger branch.
+TEST(WorldScriptProgram, StartupAreaRangeCountsTheStartupEntryWithEitherBranch) {
+    const std::string beach = "Area Beach 0 1 2 3 4 5 6 7 8 ; ";
+    const std::string sea = "Area Sea 0 1 2 3 4 5 6 7 8 ; ";
+    const struct {
+        std::string text;
+        std::int64_t fewest;
+        std::int64_t most;
+    } cases[] = {
+        {"State STATE_WORLD_STARTUP OnEntry " + beach + sea + beach + "End End", 3, 3},
+        {"State STATE_WORLD_STARTUP OnEntry " + beach + "If (Flag1) " + sea + sea + "Else " + beach + "End End End",
+         2, 3},
+        {"State STATE_WORLD_STARTUP OnEntry If (Flag1) If (Flag2) " + sea + "End End End End", 0, 1},
+        {"State STATE_WORLD_STARTUP OnExit " + beach + "End OnUpdate " + beach + "End End", 0, 0},
+        {"State OTHER OnEntry " + beach + "End End State STATE_WORLD_STARTUP OnEntry " + sea + "End End", 1, 1},
+        {"State OTHER OnEntry " + beach + "End End", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Compiled compiled = Compile(c.text);
+        const WorldScriptAreaRange range = StartupAreaRange(*compiled.program);
+        EXPECT_EQ(range.fewest, c.fewest);
+        EXPECT_EQ(range.most, c.most);
+    }
+}
+
 TEST(WorldScriptProgram, FreeingAndClearingReturnEveryBlock) {
     CountingAllocator allocator;
     WorldScript program;
