@@ -25,7 +25,8 @@ std::int32_t Truncate(double v) {
 
 bool OnScreenAndVisible(const Base& object) {
     const MapViewServices* view = GetMapViewServices();
-    return view != nullptr && view->ObjectScreenBox(object) && object.visible;
+    // The flag first: the screen box is the dearer test.
+    return view != nullptr && object.visible && view->ObjectScreenBox(object);
 }
 
 }  // namespace
