@@ -256,6 +256,11 @@ object::ScreenPoint MapView::WorldToScreen(object::WorldPoint point) const {
     return WorldToScreenWithHeight(point, height);
 }
 
+std::int32_t MapView::ScreenColumn(object::WorldPoint point) const {
+    const IntPair at = WorldPointToPair(point);
+    return ScreenOffset(at.x, at.y, 0, camera.camera_x, camera.camera_y).x;
+}
+
 object::ScreenPoint MapView::WorldToScreenWithHeight(const object::WorldPoint& point, double& height) const {
     g_worldToScreen.BumpOnOneThread();
     return Project(point, height);
@@ -321,8 +326,7 @@ bool MapView::ObjectScreenBox(const object::Base& object) const {
     // The screen column does not depend on the terrain's height: a box beside
     // the clip rectangle is known off screen without the height look-up. The
     // rows of this first test span everything, so only the columns decide it.
-    const IntPair at = WorldPointToPair(object.pos);
-    const std::int32_t column = ScreenOffset(at.x, at.y, 0, camera.camera_x, camera.camera_y).x;
+    const std::int32_t column = ScreenColumn(object.pos);
     foundation::SpriteRect columns = rect;
     columns.y = 0;
     columns.height = std::numeric_limits<std::uint32_t>::max();
