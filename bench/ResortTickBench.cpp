@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessProgram.h"
 #include "building/BuildingServices.h"
 #include "building/fakes/InstantBuilders.h"
 #include "content/WorldParams.h"
@@ -56,30 +57,7 @@ constexpr int kBuildings[] = {0, 100, 250, 500};
 constexpr int kSites[] = {100, 250, 500};
 
 tdm::game::Game* BootedGame() {
-    static tdm::game::Game* game = []() -> tdm::game::Game* {
-        const std::filesystem::path directory =
-            std::filesystem::temp_directory_path() / ("tdm-bench-resort-" + std::to_string(getpid()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory / "packs");
-        std::filesystem::create_directory_symlink(TDM_IMPORTED_PACK, directory / "packs" / "base");
-        std::filesystem::current_path(directory);
-        const std::string run = (directory / "bench.replay").string();
-        setenv("TDM_HEADLESS", run.c_str(), 1);
-        unsetenv("TDM_SCRIPT");
-        tdm::foundation::InitDirectory init{directory.u16string(), directory};
-        if (tdm::program::RunInitSequence(init) != 0) {
-            return nullptr;
-        }
-        static tdm::program::GameParametersHandle parameters = tdm::program::LoadGameParameters();
-        tdm::program::CreateGameWithoutWindow();
-        tdm::game::Game* created = tdm::game::GameContext::Get().game;
-        const tdm::headless::HarnessLink* link = tdm::headless::GetHarnessLink();
-        if (created == nullptr || link == nullptr) {
-            return nullptr;
-        }
-        link->setFixedDt(kFixedDt);
-        return created;
-    }();
+    static tdm::game::Game* game = StartHeadlessProgram("tdm-bench-resort", TDM_IMPORTED_PACK, kFixedDt);
     return game;
 }
 
