@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessProgram.h"
 #include "context/GameContext.h"
 #include "foundation/InitSequence.h"
 #include "foundation/Log.h"
@@ -46,29 +47,9 @@ constexpr int kDayTicks = 12000;
 // The booted game core, or null when start-up or the boot failed.
 tdm::game::Game* BootedGame() {
     static tdm::game::Game* game = []() -> tdm::game::Game* {
-        const std::filesystem::path directory =
-            std::filesystem::temp_directory_path() / ("tdm-bench-headless-" + std::to_string(getpid()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory / "packs");
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(TDM_HEADLESS_BENCH_GAME) / "packs" / "base", directory / "packs" / "base");
-        std::filesystem::current_path(directory);
-        const std::string run = (directory / "bench.replay").string();
-        setenv("TDM_HEADLESS", run.c_str(), 1);
-        unsetenv("TDM_SCRIPT");
-        tdm::foundation::InitDirectory init{directory.u16string(), directory};
-        if (tdm::program::RunInitSequence(init) != 0) {
-            return nullptr;
-        }
-        static tdm::program::GameParametersHandle parameters = tdm::program::LoadGameParameters();
-        tdm::program::CreateGameWithoutWindow();
-        tdm::game::Game* created = tdm::game::GameContext::Get().game;
-        const tdm::headless::HarnessLink* link = tdm::headless::GetHarnessLink();
-        if (created == nullptr || link == nullptr || !link->seedGameRandom(1)) {
-            return nullptr;
-        }
-        link->setFixedDt(kFixedDt);
-        return created;
+        tdm::game::Game* created = StartHeadlessProgram(
+            "tdm-bench-headless", std::filesystem::path(TDM_HEADLESS_BENCH_GAME) / "packs" / "base", kFixedDt);
+        return created != nullptr && tdm::headless::GetHarnessLink()->seedGameRandom(1) ? created : nullptr;
     }();
     return game;
 }

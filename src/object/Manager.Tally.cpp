@@ -110,6 +110,9 @@ void Manager::Recount(std::int32_t id) {
     }
     Uncount(found->second);
     QueueRecount(found->second, id);
+    if (found->second.list == ObjectList::kBuildings) {
+        ForgetKinds();
+    }
 }
 
 }  // namespace tdm::object

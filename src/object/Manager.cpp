@@ -90,6 +90,7 @@ void Manager::DestroyAll() {
     id_map_.clear();
     owned_.clear();
     ForgetTally();
+    ForgetKinds();
 }
 
 Base* Manager::Own(std::unique_ptr<Base> made, ObjectList list, std::int32_t id) {
@@ -99,12 +100,18 @@ Base* Manager::Own(std::unique_ptr<Base> made, ObjectList list, std::int32_t id)
     entry.object = std::move(made);
     entry.list = list;
     QueueRecount(entry, id);
+    if (list == ObjectList::kBuildings) {
+        ForgetKinds();
+    }
     return object;
 }
 
 void Manager::Release(Base* object) {
     const auto found = owned_.find(object);
     if (found != owned_.end()) {
+        if (found->second.list == ObjectList::kBuildings) {
+            ForgetKinds();
+        }
         Uncount(found->second);
         std::unique_ptr<Base> owner = std::move(found->second.object);
         owned_.erase(found);
@@ -170,6 +177,7 @@ bool Manager::RemoveById(std::int32_t id) {
         }
     }
     if (slot < kGuestSlotBase) {
+        ForgetKinds();
         buildings_.erase(buildings_.begin() + slot);
         building_ids_.erase(building_ids_.begin() + slot);
         return true;
@@ -200,6 +208,7 @@ void Manager::InsertBuildingSorted() {
     if (buildings_.size() < 2) {
         return;
     }
+    ForgetKinds();
     Base* newest = buildings_.back();
     const std::int32_t newest_id = building_ids_.back();
     const float y = newest != nullptr ? newest->pos.y : 0.0f;
@@ -256,12 +265,33 @@ std::vector<Base*> Manager::GetBuildingsOfKind(std::int32_t behaviour) const {
     if (services == nullptr) {
         return result;
     }
-    for (Base* building : buildings_) {
-        if (building != nullptr && building->type == kBuildingClass) {
-            const auto kind = services->Behaviour(*building);
-            if (kind && *kind == behaviour) {
-                result.push_back(building);
+    if (!kinds_fresh_ || kinds_services_ != services) {
+        kinds_.clear();
+        bool settled = true;
+        for (Base* building : buildings_) {
+            if (building == nullptr) {
+                continue;
             }
+            if (building->type != kBuildingClass) {
+                // Its class id may yet be set: the lists are made again next time.
+                settled = false;
+                continue;
+            }
+            if (const auto kind = services->Behaviour(*building)) {
+                kinds_[*kind].push_back(building);
+            }
+        }
+        kinds_services_ = services;
+        kinds_fresh_ = settled;
+    }
+    const auto found = kinds_.find(behaviour);
+    if (found == kinds_.end()) {
+        return result;
+    }
+    result.reserve(found->second.size());
+    for (Base* building : found->second) {
+        if (building->type == kBuildingClass) {
+            result.push_back(building);
         }
     }
     return result;
@@ -319,6 +349,7 @@ void Manager::ReadObjects() {
     }
     id_map_.clear();
     ForgetTally();
+    ForgetKinds();
     next_id_ = saved.next_id;
     keyline_ = saved.keyline;
     std::uint32_t entry = 0;

@@ -31,6 +31,7 @@
 namespace tdm::object {
 
 struct Base;
+class BuildingServices;
 
 // Constructs an object of one class with its creation name.
 using ObjectFactory = std::unique_ptr<Base> (*)(const char* name);
@@ -108,6 +109,12 @@ public:
     // The live object with the id, or null.
     Base* FindById(std::int32_t id) const;
     // The buildings whose definition has the behaviour number, in list order.
+    // Answered from lists by behaviour that are made again after any change
+    // of the building list (a creation, a removal, a move into place, a load)
+    // or of the building services, and after Recount of a building; until
+    // every building has its class id set, every call makes them again. A
+    // building's behaviour that changes later must be announced with Recount.
+    // Costs the buildings of the kind.
     std::vector<Base*> GetBuildingsOfKind(std::int32_t behaviour) const;
 
     // Queries (Manager.Queries.cpp).
@@ -174,6 +181,8 @@ private:
     void Uncount(Owned& entry);
     void QueueRecount(Owned& entry, std::int32_t id);
     void ForgetTally();
+    // The lists by behaviour are made again at the next GetBuildingsOfKind.
+    void ForgetKinds() { kinds_fresh_ = false; }
 
     std::vector<Base*> buildings_;
     std::vector<Base*> guests_;
@@ -190,6 +199,11 @@ private:
     TallyClassifier classifier_ = nullptr;
     ObjectTally tally_;
     std::vector<std::int32_t> recount_;
+    // The buildings by behaviour number in list order, made by the services
+    // `kinds_services_`; stale unless `kinds_fresh_`.
+    mutable std::unordered_map<std::int32_t, std::vector<Base*>> kinds_;
+    mutable const BuildingServices* kinds_services_ = nullptr;
+    mutable bool kinds_fresh_ = false;
 };
 
 }  // namespace tdm::object

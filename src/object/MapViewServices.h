@@ -20,6 +20,9 @@ public:
     virtual WorldPoint ScreenToWorldPoint(ScreenPoint screen) const = 0;
     // The screen point of a world point, relative to the view's screen origin.
     virtual ScreenPoint WorldToScreen(WorldPoint point) const = 0;
+    // WorldToScreen(point).x, which a view whose columns do not depend on the
+    // terrain's height gives without looking the height up.
+    virtual std::int32_t ScreenColumn(WorldPoint point) const { return WorldToScreen(point).x; }
     // The view's screen origin.
     virtual ScreenPoint ScreenOrigin() const = 0;
     // The terrain height under the point; 0 for negative coordinates.

@@ -25,13 +25,36 @@ std::int32_t Truncate(double v) {
 
 bool OnScreenAndVisible(const Base& object) {
     const MapViewServices* view = GetMapViewServices();
-    return view != nullptr && view->ObjectScreenBox(object) && object.visible;
+    // The flag first: the screen box is the dearer test.
+    return view != nullptr && object.visible && view->ObjectScreenBox(object);
+}
+
+// The cursor lies within the columns of the object's current frame, the
+// part of PickSpriteUnderCursor's test that needs no terrain height.
+bool CursorInFrameColumns(const Base& object) {
+    const MapViewServices* view = GetMapViewServices();
+    const CursorServices* cursor = GetCursorServices();
+    const SpriteInstance* sprite = object.sprite;
+    if (view == nullptr || cursor == nullptr || sprite == nullptr) {
+        return false;
+    }
+    const std::int32_t column = Truncate(cursor->MousePosition().x / static_cast<double>(DisplayScale())) -
+                                sprite->FrameDrawOffset(0).value_or(0) - view->ScreenColumn(object.pos);
+    return column >= 0 && column < sprite->FrameWidth();
 }
 
 }  // namespace
 
 bool IsPickableUnderCursor(Base& object) {
-    if (!object.IsSelectable() || !OnScreenAndVisible(object)) {
+    if (!object.IsSelectable()) {
+        return false;
+    }
+    // Only an on-screen building chooses its pick animation: any other object
+    // off the cursor's columns is no pick, which tells without the screen box.
+    if (object.type != kBuildingClass && !CursorInFrameColumns(object)) {
+        return false;
+    }
+    if (!OnScreenAndVisible(object)) {
         return false;
     }
     if (object.type == kBuildingClass && object.sprite != nullptr) {

@@ -17,6 +17,7 @@ constexpr std::int32_t kLongestRun = 127;
 std::int32_t WaterFrameIndex(double time) { return DoubleToInt32Saturating(time * 7.5) % kWaterFrames; }
 
 void WaterAnimation::Reset() {
+    DecodePending();
     runs_.clear();
     runs_.shrink_to_fit();
     loaded_ = 0;
@@ -28,6 +29,7 @@ bool WaterAnimation::EncodeFrames(std::span<const std::uint8_t> sheet) {
     if (sheet.size() != static_cast<std::size_t>(kWaterSheetColumns) * (kWaterFramePixels / kWaterFrameSide)) {
         return false;
     }
+    DecodePending();
     std::vector<std::int8_t> runs;
     for (std::int32_t i = 0; i < kWaterFrames; ++i) {
         offsets_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(runs.size());
@@ -57,8 +59,18 @@ bool WaterAnimation::Update(double time) {
     if (loaded_ == 0 || index < 0 || index == current_frame_) {
         return false;
     }
-    const std::size_t offset = static_cast<std::size_t>(offsets_[static_cast<std::size_t>(index)]);
-    const std::size_t count = static_cast<std::size_t>(counts_[static_cast<std::size_t>(index)]);
+    current_frame_ = index;
+    pending_ = true;
+    return true;
+}
+
+void WaterAnimation::DecodePending() const {
+    if (!pending_) {
+        return;
+    }
+    pending_ = false;
+    const std::size_t offset = static_cast<std::size_t>(offsets_[static_cast<std::size_t>(current_frame_)]);
+    const std::size_t count = static_cast<std::size_t>(counts_[static_cast<std::size_t>(current_frame_)]);
     std::size_t at = 0;
     for (std::size_t r = 0; r < count && at < codes_.size(); ++r) {
         const std::int32_t n = runs_[offset + r];
@@ -66,14 +78,13 @@ bool WaterAnimation::Update(double time) {
         std::memset(codes_.data() + at, n > 0 ? 1 : 0, length);
         at += length;
     }
-    current_frame_ = index;
-    return true;
 }
 
 const std::uint8_t* WaterAnimation::TileCodes(std::int32_t column, std::int32_t row) const {
     if (loaded_ == 0 || enabled_ == 0) {
         return nullptr;
     }
+    DecodePending();
     return codes_.data() + 32768 * (row & 1) + 16384 * (column & 1);
 }
 

@@ -42,8 +42,10 @@ public:
     // any runs held before. False, changing nothing, for a sheet of another size.
     [[nodiscard]] bool EncodeFrames(std::span<const std::uint8_t> sheet);
 
-    // Decodes the frame of `time` into the codes; false when nothing is
-    // loaded, the index is negative or that frame is already decoded.
+    // Makes the frame of `time` the current one, whose codes the next read
+    // of the codes decodes (a headless run never reads them); false when
+    // nothing is loaded, the index is negative or that frame is already the
+    // current one.
     bool Update(double time);
 
     // The codes of the tile that map block (column, row) shows: tile 2 (row &
@@ -54,14 +56,21 @@ public:
     const std::vector<std::int8_t>& runs() const { return runs_; }
     const std::array<std::int32_t, kWaterFrames>& offsets() const { return offsets_; }
     const std::array<std::int32_t, kWaterFrames>& counts() const { return counts_; }
-    const std::array<std::uint8_t, kWaterFramePixels>& codes() const { return codes_; }
+    const std::array<std::uint8_t, kWaterFramePixels>& codes() const {
+        DecodePending();
+        return codes_;
+    }
 
 private:
+    // Decodes the current frame into the codes when Update changed it since.
+    void DecodePending() const;
+
     std::vector<std::int8_t> runs_;
     std::array<std::int32_t, kWaterFrames> offsets_{};
     std::array<std::int32_t, kWaterFrames> counts_{};
-    std::array<std::uint8_t, kWaterFramePixels> codes_{};
+    mutable std::array<std::uint8_t, kWaterFramePixels> codes_{};
     std::int32_t current_frame_ = -1;
+    mutable bool pending_ = false;  // the codes are not yet those of current_frame_
     std::uint8_t loaded_ = 0;
     std::uint8_t enabled_ = 1;
 };

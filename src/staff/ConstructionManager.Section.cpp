@@ -109,6 +109,7 @@ bool ConstructionManager::LoadSection(const nlohmann::json& section, std::string
         return false;
     }
     jobs = std::move(scratch.jobs);
+    ForgetJobIndex();
     constructions = scratch.constructions;
     builders = scratch.builders;
     builder_count = scratch.builder_count;
@@ -121,6 +122,7 @@ void ConstructionManager::ReadFields(save::SectionReader& reader) {
         jobs.push_back(NewJob());
         ReadJob(reader, *jobs.back());
     });
+    ForgetJobIndex();
     constructions = reader.ReadIntOrState("constructions");
     const std::int32_t count = reader.ReadIntOrState("builders");
     ReadBuilderList(reader, count, builders.data());

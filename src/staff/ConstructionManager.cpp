@@ -117,6 +117,7 @@ ConstructionJob& ConstructionManager::OpenJob(std::int32_t building, const JobPa
     job->demolition_done = static_cast<float>(parameters.demolish_time);
     job->has_footprint = parameters.has_footprint;
     jobs.push_back(std::move(job));
+    ForgetJobIndex();
     return *jobs.back();
 }
 
@@ -126,10 +127,32 @@ ConstructionJob* ConstructionManager::FindJob(std::int32_t building) {
 
 const ConstructionJob* ConstructionManager::FindJob(std::int32_t building) const {
     queries_counter.Bump();
-    const auto found = std::find_if(jobs.begin(), jobs.end(), [building](const auto& job) {
-        return job->building == building;
+    if (!job_index_fresh_ || job_index_data_ != jobs.data() || job_index_size_ != jobs.size()) {
+        job_index_.clear();
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            job_index_.emplace(jobs[i]->building, i);
+        }
+        job_index_data_ = jobs.data();
+        job_index_size_ = jobs.size();
+        job_index_fresh_ = true;
+    }
+    const auto found = job_index_.find(building);
+    if (found != job_index_.end()) {
+        const ConstructionJob* job = jobs[found->second].get();
+        if (job->building == building) {
+            return job;
+        }
+    }
+    // No job in the index, or not the one it names: the list may have been
+    // changed in place (by the tests' direct edits), so the walk answers.
+    const auto first = std::find_if(jobs.begin(), jobs.end(), [building](const auto& entry) {
+        return entry->building == building;
     });
-    return found != jobs.end() ? found->get() : nullptr;
+    if (first == jobs.end()) {
+        return nullptr;
+    }
+    job_index_fresh_ = false;  // the index missed a job: made again next time
+    return first->get();
 }
 
 void ConstructionManager::RemoveJob(std::int32_t building) {
@@ -141,6 +164,7 @@ void ConstructionManager::RemoveJob(std::int32_t building) {
         return;
     }
     jobs.erase(found);
+    ForgetJobIndex();
     // A job removed before its work completed (a jetty, a demolished site
     // still under construction) would otherwise stay counted for good.
     const auto open = static_cast<std::int32_t>(

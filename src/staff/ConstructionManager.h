@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -265,8 +266,14 @@ public:
     // footprint flag; returns it.
     ConstructionJob& OpenJob(std::int32_t building, const JobParameters& parameters);
     // The first job of the building, or null. Bumps "construction.queries".
+    // A job found in an index of the jobs by building (made again after
+    // OpenJob, RemoveJob, a section read, ForgetJobIndex, and whenever `jobs`
+    // has another buffer or length) is checked against the list; a building
+    // the index lacks is looked for by a walk of the jobs. Whoever reorders
+    // `jobs` or changes a job's building in place calls ForgetJobIndex.
     ConstructionJob* FindJob(std::int32_t building);
     const ConstructionJob* FindJob(std::int32_t building) const;
+    void ForgetJobIndex() const { job_index_fresh_ = false; }
     // Unlinks and frees the first job of the building; nothing without one.
     // `constructions` becomes at most the number of jobs not finished.
     // Bumps "construction.manager".
@@ -403,6 +410,13 @@ public:
     std::int32_t builder_count = 0;
 
 private:
+    // The position in `jobs` of each building's first job, made for the
+    // buffer and length recorded beside it.
+    mutable std::unordered_map<std::int32_t, std::size_t> job_index_;
+    mutable const std::unique_ptr<ConstructionJob>* job_index_data_ = nullptr;
+    mutable std::size_t job_index_size_ = 0;
+    mutable bool job_index_fresh_ = false;
+
     // The site steps' bodies.
     void FinishConstructionStep(const SiteContext& site);
     void FinishDemolitionStep(const SiteContext& site);

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "content/BuildingDefinition.h"
@@ -34,19 +36,69 @@ constexpr float kNoCapacity = 1.1920929e-7f;  // 2^-23
 // The behaviours never shed: hotel, accom_block, mechanic_home, builder_home, complaints_hut.
 constexpr std::int32_t kProtectedBehaviours[] = {1, 2, 6, 7, 14};
 
+// The first catalogue entry whose key equals `name` (ASCII case ignored),
+// by a walk of the catalogue; null when none does.
+const content::BuildingDefinition* SearchDefinition(const content::WorldParams& params, std::string_view name) {
+    for (const content::BuildingDefinition& definition : params.buildings) {
+        if (foundation::EqualsIgnoringAsciiCase(definition.key, name)) {
+            return &definition;
+        }
+    }
+    return nullptr;
+}
+
+// The catalogue's building keys (lower case) by their first position, made
+// for one catalogue (its address and size) and made again when those change.
+// A position it gives is checked against the catalogue itself, so the index
+// never answers other than the walk would.
+class DefinitionIndex {
+public:
+    const content::BuildingDefinition* Find(const content::WorldParams& params, std::string_view name) {
+        const std::vector<content::BuildingDefinition>& buildings = params.buildings;
+        if (&params != params_ || buildings.data() != data_ || buildings.size() != size_) {
+            Rebuild(params);
+        }
+        lowered_.assign(name);
+        for (char& c : lowered_) c = foundation::AsciiLower(c);
+        const auto found = positions_.find(lowered_);
+        if (found != positions_.end()) {
+            const content::BuildingDefinition& definition = buildings[found->second];
+            if (foundation::EqualsIgnoringAsciiCase(definition.key, name)) {
+                return &definition;
+            }
+            // The catalogue was changed in place: the walk answers, and the
+            // index is made again at the next call.
+            params_ = nullptr;
+        }
+        return SearchDefinition(params, name);
+    }
+
+private:
+    void Rebuild(const content::WorldParams& params) {
+        positions_.clear();
+        for (std::size_t i = 0; i < params.buildings.size(); ++i) {
+            positions_.emplace(foundation::AsciiLowerText(params.buildings[i].key), i);
+        }
+        params_ = &params;
+        data_ = params.buildings.data();
+        size_ = params.buildings.size();
+    }
+
+    const content::WorldParams* params_ = nullptr;
+    const content::BuildingDefinition* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::unordered_map<std::string, std::size_t> positions_;
+    std::string lowered_;
+};
+
 // The definition of a building: the catalogue entry whose key is its name
 // (ASCII case ignored); null for a name the catalogue lacks.
 const content::BuildingDefinition* DefinitionOf(const World& world, const object::Base& building) {
     if (world.params() == nullptr) {
         return nullptr;
     }
-    const std::string_view name(building.name);
-    for (const content::BuildingDefinition& definition : world.params()->buildings) {
-        if (foundation::EqualsIgnoringAsciiCase(definition.key, name)) {
-            return &definition;
-        }
-    }
-    return nullptr;
+    static DefinitionIndex index;
+    return index.Find(*world.params(), std::string_view(building.name));
 }
 
 struct BuildingHooks {

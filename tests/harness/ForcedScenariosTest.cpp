@@ -318,14 +318,20 @@ TEST_F(ForcedScenariosTest, ThePoolAndTheDanceRunAtTheResortsOwnAndTheHuddlesAtI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A behaviour changed in place is announced to the object manager.
         std::vector<std::pair<content::BuildingDefinition*, std::int32_t>> kept;
+        std::vector<std::int32_t> changed;
         for (const std::int32_t kind : {building::behaviours::kMainPool, kDjClub}) {
             for (object::Base* object : c.own_places ? std::vector<object::Base*>{}
                                                      : world_->objects()->GetBuildingsOfKind(kind)) {
                 auto* definition = const_cast<content::BuildingDefinition*>(building::AsBuilding(object)->definition);
                 kept.emplace_back(definition, definition->behavior);
                 definition->behavior = 0;
+                changed.push_back(object->id);
             }
+        }
+        for (const std::int32_t id : changed) {
+            world_->objects()->Recount(id);
         }
         std::vector<std::uint64_t> before;
         for (const char* counter : counters) {
@@ -341,6 +347,9 @@ TEST_F(ForcedScenariosTest, ThePoolAndTheDanceRunAtTheResortsOwnAndTheHuddlesAtI
         EXPECT_EQ(calls, c.calls);
         for (const auto& [definition, behaviour] : kept) {
             definition->behavior = behaviour;
+        }
+        for (const std::int32_t id : changed) {
+            world_->objects()->Recount(id);
         }
         (void)Command("opinion-helpers-report");
     }

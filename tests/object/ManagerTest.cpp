@@ -379,3 +379,93 @@ TEST(ManagerTally, RecountOfAnIdNoListHoldsChangesNothing) {
 
 }  // namespace
 }  // namespace tdm::object
+
+namespace tdm::object {
+namespace {
+
+// The buildings of a behaviour as a walk of the building list finds them.
+std::vector<Base*> WalkForKind(const Manager& manager, const BuildingServices& services, std::int32_t kind) {
+    std::vector<Base*> found;
+    for (Base* building : manager.buildings()) {
+        if (building != nullptr && building->type == kBuildingClass && services.Behaviour(*building) == kind) {
+            found.push_back(building);
+        }
+    }
+    return found;
+}
+
+// Random creations (some given their class id only later), removals, moves
+// into place by y, behaviour changes announced with Recount and a swap of
+// the building services between queries: the kept lists by behaviour answer
+// as the walk does after each step.
+TEST(ManagerKinds, ListsByBehaviourFollowEveryChangeOfTheBuildings) {
+    fakes::ObjectWorld w(false);
+    fakes::FakeBuildings other;
+    std::mt19937 random(132);
+    std::vector<Base*> untyped;
+    const auto check = [&](int step) {
+        const BuildingServices& services = *GetBuildingServices();
+        for (std::int32_t kind = 0; kind < 4; ++kind) {
+            EXPECT_EQ(Ids(w.manager->GetBuildingsOfKind(kind)), Ids(WalkForKind(*w.manager, services, kind)))
+                << "step " << step << " kind " << kind;
+        }
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t count = w.manager->buildings().size();
+        switch (random() % 7) {
+        case 0:
+        case 1: {
+            if (count >= kBuildingLimit) break;
+            Base* made = w.manager->Create("building", kBuildingClass);
+            made->pos.y = static_cast<float>(random() % 50);
+            w.buildings.records[made->id].behaviour = static_cast<std::int32_t>(random() % 4);
+            other.records[made->id].behaviour = static_cast<std::int32_t>(random() % 4);
+            if (random() % 6 == 0) {
+                untyped.push_back(made);  // its class id follows after a query
+            } else {
+                made->SetType(kBuildingClass);
+            }
+            if (random() % 2 == 0) w.manager->SortNewestBuilding();
+            break;
+        }
+        case 2:
+            for (Base* building : untyped) building->SetType(kBuildingClass);
+            untyped.clear();
+            break;
+        case 3:
+            if (count > 0) {
+                const std::int32_t id = w.manager->buildings()[random() % count]->id;
+                std::erase_if(untyped, [id](const Base* b) { return b->id == id; });
+                EXPECT_TRUE(w.manager->DestroyObject(id));
+            }
+            break;
+        case 4:
+            if (count > 0) {
+                Base* changed = w.manager->buildings()[random() % count];
+                w.buildings.records[changed->id].behaviour = static_cast<std::int32_t>(random() % 4);
+                w.manager->Recount(changed->id);
+            }
+            break;
+        case 5:
+            SetBuildingServices(GetBuildingServices() == &other ? static_cast<BuildingServices*>(&w.buildings)
+                                                                : &other);
+            break;
+        default:
+            if (count > 0) {
+                // A building taken out of the class drops out at once, and
+                // comes back with it.
+                Base* changed = w.manager->buildings()[random() % count];
+                const std::uint8_t kept = changed->type;
+                changed->SetType(5);
+                check(step);
+                changed->SetType(kept);
+            }
+            break;
+        }
+        check(step);
+    }
+    SetBuildingServices(&w.buildings);
+}
+
+}  // namespace
+}  // namespace tdm::object

@@ -2,6 +2,7 @@
 // every decoded frame against ImageMagick's own crop of it, and the tiles.
 #include "render/WaterAnimation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -89,6 +90,25 @@ TEST_F(WaterAnimationTest, UpdatesDecodeOnlyOnANewFrameIndex) {
     EXPECT_EQ(empty.current_frame(), -1);
     EXPECT_FALSE(empty.EncodeFrames(std::vector<std::uint8_t>(1920 * 511)));
     EXPECT_FALSE(empty.loaded());
+}
+
+// The codes of a frame stay those of the runs it was chosen under: a new
+// sheet or a reset after the frame change does not alter them.
+TEST_F(WaterAnimationTest, TheCodesOfAFrameOutliveTheRunsItWasChosenUnder) {
+    // Frame 7 of the sheet is lit throughout; an all-dark sheet replaces it.
+    ASSERT_TRUE(animation_.Update(1.0));
+    ASSERT_TRUE(animation_.EncodeFrames(std::vector<std::uint8_t>(sheet_.size(), 0)));
+    EXPECT_EQ(animation_.codes()[0], 1);
+    EXPECT_EQ(animation_.codes()[kWaterFramePixels - 1], 1);
+
+    WaterAnimation reset;
+    ASSERT_TRUE(reset.EncodeFrames(sheet_));
+    ASSERT_TRUE(reset.Update(1.0));
+    reset.Reset();
+    EXPECT_EQ(reset.codes()[kWaterFramePixels / 2], 1);
+    // The next frame change decodes the new runs: frame 0 of the dark sheet.
+    ASSERT_TRUE(animation_.Update(0.0));
+    EXPECT_EQ(std::count(animation_.codes().begin(), animation_.codes().end(), 1), 0);
 }
 
 TEST_F(WaterAnimationTest, NeighbouringBlocksTakeTheFourTilesInTurn) {

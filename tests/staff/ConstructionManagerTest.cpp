@@ -4,10 +4,13 @@
 // and the registrations that reach it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -433,6 +436,72 @@ TEST(ConstructionManagerTest, AWorldBuiltAfterTheInstallOwnsARealManager) {
     EXPECT_EQ(world::GetWorldPartFactories().construction_manager, nullptr);
     EXPECT_EQ(building::GetBuildingConstruction(), nullptr);
     EXPECT_EQ(GetBuilderRoll(), nullptr);
+}
+
+
+// The first job of a building as a walk of the jobs finds it.
+const ConstructionJob* WalkForJob(const ConstructionManager& manager, std::int32_t building) {
+    for (const auto& job : manager.jobs) {
+        if (job->building == building) {
+            return job.get();
+        }
+    }
+    return nullptr;
+}
+
+// Random openings (a building may have two jobs), removals, a whole list
+// cleared and filled anew to the same length (through OpenJob or straight
+// into the list), and jobs moved or given
+// another building in place (announced with ForgetJobIndex): FindJob gives
+// the first job of each building as the walk does after each step.
+TEST(ConstructionManagerTest, FindJobGivesTheFirstJobOfTheBuildingAfterEveryChange) {
+    ConstructionManager manager;
+    std::mt19937 random(132);
+    for (int step = 0; step < 500; ++step) {
+        const auto building = static_cast<std::int32_t>(random() % 12);
+        switch (random() % 6) {
+        case 0:
+        case 1: manager.OpenJob(building, JobParameters{10, 5, false}); break;
+        case 2: manager.RemoveJob(building); break;
+        case 3: {
+            // Cleared and filled to the same length in place, through OpenJob
+            // or straight into the list as the site tests do.
+            // The direct way, without ForgetJobIndex, gives each job a building
+            // of its own, as the site tests' edits do.
+            const std::size_t count = std::min<std::size_t>(manager.jobs.size(), 12);
+            const bool direct = random() % 2 == 0;
+            std::vector<std::int32_t> ids(12);
+            std::iota(ids.begin(), ids.end(), 0);
+            std::shuffle(ids.begin(), ids.end(), random);
+            manager.jobs.clear();
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::int32_t id = direct ? ids[i] : static_cast<std::int32_t>(random() % 12);
+                if (direct) {
+                    manager.jobs.push_back(ConstructionManager::NewJob());
+                    manager.jobs.back()->building = id;
+                } else {
+                    manager.OpenJob(id, JobParameters{});
+                }
+            }
+            break;
+        }
+        case 4:
+            if (manager.jobs.size() > 1) {
+                std::swap(manager.jobs.front(), manager.jobs.back());
+                manager.ForgetJobIndex();
+            }
+            break;
+        default:
+            if (!manager.jobs.empty()) {
+                manager.jobs[random() % manager.jobs.size()]->building = building;
+                manager.ForgetJobIndex();
+            }
+            break;
+        }
+        for (std::int32_t id = -1; id < 13; ++id) {
+            ASSERT_EQ(manager.FindJob(id), WalkForJob(manager, id)) << "step " << step << " building " << id;
+        }
+    }
 }
 
 }  // namespace

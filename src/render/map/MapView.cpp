@@ -1,6 +1,8 @@
 #include "render/map/MapView.h"
 
 #include <cmath>
+#include <limits>
+#include <typeinfo>
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
@@ -59,7 +61,9 @@ struct AnchorBox {
 };
 
 bool SpriteAnchorBox(const object::SpriteInstance& sprite, AnchorBox& out) {
-    if (const auto* own = dynamic_cast<const SpriteInstance*>(&sprite)) {
+    const auto* own = typeid(sprite) == typeid(SpriteInstance) ? static_cast<const SpriteInstance*>(&sprite)
+                                                                : dynamic_cast<const SpriteInstance*>(&sprite);
+    if (own != nullptr) {
         const SpriteAnim* anim = own->CurrentAnim();
         if (anim == nullptr) {
             return false;
@@ -252,6 +256,11 @@ object::ScreenPoint MapView::WorldToScreen(object::WorldPoint point) const {
     return WorldToScreenWithHeight(point, height);
 }
 
+std::int32_t MapView::ScreenColumn(object::WorldPoint point) const {
+    const IntPair at = WorldPointToPair(point);
+    return ScreenOffset(at.x, at.y, 0, camera.camera_x, camera.camera_y).x;
+}
+
 object::ScreenPoint MapView::WorldToScreenWithHeight(const object::WorldPoint& point, double& height) const {
     g_worldToScreen.BumpOnOneThread();
     return Project(point, height);
@@ -307,10 +316,6 @@ bool MapView::ObjectScreenBox(const object::Base& object) const {
     if (!SpriteAnchorBox(*object.sprite, box)) {
         return false;
     }
-    double height = 0.0;
-    const object::ScreenPoint screen = Project(object.pos, height);
-    const std::int32_t left = screen.x + box.offset_x;
-    const std::int32_t top = screen.y + box.offset_y;
     const foundation::SizeRect& clip = renderer_->clipRect;
     foundation::SpriteRect rect;
     rect.x = static_cast<std::uint32_t>(clip.x);
@@ -318,6 +323,20 @@ bool MapView::ObjectScreenBox(const object::Base& object) const {
     rect.width = static_cast<std::uint32_t>(clip.width);
     rect.height = static_cast<std::uint32_t>(clip.height);
     rect.scale_mode = renderer_->zoomLevel;
+    // The screen column does not depend on the terrain's height: a box beside
+    // the clip rectangle is known off screen without the height look-up. The
+    // rows of this first test span everything, so only the columns decide it.
+    const std::int32_t column = ScreenColumn(object.pos);
+    foundation::SpriteRect columns = rect;
+    columns.y = 0;
+    columns.height = std::numeric_limits<std::uint32_t>::max();
+    if (!foundation::SpriteRectVisible(columns, column + box.offset_x, 0, 0, 0, box.width, 0, 0)) {
+        return false;
+    }
+    double height = 0.0;
+    const object::ScreenPoint screen = Project(object.pos, height);
+    const std::int32_t left = screen.x + box.offset_x;
+    const std::int32_t top = screen.y + box.offset_y;
     return foundation::SpriteRectVisible(rect, left, top, 0, 0, box.width, box.height, 0);
 }
 

@@ -115,6 +115,8 @@ public:
     // The screen pixel of a world point; the terrain height under it in
     // `height` when asked for.
     object::ScreenPoint WorldToScreen(object::WorldPoint point) const override;
+    // The column of WorldToScreen, without the height look-up or its counter.
+    std::int32_t ScreenColumn(object::WorldPoint point) const override;
     object::ScreenPoint WorldToScreenWithHeight(const object::WorldPoint& point, double& height) const;
     // The world point (x, y, 0) shown at a map pixel (a screen pixel plus
     // the camera origin).
