@@ -437,18 +437,36 @@ bool Settings::Read() {
 }
 
 bool Settings::Save() {
+    const std::string path_text = Path.string();
+    std::string stored;
+    const bool readable = ReadFileForReplace(Path, {}, stored);
+    std::string text = stored;
+    if (readable) {
+        WriteOptions(text);
+        // A missing file reads as empty text, which no written file equals.
+        if (text == stored) {
+            return true;
+        }
+    }
     if (IsScriptedHost()) {
         LogPrint("Settings: skip persistent save in scripted host");
         return true;
     }
-    const std::string path_text = Path.string();
     LogPrint("Settings: save %s Language.Language=%d", path_text.c_str(), StoredLanguage);
-
-    std::string text;
-    if (!ReadFileForReplace(Path, {}, text)) {
+    if (!readable) {
         LogPrint("Settings: cannot save %s: %s", path_text.c_str(), "cannot read the file");
         return false;
     }
+
+    std::string error;
+    if (!ReplaceFileContents(Path, text, error)) {
+        LogPrint("Settings: cannot save %s: %s", path_text.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Settings::WriteOptions(std::string& text) {
     SettingsWriter writer(text);
     writer.Set(kOptionsSection, "Version", std::string(kVersion));
     writer.Set(kLanguageSection, "Language", Decimal(StoredLanguage));
@@ -501,13 +519,6 @@ bool Settings::Save() {
     }
     writer.Set(kMouseSection, "SystemCursor", Decimal(SystemCursor));
     writer.Finish();
-
-    std::string error;
-    if (!ReplaceFileContents(Path, text, error)) {
-        LogPrint("Settings: cannot save %s: %s", path_text.c_str(), error.c_str());
-        return false;
-    }
-    return true;
 }
 
 void Settings::Recentre() {

@@ -69,11 +69,12 @@ public:
     static void Construct(std::unique_ptr<Settings>& slot, const std::filesystem::path& game_directory);
 
     // Writes every option into the file, keeping what the settings do not own
-    // and dropping their own entries past the current lists. Skipped, with a
-    // log line, when TDM_SCRIPT or TDM_HEADLESS is set (even empty). Returns
-    // false, after logging the reason, when the file could not be read or
-    // written (the old file then stays as it was); true otherwise, also when
-    // skipped.
+    // and dropping their own entries past the current lists. Nothing is
+    // written or logged when the file already holds every option as it
+    // stands. Otherwise skipped, with a log line, when TDM_SCRIPT or
+    // TDM_HEADLESS is set (even empty). Returns false, after logging the
+    // reason, when the file could not be read or written (the old file then
+    // stays as it was); true otherwise, also when skipped or unchanged.
     bool Save();
 
     // Recentres the stored positions once, then: true and the position of the
@@ -115,6 +116,8 @@ public:
 private:
     // Reads the file at Path; true when it had the version marker.
     bool Read();
+    // Sets every option's keys in the file's text (Save's edit).
+    void WriteOptions(std::string& text);
     // Moves the stored positions, once per run, from the screen size they were
     // saved for to the current resolution, so that they stay centred.
     void Recentre();

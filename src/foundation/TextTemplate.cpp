@@ -303,7 +303,11 @@ std::string FormatTextTemplate(std::string_view text_template, std::span<const T
     if (std::optional<std::string> out = Substitute(text_template, arguments)) {
         return *std::move(out);
     }
-    ReportMismatch(std::string(text_template));
+    // An empty template (a text the table lacks) shows nothing whatever its
+    // arguments; there is no template to mend.
+    if (!text_template.empty()) {
+        ReportMismatch(std::string(text_template));
+    }
     return std::string(text_template);
 }
 
@@ -315,7 +319,9 @@ std::u16string FormatTextTemplate(std::u16string_view text_template, std::span<c
     if (std::optional<std::u16string> out = Substitute(text_template, arguments)) {
         return *std::move(out);
     }
-    ReportMismatch(WideToUtf8(text_template));
+    if (!text_template.empty()) {
+        ReportMismatch(WideToUtf8(text_template));
+    }
     return std::u16string(text_template);
 }
 

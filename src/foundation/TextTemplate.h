@@ -57,7 +57,8 @@ struct TemplateArgument {
 };
 
 // The template with its conversions replaced by the arguments; the template
-// unchanged (and logged once) when they do not match.
+// unchanged (and logged once) when they do not match; an empty template
+// gives the empty text, unlogged, whatever the arguments.
 std::string FormatTextTemplate(std::string_view text_template, std::span<const TemplateArgument> arguments);
 std::string FormatTextTemplate(std::string_view text_template, std::initializer_list<TemplateArgument> arguments);
 

@@ -212,6 +212,8 @@ bool Game::InitTexts(SDL_Window* window) {
         const std::string movie = foundation::IntroMoviePath(pack_root);
         foundation::RequireGameFile(movie);
         platform::IntroMovie::Start(window, movie);
+    } else {
+        foundation::LogPrint("intro movie: skipped (play_movie is off)");
     }
     return play_movie;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -152,6 +153,38 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndTheFirstSaveWritesEveryKey) {
 
     // Whatever it wrote reads back as loaded.
     EXPECT_TRUE(Load()->Loaded);
+}
+
+// A save that would leave the file as it is writes and logs nothing; one
+// changed option writes the file again.
+TEST_F(SettingsTest, OnlyAChangedOptionIsSaved) {
+    const std::unique_ptr<Settings> settings = Load();
+    ASSERT_TRUE(settings->Save());
+    const fs::path file = dir_ / "Lidoria.ini";
+    const fs::file_time_type written = fs::last_write_time(file);
+    fs::last_write_time(file, written - std::chrono::hours(1));
+    log_.clear();
+    ASSERT_TRUE(settings->Save());
+    ASSERT_TRUE(Load()->Save());
+    EXPECT_TRUE(log_.empty()) << log_.front();
+    EXPECT_EQ(fs::last_write_time(file), written - std::chrono::hours(1));
+
+    settings->MusicVolume = 0.25f;
+    ASSERT_TRUE(settings->Save());
+    EXPECT_TRUE(Logged("Settings: save " + file.string() + " Language.Language=0"));
+    EXPECT_NE(fs::last_write_time(file), written - std::chrono::hours(1));
+    EXPECT_EQ(Load()->MusicVolume, 0.25f);
+
+    // Scripted hosts skip only a save that would change the file.
+    test::ScopedEnv scripted("TDM_SCRIPT");
+    scripted.Set("");
+    log_.clear();
+    ASSERT_TRUE(settings->Save());
+    EXPECT_TRUE(log_.empty()) << log_.front();
+    settings->Keyline = 1;
+    ASSERT_TRUE(settings->Save());
+    EXPECT_TRUE(Logged("Settings: skip persistent save in scripted host"));
+    EXPECT_EQ(Load()->Keyline, 0);
 }
 
 TEST_F(SettingsTest, SaveKeepsForeignSectionsAndKeysByteForByte) {

@@ -46,6 +46,8 @@ TEST(TextTemplateTest, MatchingTemplatesSubstitute) {
         {"%g %e %lf", {A::Real(0.5), A::Real(1250.0), A::Real(2.0)}, "0.5 1.250000e+03 2.000000"},
         {"plain text, 100%% sure", {}, "plain text, 100% sure"},
         {"", {}, ""},
+        // An empty template (a missing text) takes any arguments silently.
+        {"", {A::Integer(3), A::Text("x")}, ""},
     };
     LoggedMessages log;
     for (const Case& c : cases) {
@@ -99,6 +101,7 @@ TEST(TextTemplateTest, WideTemplatesTakeWideTextAndWriteAsciiNumbers) {
     EXPECT_EQ(FormatTextTemplate(u"%s: %d \u00e9%c", {A::WideText(u"Caf\u00e9"), A::Integer(12), A::Character(u'\u0141')}),
               u"Caf\u00e9: 12 \u00e9\u0141");
     EXPECT_EQ(FormatTextTemplate(u"%.1f%%", {A::Real(99.95)}), u"100.0%");
+    EXPECT_EQ(FormatTextTemplate(u"", {A::Integer(7)}), u"");
     EXPECT_TRUE(log.messages.empty());
 
     EXPECT_EQ(FormatTextTemplate(u"%s \u00e9", {A::Text("narrow")}), u"%s \u00e9");

@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +45,7 @@ constexpr std::uint8_t kSaveGameConfirm = 44;
 constexpr std::uint8_t kExitSaveOk = 49;
 constexpr std::uint8_t kKeyS = 31;  // the scenery panel
 constexpr std::uint8_t kKeyP = 25;  // pause
+constexpr std::uint8_t kKeyEscape = 1;
 constexpr std::uint8_t kSaveGamePanel = 40;
 constexpr std::uint8_t kMinSceneryPanel = 57;
 
@@ -247,6 +249,26 @@ TEST_F(LiveMenusTest, LoadWithoutAChosenSlotKeepsTheRunningGameAndItsMenu) {
     EXPECT_EQ(game_->StateIndex(), kStateInGame);
     EXPECT_EQ(World(), running);
     EXPECT_TRUE(Gui().IsDialogOpen("LoadGameMenu"));
+}
+
+// Escape with no dialog open asks for the in-game options box, which the
+// pack's in-game screen lacks: the log names the missing dialog once, and
+// the game goes on.
+TEST_F(LiveMenusTest, AskingForADialogTheLayoutsLackIsLoggedOnce) {
+    StartNewGame();
+    world::World* running = World();
+    test::LogCapture log;
+    for (int press = 0; press < 2; ++press) {
+        Frame({kKeyEscape});
+        Frames(2);
+    }
+    const auto missing = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("gui: no dialog InGameOptions in the layouts") != std::string::npos;
+    });
+    EXPECT_EQ(missing, 1) << ::testing::PrintToString(log.lines());
+    EXPECT_FALSE(Gui().OpenDialog("InGameOptions", nullptr, false));
+    EXPECT_EQ(game_->StateIndex(), kStateInGame);
+    EXPECT_EQ(World(), running);
 }
 
 // A save that cannot be written (here: the process may write no file beyond

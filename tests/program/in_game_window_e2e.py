@@ -40,7 +40,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 import gui_scripts  # noqa: E402  (the scenery panel's rectangle)
-from window_checks import FAILURES, check, log_messages as messages, start_scripted_game  # noqa: E402
+from window_checks import (FAILURES, check, finish_scripted_game, log_messages as messages,  # noqa: E402
+                           start_scripted_game)
 
 
 # The radar at (8, 8): its minimap (120 x 90) from (13, 27).
@@ -158,13 +159,9 @@ def main(argv):
                                       capture_output=True, text=True)
             check(compared.stderr.split()[:1] == ["0"], "Escape opens the options box as drawn offscreen: %s"
                   % compared.stderr.strip())
-    try:
-        _, errors = process.communicate(timeout=120)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        _, errors = process.communicate()
+    code, errors = finish_scripted_game(process, 120)
     lines = messages(game)
-    check(process.returncode == 0, "exit code %d: %s" % (process.returncode, errors[-800:]))
+    check(code == 0, "exit code %d: %s" % (code, errors[-800:]))
     before = fields(lines, "autotest: e2e radar before") or fields(lines, "e2e radar before")
     after = fields(lines, "autotest: e2e radar after") or fields(lines, "e2e radar after")
     if check(before is not None and after is not None, "the radar lines are logged"):

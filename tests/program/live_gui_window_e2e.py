@@ -25,16 +25,13 @@ import argparse
 import ctypes
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True
-from window_checks import (FAILURES, capture, check, click, differing_pixels, game_window, log_messages,  # noqa: E402
-                           move, poll, start_scripted_game)
+from window_checks import (FAILURES, capture, check, click, differing_pixels, finish_scripted_game,  # noqa: E402
+                           game_window, log_messages, move, poll, start_scripted_game, strip_colours)
 
-SCREEN = (800, 600)
-MAP_BOTTOM = 512  # the map view leaves 88 rows below it at 800 pixels wide
 # The radar at (8, 8): its collapse button (16 x 14) at (12, 8), the minimap
 # (120 x 90) from (13, 27).
 RADAR_BUTTON = (20, 15)
@@ -88,15 +85,6 @@ def opaque_cursor_pixels():
         x11.XCloseDisplay(display)
 
 
-def strip_pixels(path):
-    """The distinct colours of the strip under the map in a capture (as
-    ImageMagick's histogram lines)."""
-    crop = "%dx%d+0+%d" % (SCREEN[0], SCREEN[1] - MAP_BOTTOM, MAP_BOTTOM)
-    result = subprocess.run(["convert", path, "-crop", crop, "+repage", "-format", "%c", "histogram:info:-"],
-                            capture_output=True, text=True)
-    return [line.strip() for line in result.stdout.splitlines() if line.strip()]
-
-
 def main(argv):
     parser = argparse.ArgumentParser()
     for option in ("--program", "--pack", "--fixtures", "--work"):
@@ -115,7 +103,7 @@ def main(argv):
 
         shot = os.path.join(args.work, "in_game.png")
         if check(capture(window, shot), "the window is captured"):
-            colours = strip_pixels(shot)
+            colours = strip_colours(shot)
             check(len(colours) == 1 and "#000000" in colours[0],
                   "the strip under the map is the black background only: %s" % colours[:6])
 
@@ -133,12 +121,8 @@ def main(argv):
             check(changed is not None and changed < area // 20,
                   "a second click shows the minimap again (%s pixels differ)" % changed)
         move(window, (400, 300), 0.4)
-    try:
-        _, errors = process.communicate(timeout=90)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        _, errors = process.communicate()
-    check(process.returncode == 0, "exit code %d: %s" % (process.returncode, errors[-800:]))
+    code, errors = finish_scripted_game(process, 90)
+    check(code == 0, "exit code %d: %s" % (code, errors[-800:]))
     if FAILURES:
         print("\n".join(log_messages(game)[-40:]))
         return 1

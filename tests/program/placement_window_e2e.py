@@ -25,11 +25,9 @@ points of the map, nearest the centre first, go on until the log holds
 polled; the program is killed after 120 s.
 """
 
-import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -38,8 +36,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 import gui_scripts  # noqa: E402  (the panels' rectangles)
 
-from window_checks import (FAILURES, capture, check, click, differing_pixels, focus, game_window, log_messages,  # noqa: E402
-                           move, poll)
+from window_checks import (FAILURES, GameRun, capture, check, click, differing_pixels, fresh_game,  # noqa: E402
+                           game_window, key, log_messages, move, poll, window_arguments)
 
 DEADLINE_SECONDS = 120
 # The main menu's "New game" button (gui_scripts.GAME_SCREENS["main_menu"]:
@@ -60,14 +58,6 @@ MAP_POINTS = sorted(((x, y) for x in range(300, 581, 40) for y in range(240, 421
                     key=lambda p: (p[0] - 440) ** 2 + (p[1] - 330) ** 2)
 # The fixture's scenery items (installation.SCENERY_ITEMS) the probe looks for.
 PROBED_SCENERY = ("palmtree", "bench", "flowerbed")
-
-
-def key(window, name, hold=0.2):
-    focus(window)
-    subprocess.run(["xdotool", "keydown", name], check=True)
-    time.sleep(hold)
-    subprocess.run(["xdotool", "keyup", name], check=True)
-    time.sleep(0.2)
 
 
 def around(point, half=60):
@@ -208,37 +198,15 @@ def probe_fits(args, work):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for option in ("--program", "--pack", "--golden", "--work"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args()
-    work = os.path.abspath(args.work)
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(os.path.join(work, "tmp"))
+    args = window_arguments()
+    work = args.work
+    game = fresh_game(args.pack, work)
     args.fits = probe_fits(args, work)
-    game = os.path.join(work, "game")
-    shutil.copytree(args.pack, os.path.join(game, "packs", "base"))
-    env = {k: v for k, v in os.environ.items() if not k.startswith("TDM_")}
-    env.update({"SDL_VIDEODRIVER": "x11", "SDL_VIDEO_DRIVER": "x11", "SDL_AUDIO_DRIVER": "dummy",
-                "TDM_PLAYMOVIE": "0", "TDM_CONFINEMOUSE": "0", "TMPDIR": os.path.join(work, "tmp")})
-    output = open(os.path.join(work, "output.txt"), "w")
-    # Its own process group: the launcher's host is killed with it.
-    process = subprocess.Popen([args.program, "--game-dir", game, "--no-settings"], cwd=game, env=env,
-                               stdout=output, stderr=subprocess.STDOUT, start_new_session=True)
     deadline = time.time() + DEADLINE_SECONDS
-    try:
+    with GameRun(args.program, game, work):
         window = poll(game_window, deadline)
         if check(window is not None, "xdotool finds the one game window"):
             run(args, window, game, work, deadline)
-    finally:
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        process.wait()
-        output.close()
-        if FAILURES:
-            print("\n".join(log_messages(game)[-30:]))
     return 1 if FAILURES else 0
 
 

@@ -29,9 +29,11 @@ import shutil
 import subprocess
 import sys
 
-FAILURES = []
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from process_entry import EXCLUSION, USAGE  # noqa: E402  (the command line's texts)
 
-EXCLUSION = "error: --script and --headless exclude each other\n"
+FAILURES = []
 
 
 def check(condition, what):
@@ -41,23 +43,7 @@ def check(condition, what):
 
 
 def usage(fallback):
-    return ("Usage: Tidemoor [options] [-- <game arguments>]\n"
-            "  --game-dir <dir>     the game directory: packs/, mod/, savegames/, tidemoor.ini, tidemoor.log\n"
-            "  --settings           show the settings window before the game, even when tidemoor.ini turns it off\n"
-            "  --no-settings        start without the settings window\n"
-            "  --movie              play the intro movie, even when the settings turn it off\n"
-            "  --max-fps <n>        at most n frames a second (0: no limit)\n"
-            "  --hidden             a window that takes no focus and stays behind the others; message boxes only "
-            "logged\n"
-            "  --no-wait            start the game and return at once instead of waiting for it to end\n"
-            "  --keep-saves         leave the original game's old saves in savegames/ unconverted\n"
-            "  --no-entry           start up and check the start-up, then end without opening the window\n"
-            "  --script <file>      run an automatic-test script in the game window\n"
-            "  --headless <file>    play a .replay, .bot or .chaos file, or a test script, without a window\n"
-            "  --help, -h           show this text\n"
-            "  default game dir: this program's directory when it holds the game's Data, else its userdata/ "
-            "directory\n"
-            "  (a release archive), else %s\n" % fallback)
+    return USAGE.replace("{fallback}", fallback)
 
 
 def clean_environment(extra=None):

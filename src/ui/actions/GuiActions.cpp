@@ -735,6 +735,9 @@ void PerformMenus(const Scope& scope, GUIManager& gui, std::uint8_t code) {
             gui.OpenDialog("ExitConfirmBox", nullptr, true);
             break;
         case 111:
+            if (core != nullptr && core->WorldExists()) {
+                foundation::LogPrint("gui: the running game ends for the main menu");
+            }
             state(1);
             break;
         case 112:

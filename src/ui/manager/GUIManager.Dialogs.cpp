@@ -83,6 +83,14 @@ GuiDialog* GUIManager::FindTemplate(std::string_view name) const {
     return nullptr;
 }
 
+void GUIManager::ReportMissingDialog(std::string_view name) {
+    if (std::find(missingReported_.begin(), missingReported_.end(), name) != missingReported_.end()) {
+        return;
+    }
+    missingReported_.emplace_back(name);
+    foundation::LogPrint("gui: no dialog %.*s in the layouts", static_cast<int>(name.size()), name.data());
+}
+
 DialogEntry* GUIManager::FindEntry(std::string_view name) {
     for (DialogEntry& entry : open_) {
         if (entry.dialog->name == name) {
@@ -113,6 +121,7 @@ bool GUIManager::OpenDialog(std::string_view name, object::Base* owner, bool mod
     gDialogs.Bump();
     GuiDialog* dialog = FindTemplate(name);
     if (dialog == nullptr) {
+        ReportMissingDialog(name);
         return false;
     }
     if (owner != nullptr) {

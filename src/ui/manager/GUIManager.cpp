@@ -194,6 +194,7 @@ void GUIManager::ClearScreen() {
         tooltipOwner_ = nullptr;
     }
     templates_.clear();
+    missingReported_.clear();
     progress_.content = nullptr;
     widgets_.clear();
     fonts_.Clear();

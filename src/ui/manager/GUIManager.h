@@ -189,7 +189,8 @@ public:
     std::int32_t FollowObject() const { return followObject_; }
 
     // ---- Dialogs (GUIManager.Dialogs.cpp).
-    // False for a name no template has; see the source for the rules.
+    // False for a name no template has (logged once per name and screen as
+    // "gui: no dialog <name> in the layouts"); see the source for the rules.
     bool OpenDialog(std::string_view name, object::Base* owner, bool modal);
     bool OpenDialogWithValue(std::string_view name, std::intptr_t value, object::Base* owner, bool modal);
     bool OpenDialogWithData(std::string_view name, const void* data, object::Base* owner, bool modal);
@@ -315,6 +316,8 @@ private:
     DialogEntry* FindEntry(std::string_view name);
     const DialogEntry* FindEntry(std::string_view name) const;
     GuiDialog* FindTemplate(std::string_view name) const;
+    // Logs "gui: no dialog <name> in the layouts" once per name and screen.
+    void ReportMissingDialog(std::string_view name);
     // The camera mode or an open modal dialog refuses a panel toggle: the
     // sample "click_bad_01" and the line "gui: <panel> refused: <why>".
     bool PanelToggleBlocked(const char* panel);
@@ -332,6 +335,8 @@ private:
     std::array<std::int32_t, kScriptValueCount> scriptValues_{};
     std::vector<std::unique_ptr<GuiWidget>> widgets_;
     std::vector<GuiDialog*> templates_;
+    // The names asked for that the screen's layouts lack, each logged once.
+    std::vector<std::string> missingReported_;
     std::unique_ptr<GuiMainItem> panel_;
     object::Base* currentOwner_ = nullptr;
     std::int32_t followObject_ = -1;
