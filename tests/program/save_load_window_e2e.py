@@ -163,8 +163,7 @@ def run(args, window, game, work, deadline):
     check(from_menu is not None and from_menu > 800 * 600 // 2, "the loaded island shows, not the menu (%r)"
           % from_menu)
     colours = strip_colours(back)
-    check(len(colours) == 1 and "#000000" in colours[0],
-          "the strip under the map is the black background only: %s" % colours[:6])
+    check(black_only(colours), "the strip under the map is the black background only: %s" % colours[:6])
     leave_for_the_menu(args, window, game, work, back, deadline)
 
 
@@ -195,7 +194,7 @@ def leave_for_the_menu(args, window, game, work, island, deadline):
 
     def scenario_screen_shown():
         return (capture(window, scenarios) and (differing_pixels(island, scenarios) or 0) > 800 * 600 // 2
-                and len(colours_outside(scenarios, MENU_SCREEN_BOX)) == 1)
+                and black_only(colours_outside(scenarios, MENU_SCREEN_BOX)))
     if not check(poll(scenario_screen_shown, deadline), "the scenario screen shows on the black background only: %s"
                  % colours_outside(scenarios, MENU_SCREEN_BOX)[:6]):
         return
@@ -204,6 +203,10 @@ def leave_for_the_menu(args, window, game, work, island, deadline):
     menu = os.path.join(work, "menu_again.png")
     check(poll(lambda: capture(window, menu) and differing_pixels(args.golden, menu) == 0, deadline),
           "its Cancel shows the main menu, equal to its golden (AE %r)" % differing_pixels(args.golden, menu))
+
+
+def black_only(colours):
+    return len(colours) == 1 and "#000000" in colours[0]
 
 
 def colours_outside(path, box):
