@@ -45,19 +45,23 @@ protected:
     json_schema::Registry registry_;
 };
 
-const std::vector<std::string> kScreens = {"Data/Screens/Title.TGA", "Data/Screens/a1.tga", "Data/Screens/a_1.tga",
+const std::vector<std::string> kScreens = {"Data/Screens/Title.TGA", "Data/Screens/loading_1.tga",
+                                           "Data/Screens/Loading_2.TGA", "Data/Screens/Backdrop.TGA",
+                                           "Data/Screens/a1.tga", "Data/Screens/a_1.tga",
                                            "Data/Screens/readme.txt"};
 
-TEST_F(ImageConversion, WritesTheThirteenFilesInOrderWithScreensByKey) {
+TEST_F(ImageConversion, WritesTheSixteenFilesInOrderWithScreensByKey) {
     test::MemorySource source;
     LoadFixture(source);
     const auto result = Convert(source);
     ASSERT_TRUE(result->ok) << result->error;
-    EXPECT_EQ(result->count, 13);
+    EXPECT_EQ(result->count, 16);
     EXPECT_EQ(result->sink.order,
               (std::vector<std::string>{"sprites/palette_modifiers.png", "sprites/palette_modifiers.json",
                                         "images/cursor.png", "images/cursor.json", "images/screens/a1.png",
-                                        "images/screens/a_1.png", "images/screens/title.png", "images/haze/0.png",
+                                        "images/screens/a_1.png", "images/screens/backdrop.png",
+                                        "images/screens/loading_1.png", "images/screens/loading_2.png",
+                                        "images/screens/title.png", "images/haze/0.png",
                                         "images/haze/1.png", "images/haze/2.png", "images/haze/3.png",
                                         "images/haze/4.png", "images/haze/5.png"}));
     // The colour-mapped cursor is the game's decode: indexed, 256 entries,
@@ -81,11 +85,11 @@ TEST_F(ImageConversion, ScreensTheGameDoesNotDrawAreReported) {
     std::string error;
     std::vector<std::string> report = {"left from before"};
     ASSERT_TRUE(ConvertImages(source, sink, registry_, count, error, &report)) << error;
-    EXPECT_EQ(count, 13);
+    EXPECT_EQ(count, 16);
     EXPECT_EQ(report, (std::vector<std::string>{
                           "warning: " + source.NativePath("Data/Screens/a1.tga") +
                               ": a 32-bit screen, which the game does not draw (it draws 8-bit screens only)",
-                          "warning: " + source.NativePath("Data/Screens/Title.TGA") +
+                          "warning: " + source.NativePath("Data/Screens/Backdrop.TGA") +
                               ": a 24-bit screen, which the game does not draw (it draws 8-bit screens only)",
                       }));
 }
@@ -218,11 +222,11 @@ TEST_F(ImageConversion, TableCursorAndHazeFaultsKeepWhatWasStored) {
         {"true-colour cursor", [](test::MemorySource& s) { s.Put("Data/cursor.tga", Tga(2, 24, 0)); },
          "unsupported TGA layout", 2},
         {"no wibble_05", [](test::MemorySource& s) { s.Erase("Data/Haze/wibble_05.tif"); },
-         "Data/Haze/wibble_05.tif: missing installation file: Data/Haze/wibble_05.tif", 4 + 3 + 5},
+         "Data/Haze/wibble_05.tif: missing installation file: Data/Haze/wibble_05.tif", 4 + 6 + 5},
         {"a refused write", [](test::MemorySource&) {}, "Data/Haze/wibble_03.tif: mem:images/haze/3.png: cannot write",
-         4 + 3 + 3, "images/haze/3.png"},
+         4 + 6 + 3, "images/haze/3.png"},
         {"haze without strips", [](test::MemorySource& s) { s.At("Data/Haze/wibble_02.tif").resize(9); },
-         "Data/Haze/wibble_02.tif: truncated TIFF IFD", 4 + 3 + 2},
+         "Data/Haze/wibble_02.tif: truncated TIFF IFD", 4 + 6 + 2},
     };
     for (const Case& c : cases) {
         test::MemorySource source;

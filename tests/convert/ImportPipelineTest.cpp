@@ -323,7 +323,7 @@ TEST_F(ImportPipelineTest, TheImagesStageReportsTheScreensTheGameDoesNotDraw) {
         ASSERT_TRUE(Import(source_, sink)) << error_;
         EXPECT_EQ(reported, (std::vector<std::string>{
                                 "images | warning: " + source_.NativePath("Data/Screens/a1.tga") + ": a 32" + tail,
-                                "images | warning: " + source_.NativePath("Data/Screens/Title.TGA") + ": a 24" + tail,
+                                "images | warning: " + source_.NativePath("Data/Screens/Backdrop.TGA") + ": a 24" + tail,
                             }));
     }
 }

@@ -3,7 +3,7 @@
 
 Usage: images_e2e.py --importer EXE --fixtures DIR --schemas DIR --golden DIR --work DIR
 
-- the run prints "13 image asset files written" and writes the thirteen files;
+- the run prints "16 image asset files written" and writes the sixteen files;
 - pngcheck -v passes every PNG;
 - ImageMagick reads the same RGB pixels from each source picture (cursor,
   screens, haze) as from its PNG, and palette_modifiers.png holds the bytes
@@ -29,7 +29,8 @@ EXPECTED = [
     "images/cursor.json", "images/cursor.png",
     "images/haze/0.png", "images/haze/1.png", "images/haze/2.png", "images/haze/3.png", "images/haze/4.png",
     "images/haze/5.png",
-    "images/screens/a1.png", "images/screens/a_1.png", "images/screens/title.png",
+    "images/screens/a1.png", "images/screens/a_1.png", "images/screens/backdrop.png",
+    "images/screens/loading_1.png", "images/screens/loading_2.png", "images/screens/title.png",
     "sprites/palette_modifiers.json", "sprites/palette_modifiers.png",
 ]
 
@@ -114,14 +115,14 @@ def screen_warnings(root):
     """The lines before the summary: the fixture's true-colour screens, which the game does not draw."""
     return "".join("warning: %s: a %d-bit screen, which the game does not draw (it draws 8-bit screens only)\n"
                    % (os.path.join(root, "Data/Screens", name), bits) for name, bits in (("a1.tga", 32),
-                                                                                       ("Title.TGA", 24)))
+                                                                                       ("Backdrop.TGA", 24)))
 
 
 def main(argv):
     args, installation, root = prepare(argv, ("--importer", "--fixtures", "--schemas", "--golden", "--work"))
     pack = os.path.join(args.work, "pack")
     code, out, err = run(args, ["images", root, pack])
-    check((code, out, err) == (0, screen_warnings(root) + "13 image asset files written\n", ""),
+    check((code, out, err) == (0, screen_warnings(root) + "16 image asset files written\n", ""),
           "images: %d %r %r" % (code, out, err))
     files = pack_files(pack)
     check(sorted(files) == EXPECTED, "files written: %s" % sorted(files))
@@ -132,7 +133,10 @@ def main(argv):
             check(result.returncode == 0, "pngcheck -v %s: %s" % (name, result.stdout.decode()[-300:]))
 
     sources = {"images/cursor.png": "Data/cursor.tga", "images/screens/title.png": "Data/Screens/Title.TGA",
-               "images/screens/a1.png": "Data/Screens/a1.tga", "images/screens/a_1.png": "Data/Screens/a_1.tga"}
+               "images/screens/a1.png": "Data/Screens/a1.tga", "images/screens/a_1.png": "Data/Screens/a_1.tga",
+               "images/screens/backdrop.png": "Data/Screens/Backdrop.TGA",
+               "images/screens/loading_1.png": "Data/Screens/loading_1.tga",
+               "images/screens/loading_2.png": "Data/Screens/Loading_2.TGA"}
     for n, name in enumerate(installation.HAZE_NAMES):
         sources["images/haze/%d.png" % n] = "Data/Haze/" + name
     for png, source in sorted(sources.items()):
@@ -165,7 +169,7 @@ def main(argv):
     code, out, err = run(args, ["images", os.path.join(cd_out, "cd"), from_cd])
     check((code, out.count("\nwarning: ")) == (0, 1) and out.startswith("warning: ") and
           out.endswith("-bit screen, which the game does not draw (it draws 8-bit screens only)\n"
-                       "13 image asset files written\n") and pack_files(from_cd) == files,
+                       "16 image asset files written\n") and pack_files(from_cd) == files,
           "the CD root gives other bytes: %d %r %r" % (code, out, err))
 
     os.remove(os.path.join(root, "Data/Haze/wibble_05.tif"))

@@ -40,7 +40,7 @@ STAGES = ["gui-tables", "game-parameters", "scripts", "maps", "gui-layouts", "so
           "fonts", "catalog", "guests", "texts", "scenarios", "pack"]
 PROGRESS = re.compile(r"^(maps|sprites|pack): (\d+)/(\d+)$")
 # The images stage's report: the fixture's true-colour screens, which the game does not draw.
-SCREEN_WARNING = re.compile(r"^warning: .*(a1\.tga|Title\.TGA): a (32|24)-bit screen, which the game does not "
+SCREEN_WARNING = re.compile(r"^warning: .*(a1\.tga|Backdrop\.TGA): a (32|24)-bit screen, which the game does not "
                             r"draw \(it draws 8-bit screens only\)$")
 
 
@@ -80,7 +80,7 @@ def check_output(out, pack, what):
         if match and match.group(2) == match.group(3):
             finished.add(match.group(1))
     check(finished == {"maps", "sprites", "pack"}, "%s: stages that reported their end: %s" % (what, finished))
-    check(warned == [("a1.tga", "32"), ("Title.TGA", "24")], "%s: screen warnings %r" % (what, warned))
+    check(warned == [("a1.tga", "32"), ("Backdrop.TGA", "24")], "%s: screen warnings %r" % (what, warned))
 
 
 def manifest_check(pack):

@@ -343,7 +343,7 @@ def group_media(args):
     check(ffprobe_streams(os.path.join(pack, "music", "theme01.mp3")) == ("mp3", ["mp3"]),
           "ffprobe on the track: %r" % (ffprobe_streams(os.path.join(pack, "music", "theme01.mp3")),))
     movie = ffprobe_streams(os.path.join(pack, "video", "intro.mpg"))
-    check(movie[0] is not None and "mpeg" in movie[0].split(",") and movie[1] == ["mpeg1video"],
+    check(movie[0] is not None and "mpeg" in movie[0].split(",") and movie[1] == ["mpeg1video", "mp2"],
           "ffprobe on the movie: %r" % (movie,))
 
     # The same copies from the CD root.

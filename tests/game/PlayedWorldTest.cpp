@@ -121,11 +121,7 @@ TEST_F(PlayedWorldTest, ASupportedResolutionIsAppliedAndASandboxHidesTheProgress
 }
 
 TEST_F(PlayedWorldTest, FinishLoadSkipsTheSupportCheckAndChoosesNightMusicFromSevenInTheEvening) {
-    // The loading pictures a load draws: copies of the pack's title screen.
-    const std::filesystem::path screens = directory_.path() / "packs" / "base" / "images" / "screens";
-    for (const char* name : {"loading_1.png", "loading_2.png"}) {
-        std::filesystem::copy_file(screens / "title.png", screens / name);
-    }
+    // A load draws one of the pack's loading pictures (images/screens/loading_1.png or loading_2.png).
     game_->settings->ResolutionWidth = 800;
     game_->settings->ResolutionHeight = 600;
     for (const float hour : {18.99f, 19.0f}) {
