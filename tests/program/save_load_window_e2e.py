@@ -26,8 +26,8 @@ island ("scenario s1 started"); then, through the game's own input:
     again and OK leave the game ("gui: the running game ends for the main
     menu") for the menus' scenario screen, with only the black background
     around it; its Cancel shows the main menu, equal to the golden again.
-The log also holds "intro movie: skipped (play_movie is off)" (the fixture
-pack's game parameter), one "Settings: save" before the scenario starts (the
+The log also holds "intro movie: skipped (...)" with its reason (the window
+environment turns the movie off), one "Settings: save" before the scenario starts (the
 first, which writes the missing file; the screen changes after it change no
 setting, so they save nothing) and no mismatch line of an empty text
 template.
@@ -222,7 +222,8 @@ def colours_outside(path, box):
 def check_log(game):
     """The lines a bug report needs are there, the noise is not."""
     messages = log_messages(game)
-    check("intro movie: skipped (play_movie is off)" in messages, "the skipped movie is logged with its reason")
+    check(re.search(r"intro movie: skipped \((PlayMovie=0|play_movie is off)\)", messages) is not None,
+          "the skipped movie is logged with its reason")
     # From the intro to the menu and on to the island the screen changes
     # twice with nothing set: only the first save, which writes the missing
     # file, comes before the scenario starts.
