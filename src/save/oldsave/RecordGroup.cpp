@@ -56,6 +56,7 @@ BlockPool& Pool() {
 }  // namespace
 
 RecordStore::~RecordStore() {
+    // The own blocks are freed with the map; the shared ones go to the pool.
     for (Block& block : blocks_) {
         try {
             Pool().Give(std::move(block.bytes), block.size);
@@ -69,6 +70,15 @@ void* RecordStore::do_allocate(std::size_t bytes, std::size_t alignment) {
     // Blocks come from new[], aligned for any fundamental type.
     if (alignment > alignof(std::max_align_t)) {
         throw std::bad_alloc();
+    }
+    // A large request gets a block of its own, freed when it is given back.
+    if (bytes >= kOwnBlockBytes) {
+        own_.reserve(own_.size() + 1);
+        Block block{std::make_unique_for_overwrite<std::byte[]>(bytes), bytes};
+        void* const at = block.bytes.get();
+        own_.emplace(at, std::move(block));
+        block_bytes_ += bytes;
+        return at;
     }
     // A list a group has outgrown, of this very size, serves the next list
     // that grows to it.
@@ -109,6 +119,13 @@ void* RecordStore::do_allocate(std::size_t bytes, std::size_t alignment) {
 
 void RecordStore::do_deallocate(void* at, std::size_t bytes, std::size_t) {
     if (at == nullptr || bytes == 0) {
+        return;
+    }
+    if (bytes >= kOwnBlockBytes) {
+        if (const auto own = own_.find(at); own != own_.end()) {
+            block_bytes_ -= own->second.size;
+            own_.erase(own);
+        }
         return;
     }
     try {
