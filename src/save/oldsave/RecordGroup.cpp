@@ -56,8 +56,15 @@ BlockPool& Pool() {
 }  // namespace
 
 RecordStore::~RecordStore() {
-    // The own blocks are freed with the map; the shared ones go to the pool.
+    // Every block still held goes back to the pool for the next reading.
     for (Block& block : blocks_) {
+        try {
+            Pool().Give(std::move(block.bytes), block.size);
+        } catch (...) {
+            // No room to keep it: the block is freed.
+        }
+    }
+    for (auto& [start, block] : own_) {
         try {
             Pool().Give(std::move(block.bytes), block.size);
         } catch (...) {
@@ -71,10 +78,11 @@ void* RecordStore::do_allocate(std::size_t bytes, std::size_t alignment) {
     if (alignment > alignof(std::max_align_t)) {
         throw std::bad_alloc();
     }
-    // A large request gets a block of its own, freed when it is given back.
+    // A large request gets a block of its own, freed (not pooled: the
+    // reading goes on) when it is given back.
     if (bytes >= kOwnBlockBytes) {
         own_.reserve(own_.size() + 1);
-        Block block{std::make_unique_for_overwrite<std::byte[]>(bytes), bytes};
+        Block block{Pool().Take(bytes), bytes};
         void* const at = block.bytes.get();
         own_.emplace(at, std::move(block));
         block_bytes_ += bytes;
