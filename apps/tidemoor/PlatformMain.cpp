@@ -12,6 +12,7 @@
 #include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "foundation/SimPrint.h"
+#include "harness/runner/Heartbeat.h"
 #include "harness/runner/RunState.h"
 #include "harness/probes/ProbeRows.h"
 #include "platform/IntroMovie.h"
@@ -72,6 +73,7 @@ std::int32_t WinMain(std::int32_t show_command) {
     }
     if (headless) {
         const std::int32_t result = RunHeadless();
+        test::EnterExitWatch();
         foundation::ReleaseInstanceLock();
         return result;
     }
@@ -93,6 +95,10 @@ std::int32_t WinMain(std::int32_t show_command) {
     }
     while (RunFrame()) {
     }
+    // What follows is the way out (the window, the exit list, the game's
+    // teardown, a sanitizer build's leak report), watched as the exit and
+    // not as a frame.
+    test::EnterExitWatch();
     PlatformShutdown();
     const std::int32_t exit_code = state.scriptExitCode.value_or(test::AutotestExitCode());
     foundation::LogGameExit("WinMain", exit_code);

@@ -328,9 +328,13 @@ bool Scenery::OnEnterState(std::uint32_t value) {
         WalkFootprint(true);
         SelectDrawRoutine();
     } else if (value == 3) {
+        // The fifth of its price a removed item pays back, booked as the
+        // day's demolition income as it reaches the cash.
         if (world::World* world = detail::CurrentWorld(); world != nullptr && world->player() != nullptr) {
-            world->player()->cash = static_cast<float>(static_cast<double>(world->player()->cash) +
-                                                       static_cast<double>(0.2f) * definition->cost);
+            const double refund = static_cast<double>(0.2f) * definition->cost;
+            world->player()->cash = static_cast<float>(static_cast<double>(world->player()->cash) + refund);
+            world->finances.demolition_income_today =
+                static_cast<float>(static_cast<double>(world->finances.demolition_income_today) + refund);
         }
         waiting_for_death = true;
         WalkFootprint(false);

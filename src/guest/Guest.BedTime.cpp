@@ -21,6 +21,8 @@ foundation::Counter check_leave_resort_counter(counters::kCheckLeaveResort);
 
 constexpr std::int32_t kGoHomeState = 41;
 constexpr float kUnhappy = 0.25f;
+// When a guest without a room leaves (FindSomeWhereToStay's hour).
+constexpr float kNoRoomLeaveHour = 21.0f;
 
 }  // namespace
 
@@ -74,6 +76,39 @@ bool Guest::CheckBedTime() {
     desired_commodity_slot = 0;
     activity = false;
     PostMove(moves::kToObject, 1, hotel_id);
+    return true;
+}
+
+bool Guest::LeaveStayBeingDemolished() {
+    if (staying_at == -1 || hotel_released) {
+        return false;
+    }
+    const std::int32_t old_stay = staying_at;
+    building::Building* stay = LiveBuilding(old_stay);
+    if (stay == nullptr || !stay->HasDemolishJob()) {
+        return false;
+    }
+    const bool asleep = current == old_stay && state == states::kConsuming;
+    (void)ReleaseHotelPlace();
+    staying_at = -1;
+    if (asleep) {
+        (void)DemolishedAsleep();
+    }
+    (void)FindSomeWhereToStay();
+    if (staying_at == old_stay) {
+        // The first hotel, which takes any guest while it has room, is the
+        // one being demolished: a block, or nowhere.
+        (void)ReleaseHotelPlace();
+        staying_at = -1;
+        if (building::Building* block = FirstAccomBlockWithRoom(); block != nullptr) {
+            staying_at = block->id;
+            ++block->guests;
+            hotel_released = false;
+        } else {
+            nights_to_stay = 0;
+            time_to_leave = kNoRoomLeaveHour;
+        }
+    }
     return true;
 }
 

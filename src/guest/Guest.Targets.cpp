@@ -470,6 +470,21 @@ bool Guest::SetSurfacePoint() {
     return true;
 }
 
+building::Building* FirstAccomBlockWithRoom() {
+    object::Manager* objects = game::GetObjectManager();
+    if (objects == nullptr) {
+        return nullptr;
+    }
+    for (object::Base* object : objects->GetBuildingsOfKind(building::behaviours::kAccomBlock)) {
+        building::Building* block = building::AsBuilding(object);
+        if (block != nullptr && block->definition != nullptr && block->guests != block->definition->guest_capacity &&
+            !block->HasBuildJob() && !block->HasDemolishJob() && block->IsOpen()) {
+            return block;
+        }
+    }
+    return nullptr;
+}
+
 bool Guest::FindSomeWhereToStay() {
     find_some_where_to_stay_counter.Bump();
     staying_at = -1;
@@ -485,15 +500,7 @@ bool Guest::FindSomeWhereToStay() {
             }
         }
         if (stay == nullptr) {
-            for (object::Base* object : objects->GetBuildingsOfKind(building::behaviours::kAccomBlock)) {
-                building::Building* block = building::AsBuilding(object);
-                if (block != nullptr && block->definition != nullptr &&
-                    block->guests != block->definition->guest_capacity && !block->HasBuildJob() &&
-                    !block->HasDemolishJob() && block->IsOpen()) {
-                    stay = block;
-                    break;
-                }
-            }
+            stay = FirstAccomBlockWithRoom();
         }
     }
     if (stay != nullptr) {

@@ -159,6 +159,8 @@ bool Guest::Update() {
 
     Person::Update();
 
+    (void)LeaveStayBeingDemolished();
+
     if (state == states::kWalkToDesire && drunk > 0.75f) {
         drunk = 0.7f;
         const double r = foundation::GameRand();

@@ -561,6 +561,14 @@ public:
     // Sends an unhappy guest home, and a happy one after its departure hour
     // (the first call after it arms a last souvenir wish); true when it did.
     bool CheckLeaveResort();
+    // When the building the guest stays at is being demolished: the place is
+    // given back (the demolition waits for its last guest) and the guest
+    // looks for another (FindSomeWhereToStay; when that gives the same
+    // building, the first hotel, the first accommodation block with room);
+    // without one it leaves at the hour a guest without a room leaves. A
+    // guest asleep in the building has the thought of it (DemolishedAsleep)
+    // and leaves as it wakes. True when the guest gave its place back.
+    bool LeaveStayBeingDemolished();
     // AddThought of the key, passed on to the building when it still stands.
     void AddThoughtFor(std::int32_t building, const std::string& key);
     // Writes the building id or activity kind into the two-entry history.
@@ -593,6 +601,9 @@ bool IsBedTime(float bed, float wake, float hour, bool first_day);
 // The building of an object id, when it exists, is of class 2 and has a
 // definition; null otherwise.
 building::Building* LiveBuilding(std::int32_t id);
+// The first accommodation block in list order with room, no open build or
+// demolition job, and open; null without one.
+building::Building* FirstAccomBlockWithRoom();
 
 // The thought key of a weather kind; empty for a kind without one.
 const char* WeatherThoughtKey(std::int32_t kind);

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "building/BuildingServices.h"
+#include "building/fakes/FakeBuildingServices.h"
 #include "content/GuestDefinition.h"
 #include "content/text/TextTable.h"
 #include "context/GameContext.h"
@@ -562,6 +564,73 @@ TEST_F(GuestTargetsTest, FindSomeWhereToStayTriesTheFirstHotelThenTheOpenAccomBl
             EXPECT_EQ(guest.nights_to_stay, 0);
             EXPECT_EQ(guest.time_to_leave, 21.0f);
         }
+    }
+}
+
+// A guest whose place is being demolished gives it back, so that the
+// demolition, which waits for the building's last guest, goes on: it moves to
+// another place with room or, without one, leaves at the hour a guest
+// without a room leaves; asleep there, it has the thought of it.
+TEST_F(GuestTargetsTest, AGuestWhosePlaceIsDemolishedGivesItBackAndMovesOrLeaves) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> buildings;  // the first is the guest's place
+        bool demolished;
+        bool asleep;
+        int stays;  // index into buildings, -1 nowhere
+    };
+    const Case cases[] = {
+        {"not demolished: nothing changes", {"accom", "accom"}, false, false, 0},
+        {"another block with room", {"accom", "full accom", "accom"}, true, false, 2},
+        {"asleep there", {"accom", "accom"}, true, true, 1},
+        {"no other place", {"accom", "full accom"}, true, false, -1},
+        {"the first hotel, which FindSomeWhereToStay gives again: a block", {"hotel", "accom"}, true, false, 1},
+        {"the first hotel and no block with room", {"hotel", "full accom"}, true, false, -1},
+        {"a block while the first hotel has room", {"accom", "hotel"}, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes::GuestPlacesWorld world('p');
+        building::fakes::FakeBuildingConstruction construction;
+        building::BuildingConstruction* const previous = building::SetBuildingConstruction(&construction);
+        Guest& guest = world.Make("m025", kHome);
+        std::vector<building::Building*> made;
+        for (const std::string kind : c.buildings) {
+            building::Building& b = world.AddBuilding(kind.find("hotel") != std::string::npos ? "hotel" : "accom_block",
+                                                      {60, static_cast<std::uint32_t>(60 + made.size())});
+            b.guests = kind.find("full") != std::string::npos ? b.definition->guest_capacity : 1;
+            b.open_status = building::kOpen;
+            made.push_back(&b);
+        }
+        building::Building& place = *made.front();
+        guest.staying_at = place.id;
+        guest.hotel_released = false;
+        guest.nights_to_stay = 2;
+        guest.time_to_leave = 5.0f;
+        if (c.asleep) {
+            guest.current = place.id;
+            guest.state = states::kConsuming;
+        }
+        const float comfort = guest.opinion[0];
+        if (c.demolished) {
+            construction.demolish_jobs.insert(place.id);
+        }
+        EXPECT_EQ(guest.LeaveStayBeingDemolished(), c.demolished);
+        EXPECT_FALSE(guest.LeaveStayBeingDemolished()) << "once only";
+        EXPECT_EQ(place.guests, c.demolished ? 0 : 1) << "the demolished place is given back";
+        if (c.stays >= 0) {
+            building::Building& stay = *made[static_cast<std::size_t>(c.stays)];
+            EXPECT_EQ(guest.staying_at, stay.id);
+            EXPECT_EQ(stay.guests, c.demolished ? 2 : 1);
+            EXPECT_EQ(guest.nights_to_stay, 2);
+            EXPECT_EQ(guest.time_to_leave, 5.0f);
+        } else {
+            EXPECT_EQ(guest.staying_at, -1);
+            EXPECT_EQ(guest.nights_to_stay, 0);
+            EXPECT_EQ(guest.time_to_leave, 21.0f);
+        }
+        EXPECT_EQ(guest.opinion[0] < comfort, c.asleep && comfort > 0.0f) << "the demolished-asleep thought";
+        building::SetBuildingConstruction(previous);
     }
 }
 

@@ -164,6 +164,26 @@ TEST_F(WatchdogDeathTest, ALongCallDriveRaisesTheLimitAndGivesItBack) {
     EXPECT_EXIT(SlowDriveChild(), ::testing::ExitedWithCode(0), "");
 }
 
+void SlowExitChild() {
+    ConsoleToStderr();
+    ::setenv("TDM_HANG_MS", "300", 1);
+    if (!InstallCrashWatchdog()) {
+        std::_Exit(2);
+    }
+    WatchdogHeartbeat();
+    // The frame loop has ended: a slow way out (a leak report, a teardown)
+    // is no frame, and a call-drive's limit does not bring the frame limit
+    // back.
+    EnterExitWatch();
+    (void)SetHangLimit(300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::_Exit(InExitWatch() && HangLimitMs() == kExitHangLimitMs ? 0 : 4);
+}
+
+TEST_F(WatchdogDeathTest, AfterTheFrameLoopTheExitHasItsOwnLimit) {
+    EXPECT_EXIT(SlowExitChild(), ::testing::ExitedWithCode(0), "");
+}
+
 void QuietStartChild() {
     ::setenv("TDM_HANG_MS", "600", 1);
     if (!InstallCrashWatchdog()) {

@@ -146,5 +146,31 @@ TEST_F(WatchTest, AHashThatCannotBeTakenChecksNothing) {
     EXPECT_EQ(watch_.changed, 0u);
 }
 
+// A run whose world is switched under it (a load, a return to the menu) ends
+// its recording where that world was left: the replay holds the commands of
+// the run's world only, ends after them and reads back.
+TEST_F(WatchTest, AWorldSwitchEndsTheRecordingWhereTheWorldWasLeft) {
+    game::CommandQueue& queue = game::CommandQueue::Get();
+    (void)Frame({Dozer(1, false)});
+    (void)Frame({Dozer(2, false), game::GameCommand(cmd::SetGameSpeed{1})});
+    const std::uint32_t left = queue.GetReport().tick;
+    queue.Push(Dozer(3, false));  // dropped at the switch
+    int other = 0;
+    queue.ApplyFrame({true, &other, false, false}, &Apply);
+    queue.Push(Dozer(4, false));
+    queue.ApplyFrame({true, &other, false, false}, &Apply);
+    ASSERT_LT(queue.GetReport().tick, left) << "the new world counts its ticks from 0";
+
+    const std::uint32_t end = watch_.EndTick(queue.GetReport().tick);
+    EXPECT_EQ(end, left);
+    ASSERT_TRUE(recording_.SetEnd(end));
+    std::string error;
+    const auto replay = headless::ParseReplay(headless::WriteReplay(recording_.Finish()), &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->endTick, left);
+    ASSERT_EQ(replay->commands.size(), 3u) << "the new world's command is not the run's";
+    EXPECT_EQ(replay->commands.back().tick, left - 1);
+}
+
 }  // namespace
 }  // namespace tdm::test

@@ -15,9 +15,9 @@ game's own input:
     panel (S), presses its dozer button and clicks the item where the
     harness's "scenery-target" says the dozer finds its tile: the log holds
     "command: @N applied dozer x=C y=R" for that tile, the item is gone (one
-    removable item fewer), the demolition income rose by three quarters of
-    its price and the cash (the world paused meanwhile) only by the fifth
-    that a removed item pays back; Escape leaves the dozer;
+    removable item fewer), the cash (the world paused meanwhile) rose by
+    the fifth of its price that a removed item pays back and the demolition
+    income by the same amount; Escape leaves the dozer;
   - presses Escape in the default mode: the options box opens (a capture
     of its rectangle equals the offscreen golden picture
     in_game_options_box.png, compare -fuzz 3%), and its
@@ -49,10 +49,8 @@ MINIMAP_POINT = (110, 100)
 # The scenery panel (gui_scripts.SCENERY_PANEL) and its dozer button at (60, 165) inside it, 40 x 30.
 DOZER_BUTTON = (gui_scripts.SCENERY_PANEL[0] + 80, gui_scripts.SCENERY_PANEL[1] + 180)
 S_KEY = "0x53"
-# The fixture's scenery items cost 20 each (installation.py): the dozer
-# books three quarters as demolition income without paying it, and the item
-# that leaves pays a fifth back into the cash.
-SCENERY_DEMOLITION_INCOME = 15
+# The fixture's scenery items cost 20 each (installation.py): the item that
+# leaves pays a fifth back into the cash and books it as demolition income.
 SCENERY_REMOVAL_CASH = 4
 # The options box at (200, 150): its list at (20, 60)-(220, 76), rows of the
 # 12-point font 24 pixels high below it (800 x 600, then 1024 x 768); the camera button at (20, 200).
@@ -125,8 +123,8 @@ def check_dozer(lines):
     check(any(applied.match(line) for line in lines), "the click is applied as a dozer command on tile %s,%s: %r"
           % (before["column"], before["row"], [l for l in lines if "dozer x=" in l]))
     check(int(left["count"]) == int(before["count"]) - 1, "the item is gone: %s -> %s" % (before, left))
-    check(float(after["income"]) - float(before["income"]) == SCENERY_DEMOLITION_INCOME,
-          "the demolition income rises by three quarters of the price: %s -> %s" % (before, after))
+    check(float(after["income"]) - float(before["income"]) == SCENERY_REMOVAL_CASH,
+          "the demolition income rises by what the cash gains: %s -> %s" % (before, after))
     check(float(after["cash"]) - float(before["cash"]) == SCENERY_REMOVAL_CASH,
           "the cash gains only the removed item's fifth (the world stood still): %s -> %s" % (before, after))
 

@@ -14,6 +14,7 @@ std::atomic<std::int32_t> hang_limit{kDefaultHangLimitMs};
 std::atomic<std::uint32_t> progress{0};
 std::atomic<std::thread::id> watched{};
 std::atomic<std::uint32_t> watched_tid{0};
+std::atomic<bool> exiting{false};
 
 }  // namespace
 
@@ -26,9 +27,22 @@ void WatchdogHeartbeat() {
 std::uint32_t SetHangLimit(std::uint32_t limit_ms) {
     WatchdogHeartbeat();
     constexpr auto kMost = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-    const auto limit = static_cast<std::int32_t>(limit_ms > kMost ? kMost : limit_ms);
+    auto limit = static_cast<std::int32_t>(limit_ms > kMost ? kMost : limit_ms);
+    if (exiting.load() && limit < kExitHangLimitMs) {
+        limit = kExitHangLimitMs;
+    }
     return static_cast<std::uint32_t>(hang_limit.exchange(limit));
 }
+
+void EnterExitWatch() {
+    WatchdogHeartbeat();
+    exiting.store(true);
+    if (hang_limit.load() < kExitHangLimitMs) {
+        hang_limit.store(kExitHangLimitMs);
+    }
+}
+
+bool InExitWatch() { return exiting.load(); }
 
 void SetStartingHangLimit(std::int32_t limit_ms) { hang_limit.store(limit_ms); }
 

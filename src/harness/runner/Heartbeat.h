@@ -12,6 +12,8 @@
 namespace tdm::test {
 
 inline constexpr std::int32_t kDefaultHangLimitMs = 20000;
+// The limit once the frame loop has ended (EnterExitWatch).
+inline constexpr std::int32_t kExitHangLimitMs = 120000;
 
 void WatchdogHeartbeat();
 
@@ -22,6 +24,14 @@ std::uint32_t SetHangLimit(std::uint32_t limit_ms);
 
 // Sets the limit without a heartbeat (the watchdog's start-up value).
 void SetStartingHangLimit(std::int32_t limit_ms);
+
+// The frame loop has ended and the process is on its way out: the exit
+// list, the game's teardown and, in a sanitizer build, the leak check and
+// its report, none of which is a frame. A heartbeat, then the exit's own
+// limit (kExitHangLimitMs), which later SetHangLimit calls do not lower; a
+// hang report then names the exit.
+void EnterExitWatch();
+[[nodiscard]] bool InExitWatch();
 
 [[nodiscard]] std::int32_t HangLimitMs();
 // 0 until the first heartbeat.

@@ -115,7 +115,8 @@ void ForEachOtherThread(std::uint32_t watched, std::uint32_t self, Visit&& visit
 
 [[noreturn]] void ReportHang(std::int64_t elapsed_ms) {
     const std::uint32_t watched = WatchedThreadId();
-    foundation::ConsolePrint("autotest: CRASH code=HANG no frame for %lu ms, sampling thread %lu",
+    foundation::ConsolePrint(InExitWatch() ? "autotest: CRASH code=HANG exit not finished after %lu ms, sampling thread %lu"
+                                           : "autotest: CRASH code=HANG no frame for %lu ms, sampling thread %lu",
                              static_cast<unsigned long>(elapsed_ms), static_cast<unsigned long>(watched));
     platform::CodeMap& map = HangMap();
     (void)map.Load();

@@ -335,7 +335,13 @@ int RunChaos(game::Game& game) {
                          findings.Path().generic_string().c_str());
     queue.SetSource(nullptr);
     const game::CommandQueueReport at_end = queue.GetReport();
-    (void)recording.SetEnd(at_end.tick);
+    // A run cut short by a world switch ends its replay at the tick its
+    // world was left, so that the replay plays what the run played.
+    const std::uint32_t replay_end = watch.EndTick(at_end.tick);
+    if (!recording.SetEnd(replay_end)) {
+        evidence_lost = true;
+        foundation::SimPrint("FAILED the replay cannot end at tick %u", replay_end);
+    }
     const double loop_ms = headless::MillisecondsSince(loop_start);
     const std::filesystem::path replay_path = OutputPath(stem + ".replay");
     if (!WriteBinary(replay_path, headless::WriteReplay(recording.Finish()))) {
@@ -369,7 +375,7 @@ int RunChaos(game::Game& game) {
         }
     }
     const WorldHashStats stats = GetWorldHashStats();
-    const std::uint32_t ticks = at_end.tick;
+    const std::uint32_t ticks = replay_end;
     foundation::SimPrint(
         "end ticks=%u commands=%u applied=%u rejected=%u rejected-checked=%u rejected-changed=%u reload=%s hash=%s "
         "replay=%s hashes=%u hash-ms=%.0f ms=%.0f ticks-per-s=%.0f",

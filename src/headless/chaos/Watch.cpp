@@ -25,6 +25,12 @@ bool Watch::ShouldCheck() const {
     return false;
 }
 
+void Watch::OnWorldLeft(std::uint32_t tick) {
+    if (!leftAt_) {
+        leftAt_ = tick;
+    }
+}
+
 void Watch::OnTick(std::uint32_t /*tick*/, std::vector<game::GameCommand>& commands) {
     names_.clear();
     for (const game::GameCommand& command : commands) {
@@ -35,7 +41,7 @@ void Watch::OnTick(std::uint32_t /*tick*/, std::vector<game::GameCommand>& comma
 }
 
 void Watch::OnCommand(std::uint32_t tick, const game::GameCommand& command, bool applied) {
-    if (recorder != nullptr) {
+    if (recorder != nullptr && !leftAt_) {
         (void)recorder->AddCommand(tick, command);
     }
     if (position_ < names_.size()) {

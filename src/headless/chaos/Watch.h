@@ -38,13 +38,18 @@ public:
     Watch();
 
     void OnWorldEntered() override {}
-    void OnWorldLeft(std::uint32_t /*tick*/) override {}
+    // The run's world is left: the tick it reached is where its recording
+    // ends, and no later command (of a world entered after it) is recorded.
+    void OnWorldLeft(std::uint32_t tick) override;
     void OnTick(std::uint32_t tick, std::vector<game::GameCommand>& commands) override;
     void OnCommand(std::uint32_t tick, const game::GameCommand& command, bool applied) override;
 
     // True when a command from the current position on has a kind checked
     // fewer than `limit` times (or never rejected yet).
     [[nodiscard]] bool ShouldCheck() const;
+    // The tick the recording ends at: where the first world was left, else
+    // `queue_tick` (the tick the queue has reached).
+    [[nodiscard]] std::uint32_t EndTick(std::uint32_t queue_tick) const { return leftAt_ ? *leftAt_ : queue_tick; }
 
     headless::ReplayBuilder* recorder = nullptr;  // receives every command; may be null
     std::uint32_t limit = 0;
@@ -59,6 +64,7 @@ private:
     std::uint64_t position_ = 0;
     std::map<std::string, std::uint32_t, std::less<>> kinds_;
     std::optional<headless::WorldHashResult> baseline_;
+    std::optional<std::uint32_t> leftAt_;
 };
 
 }  // namespace tdm::test

@@ -56,7 +56,15 @@ BlockPool& Pool() {
 }  // namespace
 
 RecordStore::~RecordStore() {
+    // Every block still held goes back to the pool for the next reading.
     for (Block& block : blocks_) {
+        try {
+            Pool().Give(std::move(block.bytes), block.size);
+        } catch (...) {
+            // No room to keep it: the block is freed.
+        }
+    }
+    for (auto& [start, block] : own_) {
         try {
             Pool().Give(std::move(block.bytes), block.size);
         } catch (...) {
@@ -69,6 +77,16 @@ void* RecordStore::do_allocate(std::size_t bytes, std::size_t alignment) {
     // Blocks come from new[], aligned for any fundamental type.
     if (alignment > alignof(std::max_align_t)) {
         throw std::bad_alloc();
+    }
+    // A large request gets a block of its own, freed (not pooled: the
+    // reading goes on) when it is given back.
+    if (bytes >= kOwnBlockBytes) {
+        own_.reserve(own_.size() + 1);
+        Block block{Pool().Take(bytes), bytes};
+        void* const at = block.bytes.get();
+        own_.emplace(at, std::move(block));
+        block_bytes_ += bytes;
+        return at;
     }
     // A list a group has outgrown, of this very size, serves the next list
     // that grows to it.
@@ -109,6 +127,13 @@ void* RecordStore::do_allocate(std::size_t bytes, std::size_t alignment) {
 
 void RecordStore::do_deallocate(void* at, std::size_t bytes, std::size_t) {
     if (at == nullptr || bytes == 0) {
+        return;
+    }
+    if (bytes >= kOwnBlockBytes) {
+        if (const auto own = own_.find(at); own != own_.end()) {
+            block_bytes_ -= own->second.size;
+            own_.erase(own);
+        }
         return;
     }
     try {

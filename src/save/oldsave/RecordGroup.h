@@ -27,23 +27,29 @@ namespace tdm::convert {
 
 // The memory of the groups of one reading: their record lists and their label
 // text, bump-allocated from large blocks that never move, so that a view into
-// it stays valid however the groups are moved or copied. A record list a
-// group outgrows is kept for the next list of exactly its size (the groups'
-// lists grow through the same sizes), so outgrown lists do not pile up; the
-// blocks themselves are freed only when the store is destroyed and then go back to a pool the
-// process keeps (up to 256 MiB), so that the next reading writes into memory
-// already touched rather than into fresh pages, which cost far more on first
-// touch than the parse that fills them. A store belongs to one thread; the
-// pool serves any.
+// it stays valid however the groups are moved or copied. A small record list
+// a group outgrows is kept for the next list of exactly its size (the groups'
+// lists grow through the same sizes), so outgrown lists do not pile up; a
+// large one (kOwnBlockBytes and more) lives in a block of its own that is
+// freed as soon as the group outgrows it, so that a group with a long list
+// holds that list once and not every size it grew through. The shared
+// blocks are freed only when the store is destroyed and then go back to a
+// pool the process keeps (up to 256 MiB), so that the next reading writes
+// into memory already touched rather than into fresh pages, which cost far
+// more on first touch than the parse that fills them. A store belongs to one
+// thread; the pool serves any.
 class RecordStore final : public std::pmr::memory_resource {
 public:
+    // A request of this size or more gets a block of its own.
+    static constexpr std::size_t kOwnBlockBytes = 65536;
+
     RecordStore() = default;
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
     ~RecordStore() override;
 
-    // The bytes of the blocks the store holds, and of the outgrown lists among
-    // them that wait for their next use.
+    // The bytes of the blocks the store holds (own blocks included), and of
+    // the outgrown lists among them that wait for their next use.
     [[nodiscard]] std::size_t BlockBytes() const { return block_bytes_; }
     [[nodiscard]] std::size_t FreedBytes() const { return freed_bytes_; }
 
@@ -91,6 +97,7 @@ private:
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
     std::unordered_map<std::size_t, std::vector<void*>> freed_;  // outgrown lists by their size
+    std::unordered_map<void*, Block> own_;  // the large requests' blocks, by their start
     std::size_t block_bytes_ = 0;
     std::size_t freed_bytes_ = 0;
 };

@@ -33,7 +33,17 @@ bool StreamSource::ReadRecord(RecordGroup& group, std::string_view label, Record
     if (out != nullptr) {
         *out = record;
     }
-    return true;
+    return WithinMemoryBound(group, record.offset, label);
+}
+
+bool StreamSource::WithinMemoryBound(const RecordGroup& group, std::uint64_t offset, std::string_view label) {
+    const std::uint64_t bound = kStoreBytesPerStreamByte * size_ + kStoreBytesBeyond;
+    if (!group.store || group.store->BlockBytes() <= bound) {
+        return true;
+    }
+    return Describe(offset, group, label,
+                    "the records need more than " + std::to_string(kStoreBytesPerStreamByte) +
+                        " times the save's size in memory");
 }
 
 bool StreamSource::ReadRecords(RecordGroup& group, std::string_view prefix, std::span<const RecordSpec> rows) {
@@ -54,7 +64,7 @@ bool StreamSource::ReadRecords(RecordGroup& group, std::string_view prefix, std:
         }
         added.label = labels == nullptr ? row.label : (*labels)[i];
     }
-    return true;
+    return rows.empty() || WithinMemoryBound(group, group.records.back().record.offset, group.records.back().label);
 }
 
 std::size_t StreamSource::LabelsKeyHash::operator()(const LabelsKey& key) const noexcept {
@@ -68,6 +78,12 @@ std::size_t StreamSource::LabelsKeyHash::operator()(const LabelsKey& key) const 
 
 const std::vector<std::string_view>& StreamSource::LabelsOf(RecordGroup& group, std::string_view prefix,
                                                             std::span<const RecordSpec> rows) {
+    // Most prefixes name one item of a list and are never met again: past a
+    // bound the cache starts afresh, so that a long list does not keep an
+    // entry per item (the labels stay in the store, which the groups keep).
+    if (prefixed_.size() >= kCachedPrefixes) {
+        prefixed_.clear();
+    }
     auto [it, added] =
         prefixed_.try_emplace(LabelsKey{rows.data(), rows.size(), group.store.get(), std::string(prefix)});
     PrefixedLabels& entry = it->second;

@@ -3,7 +3,11 @@
 // fixture streams through it.
 //
 // It answers strictly in stream order and ignores labels: a record is
-// accepted or refused on its tag and item count alone. Errors read
+// accepted or refused on its tag and item count alone. The memory the
+// records take is bounded by the stream: once the group's store holds more
+// than kStoreBytesPerStreamByte bytes per byte of the stream (and
+// kStoreBytesBeyond), the read is refused (a save the game wrote needs about
+// ten; a stream of the smallest records, thirty and more). Errors read
 // "offset <n>: <group>.<label>: <message>"; malformed bytes keep the reader's
 // own "offset <n>: <message>".
 #pragma once
@@ -39,8 +43,16 @@ public:
                   std::string_view message) override;
     std::uint64_t Offset() const override { return reader_->offset; }
     std::uint64_t Remaining() const override { return size_ - reader_->offset; }
+    // The prefixed label tables kept for the next groups (a bounded number).
+    [[nodiscard]] std::size_t CachedPrefixCount() const { return prefixed_.size(); }
+
+    static constexpr std::uint64_t kStoreBytesPerStreamByte = 16;
+    static constexpr std::uint64_t kStoreBytesBeyond = 8ull * 1024 * 1024;
 
 private:
+    // True while the group's store keeps within the bound; else the error
+    // of the record at `offset` read under `label`, false.
+    bool WithinMemoryBound(const RecordGroup& group, std::uint64_t offset, std::string_view label);
     // The error of a record read under `label` that is missing or not of
     // `tag` with `count` items (0: any); false.
     bool RefuseRecord(const RecordGroup& group, std::string_view label, const StreamRecord* record, RecordTag tag,
@@ -67,6 +79,7 @@ private:
     const std::vector<std::string_view>& LabelsOf(RecordGroup& group, std::string_view prefix,
                                                    std::span<const RecordSpec> rows);
 
+    static constexpr std::size_t kCachedPrefixes = 256;
     std::unordered_map<LabelsKey, PrefixedLabels, LabelsKeyHash> prefixed_;
     RecordReader* reader_;
     std::string* error_;

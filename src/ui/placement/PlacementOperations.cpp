@@ -22,7 +22,6 @@ constexpr std::uint8_t kSceneryClass = 1;
 constexpr std::uint8_t kBuildingClass = 2;
 constexpr std::uint32_t kSceneryBeingRemoved = 4;
 constexpr float kDozerIncome = 5.0f;
-constexpr float kSceneryRefundShare = 0.75f;
 
 object::TileCoord Tile(std::int32_t x, std::int32_t y) {
     return {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
@@ -187,7 +186,8 @@ bool DozerRemoveAt(world::World& world, std::int32_t x, std::int32_t y) {
     object::Grid& grid = *world.grid();
     const object::TileCoord tile = Tile(x, y);
     if (building::Scenery* scenery = RemovableScenery(world, tile); scenery != nullptr) {
-        world.finances.demolition_income_today += kSceneryRefundShare * static_cast<float>(scenery->definition->cost);
+        // The item books its refund as it leaves (what it pays is what is
+        // booked).
         scenery->Remove();
         return true;
     }

@@ -186,9 +186,98 @@ TEST(RecordStoreTest, OutgrownRecordListsAreUsedAgainByTheNextGroups) {
     }
     EXPECT_LE(store->BlockBytes(), in_use + in_use / 4);
     EXPECT_LE(store->FreedBytes(), in_use / 4);
-    // Destroyed groups hand every list back.
+    // Destroyed groups hand every list back: a small one for the next list
+    // of its size, a large one's own block freed.
+    const std::size_t blocks = store->BlockBytes();
     groups.clear();
-    EXPECT_GE(store->FreedBytes(), in_use);
+    EXPECT_GE(store->FreedBytes() + (blocks - store->BlockBytes()), in_use);
+}
+
+// One group whose list grows long, as a section with a long list of items
+// does: the store holds the list once, not every size it grew through, and
+// gives the list's memory back when the group goes.
+TEST(RecordStoreTest, AListAGroupOutgrowsIsFreedOnceItIsLarge) {
+    constexpr std::size_t kRecords = 200000;
+    const auto store = std::make_shared<RecordStore>();
+    std::size_t capacity = 0;
+    {
+        RecordGroup group(store);
+        const StreamRecord record{};
+        for (std::size_t r = 0; r < kRecords; ++r) {
+            group.AddRecord("", record);
+        }
+        capacity = group.records.capacity() * sizeof(LabelledRecord);
+        // The list itself and the small lists it grew through (under one
+        // own-block size each, a few shared blocks at most).
+        EXPECT_LE(store->BlockBytes(), capacity + 2 * RecordStore::kOwnBlockBytes + 4194304) << capacity;
+    }
+    EXPECT_LE(store->BlockBytes(), 4194304u + 2 * RecordStore::kOwnBlockBytes) << "the long list is given back";
+}
+
+// A long list of items, each read under a prefix of its own (as the
+// old save's lists are): the labels are kept in the store, the table of
+// prefixed labels does not grow with the list, and the memory of the whole
+// reading stays within the records, their labels and the file.
+TEST(RecordSourceTest, ALongListOfPrefixedItemsKeepsABoundedLabelTable) {
+    constexpr std::uint32_t kItems = 20000;
+    static constexpr RecordSpec kJob[] = {{"CleaningID", kInt, 1}, {"bCleaning", kBool, 1}, {"bUrgent", kBool, 1}};
+    StreamBuilder stream;
+    for (std::uint32_t i = 0; i < kItems; ++i) {
+        stream.Int(static_cast<std::int32_t>(i)).Bool(true).Bool(false);
+    }
+    Source s(stream);
+    RecordGroup group(std::make_shared<RecordStore>());
+    group.name = "CleaningManager";
+    std::size_t label_bytes = 0;
+    for (std::uint32_t i = 0; i < kItems; ++i) {
+        const std::string prefix = ItemPrefix("", "ActiveJob", i);
+        ASSERT_TRUE(ReadRecordTable(s.source, group, prefix, kJob)) << s.error;
+        EXPECT_LE(s.source.CachedPrefixCount(), 256u);
+        for (const RecordSpec& row : kJob) label_bytes += prefix.size() + row.label.size();
+    }
+    ASSERT_EQ(group.records.size(), 3u * kItems);
+    EXPECT_EQ(group.records[3 * 1234 + 2].label, "ActiveJob[1234].bUrgent");
+    EXPECT_EQ(group.records[3 * 19999].label, "ActiveJob[19999].CleaningID");
+    const std::size_t lists = group.records.capacity() * sizeof(LabelledRecord);
+    EXPECT_LE(group.store->BlockBytes(), lists + label_bytes + 2 * RecordStore::kOwnBlockBytes + 4194304);
+}
+
+// A stream of the smallest records (two bytes each) would take some thirty
+// times its size in memory: the reading stops at the bound, naming the
+// record, and the store holds little more than the bound.
+TEST(RecordSourceTest, RecordsThatOutgrowTheStreamsMemoryBoundAreRefused) {
+    constexpr std::uint32_t kRecords = 1000000;
+    static constexpr RecordSpec kFlag[] = {{"bFlag", kBool, 1}};
+    StreamBuilder stream;
+    for (std::uint32_t i = 0; i < kRecords; ++i) {
+        stream.Bool(i % 2 == 0);
+    }
+    Source s(stream);
+    RecordGroup group(std::make_shared<RecordStore>());
+    group.name = "Flags";
+    const std::uint64_t bound =
+        StreamSource::kStoreBytesPerStreamByte * s.bytes.size() + StreamSource::kStoreBytesBeyond;
+    std::uint32_t read = 0;
+    while (read < kRecords && ReadRecordTable(s.source, group, "", kFlag)) {
+        ++read;
+    }
+    ASSERT_LT(read, kRecords) << "refused before the end";
+    const std::uint64_t at = 2ull * read;
+    EXPECT_EQ(s.error, "offset " + std::to_string(at) + ": Flags.bFlag: the records need more than 16 times the "
+                       "save's size in memory");
+    EXPECT_LE(group.store->BlockBytes(), 2 * bound) << "at most one list growth past the bound";
+    // Numbers (five bytes a record, as most of a save the game wrote) read
+    // whole within the bound.
+    StreamBuilder numbers;
+    for (std::uint32_t i = 0; i < kRecords / 2; ++i) {
+        numbers.Int(static_cast<std::int32_t>(i));
+    }
+    Source t(numbers);
+    RecordGroup section(std::make_shared<RecordStore>());
+    static constexpr RecordSpec kId[] = {{"m_dwID", kInt, 1}};
+    for (std::uint32_t i = 0; i < kRecords / 2; ++i) {
+        ASSERT_TRUE(ReadRecordTable(t.source, section, "", kId)) << t.error;
+    }
 }
 
 TEST(RecordSourceTest, ItemPrefixesAreDecimalIndexesInBrackets) {
