@@ -222,7 +222,7 @@ def colours_outside(path, box):
 def check_log(game):
     """The lines a bug report needs are there, the noise is not."""
     messages = log_messages(game)
-    check(re.search(r"intro movie: skipped \((PlayMovie=0|play_movie is off)\)", messages) is not None,
+    check(any(re.search(r"intro movie: skipped \((PlayMovie=0|play_movie is off)\)", m) for m in messages),
           "the skipped movie is logged with its reason")
     # From the intro to the menu and on to the island the screen changes
     # twice with nothing set: only the first save, which writes the missing
