@@ -10,7 +10,10 @@ GROUP is one of:
           tooltip, and the tooltips of the buildings and scenery their image
           lists show - and every text key of the imported scenarios (titles,
           descriptions, objectives, status and menu texts, messages, and the
-          sandbox title a save names) has a non-blank text in text/en.json,
+          sandbox title a save names), of the feedback vocabulary the
+          importer reads from the executable (what the guests want, the
+          missing staff) and the few the game itself names (ENGINE_KEYS)
+          has a non-blank text in text/en.json,
           text/fr.json and text/pl.json; a failure lists every key that lacks
           one, with the languages and where the key is used
   glyphs  in every imported font (fonts/<name>.json and .png) each letter,
@@ -53,6 +56,12 @@ BUILDING_LISTS = {"BUILD_HOTEL_SMALL": "hotel", "BUILD_FOOD_SMALL": "food", "BUI
 SCENERY_LISTS = {"BUILD_FURN_SMALL": "furniture", "BUILD_PATHS_SMALL": "paths", "BUILD_PLANTS_SMALL": "plants",
                  "BUILD_ORNAMENTS_SMALL": "ornaments", "BUILD_TREES_SMALL": "trees",
                  "BUILD_SHRUBS_SMALL": "shrubs", "BUILD_BILLBOARD_SMALL": "billboard"}
+# Keys the game's code names: the arrivals, the save lists, the ticker, a
+# repaired building and the guests lost at sea.
+ENGINE_KEYS = ("FEEDBACK_BUS_ARRIVAL", "FEEDBACK_FERRY_ARRIVAL", "LOADSAVE_SAVESLOT_EMPTY", "LOADSAVE_SAVE_FAILED",
+               "LOADSAVE_INFO_CONTENTS", "LOADSAVE_TIME_CONTENTS", "LOADSAVE_DAYTIME_CONTENTS",
+               "LOADSAVE_CASH_CONTENTS", "LOADSAVE_INFO_TIME_CONTENTS", "LOADSAVE_GUESTS_CONTENTS", "TICKER_DAY",
+               "FEEDBACK_BUILDING_REPAIRED", "GUEST_DROWNED", "GUEST_EATEN")
 STATEMENT = re.compile(r"\b(%s|ImageList)\s*\(([^)]*)\)" % "|".join(TEXT_ARGUMENTS))
 
 
@@ -137,12 +146,20 @@ def used_keys(pack):
             use(message, where)
         if scenario.get("kind") == "sandbox":
             use("MAINSS_SANDBOX%s_TITLE" % sid[len("sandbox"):], where + " save header")
+
+    vocabulary = read_json(os.path.join(pack, "scripts", "feedback_vocabulary.json"))
+    for key in vocabulary["commodity_keys"]:
+        use(key, "feedback vocabulary")
+    for staff in vocabulary["missing_staff"]:
+        use(staff["key"], "feedback vocabulary")
+    for key in ENGINE_KEYS:
+        use(key, "the game")
     return used
 
 
 def group_texts(args, installation, root):
     pack = os.path.join(args.work, "pack")
-    for step in ("texts", "gui-layouts", "scenarios", "catalog"):
+    for step in ("texts", "gui-layouts", "scenarios", "catalog", "scripts"):
         code, out, err = run(args, [step, root, pack])
         check(code == 0, "%s: %d %r %r" % (step, code, out, err))
     tables = {}
@@ -165,7 +182,8 @@ def group_texts(args, installation, root):
     # The Polish table keeps its letters: the converted texts hold them as
     # Unicode, which the text tables' code page carried.
     polish = "".join(tables["pl"].values())
-    check(all(letter in polish for letter in "ąęłńóśźżŚŻ"), "the Polish texts lack Polish letters: %r" % polish[:200])
+    check(all(letter in polish for letter in "ąęłńóśźżŚŻ"),
+          "the Polish texts lack Polish letters: %r" % polish[:200])
 
 
 def glyph_mask(pixels, width, rect, ink):
