@@ -26,6 +26,8 @@ PACKAGES=(
   libssl-dev
   # Tools the tests use to make and check fixtures.
   imagemagick unshield pngcheck python3-jsonschema binutils ffmpeg sox icoutils jq
+  # The fixture's bitmap fonts are rasterised from DejaVu Sans (Condensed) through PIL.
+  fonts-dejavu-core fonts-dejavu-extra python3-pil
   # The game's window tests run the real program on a virtual X display.
   xvfb xauth xdotool
   # What SDL3 is built against: X11 video, ALSA and PulseAudio sound.

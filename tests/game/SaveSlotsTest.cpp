@@ -189,7 +189,9 @@ TEST_F(SaveSlotsTest, TheInformationBoxShowsExtremeHeaderValuesWithoutOverflow) 
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[1], u"Day 2147483647, 0:00");
         ASSERT_EQ(load_->cells.size(), 3u);
-        EXPECT_EQ(CellText(load_->cells[1]), u"Day 2147483647  $1250.50");
+        // The list's day and cash column (106 pixels) cuts the long day in
+        // the pack's bold font.
+        EXPECT_EQ(CellText(load_->cells[1]), u"Day 21474836...");
     }
     game_->ClearSaveSlots();
 }
