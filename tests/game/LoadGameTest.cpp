@@ -338,7 +338,7 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
     for (const std::filesystem::path& path : checks_files) {
         test::LogCapture log;
         EXPECT_TRUE(savegame::QueueTdmSave(path, error)) << error;
-        EXPECT_TRUE(log.Contains("objects not checked: 20 entries have no per-class check installed"))
+        EXPECT_TRUE(log.Contains("objects not checked: 25 entries have no per-class check installed"))
             << path.filename();
     }
     EXPECT_EQ(savegame::SetObjectCheckTable(installed), nullptr);
@@ -396,10 +396,10 @@ TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
             PrepareGoldenLoad();
             std::uint8_t type = 0;
             std::string name;
-            object::GetSaveLoadServices()->ReadPendingObjectIdentity(20, type, name);
+            object::GetSaveLoadServices()->ReadPendingObjectIdentity(25, type, name);
         },
         ::testing::ExitedWithCode(5),
-        tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 20"));
+        tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 25"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
