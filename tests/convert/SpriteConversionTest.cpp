@@ -300,10 +300,10 @@ TEST_F(SpriteConversion, EveryJobCountStoresTheSameFilesInTheSameOrder) {
     test::MemorySink sequential;
     const Run first = Convert(source_, sequential, 1);
     ASSERT_TRUE(first.ok) << first.error;
-    EXPECT_EQ(first.stats.sprites, 29);
-    EXPECT_EQ(first.stats.animations, 39);
-    EXPECT_EQ(first.stats.unique_frames, 124);
-    EXPECT_EQ(first.stats.files, 98);
+    EXPECT_EQ(first.stats.sprites, 43);
+    EXPECT_EQ(first.stats.animations, 76);
+    EXPECT_EQ(first.stats.unique_frames, 559);
+    EXPECT_EQ(first.stats.files, 163);
     EXPECT_EQ(sequential.order.back(), kStamp);
     // Sprite by sprite: palettes, sheets, document.
     EXPECT_EQ(std::vector<std::string>(sequential.order.begin(), sequential.order.begin() + 5),
@@ -336,7 +336,7 @@ TEST_F(SpriteConversion, ShardsAndTheGathererStoreWhatALocalRunStores) {
         ASSERT_TRUE(archive.Convert(nothing, registry_, "", stats, error)) << error;
         EXPECT_TRUE(nothing.files.empty());
     }
-    ASSERT_EQ(exchange.emitted.size(), 29u);
+    ASSERT_EQ(exchange.emitted.size(), 43u);
 
     SpriteArchive archive;
     std::string error;
@@ -347,8 +347,8 @@ TEST_F(SpriteConversion, ShardsAndTheGathererStoreWhatALocalRunStores) {
     test::MemorySink gathered;
     ASSERT_TRUE(archive.Convert(gathered, registry_, "", stats, error)) << error;
     EXPECT_EQ(gathered.files, local.files);
-    EXPECT_EQ(stats.sprites, 29);
-    EXPECT_EQ(stats.files, 98);
+    EXPECT_EQ(stats.sprites, 43);
+    EXPECT_EQ(stats.files, 163);
 
     // A result naming a file outside its sprite, and a missing result.
     ConversionUnitResult foreign;
@@ -406,7 +406,7 @@ TEST_F(SpriteConversion, TheStampDecidesWhatARerunWrites) {
     sink.order.clear();
     Run full = Convert(source_, sink);
     ASSERT_TRUE(full.ok) << full.error;
-    EXPECT_EQ(full.stats.files, 98);
+    EXPECT_EQ(full.stats.files, 163);
 
     // A filtered run keeps a current stamp and removes one of another archive.
     sink.order.clear();
@@ -414,7 +414,7 @@ TEST_F(SpriteConversion, TheStampDecidesWhatARerunWrites) {
     EXPECT_EQ(sink.files[kStamp], stamp);
     EXPECT_EQ(std::count(sink.order.begin(), sink.order.end(), kStamp), 0);
     sink.files[kStamp] = "tdm.sprite output 4\nheader 00\n";
-    Run filtered = Convert(source_, sink, 1, "alm");
+    Run filtered = Convert(source_, sink, 1, "xyz");
     ASSERT_TRUE(filtered.ok) << filtered.error;
     EXPECT_EQ(filtered.stats.sprites, 0);
     EXPECT_EQ(sink.files.count(kStamp), 0u);
@@ -432,7 +432,7 @@ TEST_F(SpriteConversion, RefusalsAreOneLineAndLeaveNoStamp) {
          "LDSprite.dat does not start with the stamp and version of LDSprite.hdr (files of different revisions)",
          0},
         {"one byte short", [](test::MemorySource& s) { s.At(kData).pop_back(); },
-         "sprite shop2: animation Depth: block outside LDSprite.dat", 28},
+         "sprite waiter: animation WALK_NORMAL: block outside LDSprite.dat", 42},
         {"no header", [](test::MemorySource& s) { s.Erase(kHeader); },
          "no Data/Sprites/LDSprite.hdr and LDSprite.dat under mem:", 0},
         {"no path tiles", [](test::MemorySource& s) { s.Erase("Data/pathtiles.lde"); },
@@ -462,7 +462,7 @@ TEST_F(SpriteConversion, NamesDifferingOnlyInCaseStopAfterTheFirst) {
     Run run = Convert(source, sink, 2);
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.error, "sprite guest occurs twice (names differ only in case)");
-    EXPECT_EQ(run.stats.sprites, 30);
+    EXPECT_EQ(run.stats.sprites, 44);
     EXPECT_EQ(sink.files.count("sprites/guest.json"), 1u);
     EXPECT_EQ(sink.files.count(kStamp), 0u);
 

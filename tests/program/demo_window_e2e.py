@@ -13,8 +13,9 @@ its builders' yard, hotel, bar and shop, a bar placed and raised by the
 builders, the guests off the ferry, a save, the save loaded, the build
 panel. Checks: the
 program ends with 0, every step's expect-shot passes, the log holds every
-step's "demo:" line and no FatalError, the island's steps show more than 64
-colours, more than three buildings stand, guests have arrived and the loaded
+step's "demo:" line and no FatalError, the menu's shot is taken in the
+main menu, the island's steps show more than 64 colours, more than three
+buildings stand, guests have arrived and some have left, and the loaded
 save holds the buildings and guests that were saved. With
 TDM_UPDATE_GOLDEN=1 the shots become the goldens.
 """
@@ -36,6 +37,8 @@ TOLERANCE = 4
 MAX_PERCENT = 0.5
 ISLAND_STEPS = ("03-island", "04-site", "05-built", "06-guests", "07-saved", "08-loaded")
 LEAST_COLOURS = 64
+# The game core's state of the main menu (the intro is 2).
+MAIN_MENU = "1"
 
 
 def colours(path):
@@ -102,10 +105,13 @@ def main(argv):
             # The same pixels, compressed (the capture is stored plain).
             subprocess.run(["convert", capture, "-define", "png:compression-level=9",
                             "PNG24:" + os.path.join(args.golden, step + ".png")], check=True)
-    island, site, guests, loaded = (facts(lines, s) or {} for s in ("03-island", "04-site", "06-guests", "08-loaded"))
+    menu, island, site, guests, loaded = (facts(lines, s) or {}
+                                          for s in ("02-menu", "03-island", "04-site", "06-guests", "08-loaded"))
+    check(menu.get("state") == MAIN_MENU, "the menu's shot is taken in the main menu, not the intro: %s" % menu)
     check(int(island.get("buildings", 0)) > 3, "New game: more than three buildings stand: %s" % island)
     check(int(site.get("buildings", 0)) == int(island.get("buildings", 0)) + 1, "the bar's site stands: %s" % site)
-    check(int(guests.get("arrived", 0)) > 0, "guests have arrived: %s" % guests)
+    check(int(guests.get("arrived", 0)) > 0 and int(guests.get("left", 0)) > 0,
+          "guests have arrived and some have left: %s" % guests)
     check(loaded.get("buildings") == site.get("buildings") and loaded.get("guests") == guests.get("guests"),
           "the loaded save holds the saved resort: %s after %s" % (loaded, guests))
     if FAILURES:
