@@ -398,10 +398,10 @@ TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
             PrepareGoldenLoad();
             std::uint8_t type = 0;
             std::string name;
-            object::GetSaveLoadServices()->ReadPendingObjectIdentity(25, type, name);
+            object::GetSaveLoadServices()->ReadPendingObjectIdentity(42, type, name);
         },
         ::testing::ExitedWithCode(5),
-        tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 25"));
+        tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 42"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();
