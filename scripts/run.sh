@@ -51,10 +51,10 @@ describe() {
   case $1 in
     01-intro) echo "The intro" ;;
     02-menu) echo "The main menu" ;;
-    03-island) echo "New game: the island of scenario 1 with its builders' yard, hotel, bar, shop and wharf" ;;
+    03-island) echo "New game: scenario 1's island, whose resort has a builders' yard, a hotel, a bar, a shop and a wharf" ;;
     04-site) echo "A bar placed: the builders are raising it" ;;
     05-built) echo "The builders have raised it" ;;
-    06-guests) echo "The guests the ferries brought, on their walks, swims and benches" ;;
+    06-guests) echo "The beach with its benches, the wharf and guests the ferries brought, some of them gone home" ;;
     07-saved) echo "The game saved (demo.tdm.save)" ;;
     08-loaded) echo "The save loaded" ;;
     09-panel) echo "The build panel" ;;
