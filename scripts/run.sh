@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Shows the importer at work on the project's own fixture installation: writes
-# it into the release build tree, identifies it, converts its scripts, media,
-# sprites and maps into a pack directory, writes pack.json for it, and reads the same files from a
-# fixture CD root's cabinet. Run after a release build (make run builds first);
+# The demonstration: imports the project's own fixture installation into the
+# release build tree and plays a game through in the game window on a
+# virtual display (scripts/demo.txt): the intro, the menu, New game, the
+# island, a building placed and raised by the builders, the guests the
+# ferries bring, a save, the save loaded, the build panel. A shot of each step goes to
+# $work/shots/ (01-intro.png, 02-menu.png, ...). Then five game days of
+# scenario 1 headless, and the replay and the bots' game directory that the
+# README's headless commands play. Run after a release build (make run builds first);
 # TDM_BUILD_DIR names another build tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,159 +14,104 @@ build=${TDM_BUILD_DIR:-build/release}
 importer=$build/apps/tdm-convert/tdm-convert
 game=$build/apps/tidemoor/Tidemoor
 work=$build/run
-if [ ! -x "$importer" ]; then
-  echo "run.sh: $importer is missing; build the release preset first (make run does)" >&2
+if [ ! -x "$importer" ] || [ ! -x "$game" ]; then
+  echo "run.sh: $importer or $game is missing; build the release preset first (make run does)" >&2
   exit 1
 fi
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/shots"
 
-# Prints a command, runs it and shows its exit code.
-show() {
-  echo "\$ $*"
-  local code=0
-  "$@" 2>&1 || code=$?
-  echo "(exit code $code)"
-  echo
-}
-
-# Runs a headless file of the bots' game directory and shows the result lines
-# whose words after "tdm-sim: " match $2, then the exit code.
-headless() {
-  local code=0
-  "$game" --game-dir "$work/bots" --headless "$work/bots/$1" > "$work/bots/$1.txt" 2>&1 || code=$?
-  grep -E "^tdm-sim: ($2|end |PASS|FAILED)" "$work/bots/$1.txt" | sed 's/^/   /' || true
-  echo "(exit code $code)"
-}
-
-echo "== The fixture installation (tests/fixtures/installation.py) goes to $work/installation"
+echo "== 1. The installation: tests/fixtures/installation.py writes it to $work/installation"
 python3 tests/fixtures/installation.py "$work/installation"
-(cd "$work/installation" && find . -type f | sort | sed 's|^\./|   |')
-echo
+echo "   $(find "$work/installation" -type f | wc -l) files, $(du -sh "$work/installation" | cut -f1)"
+export TDM_KNOWN_EXECUTABLES="$(sha256sum "$work/installation/Lidoria.exe" | cut -d' ' -f1)=1"
 
-echo "== identify refuses an executable that is not registered"
-show "$importer" identify "$work/installation"
+echo "== 2. The import: tdm-convert import into the game's pack directory"
+code=0
+"$importer" import "$work/installation" "$work/game/packs/base" --jobs 4 > "$work/import.txt" 2>&1 || code=$?
+echo "   $(tail -n 1 "$work/import.txt") (exit code $code)"
+[ "$code" -eq 0 ] || exit "$code"
+screens=$work/game/packs/base/images/screens
+for picture in loading_1.png loading_2.png; do
+  if [ ! -f "$screens/$picture" ]; then
+    # An installation without loading screens: the title stands in, as the bots' resort does.
+    cp "$screens/title.png" "$screens/$picture"
+    echo "   (no $picture in the pack: the title screen stands in)"
+  fi
+done
 
-exe_hash=$(sha256sum "$work/installation/Lidoria.exe" | cut -d' ' -f1)
-export TDM_KNOWN_EXECUTABLES="$exe_hash=1"
-echo "== Registering the fixture executable by its SHA-256: TDM_KNOWN_EXECUTABLES=$TDM_KNOWN_EXECUTABLES"
-show "$importer" identify "$work/installation"
-
-echo "== The full import: fifteen stages with their progress, pack.json last, into the game's pack directory"
-show "$importer" import "$work/installation" "$work/game/packs/base" --jobs 4
-echo "== The pack ($(find "$work/game/packs/base" -type f | wc -l) files), by folder:"
-(cd "$work/game/packs/base" && find . -type f | sed 's|^\./||; s|/.*||' | sort | uniq -c | sed 's|^|   |')
-echo "   first line of scripts/object/cleanerlogic.obs: $(head -n 1 "$work/game/packs/base/scripts/object/cleanerlogic.obs")"
-echo "   map of scenarios/sandbox12/scenario.json: $(grep '"map"' "$work/game/packs/base/scenarios/sandbox12/scenario.json")"
-echo
-
-echo "== The hashes of pack.json, checked with sha256sum -c in the pack directory"
-python3 -c '
-import json, sys
-files = json.load(open(sys.argv[1]))["files"]
-sys.stdout.write("".join("%s  %s\n" % (entry["sha256"], path) for path, entry in files.items()))
-' "$work/game/packs/base/pack.json" | (cd "$work/game/packs/base" && sha256sum -c --quiet - && echo "   every hash matches")
-echo
-
-echo "== The single steps reconvert one part of a pack; over a current pack sprites and maps find their stamps"
-show "$importer" sprites "$work/installation" "$work/game/packs/base"
-show "$importer" maps "$work/installation" "$work/game/packs/base"
-
-echo "== The resources command (no stage of the full import): the program icon and the seven cursors beside the game"
-show "$importer" resources "$work/installation" "$work/game/remaster"
-(cd "$work/game/remaster" && ls | sed 's|^|   remaster/|')
-echo
-
-echo "== The footprints command: the building footprint grids of the executable, for the building list's keys"
-show "$importer" footprints "$work/installation"
-
-echo "== An import stops at the first failing stage and leaves no pack.json (a scenario's grid path climbs out with ..)"
-python3 tests/fixtures/installation.py --map-variant grid-dotdot "$work/installation-dotdot"
-show "$importer" import "$work/installation-dotdot" "$work/pack-dotdot"
-ls "$work/pack-dotdot"/pack.json 2>/dev/null || echo "(no pack.json)"
-echo
-
-echo "== The root of the original CDs (tests/fixtures/cdroot.py): the same files inside an InstallShield cabinet"
-python3 tests/fixtures/cdroot.py "$work/cdroot" >/dev/null
-show "$importer" cabinet list "$work/cdroot/cd/data1.hdr"
-show "$importer" cabinet verify "$work/cdroot/cd/data1.hdr"
-show "$importer" identify "$work/cdroot/cd"
-echo "== A CD names no language: the import asks for one, then imports with it"
-show "$importer" import "$work/cdroot/cd" "$work/pack-cd"
-show "$importer" import "$work/cdroot/cd" "$work/pack-cd" --language en
-echo "== The CD root gives the same pack (diff -r), and no spool is left"
-show diff -r "$work/game/packs/base" "$work/pack-cd"
-ls -d "$work"/*.spool "$work"/game/packs/*.spool 2>/dev/null || echo "(no spool directory)"
-echo
-echo "== The game program on the imported pack: the launcher restarts itself as the standalone host, which opens"
-echo "   tidemoor.log, runs its start-up over the pack and checks it in the log (--no-entry: no window)"
-show "$game" --game-dir "$work/game" --no-settings --no-entry
-sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /' "$work/game/tidemoor.log"
-echo
-echo "== The imported game played headless: tests/fixtures/runs.py writes a replay of three game days of s1,"
-echo "   which Tidemoor --headless plays tick by tick on its fixed step, printing its tdm-sim: summary"
-python3 tests/fixtures/runs.py "$work/runs"
-show "$game" --game-dir "$work/game" --headless "$work/runs/s1_days.replay"
-
-echo "== The game window on a virtual display (xvfb-run): the launcher starts the host windowed at 30 frames a"
-echo "   second; once tidemoor.log shows its frames, ImageMagick's import saves the screen as $work/screenshot.png,"
-echo "   and SIGTERM to the pid the log names ends the frame loop"
-rm -f "$work/game/tidemoor.log"
-# Runs inside the virtual display: the game in the background, the screenshot, the signal, the exit code.
-window_run() {
-  local game=$1 dir=$2 work=$3
-  "$game" --game-dir "$dir" --no-settings --max-fps 30 > "$work/window.txt" 2>&1 &
-  local launcher=$! waited=0
-  until grep -q 'sdl presenter: texture 800x600' "$dir/tidemoor.log" 2>/dev/null || [ $waited -ge 300 ]; do
-    sleep 0.1; waited=$((waited + 1))
-  done
-  sleep 1
-  import -window root "$work/screenshot.png"
-  local host
-  host=$(sed -n 's/.*\] pid \([0-9]*\), game directory.*/\1/p' "$dir/tidemoor.log" | head -n 1)
-  echo "\$ kill -TERM $host   (the host's pid from tidemoor.log)"
-  [ -n "$host" ] && kill -TERM "$host"
-  local code=0
-  wait "$launcher" || code=$?
-  sed 's/^/   /' "$work/window.txt"
-  echo "(exit code $code)"
-  return "$code"
+echo "== 3. A game played in the window (xvfb-run, scripts/demo.txt)"
+cp scripts/demo.txt "$work/game/demo.txt"
+code=0
+SDL_AUDIO_DRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$game" --game-dir "$work/game" --script "$work/game/demo.txt" > "$work/window.txt" 2>&1 || code=$?
+# What each step showed, from the log's demo lines: a heading per step and
+# what it shows.
+describe() {
+  case $1 in
+    01-intro) echo "The intro" ;;
+    02-menu) echo "The main menu" ;;
+    03-island) echo "New game: scenario 1's island, whose resort has a builders' yard, a hotel, a bar, a shop and a wharf" ;;
+    04-site) echo "A bar placed: the builders are raising it" ;;
+    05-built) echo "The builders have raised it" ;;
+    06-guests) echo "The beach with its benches, the wharf and guests the ferries brought, some of them gone home" ;;
+    07-saved) echo "The game saved (demo.tdm.save)" ;;
+    08-loaded) echo "The save loaded" ;;
+    09-panel) echo "The build panel" ;;
+    *) echo "$1" ;;
+  esac
 }
-window_code=0
-# xvfb-run is a POSIX shell script, which drops exported bash functions: the function goes in as text.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f window_run); window_run \"\$@\"" window_run \
-  "$game" "$work/game" "$work" || window_code=$?
-grep -E 'sdl window|platform-main|sdl presenter|intro movie|sound:|frame limiter|process exit' "$work/game/tidemoor.log" |
-  sed -e 's/^\[[^]]*\]\[ *[0-9]*\] /   /'
-show identify "$work/screenshot.png"
-show pngcheck "$work/screenshot.png"
-echo "The windowed run ended with exit code $window_code."
-echo
-player=$build/apps/tidemoor/tdm-play
-if [ -x "$player" ]; then
-  echo "== A scenario played: tdm-play starts the program over the pack without a window, enters campaign scenario 1"
-  echo "   through the in-game state and plays 5,400 frames of 1/30 s (three minutes; a game day lasts ten), the"
-  echo "   world ticked and drawn every frame; one line per game hour"
-  show "$player" "$work/game" 0 5400
-  grep -E 'FAILED|FatalError' "$work/game/tidemoor.log" | sed 's/^/   /' || echo "   (no FAILED line in tidemoor.log)"
-  echo
+sed -n 's/.*autotest: demo: \([0-9a-z-]*\) *\(.*\)$/\1 \2/p' "$work/game/tidemoor.log" | while read -r step facts; do
+  shot=$work/game/captures/shots/$step.png
+  echo "-- $step: $(describe "$step")"
+  [ -n "$facts" ] && echo "   the game says: $facts"
+  if [ -f "$shot" ]; then
+    cp "$shot" "$work/shots/"
+    colours=$(identify -format '%k' "$shot")
+    verdict="more than 64 colours"
+    [ "$colours" -gt 64 ] || verdict="64 colours or fewer"
+    echo "   shot: $work/shots/$step.png ($colours colours: $verdict)"
+  else
+    echo "   shot: missing"
+  fi
+done
+if grep -q 'FatalError' "$work/game/tidemoor.log"; then
+  echo "   tidemoor.log holds a FatalError:"
+  grep 'FatalError\|error' "$work/game/tidemoor.log" | sed 's/^\[[^]]*\]\[ *[0-9]*\] /   /' | head -n 3
+else
+  echo "   no FatalError in $work/game/tidemoor.log"
 fi
-echo "The pack is in $work/game/packs/base."
-echo
-echo "== A bot plays: tests/fixtures/headless_game.py turns the imported pack's scenario 6 into the bots' resort"
-echo "   (won once every building type stands finished, lost at day 2, 17:00; a builders' yard with two builders"
-echo "   opens at start-up); build-tree-s1.bot places one building of every type through gameplay commands, the"
-echo "   builders walk to the site and raise it, and Tidemoor --headless prints its end line (outcome=won, PASS, 0)"
-python3 tests/fixtures/headless_game.py --pack "$work/game/packs/base" "$work/bots"
-headless build-tree-s1.bot "bot |boot "
-echo
-echo "== A chaos run: smoke.chaos lets the chaos bot throw random, wrong and awkward commands at the same resort for"
-echo "   3,000 ticks (seed 7), checking the cash ledger and the world's invariants and failing on a refused command"
-echo "   that changed the world; its findings and its replay go to testlogs/chaos/"
-headless smoke.chaos "chaos "
-echo
-echo "== A chaos run saved and reloaded: save.chaos plays the same 3,000 ticks, saves the game at tick 1000 and at the"
-echo "   end loads that save into a fresh world and replays the ticks after it: every checkpoint's world hash must"
-echo "   match the first run's (reload=match)"
+echo "   the window's run ended with exit code $code"
+window_code=$code
+
+echo "== 4. Five game days of scenario 1 headless (Tidemoor --headless): the resort grows and earns"
+# At the fastest speed a step of 0.05 s moves the clock by 0.4 game seconds:
+# 1,500 steps a game day.
+cat > "$work/game/five-days.txt" <<'SCRIPT'
+seed 1
+fixed-dt 0.05
+boot-gameplay scenario 1
+await world-loaded 30000
+command resume-game
+command set-game-speed level=2
+step 100
+command place-building key=bar1 x=76 y=60 dir=0
+step 7400
+log days: day=$day guests-arrived=$guests-arrived-total guests-left=$guests-departed-total buildings=$buildings income-today=$income-today cash=$cash
+quit
+SCRIPT
+code=0
+"$game" --game-dir "$work/game" --headless "$work/game/five-days.txt" > "$work/five-days.txt" 2>&1 || code=$?
+sed -n 's/.*autotest: days: /   after five days: /p' "$work/game/tidemoor.log"
+echo "   (exit code $code)"
+
+echo "== 5. More headless runs to try (README): a replay of three game days of s1, the bots' resort"
+python3 tests/fixtures/runs.py "$work/runs"
+code=0
+"$game" --game-dir "$work/game" --headless "$work/runs/s1_days.replay" > "$work/runs/s1_days.txt" 2>&1 || code=$?
+grep -E '^tdm-sim: (end |PASS|FAILED)' "$work/runs/s1_days.txt" | sed 's/^/   /' || true
+echo "   $work/runs/s1_days.replay played (exit code $code)"
+python3 tests/fixtures/headless_game.py --pack "$work/game/packs/base" "$work/bots" > /dev/null
 python3 -c 'import sys; sys.path.insert(0, "tests/fixtures"); import headless_game; headless_game.copy_loading_screens(sys.argv[1])' "$work/bots"
-headless save.chaos "chaos "
+echo "   $work/bots: scenario 6 as the bots' resort, with build-tree-s1.bot, smoke.chaos and record.txt"
+exit "$window_code"

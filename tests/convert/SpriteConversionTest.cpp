@@ -300,10 +300,10 @@ TEST_F(SpriteConversion, EveryJobCountStoresTheSameFilesInTheSameOrder) {
     test::MemorySink sequential;
     const Run first = Convert(source_, sequential, 1);
     ASSERT_TRUE(first.ok) << first.error;
-    EXPECT_EQ(first.stats.sprites, 29);
-    EXPECT_EQ(first.stats.animations, 39);
-    EXPECT_EQ(first.stats.unique_frames, 124);
-    EXPECT_EQ(first.stats.files, 98);
+    EXPECT_EQ(first.stats.sprites, 45);
+    EXPECT_EQ(first.stats.animations, 78);
+    EXPECT_EQ(first.stats.unique_frames, 565);
+    EXPECT_EQ(first.stats.files, 169);
     EXPECT_EQ(sequential.order.back(), kStamp);
     // Sprite by sprite: palettes, sheets, document.
     EXPECT_EQ(std::vector<std::string>(sequential.order.begin(), sequential.order.begin() + 5),
@@ -336,7 +336,7 @@ TEST_F(SpriteConversion, ShardsAndTheGathererStoreWhatALocalRunStores) {
         ASSERT_TRUE(archive.Convert(nothing, registry_, "", stats, error)) << error;
         EXPECT_TRUE(nothing.files.empty());
     }
-    ASSERT_EQ(exchange.emitted.size(), 29u);
+    ASSERT_EQ(exchange.emitted.size(), 45u);
 
     SpriteArchive archive;
     std::string error;
@@ -347,8 +347,8 @@ TEST_F(SpriteConversion, ShardsAndTheGathererStoreWhatALocalRunStores) {
     test::MemorySink gathered;
     ASSERT_TRUE(archive.Convert(gathered, registry_, "", stats, error)) << error;
     EXPECT_EQ(gathered.files, local.files);
-    EXPECT_EQ(stats.sprites, 29);
-    EXPECT_EQ(stats.files, 98);
+    EXPECT_EQ(stats.sprites, 45);
+    EXPECT_EQ(stats.files, 169);
 
     // A result naming a file outside its sprite, and a missing result.
     ConversionUnitResult foreign;
@@ -386,8 +386,9 @@ TEST_F(SpriteConversion, TheStampDecidesWhatARerunWrites) {
     Run refresh = Convert(changed, sink);
     ASSERT_TRUE(refresh.ok) << refresh.error;
     EXPECT_EQ(sink.order, (std::vector<std::string>{"sprites/pathtile_grass.json", "sprites/pathtile_10.json",
-                                                     "sprites/pathtile_10b.json", kStamp}));
-    EXPECT_EQ(refresh.stats.sprites, 3);
+                                                     "sprites/pathtile_10b.json", "sprites/pathtile_stone.json",
+                                                     "sprites/pathtile_sand.json", kStamp}));
+    EXPECT_EQ(refresh.stats.sprites, 5);
     const nlohmann::json refreshed = nlohmann::json::parse(sink.files["sprites/pathtile_grass.json"]);
     EXPECT_EQ(refreshed["autotile"]["masks"][0], 9);
 
@@ -398,7 +399,8 @@ TEST_F(SpriteConversion, TheStampDecidesWhatARerunWrites) {
     sink.order.clear();
     ASSERT_TRUE(Convert(source_, sink).ok);
     EXPECT_EQ(sink.order, (std::vector<std::string>{"sprites/pathtile_grass.json", "sprites/pathtile_10.json",
-                                                     "sprites/pathtile_10b.json", kStamp}));
+                                                     "sprites/pathtile_10b.json", "sprites/pathtile_stone.json",
+                                                     "sprites/pathtile_sand.json", kStamp}));
     EXPECT_EQ(sink.files[kStamp], stamp);
 
     // A sprite's document gone: the stamp no longer counts.
@@ -406,7 +408,7 @@ TEST_F(SpriteConversion, TheStampDecidesWhatARerunWrites) {
     sink.order.clear();
     Run full = Convert(source_, sink);
     ASSERT_TRUE(full.ok) << full.error;
-    EXPECT_EQ(full.stats.files, 98);
+    EXPECT_EQ(full.stats.files, 169);
 
     // A filtered run keeps a current stamp and removes one of another archive.
     sink.order.clear();
@@ -414,7 +416,7 @@ TEST_F(SpriteConversion, TheStampDecidesWhatARerunWrites) {
     EXPECT_EQ(sink.files[kStamp], stamp);
     EXPECT_EQ(std::count(sink.order.begin(), sink.order.end(), kStamp), 0);
     sink.files[kStamp] = "tdm.sprite output 4\nheader 00\n";
-    Run filtered = Convert(source_, sink, 1, "alm");
+    Run filtered = Convert(source_, sink, 1, "xyz");
     ASSERT_TRUE(filtered.ok) << filtered.error;
     EXPECT_EQ(filtered.stats.sprites, 0);
     EXPECT_EQ(sink.files.count(kStamp), 0u);
@@ -432,7 +434,7 @@ TEST_F(SpriteConversion, RefusalsAreOneLineAndLeaveNoStamp) {
          "LDSprite.dat does not start with the stamp and version of LDSprite.hdr (files of different revisions)",
          0},
         {"one byte short", [](test::MemorySource& s) { s.At(kData).pop_back(); },
-         "sprite shop2: animation Depth: block outside LDSprite.dat", 28},
+         "sprite waiter: animation WALK_NORMAL: block outside LDSprite.dat", 44},
         {"no header", [](test::MemorySource& s) { s.Erase(kHeader); },
          "no Data/Sprites/LDSprite.hdr and LDSprite.dat under mem:", 0},
         {"no path tiles", [](test::MemorySource& s) { s.Erase("Data/pathtiles.lde"); },
@@ -462,7 +464,7 @@ TEST_F(SpriteConversion, NamesDifferingOnlyInCaseStopAfterTheFirst) {
     Run run = Convert(source, sink, 2);
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.error, "sprite guest occurs twice (names differ only in case)");
-    EXPECT_EQ(run.stats.sprites, 30);
+    EXPECT_EQ(run.stats.sprites, 46);
     EXPECT_EQ(sink.files.count("sprites/guest.json"), 1u);
     EXPECT_EQ(sink.files.count(kStamp), 0u);
 

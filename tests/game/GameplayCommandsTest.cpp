@@ -369,19 +369,23 @@ TEST_F(GameplayCommandsTest, SceneryIsPaidAtTheExactPriceAndBuildingsOnlyAboveIt
     EXPECT_EQ(Fingerprint(), unpaid);
     world_->player()->cash = price + 1.0f;
     const std::int32_t buildings = world_->buildings;
+    // The scenario's start-up may have built some of this kind already.
+    const std::size_t same_kind = world_->objects()->GetObjectsNamed(building.key.c_str()).size();
     ASSERT_TRUE(ApplyCommand(c::PlaceBuilding{upper, 60, 60, 1}).ok) << "the key in other letter case";
     EXPECT_EQ(world_->player()->cash, 1.0f);
     EXPECT_EQ(world_->statistics.buildings_constructed, 1);
     EXPECT_EQ(world_->finances.construction_cost_today, price);
     EXPECT_EQ(world_->finances.costs_today, price + static_cast<float>(palm->cost));
     EXPECT_EQ(world_->buildings, buildings + 1) << "the posted building stands";
-    EXPECT_EQ(world_->objects()->GetObjectsNamed(building.key.c_str()).size(), 1u);
+    EXPECT_EQ(world_->objects()->GetObjectsNamed(building.key.c_str()).size(), same_kind + 1);
 }
 
 TEST_F(GameplayCommandsTest, TwoBuildingsInOneFrameCannotSpendTheCashTwice) {
     const content::BuildingDefinition& building = PlainBuilding();
     const auto price = static_cast<float>(building.build_cost);
     world_->player()->cash = price * 1.5f;
+    // The scenario's start-up may have built some of this kind already.
+    const std::size_t same_kind = world_->objects()->GetObjectsNamed(building.key.c_str()).size();
     test::LogCapture log;
     CommandQueue::Get().Push(c::PlaceBuilding{building.key, 60, 60, 0});
     CommandQueue::Get().Push(c::PlaceBuilding{building.key, 62, 64, 0});
@@ -389,7 +393,7 @@ TEST_F(GameplayCommandsTest, TwoBuildingsInOneFrameCannotSpendTheCashTwice) {
     EXPECT_TRUE(log.Contains("command: @0 applied place-building"));
     EXPECT_TRUE(log.Contains("(not enough cash)"));
     EXPECT_EQ(world_->player()->cash, price * 0.5f);
-    EXPECT_EQ(world_->objects()->GetObjectsNamed(building.key.c_str()).size(), 1u);
+    EXPECT_EQ(world_->objects()->GetObjectsNamed(building.key.c_str()).size(), same_kind + 1);
     // The next frame ticks the world: the posted building is one of the
     // object manager's buildings, at the tile of the command.
     const std::uint32_t tick = CommandQueue::Get().GetReport().tick;
@@ -397,10 +401,12 @@ TEST_F(GameplayCommandsTest, TwoBuildingsInOneFrameCannotSpendTheCashTwice) {
     ASSERT_EQ(GetWorld(), world_);
     EXPECT_GT(CommandQueue::Get().GetReport().tick, tick);
     const std::vector<object::Base*> placed = world_->objects()->GetObjectsNamed(building.key.c_str());
-    ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(world_->objects()->FindById(placed[0]->id), placed[0]);
+    ASSERT_EQ(placed.size(), same_kind + 1);
+    // The newest of its kind.
+    const object::Base* posted = placed.back();
+    EXPECT_EQ(world_->objects()->FindById(posted->id), posted);
     const std::vector<object::Base*>& standing = world_->objects()->buildings();
-    EXPECT_NE(std::find(standing.begin(), standing.end(), placed[0]), standing.end());
+    EXPECT_NE(std::find(standing.begin(), standing.end(), posted), standing.end());
     EXPECT_EQ(world_->statistics.buildings_constructed, 1);
 }
 

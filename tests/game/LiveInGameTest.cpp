@@ -85,7 +85,7 @@ TEST_F(LiveAmbienceTest, ABirdCallIsQueuedAroundTheListenerUnderThePacksCrowd) {
 }
 
 // A busy resort: the arrivals fill the island up to the object manager's
-// 1,500 guests, the rest of a coach stays away, and the game goes on.
+// 1,500 guests, the rest of a ferry stays away, and the game goes on.
 TEST(LiveArrivalsTest, ArrivalsStopAtTheGuestLimitAndTheGameGoesOn) {
     test::GameDirectory directory;
     Game* game = CreateGame(nullptr, nullptr);
@@ -94,7 +94,7 @@ TEST(LiveArrivalsTest, ArrivalsStopAtTheGuestLimitAndTheGameGoesOn) {
     const object::Manager& objects = *world.objects();
     const std::size_t before = objects.guests().size();
     ASSERT_LT(before, 1495u);
-    const auto coach = [](std::int32_t total) {
+    const auto ferry = [](std::int32_t total) {
         ArrivalRecord record;
         record.total = total;
         record.counts[0] = total - total / 2;
@@ -105,20 +105,20 @@ TEST(LiveArrivalsTest, ArrivalsStopAtTheGuestLimitAndTheGameGoesOn) {
     std::int32_t left = static_cast<std::int32_t>(1495 - before);
     while (left > 0) {
         const std::int32_t total = std::min(left, kMaxArrivalGuests);
-        state.SpawnArrivals(coach(total));
+        state.SpawnArrivals(ferry(total));
         left -= total;
     }
     ASSERT_EQ(objects.guests().size(), 1495u);
-    EXPECT_TRUE(log.Contains("guests: 300 arrived by bus")) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.Contains("guests: 300 arrived by ferry")) << ::testing::PrintToString(log.lines());
 
-    state.SpawnArrivals(coach(10));
+    state.SpawnArrivals(ferry(10));
     EXPECT_EQ(objects.guests().size(), 1500u);
-    EXPECT_TRUE(log.Contains("arrivals: 5 of 10 guests of a BUS stay away: the island holds its 1500 guests"))
+    EXPECT_TRUE(log.Contains("arrivals: 5 of 10 guests of a BOAT stay away: the island holds its 1500 guests"))
         << ::testing::PrintToString(log.lines());
-    EXPECT_TRUE(log.Contains("guests: 5 arrived by bus"));
-    state.SpawnArrivals(coach(10));
+    EXPECT_TRUE(log.Contains("guests: 5 arrived by ferry"));
+    state.SpawnArrivals(ferry(10));
     EXPECT_EQ(objects.guests().size(), 1500u);
-    EXPECT_TRUE(log.Contains("guests: 0 arrived by bus"));
+    EXPECT_TRUE(log.Contains("guests: 0 arrived by ferry"));
     state.Update();
     EXPECT_EQ(objects.guests().size(), 1500u);
     DestroyGame();

@@ -336,9 +336,11 @@ TEST_F(LoadGameTest, EveryHostileCopyGivesItsLineAndChangesNothing) {
     ASSERT_EQ(checks_files.size(), 2u);
     const savegame::ObjectCheckTable installed = savegame::SetObjectCheckTable(nullptr);
     for (const std::filesystem::path& path : checks_files) {
+        const std::size_t entries = nlohmann::json::parse(tdm::test::ReadFileBytes(path))["objects"].size();
         test::LogCapture log;
         EXPECT_TRUE(savegame::QueueTdmSave(path, error)) << error;
-        EXPECT_TRUE(log.Contains("objects not checked: 20 entries have no per-class check installed"))
+        EXPECT_TRUE(log.Contains("objects not checked: " + std::to_string(entries) +
+                                 " entries have no per-class check installed"))
             << path.filename();
     }
     EXPECT_EQ(savegame::SetObjectCheckTable(installed), nullptr);
@@ -396,10 +398,10 @@ TEST_F(LoadGameDeathTest, ALiveSectionThatFailsEndsTheProgramWithItsMessage) {
             PrepareGoldenLoad();
             std::uint8_t type = 0;
             std::string name;
-            object::GetSaveLoadServices()->ReadPendingObjectIdentity(20, type, name);
+            object::GetSaveLoadServices()->ReadPendingObjectIdentity(42, type, name);
         },
         ::testing::ExitedWithCode(5),
-        tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 20"));
+        tdm::test::LiteralPattern("FatalError: tdm.save load: objects: no entry 42"));
     EXPECT_EXIT(
         {
             tdm::test::LogToStandardError();

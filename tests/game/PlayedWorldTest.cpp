@@ -232,7 +232,8 @@ std::int32_t PlaceBuilding(world::World& world, const char* key) {
 }
 
 TEST_F(PlayedWorldTest, ArrivalsEqualTheTranscriptionOnFiftySeededRecords) {
-    WorldTestState& state = Enter(0);
+    // Scenario 4: its start-up builds no wharf and no bus stop.
+    WorldTestState& state = Enter(3);
     world::World& world = *state.GetWorld();
     const content::WorldParams& params = *world.params();
     const std::int32_t type_count = std::min<std::int32_t>(params.guest_count, 20);

@@ -220,7 +220,7 @@ TEST_F(SaveGameTest, CheckingEveryEntryOfTheGoldenSaveLeavesThePlayedGameAsItWas
 
     const object::Grid& grid = *GameContext::Get().grid;
     const GameTraces before = GameTraces::Of(*world.objects(), grid);
-    ASSERT_EQ(document["objects"].size(), 20u);
+    ASSERT_EQ(document["objects"].size(), 42u);
     for (const nlohmann::json& entry : document["objects"]) {
         EXPECT_TRUE(savegame::CheckObjectEntry(entry, context, error)) << error;
     }

@@ -393,8 +393,15 @@ TEST(FindFootprintGridsTest, ListsTheFixtureExecutablesGridsAsObjdumpSeesTheStor
     const std::vector<std::uint32_t> theirs = ObjdumpGridStores(TDM_FIXTURE_EXECUTABLE);
     ASSERT_FALSE(theirs.empty()) << "objdump -d printed no stores (scripts/setup.sh installs binutils)";
     EXPECT_EQ(addresses, theirs);
-    // Grid 1: layer 3, row 4, column 3 holds 3 * 100000 + 1000 + 4 * 25 + 3 + 1.
-    EXPECT_EQ(grids[1].cells[(3 * 25 + 4) * 25 + 3], 301104u);
+    // Grid 1 (2 x 3 and its border): a cell of the building takes land
+    // (layer 0), is built with the grid's number + 1 beside it (layer 1) and
+    // is body (layer 3); a border cell is margin and no body.
+    const auto cell = [&](int layer, int row, int column) { return grids[1].cells[(layer * 25 + row) * 25 + column]; };
+    EXPECT_EQ(cell(0, 1, 1), 0x80000011u);
+    EXPECT_EQ(cell(1, 1, 1), 0x800u | 2u << 16);
+    EXPECT_EQ(cell(3, 1, 1), 1u);
+    EXPECT_EQ(cell(0, 4, 3), 0x200u);
+    EXPECT_EQ(cell(3, 4, 3), 0u);
 }
 #endif
 
