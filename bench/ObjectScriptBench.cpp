@@ -27,13 +27,31 @@ const object::ObjectScriptVocabulary& Vocabulary() {
     return object::ObjectScriptVocabularyRecord().vocabulary;
 }
 
+// The body compiled into a fresh program, false when the compiler refuses it.
+bool Compiles(const std::string& body) {
+    const std::string text = body + ".";
+    auto program = std::make_unique<ObjectScript>();
+    ObjectScript::Construct(*program);
+    bool compiled = true;
+    try {
+        script_program::CompileObjectScript(*program, text, body.size(), Vocabulary(),
+                                            script_program::HeapScriptAllocator());
+    } catch (const script_program::ParseError&) {
+        compiled = false;
+    }
+    ObjectScript::Destruct(*program);
+    return compiled;
+}
+
+// The largest fixture script the compiler accepts (the fixtures also hold
+// scripts it refuses, such as a hostile nesting depth).
 std::string LargestBody() {
     std::string largest;
     for (const auto& entry : std::filesystem::directory_iterator(kPack / "scripts/object")) {
         std::string text;
         std::string error;
         if (object::CheckScriptFile(entry.path(), object::kObjectScriptKind, text, error) &&
-            text.size() > largest.size()) {
+            text.size() > largest.size() && Compiles(text)) {
             largest = text;
         }
     }

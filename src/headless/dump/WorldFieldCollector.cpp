@@ -90,7 +90,185 @@ Word RepeatPair(Word h, std::uint8_t first, std::uint8_t second, std::uint64_t c
     return h;
 }
 
+// Two lowercase hex digits per byte value.
+constexpr auto kHexPairs = [] {
+    std::array<char, 512> pairs{};
+    constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < 256; ++i) {
+        pairs[2 * i] = kHex[i >> 4];
+        pairs[2 * i + 1] = kHex[i & 15];
+    }
+    return pairs;
+}();
+
+// The hashed part of a record line, its kind's digits and tab, at `out`;
+// the position after them.
+char* PutKind(char* out, unsigned kind) {
+    if (kind >= 10) {
+        *out++ = static_cast<char>('0' + kind / 10);
+    }
+    *out++ = static_cast<char>('0' + kind % 10);
+    *out++ = '\t';
+    return out;
+}
+
+// Both chains over the hashed part of one line (kind, tab, the value's hex
+// digits, line feed), byte by byte but for runs of one value byte, which go
+// a cycle at a time.
+void HashLineBytes(std::uint64_t& whole, std::uint32_t& part, unsigned kind, const std::uint8_t* bytes,
+                   std::uint32_t size) {
+    const auto step = [&part, &whole](char c) {
+        const auto b = static_cast<std::uint8_t>(c);
+        part = (part ^ b) * kFnv1a32Prime;
+        whole = (whole ^ b) * kFnv1a64Prime;
+    };
+    char prefix[4];
+    for (const char* c = prefix, *end = PutKind(prefix, kind); c != end; ++c) {
+        step(*c);
+    }
+    for (std::uint32_t i = 0; i < size;) {
+        std::uint32_t j = i + 1;
+        while (j < size && bytes[j] == bytes[i]) {
+            ++j;
+        }
+        const char* pair = &kHexPairs[2 * static_cast<std::size_t>(bytes[i])];
+        if (j - i >= kLongRun) {
+            const auto first = static_cast<std::uint8_t>(pair[0]);
+            const auto second = static_cast<std::uint8_t>(pair[1]);
+            whole = RepeatPair<std::uint64_t>(whole, first, second, j - i, kFnv1a64Prime);
+            part = RepeatPair<std::uint32_t>(part, first, second, j - i, kFnv1a32Prime);
+        } else {
+            for (std::uint32_t k = i; k < j; ++k) {
+                step(pair[0]);
+                step(pair[1]);
+            }
+        }
+        i = j;
+    }
+    step('\n');
+}
+
 }  // namespace
+
+// The hashes of short lines met before. FNV-1a's XOR with a byte changes
+// only the low 8 bits of the state, and those bits after a byte depend on
+// nothing but themselves and the byte; so for a fixed text S of n bytes,
+// from a state h whose low byte is L, the state after S is
+// (h - L) * prime^n + FNV(S) started from L. Per distinct line (its kind and
+// value) the slot keeps prime^n and FNV(S) of every L met so far, for each
+// of the two hashes, and a line that finds them takes one multiply and add
+// per hash instead of one per byte.
+struct WorldFieldCollector::LineMemo {
+    static constexpr std::uint32_t kMaxValue = 8;  // value bytes a slot can hold
+    static constexpr std::size_t kSlots = 256;
+
+    struct Slot {
+        std::uint64_t value = 0;
+        std::uint32_t tag = 0;  // kind | size << 8 | 1 << 16 once taken
+        std::uint32_t length = 0;
+        std::uint64_t power64 = 0;
+        std::uint32_t power32 = 0;
+        char line[2 + 1 + 2 * kMaxValue + 1] = {};
+        std::array<std::uint64_t, 4> known64{};
+        std::array<std::uint64_t, 4> known32{};
+        std::array<std::uint64_t, 256> from64;
+        std::array<std::uint32_t, 256> from32;
+    };
+
+    [[gnu::always_inline]] void Line(std::uint64_t& whole, std::uint32_t& part, unsigned kind,
+                                     const std::uint8_t* bytes, std::uint32_t size) {
+        const std::uint64_t value = Key(bytes, size);
+        const std::uint32_t tag = kind | size << 8 | 1u << 16;
+        const std::uint64_t mixed = (value ^ (static_cast<std::uint64_t>(tag) << 40)) * 0x9E3779B97F4A7C15ull;
+        Slot& slot = slots[mixed >> 56];
+        if (slot.value != value || slot.tag != tag) [[unlikely]] {
+            Take(slot, value, tag, kind, bytes, size);
+        }
+        const std::uint32_t low64 = static_cast<std::uint32_t>(whole & 0xFF);
+        if ((slot.known64[low64 >> 6] >> (low64 & 63) & 1) == 0) [[unlikely]] {
+            Learn64(slot, low64);
+        }
+        whole = (whole - low64) * slot.power64 + slot.from64[low64];
+        const std::uint32_t low32 = part & 0xFF;
+        if ((slot.known32[low32 >> 6] >> (low32 & 63) & 1) == 0) [[unlikely]] {
+            Learn32(slot, low32);
+        }
+        part = (part - low32) * slot.power32 + slot.from32[low32];
+    }
+
+    // FNV(S) from the low byte `low`, for each hash.
+    [[gnu::noinline]] static void Learn64(Slot& slot, std::uint32_t low) {
+        std::uint64_t h = low;
+        for (std::uint32_t i = 0; i < slot.length; ++i) {
+            h = (h ^ static_cast<std::uint8_t>(slot.line[i])) * kFnv1a64Prime;
+        }
+        slot.from64[low] = h;
+        slot.known64[low >> 6] |= std::uint64_t{1} << (low & 63);
+    }
+    [[gnu::noinline]] static void Learn32(Slot& slot, std::uint32_t low) {
+        std::uint32_t h = low;
+        for (std::uint32_t i = 0; i < slot.length; ++i) {
+            h = (h ^ static_cast<std::uint8_t>(slot.line[i])) * kFnv1a32Prime;
+        }
+        slot.from32[low] = h;
+        slot.known32[low >> 6] |= std::uint64_t{1} << (low & 63);
+    }
+
+    // The value's bytes as one number (with the size in the tag, distinct
+    // values give distinct keys).
+    static std::uint64_t Key(const std::uint8_t* bytes, std::uint32_t size) {
+        switch (size) {
+            case 1: return bytes[0];
+            case 2: {
+                std::uint16_t v;
+                std::memcpy(&v, bytes, 2);
+                return v;
+            }
+            case 4: {
+                std::uint32_t v;
+                std::memcpy(&v, bytes, 4);
+                return v;
+            }
+            case 8: {
+                std::uint64_t v;
+                std::memcpy(&v, bytes, 8);
+                return v;
+            }
+            default: {
+                std::uint64_t v = 0;
+                for (std::uint32_t i = 0; i < size; ++i) {
+                    v |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+                }
+                return v;
+            }
+        }
+    }
+
+    [[gnu::noinline]] static void Take(Slot& slot, std::uint64_t value, std::uint32_t tag, unsigned kind,
+                                       const std::uint8_t* bytes, std::uint32_t size) {
+        slot.value = value;
+        slot.tag = tag;
+        char* out = PutKind(slot.line, kind);
+        for (std::uint32_t i = 0; i < size; ++i) {
+            std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
+            out += 2;
+        }
+        *out++ = '\n';
+        slot.length = static_cast<std::uint32_t>(out - slot.line);
+        slot.power64 = 1;
+        slot.power32 = 1;
+        for (std::uint32_t i = 0; i < slot.length; ++i) {
+            slot.power64 *= kFnv1a64Prime;
+            slot.power32 *= kFnv1a32Prime;
+        }
+        slot.known64 = {};
+        slot.known32 = {};
+    }
+
+    std::array<Slot, kSlots> slots;
+};
+
+WorldFieldCollector::~WorldFieldCollector() = default;
 
 WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size_t expected_bytes) {
     records_.reserve(expected_records);
@@ -463,16 +641,6 @@ std::string WorldFieldCollector::WriteText() const {
 }
 
 void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const {
-    // Two lowercase hex digits per byte value.
-    static constexpr auto kHexPairs = [] {
-        std::array<char, 512> pairs{};
-        constexpr char kHex[] = "0123456789abcdef";
-        for (std::size_t i = 0; i < 256; ++i) {
-            pairs[2 * i] = kHex[i >> 4];
-            pairs[2 * i + 1] = kHex[i & 15];
-        }
-        return pairs;
-    }();
     std::size_t total = kHeader.size();
     for (const FieldRecord& r : records_) {
         total += r.section->size() + r.name->size() + 2 * static_cast<std::size_t>(r.size) + 8;
@@ -481,17 +649,40 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
     char* out = text.data();
     std::memcpy(out, kHeader.data(), kHeader.size());
     out += kHeader.size();
-    // The hashes' running state. A line's section follows ClassifyDumpLine;
-    // within one section only a "class", "object.type" or "light_index"
-    // line, or any "World" line, can change it, so the others reuse the
-    // previous line's without comparing texts.
-    std::uint64_t whole = kFnv1a64Basis;
-    if (hashes != nullptr) {
-        *hashes = DumpHashes{};
-        for (const char c : kHeader) {
-            whole = (whole ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
+    for (const FieldRecord& r : records_) {
+        out = PutName(out, *r.section);
+        *out++ = '\t';
+        out = PutName(out, *r.name);
+        *out++ = '\t';
+        out = PutKind(out, static_cast<unsigned>(r.kind));
+        const std::uint8_t* bytes = arena_.get() + r.offset;
+        for (std::uint32_t i = 0; i < r.size; ++i) {
+            std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
+            out += 2;
         }
+        *out++ = '\n';
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    if (hashes != nullptr) {
+        HashRecords(*hashes);
+    }
+}
+
+void WorldFieldCollector::HashRecords(DumpHashes& hashes) const {
+    hashes = DumpHashes{};
+    std::uint64_t whole = kFnv1a64Basis;
+    for (const char c : kHeader) {
+        whole = (whole ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
+    }
+    if (!memo_) {
+        memo_ = std::make_unique<LineMemo>();
+    }
+    LineMemo& memo = *memo_;
+    // A line's section follows ClassifyDumpLine; within one section only a
+    // "class", "object.type" or "light_index" line, or any "World" line, can
+    // change it, so the others reuse the previous line's without comparing
+    // texts. Of the values the classification reads only an "object.type"
+    // line's, which is written out for it.
     const std::string* const class_name = InternedAddress("class");
     const std::string* const object_type = InternedAddress("object.type");
     const std::string* const light_index = InternedAddress("light_index");
@@ -499,74 +690,31 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
     DumpClassifier classifier;
     const std::string* last_section = nullptr;
     SectionHash* target = nullptr;
+    std::string type_text;
     for (const FieldRecord& r : records_) {
-        out = PutName(out, *r.section);
-        *out++ = '\t';
-        out = PutName(out, *r.name);
-        *out++ = '\t';
-        char* const hashed = out;
-        const auto kind = static_cast<unsigned>(r.kind);
-        if (kind >= 10) {
-            *out++ = static_cast<char>('0' + kind / 10);
-        }
-        *out++ = static_cast<char>('0' + kind % 10);
-        *out++ = '\t';
-        char* const value = out;
         const std::uint8_t* bytes = arena_.get() + r.offset;
-        for (std::uint32_t i = 0; i < r.size; ++i) {
-            std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
-            out += 2;
-        }
-        *out++ = '\n';
-        if (hashes == nullptr) {
-            continue;
-        }
         const std::string* const name = r.name;
         if (target == nullptr || r.section != last_section || name == class_name || name == object_type ||
             name == light_index || r.section == world) {
-            const HashSection index =
-                ClassifyDumpLine(classifier, *r.section, *r.name, std::string_view(value, out - 1 - value));
-            target = &hashes->sections[static_cast<std::size_t>(index)];
-            last_section = r.section;
-        }
-        // Two independent chains over the same bytes, the line feed included;
-        // a long run of one value byte goes a cycle at a time.
-        std::uint32_t part = target->hash;
-        const auto step = [&part, &whole](char c) {
-            const auto b = static_cast<std::uint8_t>(c);
-            part = (part ^ b) * kFnv1a32Prime;
-            whole = (whole ^ b) * kFnv1a64Prime;
-        };
-        for (const char* c = hashed; c != value; ++c) {
-            step(*c);
-        }
-        for (std::uint32_t i = 0; i < r.size;) {
-            std::uint32_t j = i + 1;
-            while (j < r.size && bytes[j] == bytes[i]) {
-                ++j;
-            }
-            const char* pair = &kHexPairs[2 * static_cast<std::size_t>(bytes[i])];
-            if (j - i >= kLongRun) {
-                const auto first = static_cast<std::uint8_t>(pair[0]);
-                const auto second = static_cast<std::uint8_t>(pair[1]);
-                whole = RepeatPair<std::uint64_t>(whole, first, second, j - i, kFnv1a64Prime);
-                part = RepeatPair<std::uint32_t>(part, first, second, j - i, kFnv1a32Prime);
-            } else {
-                for (std::uint32_t k = i; k < j; ++k) {
-                    step(pair[0]);
-                    step(pair[1]);
+            type_text.clear();
+            if (name == object_type) {
+                for (std::uint32_t i = 0; i < r.size; ++i) {
+                    type_text.append(&kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
                 }
             }
-            i = j;
+            const HashSection index = ClassifyDumpLine(classifier, *r.section, *name, type_text);
+            target = &hashes.sections[static_cast<std::size_t>(index)];
+            last_section = r.section;
         }
-        step('\n');
-        target->hash = part;
+        const auto kind = static_cast<unsigned>(r.kind);
+        if (r.size <= LineMemo::kMaxValue) {
+            memo.Line(whole, target->hash, kind, bytes, r.size);
+        } else {
+            HashLineBytes(whole, target->hash, kind, bytes, r.size);
+        }
         ++target->fields;
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    if (hashes != nullptr) {
-        hashes->hash = FormatHash64(whole);
-    }
+    hashes.hash = FormatHash64(whole);
 }
 
 }  // namespace tdm::headless
