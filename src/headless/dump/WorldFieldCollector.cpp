@@ -157,15 +157,20 @@ void HashLineBytes(std::uint64_t& whole, std::uint32_t& part, unsigned kind, con
 // (h - L) * prime^n + FNV(S) started from L. Per distinct line (its kind and
 // value) the slot keeps prime^n and FNV(S) of every L met so far, for each
 // of the two hashes, and a line that finds them takes one multiply and add
-// per hash instead of one per byte.
+// per hash instead of one per byte. Lines map to a slot by their kind and
+// value; a line takes its slot only when it came last among the lines that
+// missed it, so values met once (positions, cash) do not push out the ones
+// met all the time (the map's tiles).
 struct WorldFieldCollector::LineMemo {
     static constexpr std::uint32_t kMaxValue = 8;  // value bytes a slot can hold
-    static constexpr std::size_t kSlots = 256;
+    static constexpr std::size_t kSlots = 512;
 
     struct Slot {
         std::uint64_t value = 0;
         std::uint32_t tag = 0;  // kind | size << 8 | 1 << 16 once taken
         std::uint32_t length = 0;
+        std::uint64_t candidate_value = 0;  // the last line that missed the slot
+        std::uint32_t candidate_tag = 0;
         std::uint64_t power64 = 0;
         std::uint32_t power32 = 0;
         char line[2 + 1 + 2 * kMaxValue + 1] = {};
@@ -180,8 +185,17 @@ struct WorldFieldCollector::LineMemo {
         const std::uint64_t value = Key(bytes, size);
         const std::uint32_t tag = kind | size << 8 | 1u << 16;
         const std::uint64_t mixed = (value ^ (static_cast<std::uint64_t>(tag) << 40)) * 0x9E3779B97F4A7C15ull;
-        Slot& slot = slots[mixed >> 56];
+        Slot& slot = slots[mixed >> 55];
         if (slot.value != value || slot.tag != tag) [[unlikely]] {
+            // A line takes the slot when it comes a second time in a row of
+            // the lines that map to it; one seen once is hashed byte by byte
+            // and leaves the slot to what it holds.
+            if (slot.candidate_value != value || slot.candidate_tag != tag) {
+                slot.candidate_value = value;
+                slot.candidate_tag = tag;
+                HashLineBytes(whole, part, kind, bytes, size);
+                return;
+            }
             Take(slot, value, tag, kind, bytes, size);
         }
         const std::uint32_t low64 = static_cast<std::uint32_t>(whole & 0xFF);
@@ -284,9 +298,9 @@ void WorldFieldCollector::Clear() {
     section_rule_ = 0;
 }
 
-std::uint32_t WorldFieldCollector::Grow(std::size_t n) {
+inline std::uint32_t WorldFieldCollector::Grow(std::size_t n) {
     const std::size_t offset = arena_size_;
-    if (arena_capacity_ - offset < n) {
+    if (arena_capacity_ - offset < n) [[unlikely]] {
         const std::size_t capacity = std::max({arena_capacity_ * 2, offset + n, std::size_t{4096}});
         auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
         if (offset != 0) {
@@ -332,7 +346,7 @@ bool WorldFieldCollector::Dropped(std::uint8_t dropped_in, FieldKind kind) const
     return hit != 0 && (hit != kRuleMessageInt32 || kind == FieldKind::kInt32);
 }
 
-void WorldFieldCollector::Append(const std::string* section, const std::string* name, FieldKind kind,
+inline void WorldFieldCollector::Append(const std::string* section, const std::string* name, FieldKind kind,
                                  const void* value, std::size_t size) {
     const std::uint32_t offset = Grow(size);
     if (size != 0) {
@@ -341,7 +355,7 @@ void WorldFieldCollector::Append(const std::string* section, const std::string* 
     AddRecord(section, name, kind, offset, size);
 }
 
-void WorldFieldCollector::AddRecord(const std::string* section, const std::string* name, FieldKind kind,
+inline void WorldFieldCollector::AddRecord(const std::string* section, const std::string* name, FieldKind kind,
                                     std::uint32_t offset, std::size_t size) {
     // Written field by field in place: a record built aside and copied in
     // would be read back wider than it was stored.
