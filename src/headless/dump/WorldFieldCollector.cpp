@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "headless/dump/ObjectFieldNames.h"
 
@@ -654,6 +655,74 @@ std::string WorldFieldCollector::WriteText() const {
     return text;
 }
 
+// Both hashes over the record lines, one record at a time (WriteText takes
+// them as it writes each line, HashRecords without writing).
+class WorldFieldCollector::LineHashes {
+public:
+    LineHashes(const WorldFieldCollector& collector, DumpHashes& hashes)
+        : hashes_(hashes),
+          memo_(collector.Memo()),
+          class_name_(collector.InternedAddress("class")),
+          object_type_(collector.InternedAddress("object.type")),
+          light_index_(collector.InternedAddress("light_index")),
+          world_(collector.InternedAddress("World")) {
+        hashes_ = DumpHashes{};
+        for (const char c : kHeader) {
+            whole_ = (whole_ ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
+        }
+    }
+
+    // A line's section follows ClassifyDumpLine; within one section only a
+    // "class", "object.type" or "light_index" line, or any "World" line, can
+    // change it, so the others reuse the previous line's without comparing
+    // texts. Of the values the classification reads only an "object.type"
+    // line's, which is written out for it.
+    void Add(const FieldRecord& r, const std::uint8_t* bytes) {
+        const std::string* const name = r.name;
+        if (target_ == nullptr || r.section != last_section_ || name == class_name_ || name == object_type_ ||
+            name == light_index_ || r.section == world_) {
+            type_text_.clear();
+            if (name == object_type_) {
+                for (std::uint32_t i = 0; i < r.size; ++i) {
+                    type_text_.append(&kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
+                }
+            }
+            const HashSection index = ClassifyDumpLine(classifier_, *r.section, *name, type_text_);
+            target_ = &hashes_.sections[static_cast<std::size_t>(index)];
+            last_section_ = r.section;
+        }
+        const auto kind = static_cast<unsigned>(r.kind);
+        if (r.size <= LineMemo::kMaxValue) {
+            memo_.Line(whole_, target_->hash, kind, bytes, r.size);
+        } else {
+            HashLineBytes(whole_, target_->hash, kind, bytes, r.size);
+        }
+        ++target_->fields;
+    }
+
+    void Finish() { hashes_.hash = FormatHash64(whole_); }
+
+private:
+    DumpHashes& hashes_;
+    LineMemo& memo_;
+    const std::string* const class_name_;
+    const std::string* const object_type_;
+    const std::string* const light_index_;
+    const std::string* const world_;
+    std::uint64_t whole_ = kFnv1a64Basis;
+    DumpClassifier classifier_;
+    const std::string* last_section_ = nullptr;
+    SectionHash* target_ = nullptr;
+    std::string type_text_;
+};
+
+WorldFieldCollector::LineMemo& WorldFieldCollector::Memo() const {
+    if (!memo_) {
+        memo_ = std::make_unique<LineMemo>();
+    }
+    return *memo_;
+}
+
 void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const {
     std::size_t total = kHeader.size();
     for (const FieldRecord& r : records_) {
@@ -663,6 +732,10 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
     char* out = text.data();
     std::memcpy(out, kHeader.data(), kHeader.size());
     out += kHeader.size();
+    std::optional<LineHashes> lines;
+    if (hashes != nullptr) {
+        lines.emplace(*this, *hashes);
+    }
     for (const FieldRecord& r : records_) {
         out = PutName(out, *r.section);
         *out++ = '\t';
@@ -675,60 +748,22 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
             out += 2;
         }
         *out++ = '\n';
+        if (lines) {
+            lines->Add(r, bytes);
+        }
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
-    if (hashes != nullptr) {
-        HashRecords(*hashes);
+    if (lines) {
+        lines->Finish();
     }
 }
 
 void WorldFieldCollector::HashRecords(DumpHashes& hashes) const {
-    hashes = DumpHashes{};
-    std::uint64_t whole = kFnv1a64Basis;
-    for (const char c : kHeader) {
-        whole = (whole ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
-    }
-    if (!memo_) {
-        memo_ = std::make_unique<LineMemo>();
-    }
-    LineMemo& memo = *memo_;
-    // A line's section follows ClassifyDumpLine; within one section only a
-    // "class", "object.type" or "light_index" line, or any "World" line, can
-    // change it, so the others reuse the previous line's without comparing
-    // texts. Of the values the classification reads only an "object.type"
-    // line's, which is written out for it.
-    const std::string* const class_name = InternedAddress("class");
-    const std::string* const object_type = InternedAddress("object.type");
-    const std::string* const light_index = InternedAddress("light_index");
-    const std::string* const world = InternedAddress("World");
-    DumpClassifier classifier;
-    const std::string* last_section = nullptr;
-    SectionHash* target = nullptr;
-    std::string type_text;
+    LineHashes lines(*this, hashes);
     for (const FieldRecord& r : records_) {
-        const std::uint8_t* bytes = arena_.get() + r.offset;
-        const std::string* const name = r.name;
-        if (target == nullptr || r.section != last_section || name == class_name || name == object_type ||
-            name == light_index || r.section == world) {
-            type_text.clear();
-            if (name == object_type) {
-                for (std::uint32_t i = 0; i < r.size; ++i) {
-                    type_text.append(&kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
-                }
-            }
-            const HashSection index = ClassifyDumpLine(classifier, *r.section, *name, type_text);
-            target = &hashes.sections[static_cast<std::size_t>(index)];
-            last_section = r.section;
-        }
-        const auto kind = static_cast<unsigned>(r.kind);
-        if (r.size <= LineMemo::kMaxValue) {
-            memo.Line(whole, target->hash, kind, bytes, r.size);
-        } else {
-            HashLineBytes(whole, target->hash, kind, bytes, r.size);
-        }
-        ++target->fields;
+        lines.Add(r, arena_.get() + r.offset);
     }
-    hashes.hash = FormatHash64(whole);
+    lines.Finish();
 }
 
 }  // namespace tdm::headless

@@ -153,6 +153,9 @@ public:
     struct LineMemo;
 
 private:
+    class LineHashes;
+    LineMemo& Memo() const;
+
     struct Interned {
         const char* address = nullptr;
         const std::string* text = nullptr;
