@@ -158,20 +158,18 @@ void HashLineBytes(std::uint64_t& whole, std::uint32_t& part, unsigned kind, con
 // (h - L) * prime^n + FNV(S) started from L. Per distinct line (its kind and
 // value) the slot keeps prime^n and FNV(S) of every L met so far, for each
 // of the two hashes, and a line that finds them takes one multiply and add
-// per hash instead of one per byte. Lines map to a slot by their kind and
-// value; a line takes its slot only when it came last among the lines that
-// missed it, so values met once (positions, cash) do not push out the ones
-// met all the time (the map's tiles).
+// per hash instead of one per byte. Lines map to a set of two slots by their
+// kind and value; a line takes a slot only when it came last among the
+// lines that missed the set, so values met once (positions, cash) do not
+// push out the ones met all the time (the map's tiles).
 struct WorldFieldCollector::LineMemo {
     static constexpr std::uint32_t kMaxValue = 8;  // value bytes a slot can hold
-    static constexpr std::size_t kSlots = 512;
+    static constexpr std::size_t kSets = 256;      // of two slots each
 
     struct Slot {
         std::uint64_t value = 0;
         std::uint32_t tag = 0;  // kind | size << 8 | 1 << 16 once taken
         std::uint32_t length = 0;
-        std::uint64_t candidate_value = 0;  // the last line that missed the slot
-        std::uint32_t candidate_tag = 0;
         std::uint64_t power64 = 0;
         std::uint32_t power32 = 0;
         char line[2 + 1 + 2 * kMaxValue + 1] = {};
@@ -180,25 +178,39 @@ struct WorldFieldCollector::LineMemo {
         std::array<std::uint64_t, 256> from64;
         std::array<std::uint32_t, 256> from32;
     };
+    // Two slots, the one used last, and the last line that missed both.
+    struct Set {
+        std::uint64_t candidate_value = 0;
+        std::uint32_t candidate_tag = 0;
+        std::uint32_t last = 0;
+        std::array<Slot, 2> ways;
+    };
 
     [[gnu::always_inline]] void Line(std::uint64_t& whole, std::uint32_t& part, unsigned kind,
                                      const std::uint8_t* bytes, std::uint32_t size) {
         const std::uint64_t value = Key(bytes, size);
         const std::uint32_t tag = kind | size << 8 | 1u << 16;
         const std::uint64_t mixed = (value ^ (static_cast<std::uint64_t>(tag) << 40)) * 0x9E3779B97F4A7C15ull;
-        Slot& slot = slots[mixed >> 55];
-        if (slot.value != value || slot.tag != tag) [[unlikely]] {
-            // A line takes the slot when it comes a second time in a row of
-            // the lines that map to it; one seen once is hashed byte by byte
-            // and leaves the slot to what it holds.
-            if (slot.candidate_value != value || slot.candidate_tag != tag) {
-                slot.candidate_value = value;
-                slot.candidate_tag = tag;
-                HashLineBytes(whole, part, kind, bytes, size);
-                return;
+        Set& set = sets[mixed >> 56];
+        std::uint32_t way = 0;
+        if (set.ways[0].value != value || set.ways[0].tag != tag) {
+            way = 1;
+            if (set.ways[1].value != value || set.ways[1].tag != tag) [[unlikely]] {
+                // A line takes the slot used less lately when it comes a
+                // second time in a row of the lines that missed the set; one
+                // seen once is hashed byte by byte and leaves the set as it is.
+                if (set.candidate_value != value || set.candidate_tag != tag) {
+                    set.candidate_value = value;
+                    set.candidate_tag = tag;
+                    HashLineBytes(whole, part, kind, bytes, size);
+                    return;
+                }
+                way = 1 - set.last;
+                Take(set.ways[way], value, tag, kind, bytes, size);
             }
-            Take(slot, value, tag, kind, bytes, size);
         }
+        set.last = way;
+        Slot& slot = set.ways[way];
         const std::uint32_t low64 = static_cast<std::uint32_t>(whole & 0xFF);
         if ((slot.known64[low64 >> 6] >> (low64 & 63) & 1) == 0) [[unlikely]] {
             Learn64(slot, low64);
@@ -280,7 +292,7 @@ struct WorldFieldCollector::LineMemo {
         slot.known32 = {};
     }
 
-    std::array<Slot, kSlots> slots;
+    std::array<Set, kSets> sets;
 };
 
 WorldFieldCollector::~WorldFieldCollector() = default;
