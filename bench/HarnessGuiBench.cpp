@@ -31,8 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tdm;
 
+// Works in the GUI pack's game directory and goes back to the one it came
+// from: the game core of this program's other benchmarks reads its pack
+// relative to that one, up to its destruction at exit.
 struct InGameScreen {
-    InGameScreen() {
+    InGameScreen() : previous(fs::current_path()) {
         fs::current_path(TDM_GUI_BENCH_GAME);
         renderer.Construct(nullptr, 800, 600, 1);
         render::SpriteAnim::InitDirectory(TDM_GUI_BENCH_GAME);
@@ -51,8 +54,10 @@ struct InGameScreen {
     ~InGameScreen() {
         gui.reset();
         render::SpriteBank::Register(nullptr);
+        fs::current_path(previous);
     }
 
+    fs::path previous;
     render::Renderer renderer;
     render::SpriteBank bank;
     content::TextTableHolder texts;

@@ -1,11 +1,15 @@
-// Compiling the largest fixture script, and one update of 1,500 scripted
+// Compiling the largest fixture script the compiler accepts (alone, and
+// beside a split of its text into words), and one update of 1,500 scripted
 // objects running the fixture guest script.
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "CompareWithReference.h"
 
 #include "foundation/GameRandom.h"
 #include "object/Base.h"
@@ -27,13 +31,31 @@ const object::ObjectScriptVocabulary& Vocabulary() {
     return object::ObjectScriptVocabularyRecord().vocabulary;
 }
 
+// The body compiled into a fresh program, false when the compiler refuses it.
+bool Compiles(const std::string& body) {
+    const std::string text = body + ".";
+    auto program = std::make_unique<ObjectScript>();
+    ObjectScript::Construct(*program);
+    bool compiled = true;
+    try {
+        script_program::CompileObjectScript(*program, text, body.size(), Vocabulary(),
+                                            script_program::HeapScriptAllocator());
+    } catch (const script_program::ParseError&) {
+        compiled = false;
+    }
+    ObjectScript::Destruct(*program);
+    return compiled;
+}
+
+// The largest fixture script the compiler accepts (the fixtures also hold
+// scripts it refuses, such as a hostile nesting depth).
 std::string LargestBody() {
     std::string largest;
     for (const auto& entry : std::filesystem::directory_iterator(kPack / "scripts/object")) {
         std::string text;
         std::string error;
         if (object::CheckScriptFile(entry.path(), object::kObjectScriptKind, text, error) &&
-            text.size() > largest.size()) {
+            text.size() > largest.size() && Compiles(text)) {
             largest = text;
         }
     }
@@ -56,6 +78,37 @@ public:
     void SendMessageDelayed(object::Message, float) override {}
     object::ScriptValue values[64] = {};
 };
+
+// The compile beside the least any reader of the text does: splitting it
+// into its words (std::istringstream into one std::string a word).
+void BM_CompileLargestFixtureBesideWordSplit(benchmark::State& state) {
+    const std::string body = LargestBody();
+    const std::string text = body + ".";
+    const auto& vocabulary = Vocabulary();
+    CompareWithReference(
+        state,
+        [&] {
+            auto program = std::make_unique<ObjectScript>();
+            ObjectScript::Construct(*program);
+            script_program::CompileObjectScript(*program, text, body.size(), vocabulary,
+                                                script_program::HeapScriptAllocator());
+            const std::uint32_t states = program->state_count;
+            ObjectScript::Destruct(*program);
+            return states;
+        },
+        [&] {
+            std::istringstream words(body);
+            std::string word;
+            std::size_t count = 0;
+            while (words >> word) {
+                ++count;
+            }
+            return count;
+        },
+        5.0, "compiling the largest accepted fixture (a program built and freed) within 5x splitting it into words");
+    state.counters["bytes"] = static_cast<double>(body.size());
+}
+BENCHMARK(BM_CompileLargestFixtureBesideWordSplit);
 
 void BM_CompileLargestFixture(benchmark::State& state) {
     const std::string body = LargestBody();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -255,6 +256,54 @@ TEST(DumpHash, HashesTakenWhileWritingEqualTheTextsOverLongRuns) {
     EXPECT_EQ(written.hash, expected.hash);
     EXPECT_EQ(written.sections, expected.sections);
     EXPECT_EQ(written.hash, HashDumpText(text));
+}
+
+// Short values met again and again (as the map's tiles are) are hashed from
+// what their kind and value gave before: every size up to and past the 8
+// bytes a kept line holds, values repeated in runs and interleaved, more
+// distinct values than there are kept lines, the same value under another
+// kind, objects of every section, and the collector used for a second dump.
+TEST(DumpHash, HashesFromTheRecordsEqualTheTextsWithShortValuesRepeated) {
+    WorldFieldCollector c;
+    std::mt19937 random(7);
+    for (int dump = 0; dump < 2; ++dump) {
+        SCOPED_TRACE(dump);
+        c.Clear();
+        c.BeginSection("World");
+        c.I32("game_day", 3);
+        c.BeginSection("WorldMap");
+        for (std::uint32_t cell = 0; cell < 6000; ++cell) {
+            const std::uint32_t flags = cell % 7 == 0 ? random() : (cell / 50) % 5;
+            c.FlagWord("flags[]", flags);
+            c.I16("heights[]", static_cast<std::int16_t>(cell % 300 == 0 ? -1 : 0));
+        }
+        c.BeginSection("ObjectManager");
+        for (std::uint8_t type : {1, 2, 3, 4, 9}) {
+            c.U8("object.type", type);
+            for (std::size_t size = 0; size <= 12; ++size) {
+                std::vector<std::uint8_t> value(size, static_cast<std::uint8_t>(size * 17 + type));
+                c.Record("base.name", FieldKind::kText, value.data(), value.size());
+                c.Record("base.name", FieldKind::kInt32Array, value.data(), value.size());
+            }
+            c.F32("moving.velocity.x", 0.0f);
+            c.F32("moving.velocity.y", 0.0f);
+        }
+        c.BeginSection("ConstructionManager");
+        c.U32("light_index", 1);
+        c.U32("light_index", 1);
+        FinishWorldDump(c, 11);
+        std::string text;
+        DumpHashes written;
+        c.WriteText(text, &written);
+        DumpHashes from_records;
+        c.HashRecords(from_records);
+        const DumpHashes expected = HashDump(text);
+        EXPECT_EQ(from_records.hash, expected.hash);
+        EXPECT_EQ(from_records.sections, expected.sections);
+        EXPECT_EQ(written.hash, expected.hash);
+        EXPECT_EQ(written.sections, expected.sections);
+        EXPECT_EQ(from_records.sections[static_cast<std::size_t>(HashSection::kMap)].fields, 12001u);
+    }
 }
 
 TEST(DumpNormalisation, DormantWeatherAndWorkPointsAndDailyBoatsAreZeroed) {

@@ -33,13 +33,21 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The dump's text; the hashes it was built with must be those of the text.
+// The dump's text; the hashes it was built with must be those of the text,
+// and a dump without its text must give the same hashes and no text.
 std::string Dump(DumpWorld& world) {
     WorldDump dump;
     std::string error;
     EXPECT_TRUE(BuildWorldDump(world.world(), world.Draws(), dump, error)) << error;
     EXPECT_EQ(dump.hashes.hash, HashDumpText(dump.text));
     EXPECT_EQ(dump.hashes.sections, HashDumpBySection(dump.text));
+    WorldDump hashed;
+    hashed.text = "left over";
+    EXPECT_TRUE(BuildWorldDump(world.world(), world.Draws(), hashed, error, DumpText::kLeftOut)) << error;
+    EXPECT_EQ(hashed.text, "");
+    EXPECT_EQ(hashed.hashes.hash, dump.hashes.hash);
+    EXPECT_EQ(hashed.hashes.sections, dump.hashes.sections);
+    EXPECT_EQ(hashed.fields, dump.fields);
     return dump.text;
 }
 

@@ -24,10 +24,12 @@
 #include "context/GameContext.h"
 #include "context/commands/CommandText.h"
 #include "foundation/Counter.h"
+#include "foundation/LaunchOptions.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "object/Grid.h"
 #include "object/Manager.h"
+#include "object/ObjectCounters.h"
 #include "render/Renderer.h"
 #include "render/map/MapView.h"
 #include "render/sprite/SpriteAnim.h"
@@ -274,6 +276,48 @@ TEST_F(ToolModesTest, TheDefaultModeDragsASelectionOnlyBeyondFivePixels) {
         EXPECT_EQ(mode->selectedCount, distance > 5 ? mode->selectedCount : 0);
         mode->rectangleShown = false;
     }
+}
+
+// The pick for the cursor's shape: in a window every idle frame asks the
+// object manager for the pickable objects (a guest may walk under a still
+// pointer); headless only a frame whose pointer moved, the first idle one
+// after a button was used (the one that releases it) and the first after the
+// mode was entered ask again.
+TEST_F(ToolModesTest, TheDefaultModeAsksForPickableObjectsHeadlessOnlyWhenThePointerMovesOrAButtonIsUsed) {
+    bool& headless = foundation::GetLaunchOptions().Headless;
+    const bool kept = headless;
+    const foundation::Counter* queries = foundation::FindCounter(object::counters::kManagerQueries);
+    ASSERT_NE(queries, nullptr);
+    // The manager's queries of one more frame at the point, idle or with
+    // the left button released.
+    const auto idle = [&](std::int32_t x, std::int32_t y, bool release = false) {
+        const std::uint64_t before = queries->calls.load();
+        if (release) {
+            Release(x, y);
+        } else {
+            Hold(x, y);
+        }
+        return queries->calls.load() - before;
+    };
+    for (const bool in_window : {true, false}) {
+        SCOPED_TRACE(in_window ? "window" : "headless");
+        headless = !in_window;
+        Enter(kModeDefault);
+        ASSERT_NE(dynamic_cast<GuiModeDefault*>(gui_->Mode()), nullptr);
+        const std::uint64_t asked = idle(300, 250);
+        EXPECT_GE(asked, 1u) << "the first idle frame after the mode was entered asks";
+        const std::uint64_t still = idle(300, 250);
+        EXPECT_EQ(still, in_window ? asked : asked - 1) << "a frame with the pointer where it was";
+        EXPECT_EQ(idle(300, 250), still);
+        EXPECT_EQ(idle(320, 250), asked) << "a frame with the pointer moved";
+        EXPECT_EQ(idle(320, 250), still);
+        Press(320, 250);
+        EXPECT_EQ(idle(320, 250, true), asked) << "the frame that releases the button";
+        EXPECT_EQ(idle(320, 250), still);
+        gui_->RequestMode(kModeCamera);
+        Frame({}, 320, 250);
+    }
+    headless = kept;
 }
 
 // Escape in each mode: the default mode drops the followed object, the

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <system_error>
 
@@ -283,12 +284,16 @@ int RunChaos(game::Game& game) {
                 findings.AddAll(i, CheckWorldInvariants(*world));
                 findings.AddAll(i, ledger.Check(*world));
             }
-            if (const auto hash = TimedWorldHash(); hash) {
-                const headless::SectionHashes sections = headless::HashDumpBySection(hash->dump);
+            // The dump's text is kept only from the save on, for the reload's
+            // comparison.
+            const bool keep_dump = spec.save_at && i >= *spec.save_at;
+            if (auto hash = TimedWorldHash(keep_dump ? headless::DumpText::kWritten : headless::DumpText::kLeftOut);
+                hash) {
+                const headless::SectionHashes sections = hash->Sections();
                 (void)recording.AddCheckpoint(i, ParseHashValue(hash->hash), &sections);
                 run_hash = hash->hash;
-                if (spec.save_at && i >= *spec.save_at) {
-                    (void)dumps.Keep(i, hash->dump);
+                if (keep_dump) {
+                    (void)dumps.Keep(i, std::move(hash->dump));
                 }
             }
             ++samples;

@@ -105,7 +105,7 @@ int ReloadAndCompare(ReloadWorld& world, const ChaosSavePoint& save, const headl
                 return -1;
             }
             const std::vector<headless::SectionDiff> diffs =
-                DiffReloadSections(checkpoint->sections, headless::HashDumpBySection(hash->dump));
+                DiffReloadSections(checkpoint->sections, hash->Sections());
             if (!diffs.empty() && mismatches++ == 0) {
                 ReportFirstMismatch(save.tick + n, *hash, *checkpoint, diffs, dumps, replay_path);
             }

@@ -14,11 +14,11 @@ WorldHashStats g_stats;
 
 }  // namespace
 
-std::optional<headless::WorldHashResult> TimedWorldHash() {
+std::optional<headless::WorldHashResult> TimedWorldHash(headless::DumpText text) {
     const auto start = std::chrono::steady_clock::now();
     headless::WorldHashResult result;
     std::string error;
-    const bool computed = result.Compute(error);
+    const bool computed = result.Compute(error, text);
     g_stats.hashes += 1;
     g_stats.milliseconds += headless::MillisecondsSince(start);
     if (!computed) {

@@ -16,9 +16,11 @@ struct WorldHashStats {
     double milliseconds = 0.0;
 };
 
-// The live world's hash, or nothing when it cannot be computed now; counted
-// and timed either way.
-[[nodiscard]] std::optional<headless::WorldHashResult> TimedWorldHash();
+// The live world's hash with its section hashes, or nothing when it cannot
+// be computed now; counted and timed either way. The dump's text only with
+// DumpText::kWritten.
+[[nodiscard]] std::optional<headless::WorldHashResult> TimedWorldHash(
+    headless::DumpText text = headless::DumpText::kWritten);
 
 [[nodiscard]] WorldHashStats GetWorldHashStats();
 

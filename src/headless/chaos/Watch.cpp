@@ -9,7 +9,9 @@
 
 namespace tdm::test {
 
-Watch::Watch() : hashSource(&chaos::TimedWorldHash) {}
+// The watch compares hashes and, when they differ, section hashes: it
+// needs no dump text.
+Watch::Watch() : hashSource([] { return chaos::TimedWorldHash(headless::DumpText::kLeftOut); }) {}
 
 std::optional<headless::WorldHashResult> Watch::Hash() const {
     return hashSource ? hashSource() : std::nullopt;
@@ -63,8 +65,8 @@ void Watch::OnCommand(std::uint32_t tick, const game::GameCommand& command, bool
     ++checked;
     if (after->hash != baseline_->hash) {
         ++changed;
-        const std::string sections = headless::ListSectionNames(headless::DiffSectionHashes(
-            headless::HashDumpBySection(baseline_->dump), headless::HashDumpBySection(after->dump)));
+        const std::string sections =
+            headless::ListSectionNames(headless::DiffSectionHashes(baseline_->Sections(), after->Sections()));
         foundation::SimPrint("FAILED @%u rejected command changed the world: %s (sections=%s)", tick,
                              game::FormatCommand(command).c_str(), sections.c_str());
     }

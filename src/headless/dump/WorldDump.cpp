@@ -41,7 +41,8 @@ void FinishWorldDump(WorldFieldCollector& collector, std::uint64_t draws) {
     collector.U64("rand-calls", draws);
 }
 
-bool BuildWorldDump(const world::World& world, std::uint64_t draws, WorldDump& dump, std::string& error) {
+bool BuildWorldDump(const world::World& world, std::uint64_t draws, WorldDump& dump, std::string& error,
+                    DumpText text) {
     const object::MessageHandler* messages = world.messages();
     if (messages != nullptr && !messages->due().empty()) {
         error = "messages in the working list are not part of the hash";
@@ -52,7 +53,12 @@ bool BuildWorldDump(const world::World& world, std::uint64_t draws, WorldDump& d
     VisitWorldParts(collector, world);
     FinishWorldDump(collector, draws);
     g_record_count_hint = collector.records().size();
-    collector.WriteText(dump.text, &dump.hashes);
+    if (text == DumpText::kWritten) {
+        collector.WriteText(dump.text, &dump.hashes);
+    } else {
+        dump.text.clear();
+        collector.HashRecords(dump.hashes);
+    }
     dump.fields = collector.records().size();
     return true;
 }

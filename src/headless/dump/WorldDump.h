@@ -43,12 +43,17 @@ void VisitWorldParts(WorldFieldCollector& collector, const world::World& world);
 // Normalises the records, then appends "RNG" with `draws`.
 void FinishWorldDump(WorldFieldCollector& collector, std::uint64_t draws);
 
+// Whether BuildWorldDump writes the text or only takes its hashes.
+enum class DumpText { kWritten, kLeftOut };
+
 // The dump of the world with `draws` game random draws so far, with its
-// hashes (the text's storage is reused when `dump` is); false with
-// "messages in the working list are not part of the hash" while the message
-// handler has due messages (nothing is built and the hint stays).
+// hashes (the text's storage is reused when `dump` is; with kLeftOut the
+// text is left empty and the hashes are still those of the text it would
+// be); false with "messages in the working list are not part of the hash"
+// while the message handler has due messages (nothing is built and the hint
+// stays).
 [[nodiscard]] bool BuildWorldDump(const world::World& world, std::uint64_t draws, WorldDump& dump,
-                                  std::string& error);
+                                  std::string& error, DumpText text = DumpText::kWritten);
 
 // The record count of the last dump built, 0 before the first.
 std::uint64_t RecordCountHint();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "headless/dump/ObjectFieldNames.h"
 
@@ -90,7 +91,211 @@ Word RepeatPair(Word h, std::uint8_t first, std::uint8_t second, std::uint64_t c
     return h;
 }
 
+// Two lowercase hex digits per byte value.
+constexpr auto kHexPairs = [] {
+    std::array<char, 512> pairs{};
+    constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < 256; ++i) {
+        pairs[2 * i] = kHex[i >> 4];
+        pairs[2 * i + 1] = kHex[i & 15];
+    }
+    return pairs;
+}();
+
+// The hashed part of a record line, its kind's digits and tab, at `out`;
+// the position after them.
+char* PutKind(char* out, unsigned kind) {
+    if (kind >= 10) {
+        *out++ = static_cast<char>('0' + kind / 10);
+    }
+    *out++ = static_cast<char>('0' + kind % 10);
+    *out++ = '\t';
+    return out;
+}
+
+// Both chains over the hashed part of one line (kind, tab, the value's hex
+// digits, line feed), byte by byte but for runs of one value byte, which go
+// a cycle at a time.
+void HashLineBytes(std::uint64_t& whole, std::uint32_t& part, unsigned kind, const std::uint8_t* bytes,
+                   std::uint32_t size) {
+    const auto step = [&part, &whole](char c) {
+        const auto b = static_cast<std::uint8_t>(c);
+        part = (part ^ b) * kFnv1a32Prime;
+        whole = (whole ^ b) * kFnv1a64Prime;
+    };
+    char prefix[4];
+    for (const char* c = prefix, *end = PutKind(prefix, kind); c != end; ++c) {
+        step(*c);
+    }
+    for (std::uint32_t i = 0; i < size;) {
+        std::uint32_t j = i + 1;
+        while (j < size && bytes[j] == bytes[i]) {
+            ++j;
+        }
+        const char* pair = &kHexPairs[2 * static_cast<std::size_t>(bytes[i])];
+        if (j - i >= kLongRun) {
+            const auto first = static_cast<std::uint8_t>(pair[0]);
+            const auto second = static_cast<std::uint8_t>(pair[1]);
+            whole = RepeatPair<std::uint64_t>(whole, first, second, j - i, kFnv1a64Prime);
+            part = RepeatPair<std::uint32_t>(part, first, second, j - i, kFnv1a32Prime);
+        } else {
+            for (std::uint32_t k = i; k < j; ++k) {
+                step(pair[0]);
+                step(pair[1]);
+            }
+        }
+        i = j;
+    }
+    step('\n');
+}
+
 }  // namespace
+
+// The hashes of short lines met before. FNV-1a's XOR with a byte changes
+// only the low 8 bits of the state, and those bits after a byte depend on
+// nothing but themselves and the byte; so for a fixed text S of n bytes,
+// from a state h whose low byte is L, the state after S is
+// (h - L) * prime^n + FNV(S) started from L. Per distinct line (its kind and
+// value) the slot keeps prime^n and FNV(S) of every L met so far, for each
+// of the two hashes, and a line that finds them takes one multiply and add
+// per hash instead of one per byte. Lines map to a set of two slots by their
+// kind and value; a line takes a slot only when it came last among the
+// lines that missed the set, so values met once (positions, cash) do not
+// push out the ones met all the time (the map's tiles).
+struct WorldFieldCollector::LineMemo {
+    static constexpr std::uint32_t kMaxValue = 8;  // value bytes a slot can hold
+    static constexpr std::size_t kSets = 256;      // of two slots each
+
+    struct Slot {
+        std::uint64_t value = 0;
+        std::uint32_t tag = 0;  // kind | size << 8 | 1 << 16 once taken
+        std::uint32_t length = 0;
+        std::uint64_t power64 = 0;
+        std::uint32_t power32 = 0;
+        char line[2 + 1 + 2 * kMaxValue + 1] = {};
+        std::array<std::uint64_t, 4> known64{};
+        std::array<std::uint64_t, 4> known32{};
+        std::array<std::uint64_t, 256> from64;
+        std::array<std::uint32_t, 256> from32;
+    };
+    // Two slots, the one used last, and the last line that missed both.
+    struct Set {
+        std::uint64_t candidate_value = 0;
+        std::uint32_t candidate_tag = 0;
+        std::uint32_t last = 0;
+        std::array<Slot, 2> ways;
+    };
+
+    [[gnu::always_inline]] void Line(std::uint64_t& whole, std::uint32_t& part, unsigned kind,
+                                     const std::uint8_t* bytes, std::uint32_t size) {
+        const std::uint64_t value = Key(bytes, size);
+        const std::uint32_t tag = kind | size << 8 | 1u << 16;
+        const std::uint64_t mixed = (value ^ (static_cast<std::uint64_t>(tag) << 40)) * 0x9E3779B97F4A7C15ull;
+        Set& set = sets[mixed >> 56];
+        std::uint32_t way = 0;
+        if (set.ways[0].value != value || set.ways[0].tag != tag) {
+            way = 1;
+            if (set.ways[1].value != value || set.ways[1].tag != tag) [[unlikely]] {
+                // A line takes the slot used less lately when it comes a
+                // second time in a row of the lines that missed the set; one
+                // seen once is hashed byte by byte and leaves the set as it is.
+                if (set.candidate_value != value || set.candidate_tag != tag) {
+                    set.candidate_value = value;
+                    set.candidate_tag = tag;
+                    HashLineBytes(whole, part, kind, bytes, size);
+                    return;
+                }
+                way = 1 - set.last;
+                Take(set.ways[way], value, tag, kind, bytes, size);
+            }
+        }
+        set.last = way;
+        Slot& slot = set.ways[way];
+        const std::uint32_t low64 = static_cast<std::uint32_t>(whole & 0xFF);
+        if ((slot.known64[low64 >> 6] >> (low64 & 63) & 1) == 0) [[unlikely]] {
+            Learn64(slot, low64);
+        }
+        whole = (whole - low64) * slot.power64 + slot.from64[low64];
+        const std::uint32_t low32 = part & 0xFF;
+        if ((slot.known32[low32 >> 6] >> (low32 & 63) & 1) == 0) [[unlikely]] {
+            Learn32(slot, low32);
+        }
+        part = (part - low32) * slot.power32 + slot.from32[low32];
+    }
+
+    // FNV(S) from the low byte `low`, for each hash.
+    [[gnu::noinline]] static void Learn64(Slot& slot, std::uint32_t low) {
+        std::uint64_t h = low;
+        for (std::uint32_t i = 0; i < slot.length; ++i) {
+            h = (h ^ static_cast<std::uint8_t>(slot.line[i])) * kFnv1a64Prime;
+        }
+        slot.from64[low] = h;
+        slot.known64[low >> 6] |= std::uint64_t{1} << (low & 63);
+    }
+    [[gnu::noinline]] static void Learn32(Slot& slot, std::uint32_t low) {
+        std::uint32_t h = low;
+        for (std::uint32_t i = 0; i < slot.length; ++i) {
+            h = (h ^ static_cast<std::uint8_t>(slot.line[i])) * kFnv1a32Prime;
+        }
+        slot.from32[low] = h;
+        slot.known32[low >> 6] |= std::uint64_t{1} << (low & 63);
+    }
+
+    // The value's bytes as one number (with the size in the tag, distinct
+    // values give distinct keys).
+    static std::uint64_t Key(const std::uint8_t* bytes, std::uint32_t size) {
+        switch (size) {
+            case 1: return bytes[0];
+            case 2: {
+                std::uint16_t v;
+                std::memcpy(&v, bytes, 2);
+                return v;
+            }
+            case 4: {
+                std::uint32_t v;
+                std::memcpy(&v, bytes, 4);
+                return v;
+            }
+            case 8: {
+                std::uint64_t v;
+                std::memcpy(&v, bytes, 8);
+                return v;
+            }
+            default: {
+                std::uint64_t v = 0;
+                for (std::uint32_t i = 0; i < size; ++i) {
+                    v |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+                }
+                return v;
+            }
+        }
+    }
+
+    [[gnu::noinline]] static void Take(Slot& slot, std::uint64_t value, std::uint32_t tag, unsigned kind,
+                                       const std::uint8_t* bytes, std::uint32_t size) {
+        slot.value = value;
+        slot.tag = tag;
+        char* out = PutKind(slot.line, kind);
+        for (std::uint32_t i = 0; i < size; ++i) {
+            std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
+            out += 2;
+        }
+        *out++ = '\n';
+        slot.length = static_cast<std::uint32_t>(out - slot.line);
+        slot.power64 = 1;
+        slot.power32 = 1;
+        for (std::uint32_t i = 0; i < slot.length; ++i) {
+            slot.power64 *= kFnv1a64Prime;
+            slot.power32 *= kFnv1a32Prime;
+        }
+        slot.known64 = {};
+        slot.known32 = {};
+    }
+
+    std::array<Set, kSets> sets;
+};
+
+WorldFieldCollector::~WorldFieldCollector() = default;
 
 WorldFieldCollector::WorldFieldCollector(std::size_t expected_records, std::size_t expected_bytes) {
     records_.reserve(expected_records);
@@ -106,9 +311,9 @@ void WorldFieldCollector::Clear() {
     section_rule_ = 0;
 }
 
-std::uint32_t WorldFieldCollector::Grow(std::size_t n) {
+inline std::uint32_t WorldFieldCollector::Grow(std::size_t n) {
     const std::size_t offset = arena_size_;
-    if (arena_capacity_ - offset < n) {
+    if (arena_capacity_ - offset < n) [[unlikely]] {
         const std::size_t capacity = std::max({arena_capacity_ * 2, offset + n, std::size_t{4096}});
         auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
         if (offset != 0) {
@@ -154,7 +359,7 @@ bool WorldFieldCollector::Dropped(std::uint8_t dropped_in, FieldKind kind) const
     return hit != 0 && (hit != kRuleMessageInt32 || kind == FieldKind::kInt32);
 }
 
-void WorldFieldCollector::Append(const std::string* section, const std::string* name, FieldKind kind,
+inline void WorldFieldCollector::Append(const std::string* section, const std::string* name, FieldKind kind,
                                  const void* value, std::size_t size) {
     const std::uint32_t offset = Grow(size);
     if (size != 0) {
@@ -163,7 +368,7 @@ void WorldFieldCollector::Append(const std::string* section, const std::string* 
     AddRecord(section, name, kind, offset, size);
 }
 
-void WorldFieldCollector::AddRecord(const std::string* section, const std::string* name, FieldKind kind,
+inline void WorldFieldCollector::AddRecord(const std::string* section, const std::string* name, FieldKind kind,
                                     std::uint32_t offset, std::size_t size) {
     // Written field by field in place: a record built aside and copied in
     // would be read back wider than it was stored.
@@ -462,17 +667,75 @@ std::string WorldFieldCollector::WriteText() const {
     return text;
 }
 
-void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const {
-    // Two lowercase hex digits per byte value.
-    static constexpr auto kHexPairs = [] {
-        std::array<char, 512> pairs{};
-        constexpr char kHex[] = "0123456789abcdef";
-        for (std::size_t i = 0; i < 256; ++i) {
-            pairs[2 * i] = kHex[i >> 4];
-            pairs[2 * i + 1] = kHex[i & 15];
+// Both hashes over the record lines, one record at a time (WriteText takes
+// them as it writes each line, HashRecords without writing).
+class WorldFieldCollector::LineHashes {
+public:
+    LineHashes(const WorldFieldCollector& collector, DumpHashes& hashes)
+        : hashes_(hashes),
+          memo_(collector.Memo()),
+          class_name_(collector.InternedAddress("class")),
+          object_type_(collector.InternedAddress("object.type")),
+          light_index_(collector.InternedAddress("light_index")),
+          world_(collector.InternedAddress("World")) {
+        hashes_ = DumpHashes{};
+        for (const char c : kHeader) {
+            whole_ = (whole_ ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
         }
-        return pairs;
-    }();
+    }
+
+    // A line's section follows ClassifyDumpLine; within one section only a
+    // "class", "object.type" or "light_index" line, or any "World" line, can
+    // change it, so the others reuse the previous line's without comparing
+    // texts. Of the values the classification reads only an "object.type"
+    // line's, which is written out for it.
+    void Add(const FieldRecord& r, const std::uint8_t* bytes) {
+        const std::string* const name = r.name;
+        if (target_ == nullptr || r.section != last_section_ || name == class_name_ || name == object_type_ ||
+            name == light_index_ || r.section == world_) {
+            type_text_.clear();
+            if (name == object_type_) {
+                for (std::uint32_t i = 0; i < r.size; ++i) {
+                    type_text_.append(&kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
+                }
+            }
+            const HashSection index = ClassifyDumpLine(classifier_, *r.section, *name, type_text_);
+            target_ = &hashes_.sections[static_cast<std::size_t>(index)];
+            last_section_ = r.section;
+        }
+        const auto kind = static_cast<unsigned>(r.kind);
+        if (r.size <= LineMemo::kMaxValue) {
+            memo_.Line(whole_, target_->hash, kind, bytes, r.size);
+        } else {
+            HashLineBytes(whole_, target_->hash, kind, bytes, r.size);
+        }
+        ++target_->fields;
+    }
+
+    void Finish() { hashes_.hash = FormatHash64(whole_); }
+
+private:
+    DumpHashes& hashes_;
+    LineMemo& memo_;
+    const std::string* const class_name_;
+    const std::string* const object_type_;
+    const std::string* const light_index_;
+    const std::string* const world_;
+    std::uint64_t whole_ = kFnv1a64Basis;
+    DumpClassifier classifier_;
+    const std::string* last_section_ = nullptr;
+    SectionHash* target_ = nullptr;
+    std::string type_text_;
+};
+
+WorldFieldCollector::LineMemo& WorldFieldCollector::Memo() const {
+    if (!memo_) {
+        memo_ = std::make_unique<LineMemo>();
+    }
+    return *memo_;
+}
+
+void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const {
     std::size_t total = kHeader.size();
     for (const FieldRecord& r : records_) {
         total += r.section->size() + r.name->size() + 2 * static_cast<std::size_t>(r.size) + 8;
@@ -481,92 +744,38 @@ void WorldFieldCollector::WriteText(std::string& text, DumpHashes* hashes) const
     char* out = text.data();
     std::memcpy(out, kHeader.data(), kHeader.size());
     out += kHeader.size();
-    // The hashes' running state. A line's section follows ClassifyDumpLine;
-    // within one section only a "class", "object.type" or "light_index"
-    // line, or any "World" line, can change it, so the others reuse the
-    // previous line's without comparing texts.
-    std::uint64_t whole = kFnv1a64Basis;
+    std::optional<LineHashes> lines;
     if (hashes != nullptr) {
-        *hashes = DumpHashes{};
-        for (const char c : kHeader) {
-            whole = (whole ^ static_cast<std::uint8_t>(c)) * kFnv1a64Prime;
-        }
+        lines.emplace(*this, *hashes);
     }
-    const std::string* const class_name = InternedAddress("class");
-    const std::string* const object_type = InternedAddress("object.type");
-    const std::string* const light_index = InternedAddress("light_index");
-    const std::string* const world = InternedAddress("World");
-    DumpClassifier classifier;
-    const std::string* last_section = nullptr;
-    SectionHash* target = nullptr;
     for (const FieldRecord& r : records_) {
         out = PutName(out, *r.section);
         *out++ = '\t';
         out = PutName(out, *r.name);
         *out++ = '\t';
-        char* const hashed = out;
-        const auto kind = static_cast<unsigned>(r.kind);
-        if (kind >= 10) {
-            *out++ = static_cast<char>('0' + kind / 10);
-        }
-        *out++ = static_cast<char>('0' + kind % 10);
-        *out++ = '\t';
-        char* const value = out;
+        out = PutKind(out, static_cast<unsigned>(r.kind));
         const std::uint8_t* bytes = arena_.get() + r.offset;
         for (std::uint32_t i = 0; i < r.size; ++i) {
             std::memcpy(out, &kHexPairs[2 * static_cast<std::size_t>(bytes[i])], 2);
             out += 2;
         }
         *out++ = '\n';
-        if (hashes == nullptr) {
-            continue;
+        if (lines) {
+            lines->Add(r, bytes);
         }
-        const std::string* const name = r.name;
-        if (target == nullptr || r.section != last_section || name == class_name || name == object_type ||
-            name == light_index || r.section == world) {
-            const HashSection index =
-                ClassifyDumpLine(classifier, *r.section, *r.name, std::string_view(value, out - 1 - value));
-            target = &hashes->sections[static_cast<std::size_t>(index)];
-            last_section = r.section;
-        }
-        // Two independent chains over the same bytes, the line feed included;
-        // a long run of one value byte goes a cycle at a time.
-        std::uint32_t part = target->hash;
-        const auto step = [&part, &whole](char c) {
-            const auto b = static_cast<std::uint8_t>(c);
-            part = (part ^ b) * kFnv1a32Prime;
-            whole = (whole ^ b) * kFnv1a64Prime;
-        };
-        for (const char* c = hashed; c != value; ++c) {
-            step(*c);
-        }
-        for (std::uint32_t i = 0; i < r.size;) {
-            std::uint32_t j = i + 1;
-            while (j < r.size && bytes[j] == bytes[i]) {
-                ++j;
-            }
-            const char* pair = &kHexPairs[2 * static_cast<std::size_t>(bytes[i])];
-            if (j - i >= kLongRun) {
-                const auto first = static_cast<std::uint8_t>(pair[0]);
-                const auto second = static_cast<std::uint8_t>(pair[1]);
-                whole = RepeatPair<std::uint64_t>(whole, first, second, j - i, kFnv1a64Prime);
-                part = RepeatPair<std::uint32_t>(part, first, second, j - i, kFnv1a32Prime);
-            } else {
-                for (std::uint32_t k = i; k < j; ++k) {
-                    step(pair[0]);
-                    step(pair[1]);
-                }
-            }
-            i = j;
-        }
-        step('\n');
-        target->hash = part;
-        ++target->fields;
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
-    if (hashes != nullptr) {
-        hashes->hash = FormatHash64(whole);
+    if (lines) {
+        lines->Finish();
     }
+}
+
+void WorldFieldCollector::HashRecords(DumpHashes& hashes) const {
+    LineHashes lines(*this, hashes);
+    for (const FieldRecord& r : records_) {
+        lines.Add(r, arena_.get() + r.offset);
+    }
+    lines.Finish();
 }
 
 }  // namespace tdm::headless

@@ -79,6 +79,7 @@ public:
     // Reserves room for `expected_records` records and `expected_bytes`
     // value bytes (8 per record when not given).
     explicit WorldFieldCollector(std::size_t expected_records = 0, std::size_t expected_bytes = 0);
+    ~WorldFieldCollector();
     WorldFieldCollector(const WorldFieldCollector&) = delete;
     WorldFieldCollector& operator=(const WorldFieldCollector&) = delete;
 
@@ -132,9 +133,15 @@ public:
     // "TDM-world-v3" and one line per record.
     [[nodiscard]] std::string WriteText() const;
     // The same text into `text` (its storage reused), and with `hashes` given
-    // both fingerprints of it, taken while the lines are written: equal to
-    // HashDump(text), provided no name holds a tab or a line feed.
+    // both fingerprints of it (HashRecords): equal to HashDump(text),
+    // provided no name holds a tab or a line feed.
     void WriteText(std::string& text, DumpHashes* hashes) const;
+    // Both fingerprints of the text WriteText would give, from the records
+    // alone: nothing of the text is written. A line whose value is at most
+    // 8 bytes is hashed from what its kind and value gave before (the
+    // collector keeps that per distinct kind and value, see LineMemo), so a
+    // value met over and over, such as the map's tiles, costs a lookup.
+    void HashRecords(DumpHashes& hashes) const;
 
     const std::vector<FieldRecord>& records() const { return records_; }
     std::string_view current_section() const { return *section_; }
@@ -143,7 +150,12 @@ public:
         return {arena_.get() + record.offset, record.size};
     }
 
+    struct LineMemo;
+
 private:
+    class LineHashes;
+    LineMemo& Memo() const;
+
     struct Interned {
         const char* address = nullptr;
         const std::string* text = nullptr;
@@ -187,6 +199,9 @@ private:
     std::unique_ptr<std::uint8_t[]> arena_;
     std::size_t arena_size_ = 0;
     std::size_t arena_capacity_ = 0;
+    // What HashRecords learnt of the lines so far, made at its first call
+    // and kept through Clear.
+    mutable std::unique_ptr<LineMemo> memo_;
 };
 
 }  // namespace tdm::headless

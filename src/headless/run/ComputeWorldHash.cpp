@@ -29,7 +29,9 @@ bool GameplaySettled() {
     return InGameWithGui(game) && game.NextState() == game.CurrentState() && game.loadSlot == -1;
 }
 
-bool ComputeWorldHash(std::string& dump, std::string& hash, std::uint64_t& fields, std::string& error) {
+namespace {
+
+bool BuildCurrentDump(WorldDump& built, std::string& error, DumpText text) {
     const game::GameContext& context = game::GameContext::Get();
     if (context.world == nullptr || context.game == nullptr || !InGameWithGui(*context.game)) {
         error = "needs gameplay with a built GUI";
@@ -37,8 +39,14 @@ bool ComputeWorldHash(std::string& dump, std::string& hash, std::uint64_t& field
     }
     const HarnessLink* link = GetHarnessLink();
     const std::uint64_t draws = link != nullptr && link->randomDraws != nullptr ? link->randomDraws() : 0;
+    return BuildWorldDump(*context.world, draws, built, error, text);
+}
+
+}  // namespace
+
+bool ComputeWorldHash(std::string& dump, std::string& hash, std::uint64_t& fields, std::string& error) {
     WorldDump built;
-    if (!BuildWorldDump(*context.world, draws, built, error)) {
+    if (!BuildCurrentDump(built, error, DumpText::kWritten)) {
         return false;
     }
     dump = std::move(built.text);
@@ -47,6 +55,18 @@ bool ComputeWorldHash(std::string& dump, std::string& hash, std::uint64_t& field
     return true;
 }
 
-bool WorldHashResult::Compute(std::string& error) { return ComputeWorldHash(dump, hash, fields, error); }
+bool WorldHashResult::Compute(std::string& error, DumpText text) {
+    WorldDump built;
+    if (!BuildCurrentDump(built, error, text)) {
+        return false;
+    }
+    dump = std::move(built.text);
+    hash = std::move(built.hashes.hash);
+    fields = built.fields;
+    sections = built.hashes.sections;
+    return true;
+}
+
+SectionHashes WorldHashResult::Sections() const { return sections ? *sections : HashDumpBySection(dump); }
 
 }  // namespace tdm::headless

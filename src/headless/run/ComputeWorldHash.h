@@ -8,7 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "headless/dump/WorldDump.h"
+#include "headless/dump/WorldHash.h"
 
 namespace tdm::headless {
 
@@ -24,11 +28,18 @@ namespace tdm::headless {
 
 struct WorldHashResult {
     std::string hash;
-    std::string dump;
+    std::string dump;  // empty when computed without the text
     std::uint64_t fields = 0;
+    // The section hashes of the dump when they were taken with the hash.
+    std::optional<SectionHashes> sections;
 
-    // ComputeWorldHash into the three members.
-    [[nodiscard]] bool Compute(std::string& error);
+    // ComputeWorldHash into the members, the section hashes with them; with
+    // DumpText::kLeftOut the dump's text is not written (`dump` stays empty)
+    // and the hashes are the same.
+    [[nodiscard]] bool Compute(std::string& error, DumpText text = DumpText::kWritten);
+    // The section hashes: those taken with the hash, else HashDumpBySection
+    // of the dump.
+    [[nodiscard]] SectionHashes Sections() const;
 };
 
 }  // namespace tdm::headless

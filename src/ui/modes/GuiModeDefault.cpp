@@ -7,6 +7,7 @@
 
 #include "context/GameContext.h"
 #include "foundation/Counter.h"
+#include "foundation/LaunchOptions.h"
 #include "guest/Guest.h"
 #include "object/Base.h"
 #include "object/Grid.h"
@@ -143,6 +144,7 @@ void GuiModeDefault::Enter() {
     dragging = false;
     pressed = false;
     selectedCount = 0;
+    lastAsk_ = {};
 }
 
 void GuiModeDefault::Exit() {
@@ -225,8 +227,22 @@ void GuiModeDefault::SelectInRectangle() {
     selectedCount = static_cast<std::int32_t>(inside.size());
 }
 
+bool GuiModeDefault::PickableUnderPointer(std::int32_t x, std::int32_t y) {
+    const bool headless = foundation::GetLaunchOptions().Headless;
+    if (headless && lastAsk_.valid && lastAsk_.x == x && lastAsk_.y == y) {
+        return lastAsk_.pickable;
+    }
+    const object::Manager* objects = game::GetObjectManager();
+    const bool pickable = objects != nullptr && !objects->GetPickableObjects().empty();
+    lastAsk_ = {headless, x, y, pickable};
+    return pickable;
+}
+
 bool GuiModeDefault::OnPointer(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t right) {
     gDefaultMouse.Bump();
+    if (left != 0 || right != 0) {
+        lastAsk_.valid = false;  // a button in use: the next idle frame asks again
+    }
     if (right == kPressed && !manager_.IsPointerOverPanel()) {
         manager_.SetFollowObject(-1);
     }
@@ -262,8 +278,7 @@ bool GuiModeDefault::OnPointer(std::int32_t x, std::int32_t y, std::int32_t left
         }
         manager_.SetRadarClicks(true);
     } else if (right != kHeld) {
-        const object::Manager* objects = game::GetObjectManager();
-        const bool pickable = objects != nullptr && !objects->GetPickableObjects().empty();
+        const bool pickable = PickableUnderPointer(x, y);
         SetCursorShape(!manager_.IsPointerOverGui(true) && !manager_.IsModalDialogOpen() && pickable
                            ? kCursorPick
                            : kCursorNormal);

@@ -78,6 +78,21 @@ public:
 
 private:
     void SelectInRectangle();
+    // Whether a pickable object lies under the pointer, for the cursor's
+    // shape. A window shows the shape, so there the objects are asked every
+    // frame; headless nothing shows it, and the answer of the last ask is
+    // kept while the pointer stays where it was asked and no button was
+    // used since (the ask is done again once either happens, and after the
+    // mode is entered).
+    bool PickableUnderPointer(std::int32_t x, std::int32_t y);
+
+    struct PointerAsk {
+        bool valid = false;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        bool pickable = false;
+    };
+    PointerAsk lastAsk_;
 };
 
 class GuiModeCamera final : public GuiModeCommon {
