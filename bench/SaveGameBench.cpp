@@ -1,9 +1,9 @@
 // Saving a big resort: SaveGameToFile of a world with 500 buildings, 1,500
 // guests and 2,000 other objects (pack identity, document, stored form,
 // validation, file replace), beside nlohmann::ordered_json's dump and plain
-// write of the same document alone. Target: the save within 4x of the dump
+// write of the same document alone. Target: the save within 3x of the dump
 // and write, validation included (BM_SaveGameToFileVsDumpAndWrite prints the
-// ratio beside it; BM_QueueTdmSaveVsParse the load's against its 8x).
+// ratio beside it; BM_QueueTdmSaveVsParse the load's against its 3x).
 //
 // Runs on the game tests' imported fixture pack in a scratch game directory;
 // the counters show how many objects the world really holds.
@@ -204,7 +204,7 @@ void BM_OrderedJsonDumpAndWrite(benchmark::State& state) {
 BENCHMARK(BM_OrderedJsonDumpAndWrite)->Unit(benchmark::kMillisecond);
 
 // The save beside its yardstick in the same iterations, with the ratio
-// against the target of 4.
+// against the target of 3.
 void BM_SaveGameToFileVsDumpAndWrite(benchmark::State& state) {
     BenchWorld();
     std::string error;
@@ -226,7 +226,7 @@ void BM_SaveGameToFileVsDumpAndWrite(benchmark::State& state) {
             out << document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict) << '\n';
             return out.good();
         },
-        4.0, "SaveGameToFile within 4x of an ordered_json dump and write");
+        3.0, "SaveGameToFile within 3x of an ordered_json dump and write");
     if (!saved) {
         state.SkipWithError(error.c_str());
     }
@@ -275,7 +275,7 @@ void BM_QueueTdmSave(benchmark::State& state) {
 BENCHMARK(BM_QueueTdmSave)->Unit(benchmark::kMillisecond);
 
 // The queueing beside a plain parse of the same file in the same
-// iterations, with the ratio against the target of 8.
+// iterations, with the ratio against the target of 3.
 void BM_QueueTdmSaveVsParse(benchmark::State& state) {
     std::string error;
     if (!SaveLoadFile(state, error)) {
@@ -293,7 +293,7 @@ void BM_QueueTdmSaveVsParse(benchmark::State& state) {
             std::ifstream in("savegames/load.tdm.save", std::ios::binary);
             return nlohmann::json::parse(in);
         },
-        8.0, "QueueTdmSave within 8x of a json::parse of the file");
+        3.0, "QueueTdmSave within 3x of a json::parse of the file");
     (void)tdm::savegame::TakeQueuedGameLoad();
     if (!queued) {
         state.SkipWithError(error.c_str());

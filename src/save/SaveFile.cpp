@@ -1,9 +1,12 @@
 #include "save/SaveFile.h"
 
+#include <future>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "foundation/FileReplace.h"
+#include "foundation/JsonRelease.h"
 #include "foundation/SchemaSet.h"
 
 namespace tdm::save {
@@ -24,13 +27,14 @@ std::string SaveFileText(const nlohmann::ordered_json& document) {
     return text;
 }
 
-bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem::path& path,
-                   const json_schema::Registry& registry, std::string& error) {
-    // The strict dump proves every text UTF-8 (or throws before anything is
-    // touched), so the validation does not check them a second time.
-    const std::string text = SaveFileText(document);
-    if (!json_schema::ValidateAgainstSchema(registry, "tdm.save", document, error,
-                                            json_schema::DocumentTexts::kStrictDumped)) {
+namespace {
+
+// The checks of WriteSaveFile with the text made: the schema's report, then
+// the folder and the replace of the file.
+bool WriteCheckedText(const std::string& text, bool valid, std::string& validation_error,
+                      const std::filesystem::path& path, std::string& error) {
+    if (!valid) {
+        error = std::move(validation_error);
         return false;
     }
     const std::filesystem::path parent = path.parent_path();
@@ -48,6 +52,42 @@ bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem
         return false;
     }
     return true;
+}
+
+// The validation of `document` started beside the making of its text: both
+// only read the document. The strict dump proves every text UTF-8 (or throws
+// before anything is touched; the validation is waited for first), so the
+// validation does not check them a second time.
+std::future<bool> StartValidation(const nlohmann::ordered_json& document, const json_schema::Registry& registry,
+                                  std::string& validation_error) {
+    return std::async(std::launch::async, [&document, &registry, &validation_error] {
+        return json_schema::ValidateAgainstSchema(registry, "tdm.save", document, validation_error,
+                                                  json_schema::DocumentTexts::kStrictDumped);
+    });
+}
+
+}  // namespace
+
+bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem::path& path,
+                   const json_schema::Registry& registry, std::string& error) {
+    std::string validation_error;
+    std::future<bool> validation = StartValidation(document, registry, validation_error);
+    const std::string text = SaveFileText(document);  // a throw waits for the validation
+    const bool valid = validation.get();
+    return WriteCheckedText(text, valid, validation_error, path, error);
+}
+
+bool WriteSaveFile(nlohmann::ordered_json&& document, const std::filesystem::path& path,
+                   const json_schema::Registry& registry, std::string& error) {
+    std::string validation_error;
+    std::future<bool> validation = StartValidation(document, registry, validation_error);
+    const std::string text = SaveFileText(document);  // a throw waits for the validation
+    const bool valid = validation.get();
+    // Thousands of objects, freed leaves first while the file is written.
+    std::future<void> released = std::async(std::launch::async, [taken = std::move(document)]() mutable {
+        foundation::ReleaseJsonTree(taken);
+    });
+    return WriteCheckedText(text, valid, validation_error, path, error);
 }
 
 }  // namespace tdm::save
