@@ -1,5 +1,7 @@
 #include "save/SaveFile.h"
 
+#include <array>
+#include <exception>
 #include <future>
 #include <string_view>
 #include <system_error>
@@ -21,9 +23,101 @@ std::string_view SystemReason(std::string_view message) {
 
 }  // namespace
 
-std::string SaveFileText(const nlohmann::ordered_json& document) {
-    std::string text = document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
-    text += '\n';
+namespace {
+
+using nlohmann::ordered_json;
+
+// Below this many objects the text is made in one piece.
+constexpr std::size_t kSplitObjects = 256;
+// The pieces of the object list made beside the rest of the document.
+constexpr std::size_t kObjectPieces = 3;
+
+std::string Dump(const ordered_json& value) {
+    return value.dump(1, ' ', false, ordered_json::error_handler_t::strict);
+}
+
+// Appends the text of `value` as the dump writes it `level` levels deep: its
+// own text with every line after the first indented `level` more spaces (a
+// text's line breaks are escaped, so each line feed of a dump is its layout's).
+void AppendAtLevel(std::string& out, const ordered_json& value, std::size_t level) {
+    const std::string text = Dump(value);
+    std::size_t start = 0;
+    for (std::size_t feed = text.find('\n'); feed != std::string::npos; feed = text.find('\n', start)) {
+        out.append(text, start, feed + 1 - start);
+        out.append(level, ' ');
+        start = feed + 1;
+    }
+    out.append(text, start, std::string::npos);
+}
+
+// The elements [first, last) of the object list, each on its own lines two
+// levels deep and followed by ",\n" but the list's last by "\n".
+std::string ObjectsText(const ordered_json::array_t& objects, std::size_t first, std::size_t last) {
+    std::string out;
+    for (std::size_t i = first; i < last; ++i) {
+        out += "  ";
+        AppendAtLevel(out, objects[i], 2);
+        out += i + 1 < objects.size() ? ",\n" : "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SaveFileText(const ordered_json& document) {
+    const ordered_json::object_t* members =
+        document.is_object() ? &document.get_ref<const ordered_json::object_t&>() : nullptr;
+    const auto objects = members != nullptr ? document.find("objects") : document.end();
+    if (objects == document.end() || !objects->is_array() || objects->size() < kSplitObjects) {
+        std::string text = Dump(document);
+        text += '\n';
+        return text;
+    }
+    // The object list in pieces on threads of their own, the rest here; the
+    // pieces are joined in the document's order, and the first text that is
+    // not UTF-8 in that order raises its error, as a dump in one piece does.
+    const ordered_json::array_t& list = objects->get_ref<const ordered_json::array_t&>();
+    std::array<std::future<std::string>, kObjectPieces> pieces;
+    for (std::size_t piece = 0; piece < kObjectPieces; ++piece) {
+        const std::size_t first = list.size() * piece / kObjectPieces;
+        const std::size_t last = list.size() * (piece + 1) / kObjectPieces;
+        pieces[piece] = std::async(std::launch::async, [&list, first, last] { return ObjectsText(list, first, last); });
+    }
+    std::string before = "{\n";
+    std::string after;
+    std::exception_ptr after_failure;  // raised once the pieces before it are known to be whole
+    std::string* out = &before;
+    std::size_t index = 0;
+    for (const auto& [key, value] : *members) {
+        try {
+            *out += ' ';
+            *out += Dump(ordered_json(key));
+            *out += ": ";
+            if (&value == &*objects) {
+                *out += "[\n";
+                out = &after;
+                *out += " ]";
+            } else {
+                AppendAtLevel(*out, value, 1);
+            }
+            *out += ++index < members->size() ? ",\n" : "\n";
+        } catch (...) {
+            if (out == &before) {
+                throw;  // the pieces are waited for as they are dropped
+            }
+            after_failure = std::current_exception();
+            break;
+        }
+    }
+    std::string text = std::move(before);
+    for (std::future<std::string>& piece : pieces) {
+        text += piece.get();
+    }
+    if (after_failure) {
+        std::rethrow_exception(after_failure);
+    }
+    text += after;
+    text += "}\n";
     return text;
 }
 
