@@ -1,5 +1,6 @@
 #include "save/SaveFile.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <future>
@@ -41,6 +42,11 @@ std::string Dump(const ordered_json& value) {
 // text's line breaks are escaped, so each line feed of a dump is its layout's).
 void AppendAtLevel(std::string& out, const ordered_json& value, std::size_t level) {
     const std::string text = Dump(value);
+    const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t needed = out.size() + text.size() + feeds * level;
+    if (needed > out.capacity()) {
+        out.reserve(std::max(needed, 2 * out.capacity()));  // room that grows geometrically
+    }
     std::size_t start = 0;
     for (std::size_t feed = text.find('\n'); feed != std::string::npos; feed = text.find('\n', start)) {
         out.append(text, start, feed + 1 - start);
