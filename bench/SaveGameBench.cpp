@@ -1,9 +1,10 @@
 // Saving a big resort: SaveGameToFile of a world with 500 buildings, 1,500
 // guests and 2,000 other objects (pack identity, document, stored form,
 // validation, file replace), beside nlohmann::ordered_json's dump and plain
-// write of the same document alone. Target: the save within 4x of the dump
+// write of the same document alone. Target: the save within 3x of the dump
 // and write, validation included (BM_SaveGameToFileVsDumpAndWrite prints the
-// ratio beside it; BM_QueueTdmSaveVsParse the load's against its 8x).
+// ratio beside it; BM_QueueTdmSaveVsParse the queueing's against its 3x of a
+// json::parse, BM_QueueAndApplyVsParse the whole load's with the world's).
 //
 // Runs on the game tests' imported fixture pack in a scratch game directory;
 // the counters show how many objects the world really holds.
@@ -204,7 +205,7 @@ void BM_OrderedJsonDumpAndWrite(benchmark::State& state) {
 BENCHMARK(BM_OrderedJsonDumpAndWrite)->Unit(benchmark::kMillisecond);
 
 // The save beside its yardstick in the same iterations, with the ratio
-// against the target of 4.
+// against the target of 3.
 void BM_SaveGameToFileVsDumpAndWrite(benchmark::State& state) {
     BenchWorld();
     std::string error;
@@ -226,7 +227,7 @@ void BM_SaveGameToFileVsDumpAndWrite(benchmark::State& state) {
             out << document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict) << '\n';
             return out.good();
         },
-        4.0, "SaveGameToFile within 4x of an ordered_json dump and write");
+        3.0, "SaveGameToFile within 3x of an ordered_json dump and write");
     if (!saved) {
         state.SkipWithError(error.c_str());
     }
@@ -275,7 +276,7 @@ void BM_QueueTdmSave(benchmark::State& state) {
 BENCHMARK(BM_QueueTdmSave)->Unit(benchmark::kMillisecond);
 
 // The queueing beside a plain parse of the same file in the same
-// iterations, with the ratio against the target of 8.
+// iterations, with the ratio against the target of 3.
 void BM_QueueTdmSaveVsParse(benchmark::State& state) {
     std::string error;
     if (!SaveLoadFile(state, error)) {
@@ -293,7 +294,7 @@ void BM_QueueTdmSaveVsParse(benchmark::State& state) {
             std::ifstream in("savegames/load.tdm.save", std::ios::binary);
             return nlohmann::json::parse(in);
         },
-        8.0, "QueueTdmSave within 8x of a json::parse of the file");
+        3.0, "QueueTdmSave within 3x of a json::parse of the file");
     (void)tdm::savegame::TakeQueuedGameLoad();
     if (!queued) {
         state.SkipWithError(error.c_str());
@@ -302,24 +303,41 @@ void BM_QueueTdmSaveVsParse(benchmark::State& state) {
 }
 BENCHMARK(BM_QueueTdmSaveVsParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The apply of the queued load as the game core does it: prepare, the
-// in-game state's world built for loading, World::Load, the set-up after a
-// load, finish. It replaces the benchmark world, so it runs last; the
-// queueing of each round is not timed.
-void BM_ApplyQueuedLoad(benchmark::State& state) {
-    std::string error;
-    if (!SaveLoadFile(state, error)) {
-        return;
-    }
-    // The fixture pack has no loading screens: the title stands in, through
-    // the mod overlay (the pack itself is the shared imported one).
+// The fixture pack has no loading screens: the title stands in, through the
+// mod overlay (the pack itself is the shared imported one).
+void LoadingScreens() {
     std::filesystem::create_directories("mod/images/screens");
     for (const char* name : {"loading_1.png", "loading_2.png"}) {
         std::filesystem::copy_file("packs/base/images/screens/title.png", std::string("mod/images/screens/") + name,
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// A queued load applied as the game core does it: prepare, the in-game
+// state's world built for loading, World::Load, the set-up after a load,
+// finish. The count of objects the loaded world holds.
+std::size_t ApplyLoad(tdm::savegame::QueuedGameLoad& load) {
     tdm::game::Game& game = BenchGame();
     auto* in_game = dynamic_cast<tdm::game::WorldTestState*>(game.State(tdm::game::kStateInGame));
+    load.prepare();
+    game.Scenarios().SetSelectedScenario(load.scenario_index);
+    in_game->load_flag = 1;
+    in_game->Enter();
+    in_game->GetWorld()->Load();
+    in_game->FinishLoad();
+    load.finish();
+    const tdm::object::Manager& loaded = *in_game->GetWorld()->objects();
+    return loaded.buildings().size() + loaded.guests().size() + loaded.others().size();
+}
+
+// The apply of the queued load (ApplyLoad). It replaces the benchmark world,
+// so it runs last; the queueing of each round is not timed.
+void BM_ApplyQueuedLoad(benchmark::State& state) {
+    std::string error;
+    if (!SaveLoadFile(state, error)) {
+        return;
+    }
+    LoadingScreens();
     std::size_t objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -329,18 +347,40 @@ void BM_ApplyQueuedLoad(benchmark::State& state) {
         }
         std::optional<tdm::savegame::QueuedGameLoad> load = tdm::savegame::TakeQueuedGameLoad();
         state.ResumeTiming();
-        load->prepare();
-        game.Scenarios().SetSelectedScenario(load->scenario_index);
-        in_game->load_flag = 1;
-        in_game->Enter();
-        in_game->GetWorld()->Load();
-        in_game->FinishLoad();
-        load->finish();
-        const tdm::object::Manager& loaded = *in_game->GetWorld()->objects();
-        objects = loaded.buildings().size() + loaded.guests().size() + loaded.others().size();
+        objects = ApplyLoad(*load);
     }
     state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_ApplyQueuedLoad)->Unit(benchmark::kMillisecond);
+
+// The whole load, queueing and the apply of the world, beside a plain parse
+// of the same file in the same iterations. Replaces the benchmark world too.
+void BM_QueueAndApplyVsParse(benchmark::State& state) {
+    std::string error;
+    if (!SaveLoadFile(state, error)) {
+        return;
+    }
+    LoadingScreens();
+    bool loaded = true;
+    CompareWithReference(
+        state,
+        [&] {
+            std::optional<tdm::savegame::QueuedGameLoad> load;
+            if (tdm::savegame::QueueTdmSave("savegames/load.tdm.save", error)) {
+                load = tdm::savegame::TakeQueuedGameLoad();
+            }
+            loaded = load.has_value() && ApplyLoad(*load) > 0 && loaded;
+            return loaded;
+        },
+        [&] {
+            std::ifstream in("savegames/load.tdm.save", std::ios::binary);
+            return nlohmann::json::parse(in);
+        },
+        3.0, "QueueTdmSave and the world's load within 3x of a json::parse of the file");
+    if (!loaded) {
+        state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_QueueAndApplyVsParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

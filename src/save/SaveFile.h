@@ -27,8 +27,15 @@ namespace tdm::save {
 // be written, flushed, closed or renamed into place (the old file, if any,
 // unchanged, no temporary file left). Throws the JSON library's type error,
 // before any folder or file is touched, for a text that is not valid UTF-8.
-// Not thread-safe for the same registry.
+// The validation runs on a thread of its own beside the making of the text;
+// not thread-safe for the same registry.
 [[nodiscard]] bool WriteSaveFile(const nlohmann::ordered_json& document, const std::filesystem::path& path,
+                                 const json_schema::Registry& registry, std::string& error);
+
+// The same for a document that is no longer needed: it is freed (on another
+// thread, while the file is written) before the call returns, whatever the
+// outcome; on a throw it is left to its owner.
+[[nodiscard]] bool WriteSaveFile(nlohmann::ordered_json&& document, const std::filesystem::path& path,
                                  const json_schema::Registry& registry, std::string& error);
 
 }  // namespace tdm::save

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "content/MapCellState.h"
@@ -626,45 +628,107 @@ const nlohmann::json* ResolveLocalRef(const nlohmann::json* schema, const nlohma
     return definition != defs->end() ? &*definition : nullptr;
 }
 
-void ApplyDefaults(nlohmann::json& value, const nlohmann::json* schema, const nlohmann::json& root, int depth);
+// What the defaults step reads of one schema (an object), taken from it once
+// per document: its properties in the order of an object's members, each
+// with its default (null: none) and the plan of its schema with the local
+// reference resolved (null: nothing below it gets defaults), and the plan of
+// its resolved "items". The members of a value are then walked beside the
+// properties instead of being looked up one by one.
+struct DefaultsPlan;
 
-void ApplyPropertyDefaults(nlohmann::json& object, const nlohmann::json* schema, const nlohmann::json& root,
-                           int depth) {
-    if (schema == nullptr || !schema->is_object() || depth > kMaxDefaultsDepth) {
-        return;
-    }
-    const auto properties = schema->find("properties");
-    if (properties == schema->end() || !properties->is_object()) {
-        return;
-    }
-    for (const auto& [name, property] : properties->items()) {
-        auto member = object.find(name);
-        if (member == object.end()) {
-            if (!property.is_object()) {
-                continue;
-            }
-            const auto default_value = property.find("default");
-            if (default_value == property.end()) {
-                continue;
-            }
-            member = object.emplace(name, *default_value).first;
+struct PropertyPlan {
+    const std::string* name = nullptr;
+    const nlohmann::json* default_value = nullptr;
+    const DefaultsPlan* child = nullptr;
+};
+
+struct DefaultsPlan {
+    bool has_properties = false;
+    std::vector<PropertyPlan> properties;
+    bool has_items = false;
+    const DefaultsPlan* items = nullptr;
+};
+
+class DefaultsPlans {
+public:
+    explicit DefaultsPlans(const nlohmann::json& root) : root_(root) {}
+
+    // The plan of `schema` as it is; null for a schema that is not an object.
+    const DefaultsPlan* Of(const nlohmann::json* schema) {
+        if (schema == nullptr || !schema->is_object()) {
+            return nullptr;
         }
-        ApplyDefaults(*member, &property, root, depth + 1);
+        if (const auto known = plans_.find(schema); known != plans_.end()) {
+            return known->second.get();
+        }
+        // Stored before its parts are planned: a definition may refer to itself.
+        DefaultsPlan* plan = plans_.emplace(schema, std::make_unique<DefaultsPlan>()).first->second.get();
+        const auto properties = schema->find("properties");
+        if (properties != schema->end() && properties->is_object()) {
+            plan->has_properties = true;
+            plan->properties.reserve(properties->size());
+            for (const auto& [name, property] : properties->get_ref<const nlohmann::json::object_t&>()) {
+                PropertyPlan step;
+                step.name = &name;
+                if (property.is_object()) {
+                    const auto default_value = property.find("default");
+                    step.default_value = default_value != property.end() ? &*default_value : nullptr;
+                }
+                plan->properties.push_back(step);
+            }
+            std::size_t index = 0;
+            for (const auto& [name, property] : properties->get_ref<const nlohmann::json::object_t&>()) {
+                plan->properties[index++].child = Of(ResolveLocalRef(&property, root_));
+            }
+        }
+        const auto items = schema->find("items");
+        if (items != schema->end()) {
+            plan->has_items = true;
+            plan->items = Of(ResolveLocalRef(&*items, root_));
+        }
+        return plan;
+    }
+
+private:
+    const nlohmann::json& root_;
+    std::unordered_map<const nlohmann::json*, std::unique_ptr<DefaultsPlan>> plans_;
+};
+
+void ApplyDefaults(nlohmann::json& value, const DefaultsPlan* plan, int depth);
+
+// Each property missing from `object` that has a default gets it; then each
+// property's value (present or defaulted) gets the defaults of its schema.
+void ApplyPropertyDefaults(nlohmann::json& object, const DefaultsPlan* plan, int depth) {
+    if (plan == nullptr || depth > kMaxDefaultsDepth || !plan->has_properties) {
+        return;
+    }
+    nlohmann::json::object_t& members = object.get_ref<nlohmann::json::object_t&>();
+    auto member = members.begin();
+    for (const PropertyPlan& property : plan->properties) {
+        const std::string& name = *property.name;
+        while (member != members.end() && member->first < name) {
+            ++member;
+        }
+        if (member == members.end() || member->first != name) {
+            if (property.default_value == nullptr) {
+                continue;
+            }
+            member = members.emplace_hint(member, name, *property.default_value);
+        }
+        ApplyDefaults(member->second, property.child, depth + 1);
     }
 }
 
-void ApplyDefaults(nlohmann::json& value, const nlohmann::json* schema, const nlohmann::json& root, int depth) {
-    const nlohmann::json* resolved = ResolveLocalRef(schema, root);
-    if (resolved == nullptr || !resolved->is_object()) {
+void ApplyDefaults(nlohmann::json& value, const DefaultsPlan* plan, int depth) {
+    if (plan == nullptr) {
         return;
     }
     if (value.is_object()) {
-        ApplyPropertyDefaults(value, resolved, root, depth);
+        ApplyPropertyDefaults(value, plan, depth);
     } else if (value.is_array()) {
-        const auto items = resolved->find("items");
-        if (items != resolved->end() && depth <= kMaxDefaultsDepth) {
+        if (plan->has_items && depth <= kMaxDefaultsDepth) {
             for (nlohmann::json& element : value) {
-                ApplyDefaults(element, &*items, root, depth + 1);
+                ApplyDefaults(element, plan->items, depth + 1);
             }
         }
     }
@@ -951,6 +1015,8 @@ void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& 
     if (objects == document.end() || !objects->is_array()) {
         return;
     }
+    DefaultsPlans plans(*schema);
+    const DefaultsPlan* object_plan = plans.Of(object_definition);
     for (nlohmann::json& object : *objects) {
         if (!object.is_object() || !object.contains("kind")) {
             continue;
@@ -964,7 +1030,7 @@ void ApplySchemaDefaults(nlohmann::json& document, const json_schema::Registry& 
                 object[record] = nlohmann::json::object();
             }
         }
-        ApplyPropertyDefaults(object, object_definition, *schema, 0);
+        ApplyPropertyDefaults(object, object_plan, 0);
         DefaultSpriteDirection(object);
         DefaultBuildingOwners(object);
     }

@@ -11,6 +11,7 @@
 #include "content/scenario/ScenarioDocument.h"
 #include "foundation/DataPack.h"
 #include "foundation/HangLimit.h"
+#include "foundation/JsonRelease.h"
 #include "foundation/Log.h"
 #include "foundation/SchemaSet.h"
 #include "object/GridSection.h"
@@ -226,7 +227,11 @@ bool QueueChecked(const std::filesystem::path& path, std::string& error) {
     save::ApplySchemaDefaults(document, *registry);
     save::UnpackMapCellState(document);
 
-    auto load = std::make_shared<QueuedLoad>();
+    // Thousands of objects: the document is freed leaves first with its load.
+    auto load = std::shared_ptr<QueuedLoad>(new QueuedLoad, [](QueuedLoad* done) {
+        foundation::ReleaseJsonTree(done->document);
+        delete done;
+    });
     load->catalog_index = std::move(catalog_index);
     load->context = save::MakeReadContext(origin, load->catalog_index);
     load->document = std::move(document);

@@ -9,7 +9,6 @@
 #include "context/GameContext.h"
 #include "foundation/DataPack.h"
 #include "foundation/HangLimit.h"
-#include "foundation/JsonRelease.h"
 #include "foundation/SchemaSet.h"
 #include "foundation/TextConversion.h"
 #include "object/Base.h"
@@ -326,9 +325,7 @@ bool SaveGameToFile(const std::filesystem::path& path, std::uint32_t saved_at, s
             *object_count = count;
         }
         save::PackMapCellState(document);
-        const bool written = save::WriteSaveFile(document, path, *registry, error);
-        foundation::ReleaseJsonTree(document);  // thousands of objects: freed leaves first
-        return written;
+        return save::WriteSaveFile(std::move(document), path, *registry, error);
     } catch (const nlohmann::json::exception& failure) {
         error = std::string("save: ") + failure.what();
         return false;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,95 @@ TEST(SaveFileTest, WritesTheStoredTextWithOneLineFeedAndNoCarriageReturn) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text[text.size() - 2], '\n');
     EXPECT_EQ(FilesIn(target.parent_path()), 1u);
+}
+
+// A document with `count` varied objects (nested records, empty and
+// one-element containers, escaped and non-ASCII texts) and "objects" at
+// `position` among four other members.
+ordered_json ManyObjects(std::size_t count, std::size_t position) {
+    ordered_json list = ordered_json::array();
+    for (std::size_t i = 0; i < count; ++i) {
+        ordered_json object = ordered_json::object();
+        object["id"] = i;
+        object["kind"] = i % 3 == 0 ? "guest" : "building";
+        object["name"] = "caf\u00e9 \"" + std::to_string(i) + "\"\n\t\\";
+        object["pos"] = {0.5 * static_cast<double>(i), -1.25, 1e-7};
+        object["empty"] = i % 2 == 0 ? ordered_json::array() : ordered_json::object();
+        object["one"] = ordered_json::array({ordered_json::object({{"deep", {{"x", nullptr}, {"y", true}}}})});
+        list.push_back(std::move(object));
+    }
+    ordered_json document = ordered_json::object();
+    const char* others[] = {"format", "header", "map", "view"};
+    for (std::size_t i = 0, other = 0; i <= 4; ++i) {
+        if (i == position) {
+            document["objects"] = list;
+        } else {
+            document[others[other++]] = {{"list", {1, 2, ordered_json::object()}}, {"text", "\u00fc"}};
+        }
+    }
+    return document;
+}
+
+std::string OnePieceText(const ordered_json& document) {
+    return document.dump(1, ' ', false, ordered_json::error_handler_t::strict) + "\n";
+}
+
+// The message of the JSON error that making the text raises; empty for none.
+template <typename Make>
+std::string ErrorOf(Make make) {
+    try {
+        (void)make();
+    } catch (const nlohmann::json::exception& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+TEST(SaveFileTest, TheTextOfALongObjectListIsTheOnePieceDump) {
+    const struct {
+        std::size_t count;
+        std::size_t position;
+    } cases[] = {{0, 2}, {1, 0}, {255, 2}, {256, 0}, {257, 4}, {1000, 2}, {1001, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " objects at " + std::to_string(c.position));
+        const ordered_json document = ManyObjects(c.count, c.position);
+        EXPECT_EQ(SaveFileText(document), OnePieceText(document));
+    }
+    EXPECT_EQ(SaveFileText(ordered_json::array({1, 2})), "[\n 1,\n 2\n]\n");
+}
+
+// The first text that is not UTF-8 in the document's order raises the error,
+// wherever it is: before the object list, in any of its pieces, after it.
+TEST(SaveFileTest, ALongObjectListRaisesTheFirstBadTextInTheDocumentsOrder) {
+    const std::string bad = "caf\xC3";
+    const std::string worse = "x\xFF\xFF";
+    const struct {
+        const char* what;
+        std::vector<std::size_t> objects;  // objects whose name goes bad, the first one worse
+        bool before;
+        bool after;
+    } cases[] = {
+        {"before the list and in it", {10}, true, false},
+        {"in the last piece and after the list", {900}, false, true},
+        {"in the first and the last piece", {5, 950}, false, false},
+        {"after the list only", {}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ordered_json document = ManyObjects(1000, 2);
+        for (std::size_t i = 0; i < c.objects.size(); ++i) {
+            document["objects"][c.objects[i]]["name"] = i == 0 ? worse : bad;
+        }
+        if (c.before) {
+            document["header"]["text"] = bad;
+        }
+        if (c.after) {
+            document["view"]["text"] = "\xFE";
+        }
+        const std::string expected = ErrorOf([&] { return OnePieceText(document); });
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(ErrorOf([&] { return SaveFileText(document); }), expected);
+    }
 }
 
 TEST(SaveFileTest, AWriteTheFileSystemRefusesKeepsTheOldSaveWhole) {

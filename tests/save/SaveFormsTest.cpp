@@ -354,6 +354,30 @@ TEST(SaveFormsTest, ApplySchemaDefaultsTable) {
     }
 }
 
+// Defaults through a definition that refers to itself, lists of it, members
+// the schema does not name between those it does, and a default whose own
+// members get their defaults.
+TEST(SaveFormsTest, ApplySchemaDefaultsFollowsSelfReferringDefinitions) {
+    json_schema::Registry registry;
+    std::string error;
+    ASSERT_TRUE(registry.Add(json::parse(R"({"$id":"tdm.save","$defs":{
+        "object":{"properties":{"a":{"default":1},"tree":{"$ref":"#/$defs/node"},
+                                "z":{"default":{},"properties":{"inner":{"default":{},
+                                     "properties":{"k":{"default":"v"}}}}}}},
+        "node":{"properties":{"kids":{"type":"array","items":{"$ref":"#/$defs/node"}},"leaf":{"default":0}}}}})"),
+                             error))
+        << error;
+    const std::string completed =
+        Completed(R"({"objects":[{"id":1,"kind":"animal","b":[2],"m":5,"tree":{"kids":[{"kids":[{}]},{"leaf":7}]}}]})",
+                  registry);
+    const json object = json::parse(completed)["objects"][0];
+    EXPECT_EQ(object["a"], 1);
+    EXPECT_EQ(object["b"], json::parse("[2]"));
+    EXPECT_EQ(object["m"], 5);
+    EXPECT_EQ(object["tree"], json::parse(R"({"kids":[{"kids":[{"leaf":0}],"leaf":0},{"leaf":7}],"leaf":0})"));
+    EXPECT_EQ(object["z"], json::parse(R"({"inner":{"k":"v"}})"));
+}
+
 TEST(SaveFormsTest, ApplySchemaDefaultsWithoutASaveSchemaChangesNothing) {
     const json_schema::Registry empty;
     const char* stored = R"({"objects":[{"id":3,"kind":"building","building":{"queue":{"owner":-1}}}]})";
