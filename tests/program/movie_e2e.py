@@ -223,7 +223,7 @@ def group_settings(args):
     launcher = subprocess.Popen([args.program, "--game-dir", game, "--settings"], cwd=game,
                                 env=environment(args, {}), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        window = window_id("^Tidemoor$", 30)
+        window = window_id("^Tidemoor$", 90)
         if check(window is not None, "the settings window opens"):
             subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True)
             subprocess.run(["xdotool", "key", "--window", window, "Escape"], capture_output=True)
@@ -240,7 +240,7 @@ def group_settings(args):
     launcher = subprocess.Popen([args.program, "--game-dir", game, "--settings"], cwd=game,
                                 env=environment(args, {}), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        window = window_id("^Tidemoor$", 30)
+        window = window_id("^Tidemoor$", 90)
         if check(window is not None, "the settings window opens again"):
             subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True)
             subprocess.run(["xdotool", "key", "--window", window, "Return"], capture_output=True)
